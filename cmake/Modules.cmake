@@ -33,7 +33,8 @@ function(_ambrix_precompile name)
     list(TRANSFORM ARG_HEADERS REPLACE "(.+)" "<\\1>")
     target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 
-    # A precompiled header holds the path of its build folder. With this sum in its place, checkouts share a ccache.
+    # A precompiled header holds the path of its build folder: ccache is given this sum in its place.
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "")
     string(SHA1 sum "${ARG_HEADERS} ${CMAKE_CXX_COMPILER_VERSION} ${wxWidgets_VERSION_STRING} ${GTest_VERSION}")
     foreach(suffix pch gch)
         file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx.${suffix}.sum" CONTENT "${sum}")
