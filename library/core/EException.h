@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/EError.h"
+
+#include <exception>
+#include <string>
+
+namespace Veltrane::Ambrix
+{
+
+/// The fixed text of an error code: the cause and, for most codes, " - " and what to do about it.
+std::string GetErrorText(EError error);
+
+/// The library's one failure report.
+class EException : public std::exception
+{
+public:
+    explicit EException(EError error);
+
+    /// A message that is not empty takes the place of the code's text.
+    EException(EError error, std::string message);
+
+    /// A failure that only its message describes. The code is EError_Custom.
+    explicit EException(std::string message);
+
+    EError GetError() const noexcept { return m_error; }
+
+    /// The message if there is one, else the text of the code.
+    std::string What() const { return m_text; }
+
+    const char* what() const noexcept override;
+
+private:
+    EError m_error;
+    std::string m_text;
+};
+
+} // namespace Veltrane::Ambrix
