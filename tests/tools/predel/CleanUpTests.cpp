@@ -1,0 +1,419 @@
+#include "predel/CleanUp.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace Veltrane::Predel
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using Testing::ReadFile;
+using Testing::WriteFile;
+
+const std::string kLibraries32 = "Veltrane/Ambrix 1.2/Libraries";
+const std::string kLibraries64 = "Veltrane/Ambrix 1.2/Libraries64";
+const std::string kTools = "Veltrane/Ambrix 1.2/Development Tools";
+const std::string kEvaluation = "Veltrane/Ambrix Dava 1.2";
+const std::string kAnnouncement = "Removing installations of Ambrix having the same X.Y version...\n";
+const std::string kFailure = "The currently installed version could not be removed!\n\nDetails:\n";
+
+struct FakeMessageBoxes : IMessageBoxes
+{
+    void ShowError(const std::string& caption, const std::string& text) override
+    {
+        errors.push_back(caption + "|" + text);
+    }
+
+    bool Ask(const std::string& caption, const std::string& question) override
+    {
+        questions.push_back(caption + "|" + question);
+        return answer;
+    }
+
+    bool answer = false;
+    std::vector<std::string> errors, questions;
+};
+
+/// A products file and installations whose uninstallers are shell scripts.
+class Machine
+{
+public:
+    void Register(const std::string& text) const
+    {
+        WriteFile(products, (fs::exists(products) ? ReadFile(products) : "") + text);
+        fs::permissions(products, fs::perms(0644));
+    }
+
+    /// Installs into a folder of that name an uninstaller that logs the name and then runs the script.
+    void Install(const std::string& key, const std::string& version, const std::string& name,
+                 const std::string& script = "", const std::string& options = "/S") const
+    {
+        fs::create_directory(folder.File(name));
+        WriteFile(Uninstaller(name),
+                  "#!/bin/sh\nprintf %s '" + name + "' >>'" + folder.File("log") + "'\n" + script + "\n");
+        fs::permissions(Uninstaller(name), fs::perms::owner_all);
+        Register("[" + key + "]\nInstalledVersion=" + version + "\nUninstallCommandLine=\"" + Uninstaller(name) +
+                 "\" " + options + "\nInstallDir=" + folder.File(name) + "\nUninstallerFilename=uninstall\n");
+    }
+
+    int Run(std::vector<const char*> arguments)
+    {
+        arguments.insert(arguments.begin(), "Predel");
+        std::ostringstream stream;
+        const ExitCode code = RunCleanUp(int(arguments.size()), arguments.data(), Registry(products), boxes, stream);
+        output = stream.str();
+        return int(code);
+    }
+
+    int RunSilently() { return Run({"Ambrix", "1.2.2", "/lib", "/s"}); }
+
+    /// Runs the built program in the machine's folder, without a display.
+    int RunProgram(const std::string& arguments)
+    {
+        const std::string command = "cd '" + folder.Path().string() +
+                                    "' && env -u DISPLAY -u WAYLAND_DISPLAY GDK_BACKEND=x11 VELTRANE_PRODUCTS_FILE='" +
+                                    products + "' '" PREDEL_PROGRAM "' " + arguments + " >out 2>err";
+        const int status = std::system(command.c_str());
+        output = ReadFile(folder.File("out"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string Uninstaller(const std::string& name) const { return folder.File(name + "/uninstall"); }
+
+    /// The names of the uninstallers that ran, in their order.
+    std::string Ran() const { return fs::exists(folder.File("log")) ? ReadFile(folder.File("log")) : ""; }
+
+    /// Those of the one-letter names whose uninstaller is still there.
+    std::string Kept(std::string names) const
+    {
+        std::erase_if(names, [&](char name) { return !fs::exists(Uninstaller({name})); });
+        return names;
+    }
+
+    std::string Recorded(const std::string& name) const
+    {
+        const auto key = Registry(products).OpenKey("Veltrane/Common/LastInstallError");
+        return key ? ReadRegistryString(*key, name).value_or("no value") : "no record";
+    }
+
+    Testing::TemporaryFolder folder;
+    std::string products = folder.File("products.ini");
+    FakeMessageBoxes boxes;
+    std::string output;
+};
+
+TEST(Program, RemovesAllComponentsInOrderWithoutADisplay)
+{
+    Machine machine;
+    machine.Install(kTools, "1.2.1", "c", "echo bye c");
+    machine.Install(kLibraries64, "1.2.1", "b", "echo bye b");
+    machine.Install(kLibraries32, "1.2.1", "a", "echo bye a");
+    machine.Install(kEvaluation, "1.2.1", "e");
+    machine.Install("Veltrane/Ambrix 1.1/Libraries", "1.1.7", "o");
+
+    EXPECT_EQ(machine.RunProgram("Ambrix 1.2.2 /lib /s"), 0);
+
+    std::string expected = kAnnouncement + "Found version: 1.2.1\n";
+    for (const std::string name : {"a", "b", "c"})
+        expected += "LaunchAndWait(): cmdLine = \"" + machine.Uninstaller(name) +
+                    "\" /S _?=" + machine.folder.File(name) + "\nbye " + name + "\nUninstaller exit code = 0\n";
+    EXPECT_EQ(machine.output, expected);
+    EXPECT_EQ(ReadFile(machine.folder.File("err")), "");
+    EXPECT_EQ(machine.Kept("abceo"), "eo");
+    EXPECT_EQ(machine.Recorded("ErrorCode"), "no record");
+}
+
+TEST(Program, PassesArgumentsOnUninterpreted)
+{
+    Machine machine;
+    const std::string name = "a b; touch x $(id)";
+    machine.Install(kTools, "1.2.1", name, "printf '<%s>' \"$@\" >arguments", R"( -a  "b c"d "" $HOME 'e f\ *)");
+
+    EXPECT_EQ(machine.RunProgram("Ambrix 1.2.2 /tools /s"), 0);
+
+    EXPECT_EQ(ReadFile(machine.folder.File("arguments")),
+              R"(<-a><b cd><><$HOME><'e><f\><*><_?=)" + machine.folder.File(name) + ">");
+    EXPECT_FALSE(fs::exists(machine.folder.File("x")));
+}
+
+TEST(Program, PrintsAQuestionThatItCannotShowAndTakesItAsNo)
+{
+    Machine machine;
+    machine.Install(kEvaluation, "1.2.1", "e");
+
+    EXPECT_EQ(machine.RunProgram("'Ambrix Dava' 1.2.2 /eval"), 1);
+
+    EXPECT_EQ(ReadFile(machine.folder.File("err")),
+              "Ambrix Dava 1.2.1 found on your system.\nTo install Ambrix Dava 1.2.2, the currently installed version "
+              "must be removed.\n\nDo you want to un-install Ambrix Dava 1.2.1 now?\n");
+    EXPECT_EQ(machine.Ran(), "");
+}
+
+TEST(Program, RecordsTooFewArgumentsInANewFile)
+{
+    Machine machine;
+    machine.products = machine.folder.File("veltrane/products.ini");
+
+    EXPECT_EQ(machine.RunProgram("Ambrix 1.2.2"), 255);
+
+    EXPECT_EQ(machine.output, "Invalid command line\nPutErrorInRegistry()...\n");
+    EXPECT_THAT(ReadFile(machine.products),
+                testing::MatchesRegex("\\[Veltrane/Common/LastInstallError]\nErrorCode=3\n"
+                                      "Cause=Invalid command-line \\(Predel\\)\\.\nSource= \n"
+                                      "ErrorTime=[01][0-9]/[0-3][0-9]/[0-9]{2} [0-2][0-9]:[0-5][0-9]:[0-6][0-9]\n"));
+    EXPECT_EQ(fs::status(machine.products).permissions(), fs::perms(0644));
+}
+
+TEST(CommandLine, RefusesAnUnknownKindOrFlag)
+{
+    for (const auto& [kind, flag] : {std::pair{"/LIB", "/s"}, {"/lib", "/x"}, {"/lib", "/force"}})
+    {
+        Machine machine;
+        EXPECT_EQ(machine.Run({"Ambrix", "1.2.2", kind, flag}), -1) << kind << flag;
+        EXPECT_EQ(machine.Recorded("ErrorCode"), "3");
+        EXPECT_EQ(machine.Recorded("Source"), "Ambrix 1.2.2");
+    }
+}
+
+TEST(CommandLine, DowngradeIsRefusedInABoxEvenWhenSilent)
+{
+    Machine machine;
+    EXPECT_EQ(machine.Run({"Ambrix", "1.2.2", "/downgrade", "/s"}), 1);
+
+    const std::string text = kFailure +
+                             "The currently installed version cannot be removed automatically.\n\n"
+                             "Please cancel the current installation and remove the installed version manually.";
+    EXPECT_THAT(machine.boxes.errors, ElementsAre("Ambrix|" + text));
+    EXPECT_EQ(machine.output, "HandleException: " + text + "\n");
+    EXPECT_EQ(machine.Recorded("ErrorCode"), "no record");
+}
+
+TEST(Search, FindsNothingWithoutAFileOrWhenTheLastComponentIsCurrent)
+{
+    Machine machine;
+    EXPECT_EQ(machine.RunSilently(), 0);
+    EXPECT_EQ(machine.output, kAnnouncement + "No installation found.\n");
+
+    machine.Install(kLibraries32, "1.2.1", "a");
+    machine.Install(kTools, "1.2.2", "c");
+    EXPECT_EQ(machine.RunSilently(), 0);
+    EXPECT_EQ(machine.output, kAnnouncement + "No installation found.\n");
+}
+
+TEST(Versions, AreComparedAsNumbers)
+{
+    const struct
+    {
+        const char *installed, *incoming, *recordedCode;
+    } cases[] = {
+        {"1.2.10", "1.2.9", "4"},
+        {"1.2.9", "1.2.10", "no record"},
+        {"1.2.2", "1.2.2", "no record"},
+        {"1.2", "1.2.1", "no record"},
+        {"1.2.1", "1.2", "4"},
+        {"1.2.0.0", "1.2", "no record"},
+        {"1.2.beta", "1.2.1", "7"},
+        {"1.2", "1.2.x", "7"},
+        {"1.2.1.beta", "1.2.2", "no record"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.installed) + " against " + test.incoming);
+        Machine machine;
+        machine.Install(kEvaluation, test.installed, "e");
+        const bool removed = test.recordedCode == std::string("no record");
+
+        EXPECT_EQ(machine.Run({"Ambrix", test.incoming, "/eval", "/s"}), removed ? 0 : 1);
+        EXPECT_EQ(machine.Ran(), removed ? "e" : "");
+        EXPECT_EQ(machine.Recorded("ErrorCode"), test.recordedCode);
+    }
+}
+
+TEST(Versions, ANewerOneIsRemovedSilentlyOnlyByForce)
+{
+    Machine machine;
+    machine.Install(kLibraries64, "1.2.10", "b");
+
+    EXPECT_EQ(machine.Run({"Ambrix", "1.2.9", "/lib", "/s", "extra", "/force"}), 1);
+    EXPECT_EQ(machine.output, kAnnouncement + "Found version: 1.2.10\nPutErrorInRegistry()...\nRemoval canceled.\n");
+    EXPECT_EQ(machine.Recorded("Cause"),
+              "A newer version is already installed. Use the force flag to update it anyway.");
+
+    EXPECT_EQ(machine.Run({"Ambrix", "1.2.9", "/lib", "/s", "/force"}), 0);
+    EXPECT_EQ(machine.Ran(), "b");
+    EXPECT_THAT(machine.boxes.questions, IsEmpty());
+}
+
+TEST(Prompt, NamesWhatWasFoundAndIsObeyed)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{kLibraries32, kLibraries64, kTools}, "Ambrix Libraries and Ambrix Development Tools 1.2.3"},
+        {{kLibraries32, kTools}, "Ambrix 32-bit Libraries and Ambrix Development Tools 1.2.3"},
+        {{kLibraries64, kTools}, "Ambrix 64-bit Libraries and Ambrix Development Tools 1.2.3"},
+        {{kLibraries32, kLibraries64}, "Ambrix Libraries 1.2.3"},
+        {{kLibraries32}, "Ambrix 32-bit Libraries 1.2.3"},
+        {{kLibraries64}, "Ambrix 64-bit Libraries 1.2.3"},
+        {{kTools}, "Ambrix Development Tools 1.2.3"},
+    };
+    for (const auto& [keys, name] : cases)
+    {
+        Machine machine;
+        std::string all;
+        for (const std::string& key : keys)
+        {
+            all += char('a' + all.size());
+            machine.Install(key, "1.2.3", {all.back()});
+        }
+
+        EXPECT_EQ(machine.Run({"Kit", "1.2.2", "/tools"}), 1);
+        EXPECT_THAT(machine.boxes.questions,
+                    ElementsAre("Kit|" + name +
+                                " found on your system.\nTo install Kit 1.2.2, the currently installed "
+                                "version must be removed.\n\nDo you want to un-install " +
+                                name + " now?"));
+        EXPECT_EQ(machine.Ran(), "");
+
+        machine.boxes.answer = true;
+        EXPECT_EQ(machine.Run({"Kit", "1.2.2", "/tools"}), 0);
+        EXPECT_EQ(machine.Ran(), all);
+    }
+}
+
+TEST(Uninstallers, TheirCodesDecideWhatFollows)
+{
+    const struct
+    {
+        std::string first, second;
+        int result;
+        std::string ran, kept, printedFirst;
+    } cases[] = {
+        {"exit 3", "exit 0", 3, "ab", "", "3"},      {"exit 2", "exit 2", 0, "ab", "", "2"},
+        {"exit 3", "exit 1", 1, "ab", "b", "3"},     {"exit 4", "exit 0", 4, "a", "b", "4"},
+        {"exit 1", "exit 0", 1, "a", "ab", "1"},     {"exit 5", "exit 0", -1, "a", "ab", "-1"},
+        {"exit 255", "exit 0", -1, "a", "ab", "-1"}, {"kill -KILL $$", "exit 0", -1, "a", "ab", "-1"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.first + ", " + test.second);
+        Machine machine;
+        machine.Install(kLibraries32, "1.2.1", "a", test.first);
+        machine.Install(kTools, "1.2.1", "b", test.second);
+
+        EXPECT_EQ(machine.RunSilently(), test.result);
+        EXPECT_EQ(machine.Ran(), test.ran);
+        EXPECT_EQ(machine.Kept("ab"), test.kept);
+        EXPECT_THAT(machine.output, HasSubstr("/a\nUninstaller exit code = " + test.printedFirst + "\n"));
+    }
+
+    Machine machine;
+    machine.Install(kEvaluation, "1.2.1", "e", "exit 2");
+    EXPECT_EQ(machine.Run({"Ambrix", "1.2.2", "/eval", "/s"}), 2);
+}
+
+TEST(Uninstallers, OneThatCannotBeStartedIsRecorded)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"UninstallCommandLine=/no/such/program /S",
+         "LaunchAndWait failed: 2\nCommand-Line: \n/no/such/program /S _?=/d"},
+        {"UninstallCommandLine=true", "LaunchAndWait failed: 22\nCommand-Line: \ntrue _?=/d"},
+        {"UninstallCommandLine=", "LaunchAndWait failed: 22\nCommand-Line: \n _?=/d"},
+        {";UninstallCommandLine=/bin/true", "Unable to retrieve installer registry entry!"},
+        {"UninstallCommandLine=/bin/true " + std::string(502, 'x'), "Unable to retrieve installer registry entry!"},
+    };
+    for (const auto& [line, details] : cases)
+    {
+        Machine machine;
+        machine.Register("[" + kTools + "]\nInstalledVersion=1.2.1\nInstallDir=/d\nUninstallerFilename=u\n" + line);
+
+        EXPECT_EQ(machine.RunSilently(), 1);
+        EXPECT_EQ(machine.Recorded("ErrorCode"), "7");
+        EXPECT_EQ(machine.Recorded("Cause"), kFailure + details);
+        EXPECT_THAT(machine.boxes.errors, IsEmpty());
+    }
+}
+
+TEST(Uninstallers, AKeyThatAnEarlierOneRemovedIsMissed)
+{
+    Machine machine;
+    machine.Install(kLibraries32, "1.2.1", "a", "echo [Left] >'" + machine.products + "'");
+    machine.Install(kTools, "1.2.1", "b");
+
+    EXPECT_EQ(machine.RunSilently(), 1);
+    EXPECT_EQ(machine.Recorded("Cause"), kFailure + "Unable to retrieve installer registry key!");
+    EXPECT_THAT(ReadFile(machine.products), testing::StartsWith("[Left]\n[Veltrane/Common/"));
+}
+
+TEST(Uninstallers, ALostExitCodeIsNotTakenForSuccess)
+{
+    Machine machine;
+    machine.Install(kTools, "1.2.1", "a");
+
+    const auto handler = std::signal(SIGCHLD, SIG_IGN);
+    EXPECT_EQ(machine.RunSilently(), 1);
+    std::signal(SIGCHLD, handler);
+
+    EXPECT_THAT(machine.output, HasSubstr("LaunchAndWait failed to retrieve exit code: 10\n"));
+    EXPECT_EQ(machine.Kept("a"), "a");
+}
+
+TEST(ProductsFile, OneThatOthersCouldWriteIsNeitherObeyedNorAdopted)
+{
+    const uid_t stranger = geteuid() + 1;
+    for (const auto& [mode, owner] : {std::pair{0646, geteuid()}, {0664, geteuid()}, {0644, stranger}})
+    {
+        Machine machine;
+        machine.Install(kTools, "1.2.1", "a");
+        const std::string before = ReadFile(machine.products);
+        fs::permissions(machine.products, fs::perms(mode));
+        if (chown(machine.products.c_str(), owner, getegid()) != 0)
+            continue; // Only root can give a file away.
+
+        EXPECT_EQ(machine.RunSilently(), 1);
+        EXPECT_THAT(machine.output, HasSubstr("only root or the current user can write"));
+        EXPECT_EQ(machine.Ran(), "");
+        EXPECT_EQ(ReadFile(machine.products), before);
+    }
+}
+
+TEST(ProductsFile, IsReadWhateverTheCaseSpacingAndLineEnds)
+{
+    Machine machine;
+    machine.Register("\xEF\xBB\xBF[veltrane/AMBRIX 1.2/libraries]\r\n  installedVERSION = 1.2.7 \r\n");
+    machine.RunSilently();
+    EXPECT_THAT(machine.output, HasSubstr("Found version: 1.2.7\n"));
+}
+
+TEST(ProductsFile, ARecordReplacesTheLastAndTouchesNothingElse)
+{
+    Machine machine;
+    const std::string before = "; note\n[One]\nCause = $HOME \\q\n\n[veltrane/common/lastinstallerror]\nOther=1\n";
+    const std::string after = "\n# next\n[Two]\nErrorCode=9\n";
+    machine.Register(before + "errorcode=4\nCause=old\n" + after);
+    fs::permissions(machine.products, fs::perms(0600));
+
+    machine.Run({"A\\n\n[Injected]", "1", "/x"});
+
+    EXPECT_EQ(ReadFile(machine.products),
+              before + "ErrorCode=3\nCause=Invalid command-line (Predel).\nSource=A\\\\n\\n[Injected] 1\nErrorTime=" +
+                  machine.Recorded("ErrorTime") + "\n" + after);
+    EXPECT_EQ(fs::status(machine.products).permissions(), fs::perms(0600));
+}
+
+TEST(ProductsFile, OneThatCannotBeWrittenDoesNotChangeTheOutcome)
+{
+    Machine machine;
+    machine.products = "/dev/null/products.ini";
+    EXPECT_EQ(machine.Run({}), -1);
+}
+
+} // namespace
+} // namespace Veltrane::Predel

@@ -1,0 +1,173 @@
+#include "predel/AmbrixRemover.h"
+
+#include "predel/Launch.h"
+
+#include <algorithm>
+#include <sstream>
+#include <unistd.h>
+
+namespace Veltrane::Predel
+{
+
+namespace
+{
+
+/// Hands out the numbers of a dotted version, and zeros after the last.
+class VersionReader
+{
+public:
+    explicit VersionReader(std::string version)
+    {
+        std::ranges::replace(version, '.', ' ');
+        m_numbers.str(version);
+    }
+
+    bool AtEnd() { return (m_numbers >> std::ws).eof(); }
+
+    long long Next()
+    {
+        long long number = 0;
+        if (!AtEnd() && !(m_numbers >> number))
+            throw Exception("Unrecognized version numbering!");
+        return number;
+    }
+
+private:
+    std::istringstream m_numbers;
+};
+
+std::string RequireString(const RegistryKey& key, std::string_view name)
+{
+    const std::optional<std::string> text = ReadRegistryString(key, name);
+    if (!text)
+        throw Exception("Unable to retrieve installer registry entry!");
+    return *text;
+}
+
+ExitCode ToExitCode(int rawCode)
+{
+    const auto code = static_cast<ExitCode>(rawCode);
+    return code >= ExitCode::Success && code <= ExitCode::Failure ? code : ExitCode::Invalid;
+}
+
+} // namespace
+
+AmbrixRemover::AmbrixRemover(const InstallContext& context, const Registry& registry, Reporter& reporter)
+    : InstallRemover(context, reporter), m_registry(registry)
+{
+}
+
+std::optional<std::string> AmbrixRemover::FindInstalledVersion()
+{
+    if (m_context.kind == InstallKind::Evaluation)
+        return ReadInstalledVersion(Component::Evaluation);
+
+    m_found.clear();
+    std::optional<std::string> lastVersion;
+    for (const Component component : {Component::Libraries32, Component::Libraries64, Component::DevelopmentTools})
+    {
+        if (const std::optional<std::string> version = ReadInstalledVersion(component))
+        {
+            m_found.push_back(component);
+            lastVersion = version;
+        }
+    }
+    // The libraries and the tools of one version are installed one after the other, and must not remove each other.
+    return lastVersion == m_context.version ? std::nullopt : lastVersion;
+}
+
+std::string AmbrixRemover::GetProductName(const std::string& installedVersion) const
+{
+    return (m_context.kind == InstallKind::Evaluation ? "Ambrix Dava " : NameOfFoundComponents()) + installedVersion;
+}
+
+bool AmbrixRemover::IsInstalledVersionNewer(const std::string& installedVersion) const
+{
+    VersionReader installed(installedVersion);
+    VersionReader incoming(m_context.version);
+    while (!installed.AtEnd() || !incoming.AtEnd())
+    {
+        const long long installedNumber = installed.Next();
+        const long long incomingNumber = incoming.Next();
+        if (installedNumber != incomingNumber)
+            return installedNumber > incomingNumber;
+    }
+    return false;
+}
+
+ExitCode AmbrixRemover::Remove()
+{
+    if (m_context.kind == InstallKind::Evaluation)
+        return Uninstall(Component::Evaluation);
+
+    ExitCode result = ExitCode::Success;
+    for (const Component component : m_found)
+    {
+        const ExitCode code = Uninstall(component);
+        if (code == ExitCode::Warning)
+            result = code;
+        else if (code != ExitCode::Success && code != ExitCode::Notice)
+            return code;
+    }
+    return result;
+}
+
+std::string AmbrixRemover::KeyPath(Component component) const
+{
+    const std::string version = m_context.MajorMinorVersion();
+    const std::string product = "Veltrane/Ambrix " + version;
+    switch (component)
+    {
+    case Component::Libraries32: return product + "/Libraries";
+    case Component::Libraries64: return product + "/Libraries64";
+    case Component::DevelopmentTools: return product + "/Development Tools";
+    case Component::Evaluation: break;
+    }
+    return "Veltrane/Ambrix Dava " + version;
+}
+
+std::optional<std::string> AmbrixRemover::ReadInstalledVersion(Component component) const
+{
+    const std::optional<RegistryKey> key = m_registry.OpenKey(KeyPath(component));
+    return key ? ReadRegistryString(*key, "InstalledVersion") : std::nullopt;
+}
+
+bool AmbrixRemover::IsFound(Component component) const
+{
+    return std::ranges::find(m_found, component) != m_found.end();
+}
+
+const char* AmbrixRemover::NameOfFoundComponents() const
+{
+    const bool has32 = IsFound(Component::Libraries32);
+    const bool has64 = IsFound(Component::Libraries64);
+    const bool hasTools = IsFound(Component::DevelopmentTools);
+    if (has32 && has64)
+        return hasTools ? "Ambrix Libraries and Ambrix Development Tools " : "Ambrix Libraries ";
+    if (has32)
+        return hasTools ? "Ambrix 32-bit Libraries and Ambrix Development Tools " : "Ambrix 32-bit Libraries ";
+    if (has64)
+        return hasTools ? "Ambrix 64-bit Libraries and Ambrix Development Tools " : "Ambrix 64-bit Libraries ";
+    return "Ambrix Development Tools ";
+}
+
+ExitCode AmbrixRemover::Uninstall(Component component)
+{
+    const std::optional<RegistryKey> key = m_registry.OpenKey(KeyPath(component));
+    if (!key)
+        throw Exception("Unable to retrieve installer registry key!");
+    const std::string command = RequireString(*key, "UninstallCommandLine");
+    const std::string folder = RequireString(*key, "InstallDir");
+    const std::string uninstaller = folder + "/" + RequireString(*key, "UninstallerFilename");
+
+    const ExitCode code = ToExitCode(LaunchAndWait(command, "_?=" + folder, m_reporter));
+
+    // After a cancellation or a crash the product may still be there, and only its uninstaller can remove it.
+    if (code != ExitCode::Canceled && code != ExitCode::Invalid)
+        unlink(uninstaller.c_str());
+
+    m_reporter.WriteLine("Uninstaller exit code = " + std::to_string(static_cast<int>(code)));
+    return code;
+}
+
+} // namespace Veltrane::Predel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Veltrane::Predel
+{
+
+struct RegistryValue
+{
+    std::string name;
+    std::string text;
+};
+
+/// The values that a key held when it was opened.
+using RegistryKey = std::vector<RegistryValue>;
+
+/// The value of that name, in any case, or nothing if it is missing or longer than 511 characters.
+std::optional<std::string> ReadRegistryString(const RegistryKey& key, std::string_view name);
+
+/// The machine's register of installed products: a UTF-8 INI file with one section for each key. Every call reads it
+/// afresh, since the uninstallers change it. In a value, \n, \r, \t and \\ are escapes; quotes are ordinary text.
+class Registry
+{
+public:
+    /// The file that VELTRANE_PRODUCTS_FILE names, else /etc/veltrane/products.ini.
+    static std::filesystem::path MachineFile();
+
+    explicit Registry(std::filesystem::path file);
+
+    /// The key of that path, in any case, or nothing if it or the whole file is missing. The file names commands to
+    /// run, so an Exception is thrown if anyone but root or the effective user could have written it, as it is if the
+    /// file cannot be read.
+    std::optional<RegistryKey> OpenKey(std::string_view path) const;
+
+    /// Sets values of a key, which is created if need be, and keeps all other lines. If that fails, or OpenKey would
+    /// refuse the file, it stays as it was.
+    void SetValues(std::string_view path, const std::vector<RegistryValue>& values) const;
+
+private:
+    std::filesystem::path m_file;
+};
+
+} // namespace Veltrane::Predel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "predel/Exception.h"
+#include "predel/IMessageBoxes.h"
+#include "predel/InstallContext.h"
+#include "predel/Registry.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace Veltrane::Predel
+{
+
+/// Tells the user and the installer what happens: by progress lines, by message boxes and by the error record.
+class Reporter
+{
+public:
+    /// All four must outlive the reporter.
+    Reporter(const InstallContext& context, const Registry& registry, IMessageBoxes& boxes, std::ostream& output);
+
+    /// Flushes, so that the line comes before whatever an uninstaller prints.
+    void WriteLine(const std::string& line);
+
+    /// Prints the failure, then records it in a silent run and shows it in any other.
+    void HandleException(const std::string& message, const Exception& exception);
+
+    /// Records the code with its message, in a silent run or not.
+    void ReportErrorCode(ErrorCode code);
+
+    /// Asks the user. A silent run agrees, except that without force it refuses a newer version and records the code.
+    bool ConfirmRemoval(const std::string& prompt, bool installedIsNewer, ErrorCode code);
+
+private:
+    void PutErrorInRegistry(const std::string& text, ErrorCode code);
+
+    const InstallContext& m_context;
+    const Registry& m_registry;
+    IMessageBoxes& m_boxes;
+    std::ostream& m_output;
+};
+
+} // namespace Veltrane::Predel
