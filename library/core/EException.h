@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DestroyNotifier.h"
 #include "core/EError.h"
 
 #include <exception>
@@ -30,9 +31,12 @@ public:
 
     const char* what() const noexcept override;
 
+    DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
+
 private:
     EError m_error;
     std::string m_text;
+    DestroyNotifier m_destroyNotifier;
 };
 
 } // namespace Veltrane::Ambrix

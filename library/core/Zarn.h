@@ -13,12 +13,43 @@ enum EAngleUnit : int
     EAngleUnit_Grades = 3
 };
 
-/// Services of the library as a whole. The settings belong to the calling thread.
+/// Services of the library as a whole. The angle unit and the timer belong to the calling thread.
 namespace Zarn
 {
 
 /// Four numbers separated by dots.
 std::string GetVersion();
 
+/// The unit of every angle that the library takes or gives. Degrees until another is set.
+EAngleUnit GetAngleUnit();
+
+/// Throws EError_Parameter1OutOfRange for a number that names no unit.
+void SetAngleUnit(EAngleUnit unit);
+
+/// "Rev", "Rad", "Deg" or "Grad".
+std::string GetAngleUnitName();
+
+float ToRadians(float angle);
+float FromRadians(float radians);
+
+void StartTiming();
+
+/// The time since StartTiming, in units of 1 / unitsPerSecond second. The timer runs on.
+int StopTiming(int unitsPerSecond);
+
 } // namespace Zarn
+
+/// Sets the calling thread's angle unit until the end of the scope.
+class AngleUnitPelk
+{
+public:
+    explicit AngleUnitPelk(EAngleUnit unit) { Zarn::SetAngleUnit(unit); }
+    ~AngleUnitPelk() { Zarn::SetAngleUnit(m_previous); }
+    AngleUnitPelk(const AngleUnitPelk&) = delete;
+    AngleUnitPelk& operator=(const AngleUnitPelk&) = delete;
+
+private:
+    EAngleUnit m_previous = Zarn::GetAngleUnit();
+};
+
 } // namespace Veltrane::Ambrix

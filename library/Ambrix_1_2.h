@@ -1,0 +1,26 @@
+#pragma once
+
+// The whole public interface of the Ambrix machine-vision library.
+
+#include "core/Core.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#ifndef TRUE
+#define TRUE true
+#endif
+#ifndef FALSE
+#define FALSE false
+#endif
+
+/// The namespace that the scripts of AmbrixEval open.
+namespace Veltrane::Ambrix_1_2
+{
+
+using namespace Veltrane::Ambrix;
+using std::string;
+using std::vector;
+
+} // namespace Veltrane::Ambrix_1_2

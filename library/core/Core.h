@@ -1,0 +1,13 @@
+#pragma once
+
+// Images and ROIs, vectors, errors, serialization and drawing.
+
+#include "core/EException.h"
+#include "core/EImage.h"
+#include "core/ESerializer.h"
+#include "core/EVector.h"
+#include "core/Rounding.h"
+#include "core/TimeoutTimer.h"
+#include "core/Zarn.h"
+#include "core/drawing/EGDIDrawAdapter.h"
+#include "core/drawing/ImageDC.h"
