@@ -1,0 +1,153 @@
+#pragma once
+
+#include "platform/Text.h"
+
+#include <wx/gdicmn.h>
+
+#include <string>
+#include <vector>
+
+class wxDialog;
+class wxMenu;
+class wxWindow;
+
+namespace Veltrane::TalvekStudio
+{
+
+enum class Answer
+{
+    Ok = 1,
+    Cancel = 2,
+    Yes = 6,
+    No = 7,
+};
+
+enum class MessageIcon
+{
+    Information,
+    Question,
+    Warning,
+    Error,
+};
+
+enum class MessageButtons
+{
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel,
+};
+
+struct Message
+{
+    std::string text;
+    std::string caption = kApplicationTitle;
+    MessageIcon icon = MessageIcon::Warning;
+    MessageButtons buttons = MessageButtons::Ok;
+    wxWindow* parent = nullptr; ///< Null for the active window.
+};
+
+struct FileRequest
+{
+    enum class Mode
+    {
+        Open,
+        OpenSeveral,
+        Save, ///< Neither adds an extension nor asks before overwriting.
+    };
+
+    Mode mode = Mode::Open;
+    std::string filter = {}; ///< As wxFileDialog takes it.
+    int filterIndex = 0;
+    std::string folder = {};
+    std::string fileName = {};
+    std::vector<std::string> shortcuts = {}; ///< Folders to offer in the side bar.
+    wxWindow* parent = nullptr;
+};
+
+struct FileChoice
+{
+    std::vector<std::string> paths; ///< Empty when cancelled.
+    int filterIndex = 0;
+};
+
+/// The one door to everything that waits for the user. A test puts a subclass in its place.
+class Prompts
+{
+public:
+    virtual ~Prompts() = default;
+
+    static Prompts& Current();
+
+    /// Null brings the real prompts back. The replacement is not owned.
+    static void Replace(Prompts* prompts);
+
+    virtual Answer Ask(const Message& message);
+    virtual FileChoice ChooseFiles(const FileRequest& request);
+
+    /// Runs a dialog for ModalDialogPelk, which is what callers use.
+    virtual int RunModal(wxDialog& dialog);
+
+    /// The id of the item chosen from a pop-up menu at a client position, or wxID_NONE.
+    virtual int ChooseFromMenu(wxWindow& window, wxMenu& menu, wxPoint position);
+
+    virtual void Beep();
+};
+
+/// Shows a message box: ShowMessage({"Delete it ?", "Caption", MessageIcon::Question, MessageButtons::YesNo}).
+Answer ShowMessage(const Message& message);
+
+} // namespace Veltrane::TalvekStudio
+
+namespace Veltrane::AbxVeraZizovi
+{
+
+/// Runs a dialog modally. While one of these lives the studio refuses to close.
+class ModalDialogPelk
+{
+public:
+    explicit ModalDialogPelk(wxDialog& dialog);
+
+    int Result() const { return m_result; }
+
+    /// Whether the dialog ended with wxID_OK.
+    bool Accepted() const;
+
+    static bool IsAnyOpen();
+
+private:
+    struct Registration
+    {
+        Registration();
+        ~Registration();
+        Registration(const Registration&) = delete;
+        Registration& operator=(const Registration&) = delete;
+    };
+
+    Registration m_registration;
+    int m_result;
+};
+
+/// The message, an empty line, "Details:" and the details on the next line.
+std::string ComposeErrorText(const std::string& message, const std::string& details);
+
+/// Warning boxes captioned with the studio's name.
+void ShowErrorMessage(const std::string& message, const std::string& details);
+void ShowWarningMessage(wxWindow* parent, const std::string& text);
+
+} // namespace Veltrane::AbxVeraZizovi
+
+namespace Veltrane::TalvekStudio
+{
+
+using AbxVeraZizovi::ModalDialogPelk;
+using AbxVeraZizovi::ShowErrorMessage;
+using AbxVeraZizovi::ShowWarningMessage;
+
+/// Reports a failure of the library, whose message is the details.
+inline void ShowErrorDetails(const std::string& text, const std::string& details)
+{
+    ShowErrorMessage(text, details);
+}
+
+} // namespace Veltrane::TalvekStudio
