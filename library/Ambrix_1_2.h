@@ -3,6 +3,7 @@
 // The whole public interface of the Ambrix machine-vision library.
 
 #include "core/Core.h"
+#include "geometry/Geometry.h"
 
 #include <cstddef>
 #include <string>
