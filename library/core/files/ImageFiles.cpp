@@ -1,0 +1,187 @@
+#include "core/EImage.h"
+#include "core/ESerializer.h"
+#include "core/Locks.h"
+#include "core/engine/Checks.h"
+#include "core/engine/PixelConversion.h"
+#include "core/files/internal/CommonFormats.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Veltrane::Ambrix
+{
+namespace
+{
+
+/// The library's own file: this header, the pixel type as an int32, and what SerializeImagePixels writes.
+constexpr uint8_t kImageObjectType = 0x01;
+constexpr uint32_t kImageHeader = MakeObjectHeader(kImageObjectType, 1);
+
+constexpr int kDefaultJpegQuality = 75;
+constexpr int kDefaultJpeg2KRatio = 16;
+
+std::unique_ptr<EBaseROI> ReadSerializedImage(ESerializer& serializer)
+{
+    SerializeObjectHeader(serializer, kImageHeader);
+    EImageType type{};
+    serializer.Serialize(type, "pixelType");
+    Check(BitsPerPixel(type) != 0, EError_BadFileFormat);
+
+    auto image = MakeImageOfType(type);
+    image->SerializeImagePixels(serializer);
+    return image;
+}
+
+/// The picture in a file, in the pixel type that loses nothing of it.
+std::unique_ptr<EBaseROI> ReadImage(const std::string& path)
+{
+    const std::lock_guard lock(GetImageFileCriticalSection());
+    const auto file = ESerializer::CreateFileReader(path);
+    Check(file->GetBytesLeft() <= std::numeric_limits<int>::max(), EError_ImageTooLarge);
+    std::string bytes(file->GetBytesLeft(), '\0');
+    file->Serialize(bytes.data(), bytes.size(), "file");
+
+    if (!bytes.starts_with({"E\x01", 2}))
+        return CommonFormats::Decode(bytes);
+    EMemorySerializer serializer(std::move(bytes));
+    return ReadSerializedImage(serializer);
+}
+
+std::unique_ptr<EBaseROI> ConvertedCopy(const EBaseROI& source, EImageType type)
+{
+    auto copy = MakeImageOfType(type);
+    copy->SetSize(&source);
+    if (!source.IsEmpty())
+        ConvertPixels(source, *copy);
+    return copy;
+}
+
+void WriteImage(const EBaseROI& roi, const std::string& path, EImageFileType format, int quality)
+{
+    Check(!CheckedView(&roi).IsEmpty(), EError_NoImageMemory);
+
+    // The rows of a ROI may start in the middle of a byte.
+    const auto copy = roi.IsAnImage() ? nullptr : ConvertedCopy(roi, roi.GetType());
+    EBaseROI& image = copy ? *copy : *roi.GetTopParent();
+
+    const std::lock_guard lock(GetImageFileCriticalSection());
+    if (format == EImageFileType_Serialized)
+    {
+        return SaveToFile(path, [&](ESerializer& file) {
+            EImageType type = image.GetType();
+            SerializeObjectHeader(file, kImageHeader);
+            file.Serialize(type, "pixelType");
+            image.SerializeImagePixels(file);
+        });
+    }
+    std::string bytes = CommonFormats::Encode(image, format, quality);
+    SaveToFile(path, [&](ESerializer& file) { file.Serialize(bytes.data(), bytes.size(), "file"); });
+}
+
+void SerializeRows(ESerializer& serializer, const EBaseROI& image, int64_t rowLength)
+{
+    const PixelView rows(image);
+    if (rows.IsEmpty())
+    {
+        std::string filler(serializer.IsReading() ? rowLength * rows.height : 0, '\0');
+        return serializer.Serialize(filler.data(), filler.size(), "filler");
+    }
+
+    std::string filler(rowLength - rows.RowBytes(), '\0');
+    for (int y = 0; y < rows.height; ++y)
+    {
+        serializer.Serialize(rows.Row(y), rows.RowBytes(), "imageBuffer");
+        serializer.Serialize(filler.data(), filler.size(), "filler");
+    }
+}
+
+} // namespace
+
+void EBaseROI::Load(const std::string& path)
+{
+    std::unique_ptr<EBaseROI> image = ReadImage(path);
+    if (image->m_type != m_type)
+        image = ConvertedCopy(*image, m_type);
+
+    if (m_isAnImage)
+        TakePixels(*image);
+    else
+        ConvertPixels(*image, *this);
+}
+
+void EBaseROI::Save(const std::string& path, EImageFileType format) const
+{
+    CheckRange(format, EImageFileType_Bmp, EImageFileType_Serialized, EError_Parameter2OutOfRange);
+    if (format == EImageFileType_Auto)
+        format = CommonFormats::FormatOfExtension(path);
+    WriteImage(*this, path, format, format == EImageFileType_Jpeg ? kDefaultJpegQuality : kDefaultJpeg2KRatio);
+}
+
+void EBaseROI::SaveJpeg(const std::string& path, int quality) const
+{
+    CheckRange(quality, -1, 100, EError_InvalidQuality);
+    WriteImage(*this, path, EImageFileType_Jpeg, quality < 0 ? kDefaultJpegQuality : quality);
+}
+
+void EBaseROI::SaveJpeg2K(const std::string& path, int ratio) const
+{
+    CheckRange(ratio, -1, 512, EError_InvalidQuality);
+    WriteImage(*this, path, EImageFileType_Jpeg2000, ratio <= 0 ? kDefaultJpeg2KRatio : ratio);
+}
+
+void EBaseROI::SerializeImagePixels(ESerializer& serializer, int rowAlignment)
+{
+    Check(m_isAnImage, EError_InvalidOperation);
+    Check(rowAlignment > 0 || rowAlignment == kStoredRowLength, EError_Parameter2OutOfRange);
+    const std::lock_guard lock(GetImageFileCriticalSection());
+
+    int32_t width = m_width, height = m_height;
+    serializer.Serialize(width, "n32Width");
+    serializer.Serialize(height, "n32Height");
+    Check(width >= 0 && height >= 0, EError_BadFileFormat);
+
+    const int64_t rowBytes = (int64_t{width} * m_bitsPerPixel + 7) / 8;
+    int64_t rowLength = m_rowPitch;
+    if (rowAlignment == kStoredRowLength)
+        serializer.SerializeAs<int32_t>(rowLength, "bytesPerRowInTheFile");
+    else
+        rowLength = (rowBytes + rowAlignment - 1) / rowAlignment * rowAlignment;
+    Check(rowLength >= (height > 0 ? rowBytes : 0), EError_BadFileFormat);
+
+    if (!serializer.IsReading())
+        return SerializeRows(serializer, *this, rowLength);
+
+    serializer.CheckBytesLeft(height, rowLength);
+    const auto image = MakeImageOfType(m_type);
+    image->SetSize(width, height);
+    SerializeRows(serializer, *image, rowLength);
+    TakePixels(*image);
+}
+
+void EBaseROI::SerializePlacement(ESerializer& serializer)
+{
+    int32_t orgX = m_orgX, orgY = m_orgY, width = m_width, height = m_height;
+    serializer.Serialize(orgX, "n32OrgX");
+    serializer.Serialize(orgY, "n32OrgY");
+    serializer.Serialize(width, "n32Width");
+    serializer.Serialize(height, "n32Height");
+    if (serializer.IsReading())
+    {
+        Check(width >= 0 && height >= 0, EError_BadFileFormat);
+        SetPlacement(orgX, orgY, width, height);
+    }
+}
+
+EImageType Zarn::GetFilePixelType(const std::string& path)
+{
+    try
+    {
+        return ReadImage(path)->GetPlanesPerPixel() == 1 ? EImageType_BW8 : EImageType_C24;
+    }
+    catch (const EException&)
+    {
+        throw EException(EError_UnknownFileFormat);
+    }
+}
+
+} // namespace Veltrane::Ambrix

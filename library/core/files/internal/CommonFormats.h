@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/EBaseROI.h"
+
+#include <memory>
+#include <string>
+
+// BMP, JPEG, JPEG 2000, PNG and TIFF. The caller holds the image-file lock.
+
+namespace Veltrane::Ambrix::CommonFormats
+{
+
+/// The format that a file name's extension stands for, in any case. Throws EError_UnknownFileFormat.
+EImageFileType FormatOfExtension(const std::string& path);
+
+/// The picture in a file's bytes, in the pixel type that loses nothing of it.
+/// Throws EError_UnknownFileFormat, or EError_FileErrorWhileReading for a damaged file.
+std::unique_ptr<EBaseROI> Decode(std::string& bytes);
+
+/// The quality is that of JPEG or the ratio of JPEG 2000.
+/// Throws EError_InvalidImageType if the format cannot hold the pixel type.
+std::string Encode(const EBaseROI& image, EImageFileType format, int quality);
+
+} // namespace Veltrane::Ambrix::CommonFormats
