@@ -1,10 +1,101 @@
-#include "core/Zarn.h"
+#include "core/Core.h"
+#include "core/engine/IPPEngine.h"
+#include "core/engine/Solvers.h"
+#include "support/Images.h"
 
 #include <gmock/gmock.h>
 
+#include <numbers>
+#include <thread>
+
 using namespace Veltrane::Ambrix;
+using namespace Veltrane::Testing;
+using testing::FloatNear;
+using testing::Pointwise;
 
 TEST(Zarn, VersionHasFourNumbers)
 {
     EXPECT_THAT(Zarn::GetVersion(), testing::MatchesRegex("1\\.2\\.[0-9]+\\.[0-9]+"));
+}
+
+TEST(Zarn, EachThreadHasItsOwnAngleUnit)
+{
+    const AngleUnitPelk grades(EAngleUnit_Grades);
+    std::thread([] {
+        EXPECT_EQ(Zarn::GetAngleUnitName(), "Deg");
+        Zarn::SetAngleUnit(EAngleUnit_Revolutions);
+        EXPECT_FLOAT_EQ(Zarn::FromRadians(std::numbers::pi_v<float>), 0.5f);
+    }).join();
+
+    EXPECT_FLOAT_EQ(Zarn::ToRadians(200), std::numbers::pi_v<float>);
+    EXPECT_ERROR(Zarn::SetAngleUnit(static_cast<EAngleUnit>(4)), EError_Parameter1OutOfRange);
+    EXPECT_EQ(Zarn::GetAngleUnit(), EAngleUnit_Grades);
+}
+
+TEST(Zarn, TimersCountElapsedTime)
+{
+    TimeoutTimer timer;
+    Zarn::StartTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    EXPECT_GE(Zarn::StopTiming(1000000), 3000);
+    EXPECT_ERROR(timer.Check(3000), EError_TimeoutReached);
+    EXPECT_EQ(timer.Check(TimeoutTimer::kNoLimit), 0u);
+}
+
+TEST(EException, TellsItsMessageOrTheTextOfItsCode)
+{
+    EXPECT_EQ(EException(EError_ImageSizeMismatch).What(), "Images not of the same size - Adjust image size(s)");
+    EXPECT_EQ(EException(static_cast<EError>(30036)).What(), "Internal error 36");
+    EXPECT_EQ(EException("No lens").What(), "No lens");
+}
+
+TEST(Rounding, IsDefinedForEveryValue)
+{
+    EXPECT_EQ(FloorToInt(-0.25), -1);
+    EXPECT_EQ(Math::CeilToInt(0.25), 1);
+    EXPECT_EQ(RoundToNearest(-2.5), -3);
+    EXPECT_EQ(FloorToInt(-1e30), INT32_MIN);
+    EXPECT_EQ(Math::CeilToInt(INFINITY), INT32_MAX);
+    EXPECT_EQ(RoundToNearest(NAN), INT32_MIN);
+}
+
+TEST(Solvers, SolveAKnownSystemAndRefuseASingularOne)
+{
+    const std::vector<float> solution = {1, -2, 3};
+
+    // Rows (0 2 1), (3 1 0), (1 0 4): the first pivot is not on the diagonal.
+    std::vector<float> byColumns = {0, 3, 1, 2, 1, 0, 1, 0, 4}, vector = {-1, 1, 13};
+    Math::Solve3x3(byColumns.data(), 3, vector.data());
+    EXPECT_THAT(vector, Pointwise(FloatNear(1e-5f), solution));
+
+    std::vector<float> byRows = {0, 2, 1, 3, 1, 0, 1, 0, 4};
+    vector = {-1, 1, 13};
+    Math::GaussJordanSolveFloat(byRows.data(), 3, vector.data(), 3);
+    EXPECT_THAT(vector, Pointwise(FloatNear(1e-5f), solution));
+    EXPECT_THAT(byRows, Pointwise(FloatNear(1e-5f), {-0.16f, 0.32f, 0.04f, 0.48f, 0.04f, -0.12f, 0.04f, -0.08f, 0.24f}));
+
+    std::vector<float> lowerTriangle = {4, 0, 0, 2, 5, 0, 1, 1, 3};
+    vector = {3, -5, 8};
+    Math::CholeskySolve(lowerTriangle.data(), 3, vector.data(), 3);
+    EXPECT_THAT(vector, Pointwise(FloatNear(1e-5f), solution));
+
+    std::vector<float> ones(9, 1);
+    EXPECT_ERROR(Math::Solve3x3(ones.data(), 3, vector.data()), EError_SingularSystem);
+    EXPECT_ERROR(Math::CholeskySolve(std::vector(ones).data(), 3, vector.data(), 3), EError_SingularSystem);
+    EXPECT_ERROR(Math::GaussJordanSolveFloat(ones.data(), 3, vector.data(), 3), EError_SingularSystem);
+}
+
+TEST(IPPEngine, FloatPixelsTruncateAndSaturateOnEveryInstructionSet)
+{
+    const EImageBW8 source = MakeImage(37, 7, [](int x, int y) { return x * 7 + y / 2; });
+    const EImageBW8 expected = MakeImage(37, 7, [](int x, int y) { return SaturateToByte((x * 7 + y / 2) * 3 / 2 - 20); });
+    ForEachInstructionSet([&] {
+        const EImageBW32 floats(37, 7);
+        const EImageBW8 result(37, 7);
+        IPPEngine::ConvertBW8ToFloat(PixelView(source), PixelView(floats));
+        IPPEngine::MultiplyConstantFloat(PixelView(floats), 1.5f);
+        IPPEngine::AddConstantFloat(PixelView(floats), -20);
+        IPPEngine::ConvertFloatToBW8(PixelView(floats), PixelView(result));
+        EXPECT_TRUE(SamePixels(result, expected));
+    });
 }
