@@ -92,14 +92,18 @@ TEST_F(ImageFiles, LossyFormatsStayCloseAndCheckTheirQuality)
 TEST_F(ImageFiles, FilesOfOtherProgramsLoadWithTheirTrueLevels)
 {
     // PNG files of 1 x 2 or 2 x 1 pixels.
-    const std::string redAboveBlue = FromHex("89504e470d0a1a0a0000000d494844520000000100000002080200000016e321700000000d49444154789c63f8cf0002"
-"ff01080001ffd990bb350000000049454e44ae426082");
-    const std::string redAboveBlueIn48Bits = FromHex("89504e470d0a1a0a0000000d49484452000000010000000210020000004673fd330000001049444154789c63f8ff9f01"
-"06feff07001bf203fd05f050d90000000049454e44ae426082");
-    const std::string whiteThenBlackIn1Bit = FromHex("89504e470d0a1a0a0000000d4948445200000002000000010100000000dc5942270000000a49444154789c6368000000"
-"82008177cd72b60000000049454e44ae426082");
-    const std::string paletteOf200Then17 = FromHex("89504e470d0a1a0a0000000d4948445200000002000000010403000000060c62b900000006504c5445111111c8c8c8d1"
-"e836050000000a49444154789c6310000000120011a556c74e0000000049454e44ae426082");
+    const std::string redAboveBlue =
+        FromHex("89504e470d0a1a0a0000000d494844520000000100000002080200000016e321700000000d49444154789c63f8cf0002"
+                "ff01080001ffd990bb350000000049454e44ae426082");
+    const std::string redAboveBlueIn48Bits =
+        FromHex("89504e470d0a1a0a0000000d49484452000000010000000210020000004673fd330000001049444154789c63f8ff9f01"
+                "06feff07001bf203fd05f050d90000000049454e44ae426082");
+    const std::string whiteThenBlackIn1Bit =
+        FromHex("89504e470d0a1a0a0000000d4948445200000002000000010100000000dc5942270000000a49444154789c6368000000"
+                "82008177cd72b60000000049454e44ae426082");
+    const std::string paletteOf200Then17 =
+        FromHex("89504e470d0a1a0a0000000d4948445200000002000000010403000000060c62b900000006504c5445111111c8c8c8d1"
+                "e836050000000a49444154789c6310000000120011a556c74e0000000049454e44ae426082");
 
     for (const std::string& file : {redAboveBlue, redAboveBlueIn48Bits})
     {
@@ -109,8 +113,10 @@ TEST_F(ImageFiles, FilesOfOtherProgramsLoadWithTheirTrueLevels)
         EXPECT_EQ(Zarn::GetFilePixelType(m_path), EImageType_C24);
     }
     EXPECT_EQ(LoadBytes<EImageBW8>(redAboveBlue).GetPixel(0, 0), EBW8(76));
-    EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(whiteThenBlackIn1Bit), MakeImage(2, 1, [](int x, int) { return x ? 0 : 255; })));
-    EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(paletteOf200Then17), MakeImage(2, 1, [](int x, int) { return x ? 17 : 200; })));
+    EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(whiteThenBlackIn1Bit),
+                           MakeImage(2, 1, [](int x, int) { return x ? 0 : 255; })));
+    EXPECT_TRUE(
+        SamePixels(LoadBytes<EImageBW8>(paletteOf200Then17), MakeImage(2, 1, [](int x, int) { return x ? 17 : 200; })));
     EXPECT_EQ(Zarn::GetFilePixelType(m_path), EImageType_BW8);
 }
 

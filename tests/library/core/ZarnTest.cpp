@@ -72,7 +72,8 @@ TEST(Solvers, SolveAKnownSystemAndRefuseASingularOne)
     vector = {-1, 1, 13};
     Math::GaussJordanSolveFloat(byRows.data(), 3, vector.data(), 3);
     EXPECT_THAT(vector, Pointwise(FloatNear(1e-5f), solution));
-    EXPECT_THAT(byRows, Pointwise(FloatNear(1e-5f), {-0.16f, 0.32f, 0.04f, 0.48f, 0.04f, -0.12f, 0.04f, -0.08f, 0.24f}));
+    EXPECT_THAT(byRows,
+                Pointwise(FloatNear(1e-5f), {-0.16f, 0.32f, 0.04f, 0.48f, 0.04f, -0.12f, 0.04f, -0.08f, 0.24f}));
 
     std::vector<float> lowerTriangle = {4, 0, 0, 2, 5, 0, 1, 1, 3};
     vector = {3, -5, 8};
@@ -88,7 +89,8 @@ TEST(Solvers, SolveAKnownSystemAndRefuseASingularOne)
 TEST(IPPEngine, FloatPixelsTruncateAndSaturateOnEveryInstructionSet)
 {
     const EImageBW8 source = MakeImage(37, 7, [](int x, int y) { return x * 7 + y / 2; });
-    const EImageBW8 expected = MakeImage(37, 7, [](int x, int y) { return SaturateToByte((x * 7 + y / 2) * 3 / 2 - 20); });
+    const EImageBW8 expected =
+        MakeImage(37, 7, [](int x, int y) { return SaturateToByte((x * 7 + y / 2) * 3 / 2 - 20); });
     ForEachInstructionSet([&] {
         const EImageBW32 floats(37, 7);
         const EImageBW8 result(37, 7);
