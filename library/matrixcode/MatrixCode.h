@@ -1,0 +1,5 @@
+#pragma once
+
+// Reading Data Matrix codes.
+
+#include "matrixcode/EMatrixCodeTypes.h"
