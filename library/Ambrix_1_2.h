@@ -4,6 +4,8 @@
 
 #include "core/Core.h"
 #include "geometry/Geometry.h"
+#include "matrixcode/MatrixCode.h"
+#include "qrcode/QRCode.h"
 
 #include <cstddef>
 #include <string>

@@ -1,0 +1,5 @@
+#pragma once
+
+// Reading QR codes.
+
+#include "qrcode/EQRCode.h"
