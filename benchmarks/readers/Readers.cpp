@@ -45,9 +45,15 @@ Payloads ReadBarCodes(Ambrix::EROIBW8& image, const std::string& symbology)
 {
     using namespace zbar;
     static const std::map<std::string, std::vector<zbar_symbol_type_t>> kTypes{
-        {"Codabar", {ZBAR_CODABAR}}, {"Code128", {ZBAR_CODE128}}, {"Code39", {ZBAR_CODE39}},
-        {"Code39Ext", {ZBAR_CODE39}}, {"Code93", {ZBAR_CODE93}}, {"DataBar", {ZBAR_DATABAR}},
-        {"DataBarExpanded", {ZBAR_DATABAR_EXP}}, {"EAN8", {ZBAR_EAN8}}, {"ITF", {ZBAR_I25}},
+        {"Codabar", {ZBAR_CODABAR}},
+        {"Code128", {ZBAR_CODE128}},
+        {"Code39", {ZBAR_CODE39}},
+        {"Code39Ext", {ZBAR_CODE39}},
+        {"Code93", {ZBAR_CODE93}},
+        {"DataBar", {ZBAR_DATABAR}},
+        {"DataBarExpanded", {ZBAR_DATABAR_EXP}},
+        {"EAN8", {ZBAR_EAN8}},
+        {"ITF", {ZBAR_I25}},
         {std::string(kNoSymbology), {ZBAR_EAN13, ZBAR_CODE128}}};
     const auto found = kTypes.find(symbology);
     return ScanWithZBar(image, found != kTypes.end() ? found->second : std::vector{ZBAR_EAN13});

@@ -41,7 +41,9 @@ std::vector<CodeKind> Sample::Kinds() const
 {
     if (!HoldsCode())
         return {CodeKind::BarCode, CodeKind::MatrixCode, CodeKind::QRCode};
-    return {symbology == "QR" ? CodeKind::QRCode : symbology == "DataMatrix" ? CodeKind::MatrixCode : CodeKind::BarCode};
+    return {symbology == "QR"           ? CodeKind::QRCode
+            : symbology == "DataMatrix" ? CodeKind::MatrixCode
+                                        : CodeKind::BarCode};
 }
 
 bool Sample::Matches(const std::string& read) const

@@ -88,7 +88,8 @@ std::string Printable(const std::string& bytes)
     constexpr char kDigits[] = "0123456789abcdef";
     std::string text;
     for (const unsigned char byte : bytes.substr(0, kLongest))
-        text += byte >= ' ' && byte <= '~' ? std::string(1, byte) : std::string{'\\', 'x', kDigits[byte >> 4], kDigits[byte & 15]};
+        text += byte >= ' ' && byte <= '~' ? std::string(1, byte)
+                                           : std::string{'\\', 'x', kDigits[byte >> 4], kDigits[byte & 15]};
     return '"' + text + (bytes.size() > kLongest ? "...\"" : "\"");
 }
 

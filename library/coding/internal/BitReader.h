@@ -10,16 +10,10 @@ namespace Veltrane::Ambrix
 class BitReader
 {
 public:
-    explicit BitReader(std::span<const std::uint8_t> bytes)
-        : BitReader(bytes, 8 * static_cast<int>(bytes.size()))
-    {
-    }
+    explicit BitReader(std::span<const std::uint8_t> bytes) : BitReader(bytes, 8 * static_cast<int>(bytes.size())) {}
 
     /// A stream of only the first bitCount bits.
-    BitReader(std::span<const std::uint8_t> bytes, int bitCount)
-        : m_bytes(bytes), m_bitCount(bitCount)
-    {
-    }
+    BitReader(std::span<const std::uint8_t> bytes, int bitCount) : m_bytes(bytes), m_bitCount(bitCount) {}
 
     /// The next count bits, at most 32, the first as the most significant. Bits beyond the end are 0.
     std::uint32_t ReadBits(int count)

@@ -14,8 +14,7 @@ public:
     using Element = std::uint8_t;
 
     /// Bit k of the primitive polynomial is its coefficient of x^k; its degree is m.
-    explicit constexpr Field(unsigned polynomial)
-        : m_order(static_cast<int>(std::bit_floor(polynomial)) - 1)
+    explicit constexpr Field(unsigned polynomial) : m_order(static_cast<int>(std::bit_floor(polynomial)) - 1)
     {
         unsigned value = 1;
         for (int exponent = 0; exponent < m_order; ++exponent)

@@ -44,7 +44,8 @@ Bytes Spoil(Bytes block, int errors, std::mt19937& random)
 TEST(ReedSolomon, CorrectsEveryCountOfErrorsUpToTheCapacity)
 {
     std::mt19937 random;
-    for (const Case& c : {Case{0x12D, 1, 8, 5, 2}, {0x12D, 1, 255, 68, 34}, {0x11D, 0, 26, 17, 8}, {0x11D, 0, 153, 30, 15}})
+    for (const Case& c :
+         {Case{0x12D, 1, 8, 5, 2}, {0x12D, 1, 255, 68, 34}, {0x11D, 0, 26, 17, 8}, {0x11D, 0, 153, 30, 15}})
     {
         const Field field(c.polynomial);
         for (int trial = 0; trial < 300; ++trial)

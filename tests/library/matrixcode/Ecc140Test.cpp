@@ -50,7 +50,8 @@ TEST(Ecc140, ReadsEveryFamilyInEverySize)
     for (int family = EFamily_ECC000; family <= EFamily_ECC140; ++family)
         for (int side = kSmallestSides[family]; side <= 49; side += 2)
         {
-            const std::string text = std::string("9876543210 0123456789").substr(0, 1 + (side - kSmallestSides[family]) / 2);
+            const std::string text =
+                std::string("9876543210 0123456789").substr(0, 1 + (side - kSmallestSides[family]) / 2);
             const DecodedGrid read(
                 EncodeEcc140(Ecc140Message(text, Ecc140Format::Base11), static_cast<Ecc140Family>(family), side));
             EXPECT_EQ(read.text, text) << family << ", " << side;
@@ -81,7 +82,8 @@ TEST(Ecc140, CorrectsAndMarksScatteredErrors)
     const std::string text = "THE QUICK BROWN FOX JUMPS";
     for (int i = 0; i < 4; ++i)
     {
-        const ModulePattern printed = EncodeEcc140(Ecc140Message(text, Ecc140Format::Base27), kProtectedFamilies[i], kSide);
+        const ModulePattern printed =
+            EncodeEcc140(Ecc140Message(text, Ecc140Format::Base27), kProtectedFamilies[i], kSide);
         ModulePattern seen = printed;
         const int errors = 3 * (i + 1);
         for (int k = 0; k < errors; ++k)

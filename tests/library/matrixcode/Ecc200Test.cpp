@@ -91,10 +91,7 @@ TEST(Ecc200, PassesOverWhatHasNoMeaningAndNeverReadsPastTheData)
     const std::pair<std::vector<std::uint8_t>, std::string> cases[] = {
         {{66, 232, 67, 232}, "AB\035"}, // FNC1 in second position, then as a separator
         {{66, 234, 67}, "A"},           // reader programming
-        {{0, 242, 255, 1}, "\xFF\0"s},
-        {{238, 0, 0, 254, 66}, "YBA"},
-        {{66, 231}, "A"},
-        {{66, 233, 1}, "A"},
+        {{0, 242, 255, 1}, "\xFF\0"s},  {{238, 0, 0, 254, 66}, "YBA"}, {{66, 231}, "A"}, {{66, 233, 1}, "A"},
         {{66, 241, 200}, "A"}};
     for (const auto& [codewords, text] : cases)
         EXPECT_EQ(DecodeEncodations(codewords), text);

@@ -116,8 +116,9 @@ TEST(SymbolDecoder, ReadsModel1InEveryVersionAndLevel)
         for (int level = EQRCodeLevel_L; level <= EQRCodeLevel_H; ++level)
         {
             const std::string data = RandomBytes(QrModel1ByteCapacity(version, static_cast<QrLevel>(level)));
-            ExpectFlawless(EncodeQrModel1(QrByteSegment(data, version), version, static_cast<QrLevel>(level), version % 8),
-                           kModel1, version, level, {{EQRCodeEncoding_Byte, data}});
+            ExpectFlawless(
+                EncodeQrModel1(QrByteSegment(data, version), version, static_cast<QrLevel>(level), version % 8),
+                kModel1, version, level, {{EQRCodeEncoding_Byte, data}});
         }
 }
 
@@ -128,8 +129,8 @@ TEST(SymbolDecoder, ReadsEveryFormatWordOfBothModels)
     for (int level = EQRCodeLevel_L; level <= EQRCodeLevel_H; ++level)
         for (int mask = 0; mask < 8; ++mask)
         {
-            const ModulePattern model2 =
-                EncodeWithZint(BARCODE_QRCODE, "format", {.option1 = level + 1, .option2 = 2, .option3 = ZintMask(mask)});
+            const ModulePattern model2 = EncodeWithZint(
+                BARCODE_QRCODE, "format", {.option1 = level + 1, .option2 = 2, .option3 = ZintMask(mask)});
             EXPECT_EQ(Decode(model2).format.mask, mask);
             ExpectFlawless(model2, kModel2, 2, level, parts);
             ExpectFlawless(EncodeQrModel1(QrByteSegment("format", 2), 2, static_cast<QrLevel>(level), mask), kModel1, 2,
@@ -151,11 +152,15 @@ TEST(SymbolDecoder, CorrectsUpToThreeBitsOfAFormatWord)
 TEST(SymbolDecoder, SplitsTheMessageIntoItsParts)
 {
     const std::string kanji = "\x93\x5F\xE4\xAA", text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:09";
-    const std::vector<QrSegment> segments{{QrMode::Numeric, "00700999"}, {QrMode::Alphanumeric, text},
-                                          {QrMode::Kanji, kanji},        {QrMode::Byte, std::string("\0\xFF", 2)},
+    const std::vector<QrSegment> segments{{QrMode::Numeric, "00700999"},
+                                          {QrMode::Alphanumeric, text},
+                                          {QrMode::Kanji, kanji},
+                                          {QrMode::Byte, std::string("\0\xFF", 2)},
                                           {QrMode::Numeric, "0009"}};
-    const Parts parts{{EQRCodeEncoding_Numeric, "00700999"}, {EQRCodeEncoding_Alphanumeric, text},
-                      {EQRCodeEncoding_Kanji, kanji},        {EQRCodeEncoding_Byte, std::string("\0\xFF", 2)},
+    const Parts parts{{EQRCodeEncoding_Numeric, "00700999"},
+                      {EQRCodeEncoding_Alphanumeric, text},
+                      {EQRCodeEncoding_Kanji, kanji},
+                      {EQRCodeEncoding_Byte, std::string("\0\xFF", 2)},
                       {EQRCodeEncoding_Numeric, "0009"}};
     for (const int version : {9, 10, 26, 27})
         ExpectFlawless(EncodeWithQrEncode(segments, {version}), kModel2, version, EQRCodeLevel_M, parts);
@@ -196,7 +201,9 @@ TEST(SymbolDecoder, InventsNothingForAMalformedStream)
         {"0010" + Bits(1, 9) + Bits(45, 6), false, {}},
         {"0100" + Bits(2, 8) + Bits('a', 8), false, {{EQRCodeEncoding_Byte, "a"}}},
         {"0111" + Bits(0xE0, 8) + Bits(0, 32), false, {}},
-        {QrByteSegment("", 1) + QrByteSegment("a", 1) + "1111" + QrByteSegment("b", 1), true, {{EQRCodeEncoding_Byte, "a"}}}};
+        {QrByteSegment("", 1) + QrByteSegment("a", 1) + "1111" + QrByteSegment("b", 1),
+         true,
+         {{EQRCodeEncoding_Byte, "a"}}}};
     for (const Case& c : cases)
     {
         const ParsedBitStream parsed = ParseBitStream(PackBits(c.bits), kModel2, 1);

@@ -78,7 +78,8 @@ std::string Protect(std::string message, const Protection& protection)
     unsigned shiftRegister = 0;
     for (std::size_t i = 0; i < message.size(); i += k)
     {
-        shiftRegister = shiftRegister >> k | std::stoul(message.substr(i, k), nullptr, 2) << (protection.registerBits - k);
+        shiftRegister = shiftRegister >> k | std::stoul(message.substr(i, k), nullptr, 2)
+                                                 << (protection.registerBits - k);
         for (const unsigned taps : protection.taps)
             coded += Bits(std::popcount(shiftRegister & taps), 1);
     }

@@ -11,10 +11,7 @@ namespace Veltrane::Testing
 class ModulePattern
 {
 public:
-    ModulePattern(int columns, int rows)
-        : m_columns(columns), m_rows(rows), m_ink(columns * rows)
-    {
-    }
+    ModulePattern(int columns, int rows) : m_columns(columns), m_rows(rows), m_ink(columns * rows) {}
 
     /// One row of bars and spaces in turn, beginning with a bar. The widths are in modules.
     static ModulePattern FromBarWidths(std::span<const int> widths);

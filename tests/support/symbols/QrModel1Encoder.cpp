@@ -85,8 +85,7 @@ bool Masked(int mask, int j, int i)
 class Canvas
 {
 public:
-    explicit Canvas(int version)
-        : m_size(17 + 4 * version), m_ink(m_size, m_size), m_drawn(m_size, m_size)
+    explicit Canvas(int version) : m_size(17 + 4 * version), m_ink(m_size, m_size), m_drawn(m_size, m_size)
     {
         DrawFinder(3, 3);
         DrawFinder(m_size - 4, 3);

@@ -124,7 +124,8 @@ SymbolPlacement DrawSymbol(Ambrix::EROIBW8& target, const ModulePattern& pattern
     const Matrix appearance = Appearance(pattern, options);
     const Box own = Bounds(appearance, pattern);
     const ImagePoint centre = options.centre.value_or(ImagePoint{target.GetWidth() / 2.0, target.GetHeight() / 2.0});
-    const Matrix toImage = Shift(centre.x - (own.left + own.right) / 2, centre.y - (own.top + own.bottom) / 2) * appearance;
+    const Matrix toImage =
+        Shift(centre.x - (own.left + own.right) / 2, centre.y - (own.top + own.bottom) / 2) * appearance;
     const Matrix toModules = Inverse(toImage);
 
     const Box box = Bounds(toImage, pattern);

@@ -40,8 +40,7 @@ class SymbolPlacement
 public:
     using Matrix = std::array<std::array<double, 3>, 3>;
 
-    SymbolPlacement(const Matrix& toImage, int columns, int rows)
-        : m_toImage(toImage), m_columns(columns), m_rows(rows)
+    SymbolPlacement(const Matrix& toImage, int columns, int rows) : m_toImage(toImage), m_columns(columns), m_rows(rows)
     {
     }
 

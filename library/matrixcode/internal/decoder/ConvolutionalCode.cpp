@@ -15,8 +15,7 @@ constexpr int kMoveLimit = 10000;
 class FanoDecoder
 {
 public:
-    FanoDecoder(const ConvolutionalCode& code, BitReader reader)
-        : m_code(code), m_branchCount(1 << code.inputBits)
+    FanoDecoder(const ConvolutionalCode& code, BitReader reader) : m_code(code), m_branchCount(1 << code.inputBits)
     {
         // The symbol may end inside the last step. The bits that it lacks must not count as errors.
         while (reader.BitsLeft() > 0)

@@ -57,10 +57,7 @@ constexpr std::string_view kX12 = "\r*> 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 class DecodedText
 {
 public:
-    explicit DecodedText(std::span<const std::uint8_t> codewords)
-        : m_codewords(codewords)
-    {
-    }
+    explicit DecodedText(std::span<const std::uint8_t> codewords) : m_codewords(codewords) {}
 
     std::string Decode()
     {
@@ -183,7 +180,8 @@ private:
     {
         for (; Left() >= 3; m_position += 3)
         {
-            const int bits = m_codewords[m_position] << 16 | m_codewords[m_position + 1] << 8 | m_codewords[m_position + 2];
+            const int bits =
+                m_codewords[m_position] << 16 | m_codewords[m_position + 1] << 8 | m_codewords[m_position + 2];
             for (int used = 6; used <= 24; used += 6)
             {
                 const int value = bits >> (24 - used) & 0x3F;

@@ -31,7 +31,8 @@ public:
     [[nodiscard]] EError ReadCodewords();
 
     /// Turns that stream into bytes. For ECC 000 to 140 correction and marking happen here, and so do their failures
-    /// (see Ecc140Result). Fails with EError_UnknownSymbolSize if no stream was read. After a failure the text is empty.
+    /// (see Ecc140Result). Fails with EError_UnknownSymbolSize if no stream was read. After a failure the text is
+    /// empty.
     [[nodiscard]] EError DecodeCodewords(std::string& text);
 
     /// The number of marked modules. 0 after a failure.

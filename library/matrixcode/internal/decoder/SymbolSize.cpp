@@ -67,7 +67,8 @@ int PitchScore(std::span<const std::uint8_t> profile, int start, float pitch)
     const int width = RoundToNearest(pitch);
     std::uint8_t expected = profile[start];
     int sum = 0;
-    for (auto position = static_cast<float>(start); RoundToNearest(position) < std::ssize(profile) - width; position += pitch)
+    for (auto position = static_cast<float>(start); RoundToNearest(position) < std::ssize(profile) - width;
+         position += pitch)
     {
         for (const std::uint8_t sample : profile.subspan(RoundToNearest(position), width))
             sum += sample == expected ? 1 : -1;
