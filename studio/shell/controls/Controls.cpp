@@ -1,0 +1,98 @@
+#include "shell/controls/Controls.h"
+
+#include "platform/Icons.h"
+
+#include <wx/bmpbuttn.h>
+
+#include <algorithm>
+
+namespace Veltrane::TalvekStudio
+{
+
+namespace Ui
+{
+
+namespace
+{
+
+constexpr int kEmptyChoiceWidth = 150;
+
+template <class Control>
+Control* WithHandler(Control* control, const wxEventTypeTag<wxCommandEvent>& type, Handler handler)
+{
+    if (handler)
+        control->Bind(type, [run = std::move(handler)](wxCommandEvent&) { run(); });
+    return control;
+}
+
+} // namespace
+
+wxButton* Button(wxWindow* parent, const wxString& label, Handler onClick, const wxString& tip)
+{
+    auto* button = WithHandler(new wxButton(parent, wxID_ANY, label), wxEVT_BUTTON, std::move(onClick));
+    return tip.empty() ? button : WithTip(button, tip);
+}
+
+wxButton* IconButton(wxWindow* parent, std::string_view icon, const wxString& tip, Handler onClick)
+{
+    auto* button = new wxBitmapButton(parent, wxID_ANY, LoadIcon(icon));
+    button->SetName(tip);
+    return WithTip(WithHandler(button, wxEVT_BUTTON, std::move(onClick)), tip);
+}
+
+wxCheckBox* CheckBox(wxWindow* parent, const wxString& label, bool checked, Handler onToggle)
+{
+    auto* box = new wxCheckBox(parent, wxID_ANY, label);
+    box->SetValue(checked);
+    return WithHandler(box, wxEVT_CHECKBOX, std::move(onToggle));
+}
+
+wxChoice* Choice(wxWindow* parent, const std::vector<wxString>& items, int selection, Handler onPick)
+{
+    auto* choice = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, std::ssize(items), items.data());
+    choice->SetSelection(selection);
+    choice->SetMinSize({items.empty() ? parent->FromDIP(kEmptyChoiceWidth) : choice->GetBestSize().x, wxDefaultCoord});
+    return WithHandler(choice, wxEVT_CHOICE, std::move(onPick));
+}
+
+RadioGroup::RadioGroup(wxWindow* parent, const std::vector<wxString>& labels, int selection, const Handler& onPick)
+{
+    for (const wxString& label : labels)
+    {
+        const long style = m_buttons.empty() ? wxRB_GROUP : 0;
+        auto* button = new wxRadioButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, style);
+        m_buttons.push_back(WithHandler(button, wxEVT_RADIOBUTTON, onPick));
+    }
+    SetSelection(selection);
+}
+
+int RadioGroup::GetSelection() const
+{
+    return static_cast<int>(std::ranges::find_if(m_buttons, &wxRadioButton::GetValue) - m_buttons.begin());
+}
+
+void RadioGroup::Enable(bool enable)
+{
+    for (wxRadioButton* button : m_buttons)
+        button->Enable(enable);
+}
+
+} // namespace Ui
+
+void SetObjectItems(wxItemContainer* list, const std::vector<ObjectItem>& items, const void* selected)
+{
+    bool same = list->GetCount() == items.size();
+    for (unsigned i = 0; same && i < items.size(); ++i)
+        same = list->GetString(i) == items[i].label && list->GetClientData(i) == items[i].object;
+    if (!same)
+    {
+        list->Clear();
+        for (const ObjectItem& item : items)
+            list->Append(item.label, item.object);
+    }
+
+    const auto found = std::ranges::find(items, selected, &ObjectItem::object);
+    list->SetSelection(found == items.end() ? wxNOT_FOUND : static_cast<int>(found - items.begin()));
+}
+
+} // namespace Veltrane::TalvekStudio

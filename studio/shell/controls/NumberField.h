@@ -1,0 +1,145 @@
+#pragma once
+
+#include "shell/controls/Edits.h"
+#include "shell/controls/NumberText.h"
+
+#include <wx/panel.h>
+
+#include <functional>
+
+class wxSlider;
+class wxSpinButton;
+class wxStaticText;
+
+namespace Veltrane::TalvekStudio
+{
+
+class PropertyFormBase;
+
+/// Describes a number field: `{.minimum = 0, .maximum = 255, .value = 128, .spin = true}`.
+struct NumberFormat
+{
+    double minimum = 0; ///< The limits of the spin, of the slider and of `clamp`.
+    double maximum = 32767;
+    double value = 0;
+    int decimals = kShortestForm; ///< Of the texts that the field writes itself. A CNumberEdit has none.
+    bool clamp = false;           ///< A typed number outside the limits becomes the nearer one. A slider implies it.
+    bool spin = false;
+    int step = 1; ///< Of the spin, in units of the last decimal.
+    bool slider = false;
+    int sliderScale = 1;   ///< Slider positions for each unit of the value.
+    double tick = 0;       ///< The distance of the slider's tick marks, or 0 for none.
+    bool readOnly = false; ///< The edit takes no typing; spin and slider still work.
+    int columns = 7;       ///< The width of the edit, in digits.
+};
+
+/// An edit for one number, alone or with a spin, a slider or both. The edit's text is the value: while it is no
+/// number, the last one that was counts. Nothing that code sets calls a handler.
+class NumberField : public wxPanel
+{
+public:
+    using Handler = std::function<void()>;
+
+    /// Called once for each key, step or slider move that gives a number.
+    void OnChange(Handler handler) { m_onChange = std::move(handler); }
+
+    /// Called when the user has finished a change: on Enter, on leaving the edit, and after a step or a slider move.
+    void OnCommit(Handler handler) { m_onCommit = std::move(handler); }
+
+    /// Finishes a change that the user is still typing, if there is one.
+    void Commit();
+
+    /// Enter then applies the form and Escape refreshes it, in place of what these keys do in a dialog.
+    void SetForm(PropertyFormBase* form) { m_form = form; }
+
+    /// Takes other limits, decimals, step and value. The field keeps the controls that it was made with.
+    void Init(const NumberFormat& format);
+
+    /// Sets the limits, and clamps typed numbers from now on.
+    void SetRange(double minimum, double maximum);
+
+    void SetEditable(bool editable) { m_edit->SetEditable(editable); }
+
+    /// Empties the edit.
+    void Clear();
+
+    CColorEdit* Edit() const { return m_edit; }
+    wxSpinButton* Spin() const { return m_spin; } ///< Null without one.
+    wxSlider* Slider() const { return m_slider; } ///< Null without one.
+
+    /// Names the edit, and the spin and the slider after it.
+    void SetName(const wxString& name) override;
+
+    bool Enable(bool enable = true) override;
+
+protected:
+    enum class Kind
+    {
+        Integer,
+        Float
+    };
+
+    NumberField(wxWindow* parent, Kind kind, const NumberFormat& format);
+
+    double Number() const;
+    void SetNumber(double value, const wxString& text);
+    wxString Text(double value) const;
+    void ClampText();
+
+private:
+    void CreateSpin();
+    void CreateSlider();
+    void UpdateSliderRange();
+    void UpdateSlider();
+    std::optional<double> TypedNumber() const;
+    bool Accepts(wxChar character) const;
+
+    void OnChar(wxKeyEvent& event);
+    void OnKey(wxKeyEvent& event);
+    void OnTyped();
+    void Step(int direction);
+    void Enter(double value);
+    void ReportChange();
+    void DoSetToolTipText(const wxString& tip) override;
+
+    Kind m_kind;
+    NumberFormat m_format;
+    double m_lastNumber = 0;
+    bool m_uncommitted = false;
+    bool m_reporting = false;
+    Handler m_onChange;
+    Handler m_onCommit;
+    PropertyFormBase* m_form = nullptr;
+
+    CColorEdit* m_edit = nullptr;
+    wxSpinButton* m_spin = nullptr;
+    wxSlider* m_slider = nullptr;
+    wxStaticText* m_minimumLabel = nullptr;
+    wxStaticText* m_maximumLabel = nullptr;
+};
+
+/// A field for an integer. It takes digits, and a minus sign only where the minimum is negative.
+class CNumberEdit : public NumberField
+{
+public:
+    explicit CNumberEdit(wxWindow* parent, const NumberFormat& format = {});
+
+    /// With clamping on, first corrects a text outside the limits.
+    int GetValue();
+    void SetValue(int value);
+};
+
+/// A field for a floating-point number. It takes digits and one each of "-", "." and "e".
+class CFloatEdit : public NumberField
+{
+public:
+    explicit CFloatEdit(wxWindow* parent, const NumberFormat& format = {});
+
+    float GetValue() const;
+
+    /// Shows the value with the field's own decimals; with a spin, without trailing zeros.
+    void SetValue(float value);
+    void SetValue(int decimals, float value);
+};
+
+} // namespace Veltrane::TalvekStudio

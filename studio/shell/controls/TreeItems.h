@@ -1,0 +1,22 @@
+#pragma once
+
+#include <wx/treectrl.h>
+
+namespace Veltrane::TalvekStudio
+{
+
+/// The data of a tree item that stands for an object. Derive from it to keep more with the item.
+struct TreeItemRecord : wxTreeItemData
+{
+    explicit TreeItemRecord(const void* itemObject) : object(itemObject) {}
+
+    const void* object;
+};
+
+/// The item after this one in depth-first order; an invalid item at the end of the tree.
+wxTreeItemId GetNextTreeItem(wxTreeItemId item, const wxTreeCtrl& tree);
+
+/// Selects and returns the first item, at or below `item`, whose record stands for the object; else an invalid item.
+wxTreeItemId SelectTreeItemByData(wxTreeCtrl& tree, wxTreeItemId item, const void* object);
+
+} // namespace Veltrane::TalvekStudio
