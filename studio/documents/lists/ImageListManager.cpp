@@ -32,6 +32,11 @@ bool ImageListManager::Contains(const std::string& name)
     return Instance().m_groups.contains(name);
 }
 
+ImageGroup* ImageListManager::GetGroup(const std::string& name)
+{
+    return Contains(name) ? Instance().m_groups[name].get() : nullptr;
+}
+
 ImageGroup* ImageListManager::FindGroup(const std::string& name)
 {
     for (const auto& [imageName, group] : Instance().m_groups)

@@ -17,6 +17,8 @@ public:
 
     /// Whether an image, not an ROI, has this name.
     static bool Contains(const std::string& name);
+    /// The group of the image of this name, or null.
+    static ImageGroup* GetGroup(const std::string& name);
 
     /// \name Lookups by the name of an image, or the title or list entry of an ROI. Null or `None` for an unknown one.
     /// \{

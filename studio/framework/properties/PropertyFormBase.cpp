@@ -1,8 +1,7 @@
 #include "framework/properties/PropertyFormBase.h"
 
+#include "framework/FlagPelk.h"
 #include "framework/Text.h"
-
-#include <utility>
 
 namespace Veltrane::TalvekStudio
 {
@@ -18,12 +17,7 @@ void PropertyFormBase::RefreshForm()
     if (!m_initialized)
         return;
 
-    struct UpdatingPelk
-    {
-        bool& updating;
-        bool before = std::exchange(updating, true);
-        ~UpdatingPelk() { updating = before; }
-    } guard{m_updating};
+    const AbxVeraZizovi::FlagPelk updating(m_updating);
     UpdateFromHandler();
     UpdateControlStates();
 }
