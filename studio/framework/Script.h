@@ -54,6 +54,8 @@ public:
     const std::vector<ScriptLine>& GetLines(ScriptPane pane) const;
     /// Every line ends in a line break.
     std::string GetText(ScriptPane pane) const;
+    /// The declarations followed by the operations.
+    std::string GetText() const { return GetText(ScriptPane::Declarations) + GetText(ScriptPane::Operations); }
 
     void AddDeclarationLine(const std::string& code, const std::string& comment) override;
     void AddOperationLine(const std::string& code, const std::string& comment, bool indent) override;

@@ -2,6 +2,8 @@
 
 #include "framework/handlers/DescribedHandler.h"
 
+#include <algorithm>
+
 namespace Veltrane::AbxVeraZizovi
 {
 namespace
@@ -19,12 +21,24 @@ std::string VariableName(std::string propertyName)
     return propertyName;
 }
 
-/// What stands for a property's value that is passed by value.
-PropertyValue LiteralValue(IGenericHandler& handler, const PropertyKey& key, ValueKind kind, const PropertyValue& value)
+/// A property that is passed by value.
+ScriptArgument Literal(IGenericHandler& handler, const PropertyKey& key, ValueKind kind, const PropertyValue& value)
 {
-    if (kind == ValueKind::Enum || kind == ValueKind::TriggerEnum)
-        return FormatEnumLiteral(key, value.integer, handler);
-    return value;
+    using enum ValueKind;
+    constexpr ValueKind kWithLiteral[] = {Bool,
+                                          Int32,
+                                          UInt32,
+                                          Threshold,
+                                          Float,
+                                          QualifiedName,
+                                          FilePath,
+                                          Image,
+                                          Vector,
+                                          SingleColourThreshold,
+                                          RangeColourThreshold};
+    if (kind == Enum || kind == TriggerEnum)
+        return Arg::Enum(FormatEnumLiteral(key, value.integer, handler));
+    return std::ranges::count(kWithLiteral, kind) != 0 ? ScriptArgument(value, kind) : Arg::Name("");
 }
 
 /// The script variable that stands for a property.
@@ -41,7 +55,7 @@ ScriptArgument ToolArgument(IGenericHandler& handler, const PropertyKey& key, Pa
     const PropertyValue value = handler.GetProperty(key);
     const ValueKind kind = key.IsMaskKey() ? ValueKind::Image : Variable(handler, key).ValueType;
     if (mode == PassingMode::ByValue)
-        return {LiteralValue(handler, key, kind, value), kind};
+        return Literal(handler, key, kind, value);
     return {ReferencedName(handler, key, kind, value), kind, mode};
 }
 
