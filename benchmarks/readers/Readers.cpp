@@ -3,6 +3,7 @@
 #include <dmtx.h>
 #include <zbar.h>
 
+#include <algorithm>
 #include <map>
 
 namespace Veltrane::ReadRates
@@ -68,6 +69,10 @@ Payloads ReadQRCodes(Ambrix::EROIBW8& image, const std::string&)
 Payloads ReadMatrixCode(Ambrix::EROIBW8& image, const std::string&)
 {
     constexpr int kGroupSeparator = 29;
+    constexpr int kSmallestSymbolSide = 8;
+    if (std::min(image.GetWidth(), image.GetHeight()) < kSmallestSymbolSide)
+        return {}; // libdmtx aborts on the tiniest images
+
     std::vector<unsigned char> pixels = PackedPixels(image);
     DmtxImage* source = dmtxImageCreate(pixels.data(), image.GetWidth(), image.GetHeight(), DmtxPack8bppK);
     DmtxDecode* decoder = dmtxDecodeCreate(source, 1);
