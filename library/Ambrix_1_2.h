@@ -4,6 +4,7 @@
 
 #include "core/Core.h"
 #include "geometry/Geometry.h"
+#include "imaging/Imaging.h"
 #include "matrixcode/MatrixCode.h"
 #include "qrcode/QRCode.h"
 

@@ -1,0 +1,243 @@
+#include "imaging/transforms/internal/Samplers.h"
+
+#include "imaging/transforms/internal/FixedPoint.h"
+
+#include <algorithm>
+#include <cstring>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "imaging/transforms/internal/Samplers.cpp"
+#include "core/engine/Simd.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace Veltrane::Ambrix::HWY_NAMESPACE
+{
+namespace
+{
+
+namespace hn = hwy::HWY_NAMESPACE;
+using namespace FixedPoint;
+
+/// The destination columns from begin up to, but not including, end.
+struct Span
+{
+    int begin;
+    int end;
+};
+
+/// One source coordinate along a destination row.
+struct Track
+{
+    int64_t start;
+    int64_t step;
+
+    int64_t At(int column) const { return start + column * step; }
+
+    /// The part of a span in which lowest <= coordinate < limit.
+    Span Clip(Span span, int64_t lowest, int64_t limit) const
+    {
+        if (step == 0)
+            return start >= lowest && start < limit ? span : Span{span.begin, span.begin};
+        if (step < 0)
+            return Track{-start, -step}.Clip(span, 1 - limit, 1 - lowest);
+
+        const auto firstReaching = [&](int64_t bound, int64_t from) {
+            const int64_t column = bound <= start ? 0 : (bound - start + step - 1) / step;
+            return static_cast<int>(std::clamp<int64_t>(column, from, span.end));
+        };
+        const int begin = firstReaching(lowest, span.begin);
+        return {begin, firstReaching(limit, begin)};
+    }
+};
+
+template <int channels>
+void SampleNearest(const PixelView source, Track x, Track y, Span span, uint8_t* row)
+{
+    for (int i = span.begin; i < span.end; ++i)
+    {
+        const uint8_t* pixel = source.Row(y.At(i) >> kFractionBits) + (x.At(i) >> kFractionBits) * channels;
+        std::memcpy(row + i * channels, pixel, channels);
+    }
+}
+
+/// Whole coordinates are pixel centres here. Beyond the outermost centres both neighbours are the edge pixel.
+template <int channels>
+void SampleBilinear(const PixelView source, Track x, Track y, Span span, int bits, uint8_t* row)
+{
+    const int full = 1 << bits;
+    for (int i = span.begin; i < span.end; ++i)
+    {
+        const auto column = static_cast<int>(x.At(i) >> kFractionBits);
+        const auto line = static_cast<int>(y.At(i) >> kFractionBits);
+        const int left = std::max(column, 0) * channels, right = std::min(column + 1, source.width - 1) * channels;
+        const uint8_t* upper = source.Row(std::max(line, 0));
+        const uint8_t* lower = source.Row(std::min(line + 1, source.height - 1));
+        const int fx = x.At(i) >> (kFractionBits - bits) & (full - 1);
+        const int fy = y.At(i) >> (kFractionBits - bits) & (full - 1);
+        for (int c = 0; c < channels; ++c)
+        {
+            const int top = upper[left + c] * (full - fx) + upper[right + c] * fx;
+            const int bottom = lower[left + c] * (full - fx) + lower[right + c] * fx;
+            row[i * channels + c] = static_cast<uint8_t>((top * (full - fy) + bottom * fy) >> 2 * bits);
+        }
+    }
+}
+
+#if AMBRIX_SIMD
+constexpr hn::ScalableTag<int32_t> kInts;
+constexpr hn::Rebind<uint8_t, decltype(kInts)> kBytes;
+constexpr int kLanes = hn::MaxLanes(kInts);
+using Ints = hn::Vec<decltype(kInts)>;
+
+/// A gather fetches this many bytes, however few are wanted.
+constexpr int kGatherBytes = 4;
+
+HWY_INLINE Ints Gather(const uint8_t* base, Ints offsets)
+{
+    return hn::GatherOffset(kInts, reinterpret_cast<const int32_t*>(base), offsets);
+}
+
+template <int index>
+HWY_INLINE Ints ByteOf(Ints words)
+{
+    return hn::And(hn::ShiftRight<8 * index>(words), hn::Set(kInts, 0xFF));
+}
+
+/// Mixes two levels with a weight of 8 bits, without dividing.
+HWY_INLINE Ints Mix(Ints first, Ints second, Ints weight)
+{
+    return hn::ShiftLeft<8>(first) + (second - first) * weight;
+}
+
+struct Neighbours
+{
+    Ints upperLeft, upperRight, lowerLeft, lowerRight, fx, fy;
+
+    /// The right neighbours' words hold a component one byte higher than the left ones'.
+    template <int channel>
+    HWY_INLINE auto Interpolate() const
+    {
+        const Ints top = Mix(ByteOf<channel>(upperLeft), ByteOf<channel + 1>(upperRight), fx);
+        const Ints bottom = Mix(ByteOf<channel>(lowerLeft), ByteOf<channel + 1>(lowerRight), fx);
+        return hn::DemoteTo(kBytes, hn::ShiftRight<16>(Mix(top, bottom, fy)));
+    }
+};
+
+/// Samples the part of a span that lies well inside the source, and returns it.
+template <int channels>
+Span SampleBilinearInside(const PixelView source, Track x, Track y, Span span, int bits, uint8_t* row)
+{
+    const int columns = source.width - (channels == 1 ? kGatherBytes - 1 : 1);
+    const Span inside = y.Clip(x.Clip(span, 0, columns * kOne), 0, (source.height - 1) * kOne);
+    if (inside.end - inside.begin < kLanes || std::max(source.width, source.height) > kStepLimit)
+        return {span.begin, span.begin};
+
+    const Ints alongX = hn::Iota(kInts, 0) * hn::Set(kInts, static_cast<int32_t>(x.step));
+    const Ints alongY = hn::Iota(kInts, 0) * hn::Set(kInts, static_cast<int32_t>(y.step));
+    const Ints weightMask = hn::Set(kInts, 0x100 - (0x100 >> bits));
+    for (int next = inside.begin; next < inside.end; next += kLanes)
+    {
+        const int i = std::min(next, inside.end - kLanes);
+        const Ints xs = hn::Set(kInts, static_cast<int32_t>(x.At(i))) + alongX;
+        const Ints ys = hn::Set(kInts, static_cast<int32_t>(y.At(i))) + alongY;
+        const Ints offsets = hn::ShiftRight<kFractionBits>(ys) * hn::Set(kInts, source.pitch) +
+                             hn::ShiftRight<kFractionBits>(xs) * hn::Set(kInts, channels);
+        const Ints upper = Gather(source.Row(0), offsets), lower = Gather(source.Row(1), offsets);
+        const Neighbours around{upper,
+                                channels == 1 ? upper : Gather(source.Row(0) + channels - 1, offsets),
+                                lower,
+                                channels == 1 ? lower : Gather(source.Row(1) + channels - 1, offsets),
+                                hn::And(hn::ShiftRight<8>(xs), weightMask),
+                                hn::And(hn::ShiftRight<8>(ys), weightMask)};
+        if constexpr (channels == 1)
+            hn::StoreU(around.Interpolate<0>(), kBytes, row + i);
+        else
+            hn::StoreInterleaved3(around.Interpolate<0>(), around.Interpolate<1>(), around.Interpolate<2>(), kBytes,
+                                  row + i * channels);
+    }
+    return inside;
+}
+#endif
+
+template <int channels>
+void ResampleRow(const PixelView& source, Track x, Track y, int width, int bits, uint8_t* row)
+{
+    const Span covered = y.Clip(x.Clip({0, width}, 0, source.width * kOne), 0, source.height * kOne);
+    std::fill(row, row + covered.begin * channels, 0);
+    std::fill(row + covered.end * channels, row + width * channels, 0);
+    if (bits == 0)
+        return SampleNearest<channels>(source, x, y, covered, row);
+
+    x.start -= kHalf;
+    y.start -= kHalf;
+    Span done{covered.begin, covered.begin};
+#if AMBRIX_SIMD
+    done = SampleBilinearInside<channels>(source, x, y, covered, bits, row);
+#endif
+    SampleBilinear<channels>(source, x, y, {covered.begin, done.begin}, bits, row);
+    SampleBilinear<channels>(source, x, y, {done.end, covered.end}, bits, row);
+}
+
+/// The coordinate at the centres of a destination row's pixels.
+Track TrackOfRow(const IPPEngine::AffineCoordinate& coordinate, int row)
+{
+    const int64_t toCentre = (coordinate.perColumn + coordinate.perRow) >> 1;
+    return {coordinate.origin + row * coordinate.perRow + toCentre, coordinate.perColumn};
+}
+
+void ResampleRows(const PixelView& source, const PixelView& destination, const IPPEngine::AffineCoordinate& x,
+                  const IPPEngine::AffineCoordinate& y, int bits)
+{
+    const auto resample = source.BytesPerPixel() == 1 ? ResampleRow<1> : ResampleRow<3>;
+    for (int row = 0; row < destination.RowCount(); ++row)
+        resample(source, TrackOfRow(x, row), TrackOfRow(y, row), destination.width, bits, destination.Row(row));
+}
+
+/// Negative coordinates wrap around to beyond any source.
+template <int channels>
+void WarpRow(const PixelView source, const int16_t* xs, const int16_t* ys, uint32_t offsetX, uint32_t offsetY,
+             int width, uint8_t* row)
+{
+    static constexpr uint8_t kBlack[channels] = {};
+    for (int i = 0; i < width; ++i)
+    {
+        const uint32_t x = xs[i] + offsetX, y = ys[i] + offsetY;
+        const bool inside = x < static_cast<uint32_t>(source.width) && y < static_cast<uint32_t>(source.height);
+        std::memcpy(row + i * channels, inside ? source.Row(y) + x * channels : kBlack, channels);
+    }
+}
+
+void WarpRows(const PixelView& source, const PixelView& destination, const PixelView& tableX, const PixelView& tableY,
+              int offsetX, int offsetY)
+{
+    const auto warp = source.BytesPerPixel() == 1 ? WarpRow<1> : WarpRow<3>;
+    for (int y = 0; y < destination.RowCount(); ++y)
+        warp(source, tableX.Row<int16_t>(y), tableY.Row<int16_t>(y), offsetX, offsetY, destination.width,
+             destination.Row(y));
+}
+
+} // namespace
+} // namespace Veltrane::Ambrix::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace Veltrane::Ambrix
+{
+
+HWY_EXPORT(ResampleRows);
+HWY_EXPORT(WarpRows);
+
+void IPPEngine::ResampleAffine(const PixelView& source, const PixelView& destination, const AffineCoordinate& x,
+                               const AffineCoordinate& y, int weightBits)
+{
+    HWY_DYNAMIC_DISPATCH(ResampleRows)(source, destination, x, y, weightBits);
+}
+
+void IPPEngine::ResampleByTables(const PixelView& source, const PixelView& destination, const PixelView& tableX,
+                                 const PixelView& tableY, int offsetX, int offsetY)
+{
+    HWY_DYNAMIC_DISPATCH(WarpRows)(source, destination, tableX, tableY, offsetX, offsetY);
+}
+
+} // namespace Veltrane::Ambrix
+#endif
