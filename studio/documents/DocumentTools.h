@@ -1,0 +1,70 @@
+#pragma once
+
+#include <map>
+
+namespace Veltrane::TalvekStudio
+{
+
+/// A calibration window, as the "Landmark" menu of its image sees it.
+class ILandmarkEditor
+{
+public:
+    static constexpr int kNoLandmark = -1;
+
+    /// Whether the window shows its landmarks page.
+    virtual bool IsInLandmarkMode() const = 0;
+    virtual int GetLandmarkCount() const = 0;
+
+    /// The landmark that the view's last hit test found, or kNoLandmark.
+    virtual int GetSelectedLandmark() const = 0;
+
+    /// At a position in image pixels.
+    virtual void AddLandmark(float x, float y) = 0;
+    virtual void EditLandmark(int index) = 0;
+    virtual void RemoveLandmark(int index) = 0;
+    virtual void RemoveAllLandmarks() = 0;
+
+protected:
+    ~ILandmarkEditor() = default;
+};
+
+/// The verification window, as the "OCV Chars selection" menu of its image sees it.
+class IVerificationDisplay
+{
+public:
+    struct Switches
+    {
+        bool showObjects = false;
+        bool showChars = false;
+        bool showTexts = false;
+    };
+
+    /// The stage in which the window inspects; the stages from 0 up to it belong to learning.
+    static constexpr int kInspectStage = 7;
+
+    virtual int GetStage() const = 0;
+    virtual Switches& GetDisplaySwitches() = 0;
+    virtual bool IsThresholdedViewShown() const = 0;
+
+    /// On the inspect page, or else on the learn page.
+    virtual void ToggleThresholdedView(bool inspectPage) = 0;
+
+protected:
+    ~IVerificationDisplay() = default;
+};
+
+/// Where tool windows plug into the documents. Each enters itself while it exists.
+struct DocumentToolRegistry
+{
+    /// By the index that the window gives to SetCalibrationToolIndex.
+    std::map<int, ILandmarkEditor*> landmarkEditors;
+    IVerificationDisplay* verification = nullptr;
+};
+
+inline DocumentToolRegistry& DocumentTools()
+{
+    static DocumentToolRegistry registry;
+    return registry;
+}
+
+} // namespace Veltrane::TalvekStudio

@@ -1,0 +1,126 @@
+#include "documents/dialogs/PkvResizeImgDlg.h"
+
+#include "platform/Prompts.h"
+#include "platform/StudioApp.h"
+#include "shell/controls/Controls.h"
+#include "shell/controls/NumberField.h"
+
+#include <algorithm>
+
+namespace Veltrane::TalvekStudio
+{
+namespace
+{
+
+constexpr int kMaxSide = 32767;
+
+/// Truncates, but not a whole number that the rounding of the ratio has left a hair short.
+int ToSide(double length)
+{
+    constexpr double kHair = 1e-9;
+    return static_cast<int>(std::min<double>(length + kHair, kMaxSide));
+}
+
+template <class Control>
+Control* Named(Control* control, const wxString& tip)
+{
+    control->SetName(tip);
+    return Ui::WithTip(control, tip);
+}
+
+CNumberEdit* SideEdit(wxWindow* parent, int side, const wxString& tip)
+{
+    const NumberFormat format{.maximum = kMaxSide, .value = static_cast<double>(side), .clamp = true, .spin = true};
+    return Named(new CNumberEdit(parent, format), tip);
+}
+
+CNoCarEdit* SideDisplay(wxWindow* parent, int side, const wxString& tip)
+{
+    return Named(new CNoCarEdit(parent, wxString::Format("%d", side), NumberFormat{}.columns), tip);
+}
+
+/// An empty edit gets a message and its last number back.
+bool CheckEntered(CNumberEdit& side, const char* message)
+{
+    if (!side.Edit()->IsEmpty())
+        return true;
+    ShowMessage({message, "Error", MessageIcon::Warning});
+    side.SetValue(side.GetValue());
+    return false;
+}
+
+} // namespace
+
+PkvResizeImgDlg::PkvResizeImgDlg(int width, int height)
+    : ModalDialog("Image Resizing"), m_ratio(width > 0 && height > 0 ? static_cast<double>(width) / height : 1)
+{
+    using namespace Ui;
+
+    m_width = SideEdit(this, width, "New Image Width");
+    m_width->OnChange([this] { OnWidthEdited(); });
+    m_height = SideEdit(this, height, "New Image Height");
+    m_height->OnChange([this] { OnHeightEdited(); });
+    m_keepRatio =
+        CheckBox(this, "Maintain Aspect Ratio", theApp().State().keepAspectRatio, [this] { OnKeepRatioToggled(); });
+    m_keepRatio->SetToolTip("Maintain Aspect Ratio");
+    m_ratioEdit = Named(new CFloatEdit(this, {.value = m_ratio, .decimals = 2, .columns = 5}), "Aspect Ratio");
+    m_ratioEdit->OnChange([this] { OnRatioEdited(); });
+
+    SetContents(Column({Group("Current Size", {Row({Grow(SideDisplay(this, width, "Current Image Width")), "/",
+                                                    Grow(SideDisplay(this, height, "Current Image Height"))})}),
+                        Group("New Size", {Row({Grow(m_width), "/", Grow(m_height)})}),
+                        Row({m_keepRatio, "of", m_ratioEdit, "/ 1"})}));
+    m_width->Edit()->SetFocus();
+}
+
+int PkvResizeImgDlg::GetImageWidth() const
+{
+    return m_width->GetValue();
+}
+
+int PkvResizeImgDlg::GetImageHeight() const
+{
+    return m_height->GetValue();
+}
+
+void PkvResizeImgDlg::OnWidthEdited()
+{
+    if (m_keepRatio->IsChecked())
+        DeriveHeight();
+}
+
+void PkvResizeImgDlg::OnHeightEdited()
+{
+    if (m_keepRatio->IsChecked())
+        m_width->SetValue(ToSide(GetImageHeight() * m_ratio));
+}
+
+void PkvResizeImgDlg::OnRatioEdited()
+{
+    const std::optional<double> typed = ParseNumber(m_ratioEdit->Edit()->GetValue());
+    if (!typed || *typed <= 0)
+        return;
+    m_ratio = *typed;
+    DeriveHeight();
+}
+
+void PkvResizeImgDlg::OnKeepRatioToggled()
+{
+    theApp().State().keepAspectRatio = m_keepRatio->IsChecked();
+    if (m_ratioEdit->Edit()->IsEmpty())
+        m_ratio = 1;
+    DeriveHeight();
+}
+
+void PkvResizeImgDlg::DeriveHeight()
+{
+    m_height->SetValue(ToSide(GetImageWidth() / m_ratio));
+}
+
+bool PkvResizeImgDlg::OnOK()
+{
+    return CheckEntered(*m_width, "You must enter an image width before closing !") &&
+           CheckEntered(*m_height, "You must enter an image height before closing !");
+}
+
+} // namespace Veltrane::TalvekStudio

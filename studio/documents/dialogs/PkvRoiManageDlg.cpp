@@ -1,0 +1,248 @@
+#include "documents/dialogs/PkvRoiManageDlg.h"
+
+#include "core/EException.h"
+#include "documents/PkvImgDoc.h"
+#include "platform/Prompts.h"
+#include "platform/StudioApp.h"
+#include "shell/controls/Controls.h"
+#include "shell/controls/NamingDialogs.h"
+#include "shell/controls/NumberField.h"
+#include "shell/controls/TreeItems.h"
+
+namespace Veltrane::TalvekStudio
+{
+
+using namespace Ambrix;
+
+namespace
+{
+
+constexpr int kMinOrigin = -32768;
+constexpr int kMaxValue = 32767;
+
+std::array<int, 4> PlacementOf(const EBaseROI& roi)
+{
+    return {roi.GetOrgX(), roi.GetOrgY(), roi.GetWidth(), roi.GetHeight()};
+}
+
+wxString Label(const std::string& title, const EBaseROI& roi)
+{
+    return wxString::Format("%s (OrgX=%d, OrgY=%d, Width=%d, Height=%d)", ToWx(title), roi.GetOrgX(), roi.GetOrgY(),
+                            roi.GetWidth(), roi.GetHeight());
+}
+
+struct RoiRecord : TreeItemRecord
+{
+    explicit RoiRecord(EBaseROI* itemRoi) : TreeItemRecord(itemRoi), roi(itemRoi) {}
+
+    EBaseROI* roi;
+};
+
+} // namespace
+
+PkvRoiManageDlg::PkvRoiManageDlg(wxWindow* parent, PkvImgDoc& document)
+    : wxDialog(parent, wxID_ANY, "Roi Management", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_document(document), m_current(document.GetImage())
+{
+    CreateControls();
+    Bind(wxEVT_ACTIVATE, &PkvRoiManageDlg::OnActivate, this);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    SetEscapeId(wxID_OK);
+    FillTree(nullptr);
+    m_document.SetShowRois(true);
+}
+
+PkvRoiManageDlg::~PkvRoiManageDlg()
+{
+    // A tree that is being destroyed reports changes of its selection.
+    m_filling = true;
+    DestroyChildren();
+}
+
+void PkvRoiManageDlg::CreateControls()
+{
+    using namespace Ui;
+
+    m_tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(520, 170)),
+                            wxTR_DEFAULT_STYLE | wxBORDER_THEME);
+    m_tree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) { OnSelectionChanged(); });
+    for (size_t field = 0; field < m_fields.size(); ++field)
+    {
+        const double minimum = field < 2 ? kMinOrigin : 0;
+        m_fields[field] = new CNumberEdit(this, {.minimum = minimum, .maximum = kMaxValue, .spin = true, .columns = 6});
+        m_fields[field]->OnChange([this, field] { OnPlacementEdited(field); });
+    }
+    m_remove = Button(this, "Remove", [this] { OnRemove(); });
+    m_drawRois = CheckBox(this, "Draw Rois", true, [this] { m_document.SetShowRois(DrawsRois()); });
+    auto* close = new wxButton(this, wxID_OK, "Close");
+    close->SetDefault();
+
+    LayOut(this,
+           Column({Grow(m_tree),
+                   Table({{"OrgX", m_fields[0], "Width", m_fields[2]}, {"OrgY", m_fields[1], "Height", m_fields[3]}}),
+                   Row({Button(this, "New", [this] { OnNew(); }), m_remove, m_drawRois, Stretch(), close})}));
+
+    // Beside the images, which open from the top left, rather than over them.
+    const wxRect area = GetParent()->GetScreenRect();
+    Move(area.GetRight() - GetSize().x - FromDIP(4 * kMargin), area.y + (area.height - GetSize().y) / 2);
+}
+
+bool PkvRoiManageDlg::DrawsRois() const
+{
+    return m_drawRois->IsChecked();
+}
+
+EBaseROI* PkvRoiManageDlg::RoiOf(wxTreeItemId item) const
+{
+    return static_cast<RoiRecord*>(m_tree->GetItemData(item))->roi;
+}
+
+void PkvRoiManageDlg::FillTree(const EBaseROI* select)
+{
+    m_filling = true;
+    m_tree->DeleteAllItems();
+    const wxTreeItemId root = m_tree->AddRoot({}, -1, -1, new RoiRecord(m_document.GetImage()));
+    AppendChildren(root);
+    m_tree->ExpandAll();
+    if (!SelectTreeItemByData(*m_tree, root, select).IsOk())
+        m_tree->SelectItem(root);
+    m_filling = false;
+    OnSelectionChanged();
+}
+
+void PkvRoiManageDlg::AppendChildren(wxTreeItemId item)
+{
+    for (EBaseROI* child : RoiOf(item)->GetChildren(false))
+        AppendChildren(m_tree->AppendItem(item, {}, -1, -1, new RoiRecord(child)));
+}
+
+void PkvRoiManageDlg::ShowPlacements()
+{
+    SetTitle(wxString::Format("Roi Management of %s", ToWx(m_document.GetTitle())));
+    for (wxTreeItemId item = m_tree->GetRootItem(); item.IsOk(); item = GetNextTreeItem(item, *m_tree))
+    {
+        const EBaseROI& roi = *RoiOf(item);
+        m_tree->SetItemText(item, Label(roi.IsAnImage() ? m_document.GetTitle() : roi.GetTitle(), roi));
+    }
+
+    // A field that is right already keeps its text and its caret: the user may be typing in it.
+    const Placement placement = PlacementOf(*m_current);
+    for (size_t field = 0; field < m_fields.size(); ++field)
+        if (ParseInteger(m_fields[field]->Edit()->GetValue()) != placement[field])
+            m_fields[field]->SetValue(placement[field]);
+}
+
+void PkvRoiManageDlg::RelabelTree(bool updateCurrent)
+{
+    if (updateCurrent)
+        m_document.PostponePlacement(*m_current);
+    ShowPlacements();
+    m_document.RefreshView();
+}
+
+void PkvRoiManageDlg::EnablePlacement(bool enable)
+{
+    for (CNumberEdit* field : m_fields)
+        field->Enable(enable);
+    m_remove->Enable(enable);
+}
+
+void PkvRoiManageDlg::FollowCurrent()
+{
+    EnablePlacement(!m_current->IsAnImage());
+    m_document.SetRoiEditMode(!m_current->IsAnImage());
+}
+
+void PkvRoiManageDlg::OnSelectionChanged()
+{
+    if (m_filling || !m_tree->GetSelection().IsOk())
+        return;
+    m_document.RecordPlacements();
+    m_current = RoiOf(m_tree->GetSelection());
+    FollowCurrent();
+    RelabelTree(false);
+}
+
+void PkvRoiManageDlg::OnPlacementEdited(size_t field)
+{
+    Placement placement = PlacementOf(*m_current);
+    placement[field] = m_fields[field]->GetValue();
+    try
+    {
+        m_current->SetPlacement(placement[0], placement[1], placement[2], placement[3]);
+    }
+    catch (const EException& failure)
+    {
+        ShowMessage({failure.What(), "Error", MessageIcon::Error});
+        ShowPlacements();
+        return;
+    }
+    UpdateCurrent();
+    theApp().NotifyRoiChanged(&m_document);
+}
+
+std::optional<std::string> PkvRoiManageDlg::AskName()
+{
+    PkvNewRoiDlg dialog(IsShown() ? this : GetParent(), m_document.GetName(), ++m_roiCounter);
+    if (dialog.DoModal())
+        return dialog.VariableName();
+    m_document.SetRoiEditMode(false);
+    return {};
+}
+
+void PkvRoiManageDlg::OnNew()
+{
+    const std::optional<std::string> name = AskName();
+    if (!name)
+        return;
+    const int width = m_current->GetWidth(), height = m_current->GetHeight();
+    if (const EBaseROI* roi = m_document.AddRoi(*m_current, width / 4, height / 4, width / 2, height / 2, *name))
+    {
+        FillTree(roi);
+        return;
+    }
+    --m_roiCounter;
+    theApp().State().variableNames.erase(*name);
+}
+
+void PkvRoiManageDlg::NewCentredRoi()
+{
+    EBaseROI& image = *m_document.GetImage();
+    const int width = image.GetWidth(), height = image.GetHeight();
+    if (const std::optional<std::string> name = AskName())
+        if (const EBaseROI* roi =
+                m_document.AddRoi(image, width / 2 - width / 8, height / 2 - height / 8, width / 4, height / 4, *name))
+        {
+            FillTree(roi);
+            Show();
+        }
+    m_document.SetShowRois(DrawsRois());
+}
+
+void PkvRoiManageDlg::OnRemove()
+{
+    if (!m_current->IsAnImage())
+        m_document.RemoveRoi(m_current);
+}
+
+void PkvRoiManageDlg::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (!event.GetActive() || !IsShown())
+        return;
+    m_document.SetShowRois(true);
+    FollowCurrent();
+}
+
+void PkvRoiManageDlg::OnOK()
+{
+    m_document.RecordPlacements();
+    m_document.SetShowRois(DrawsRois());
+    m_document.SetRoiEditMode(false);
+    theApp().NotifyRoiChanged(&m_document);
+    Hide();
+}
+
+} // namespace Veltrane::TalvekStudio

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/EBaseROI.h"
+
+#include <wx/dialog.h>
+#include <wx/treebase.h>
+
+#include <array>
+#include <optional>
+
+class wxButton;
+class wxCheckBox;
+class wxTreeCtrl;
+
+namespace Veltrane::TalvekStudio
+{
+
+class CNumberEdit;
+class PkvImgDoc;
+
+/// Lists an image with its ROIs, and creates, removes and places them. Closing hides it.
+class PkvRoiManageDlg : public wxDialog
+{
+public:
+    PkvRoiManageDlg(wxWindow* parent, PkvImgDoc& document);
+    ~PkvRoiManageDlg() override;
+
+    /// The selected ROI, which the image view edits, or the image itself. Never null.
+    Ambrix::EBaseROI* GetCurrentRoi() const { return m_current; }
+
+    /// The state of "Draw Rois".
+    bool DrawsRois() const;
+
+    /// Lists the ROIs anew and selects one of them, or else the image.
+    void FillTree(const Ambrix::EBaseROI* select);
+
+    /// Shows the present placements and redraws the image. With `updateCurrent`, as UpdateCurrent.
+    void RelabelTree(bool updateCurrent);
+
+    /// The current ROI has been moved or sized: shows that, has it recorded in time, and redraws the image.
+    void UpdateCurrent() { RelabelTree(true); }
+
+    /// Brings the tree's labels and the four fields up to date.
+    void ShowPlacements();
+
+    /// Asks for a name and creates a ROI of a quarter of the image's sides in its middle.
+    void NewCentredRoi();
+
+private:
+    /// OrgX, OrgY, Width, Height.
+    using Placement = std::array<int, 4>;
+
+    void CreateControls();
+    void AppendChildren(wxTreeItemId item);
+    Ambrix::EBaseROI* RoiOf(wxTreeItemId item) const;
+    void EnablePlacement(bool enable);
+    void FollowCurrent();
+    std::optional<std::string> AskName();
+
+    void OnSelectionChanged();
+    void OnPlacementEdited(size_t field);
+    void OnNew();
+    void OnRemove();
+    void OnActivate(wxActivateEvent& event);
+    void OnOK();
+
+    PkvImgDoc& m_document;
+    Ambrix::EBaseROI* m_current;
+    int m_roiCounter = 0; ///< Numbers the proposed names.
+    bool m_filling = false;
+
+    wxTreeCtrl* m_tree = nullptr;
+    std::array<CNumberEdit*, 4> m_fields{};
+    wxButton* m_remove = nullptr;
+    wxCheckBox* m_drawRois = nullptr;
+};
+
+} // namespace Veltrane::TalvekStudio
