@@ -67,7 +67,8 @@ public:
     /// Records the declarations of a new tool, once it shows.
     virtual void DeclareInScript() {}
 
-    /// Asked when the studio exits with unsaved changes. Answer::Cancel stops the exit.
+    /// Asked when the user exits and wants to save changes. Answer::Cancel stops the exit. The window only asks: it
+    /// stays as it is, since a later question may still be cancelled.
     virtual Answer QueryClose() { return Answer::Yes; }
 
     /// The user wants the window closed.

@@ -18,6 +18,8 @@ public:
     {
         int id;
         wxString name;
+
+        bool operator==(const Entry&) const = default;
     };
 
     /// The oldest first.

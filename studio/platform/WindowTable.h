@@ -34,6 +34,9 @@ struct WindowTable
     /// and commands of a module's own.
     std::vector<std::function<void()>> startUpSteps;
 
+    /// Run at exit before the documents close: for deleting the windows that are no StudioWindows.
+    std::vector<std::function<void()>> closeSteps;
+
     /// Run at exit, the last first, after all windows and documents have gone: for releasing singletons.
     std::vector<std::function<void()>> exitSteps;
 };

@@ -1,0 +1,223 @@
+#include "shell/PictrelApp.h"
+
+#include "core/Zarn.h"
+#include "documents/lists/ImageListManager.h"
+#include "documents/lists/VectorListManager.h"
+#include "framework/ScriptGenerator.h"
+#include "platform/ChildFrame.h"
+#include "platform/Icons.h"
+#include "platform/Workspace.h"
+#include "shell/MainFrame.h"
+#include "shell/WindowCommands.h"
+#include "shell/settings/OptionManager.h"
+#include "shell/settings/Settings.h"
+
+#include <wx/toplevel.h>
+
+namespace Veltrane::TalvekStudio
+{
+
+using namespace AbxVeraZizovi;
+
+namespace
+{
+
+void ReadAngleUnit()
+{
+    using namespace Ambrix;
+    static const std::map<std::string, EAngleUnit> kUnits = {{"EAngleUnit_Revolutions", EAngleUnit_Revolutions},
+                                                             {"EAngleUnit_Radians", EAngleUnit_Radians},
+                                                             {"EAngleUnit_Degrees", EAngleUnit_Degrees},
+                                                             {"EAngleUnit_Grades", EAngleUnit_Grades}};
+    std::string name = "EAngleUnit_Degrees";
+    ReadOption(Option::kAngleUnit, name);
+    if (const auto unit = kUnits.find(name); unit != kUnits.end())
+        Zarn::SetAngleUnit(unit->second);
+}
+
+/// Two menu entries carry a number of their own for a command that the other menu bar has too.
+Command ResolveAlias(Command command)
+{
+    switch (command)
+    {
+    case Command::ImageMenuToolbar: return Command::MainToolbar;
+    case Command::NewPointGaugeII: return Command::NewPointGauge;
+    default: return command;
+    }
+}
+
+} // namespace
+
+CPictrelApp::CPictrelApp(WindowTable table, std::function<void()> onClosed)
+    : m_table(std::move(table)), m_onClosed(std::move(onClosed))
+{
+    InitInstance();
+}
+
+CPictrelApp::~CPictrelApp()
+{
+    CloseEverything();
+    ExitInstance();
+}
+
+WindowManager& CPictrelApp::MainFrame()
+{
+    return *m_mainFrame;
+}
+
+void CPictrelApp::InitInstance()
+{
+    InitializeOptions();
+    m_recentFiles.Load();
+    ImageGroup::SetLoadListener([this](const std::string& path) { AddRecentFile(path); });
+    LoadCursors();
+    ReadAngleUnit(); // before the script's header, which names the unit
+
+    m_mainFrame = new CMainFrame(*this);
+    m_documents = std::make_unique<DocumentManager>(m_mainFrame->GetWorkspace());
+    m_windows = std::make_unique<WindowRegistry>(m_table, State(), m_mainFrame);
+    AddDocTemplates();
+    HandleOwnCommands();
+    HandleDocumentCommands();
+    HandleWindowCommands(*this, m_table);
+    for (const auto& step : m_table.startUpSteps)
+        step();
+
+    m_documents->OpenNewDocument(TemplateKind::Script);
+    m_mainFrame->ShowMaximized();
+    if (m_table.showWelcomeScreen)
+        m_table.showWelcomeScreen(true);
+}
+
+void CPictrelApp::ExitInstance()
+{
+    // What is left may be a child of the main frame, or may wait for its deletion.
+    for (wxWindow* window : std::vector<wxWindow*>(wxTopLevelWindows.begin(), wxTopLevelWindows.end()))
+        if (wxTopLevelWindows.Member(window) && window != m_mainFrame)
+            delete window;
+    delete m_mainFrame;
+
+    for (auto step = m_table.exitSteps.rbegin(); step != m_table.exitSteps.rend(); ++step)
+        (*step)();
+    ImageGroup::SetLoadListener({});
+    ImageListManager::Release();
+    VectorListManager::Release();
+    ScriptGenerator::Release();
+    OptionManager::Release();
+    ReleaseCursors();
+}
+
+void CPictrelApp::AddDocTemplates() {}
+
+void CPictrelApp::HandleOwnCommands()
+{
+    Handle(Command::ScriptGeneration, ScriptGenerator::ToggleEnabled,
+           [] { return CommandState{.checked = ScriptGenerator::IsEnabled()}; });
+    if (m_table.showWelcomeScreen)
+        Handle(Command::WelcomeScreen, [this] { m_table.showWelcomeScreen(false); });
+}
+
+CommandTarget* CPictrelApp::FindTarget(Command command)
+{
+    if (m_closed)
+        return nullptr;
+    if (CChildFrame* frame = m_mainFrame->GetActiveChild())
+        for (CommandTarget* target :
+             std::initializer_list<CommandTarget*>{frame->GetActiveView(), &frame->GetDocument(), frame})
+            if (target && target->Handles(command))
+                return target;
+    if (m_mainFrame->Handles(command))
+        return m_mainFrame;
+    return Handles(command) ? this : nullptr;
+}
+
+CommandState CPictrelApp::QueryCommand(Command command)
+{
+    command = ResolveAlias(command);
+    const CommandTarget* target = FindTarget(command);
+    return target ? target->StateOf(command) : CommandState{.enabled = false};
+}
+
+bool CPictrelApp::ExecuteCommand(Command command)
+{
+    command = ResolveAlias(command);
+    CommandTarget* target = FindTarget(command);
+    if (!target || !target->StateOf(command).enabled)
+        return false;
+    target->Perform(command);
+    return true;
+}
+
+void CPictrelApp::ShowExecutionTime(const std::string& operation, int microseconds)
+{
+    m_mainFrame->ShowExecutionTime(operation, microseconds);
+}
+
+void CPictrelApp::NotifyRoiChanged(Document* document)
+{
+    m_documents->SetLastChanged(document);
+    m_windows->BroadcastRoiChanged();
+    ImageListManager::NotifyAll(EventCode::RoiChanged);
+}
+
+void CPictrelApp::RequestExit()
+{
+    if (ModalDialogPelk::IsAnyOpen())
+        ShowWarningMessage(m_mainFrame, "One or more modal dialog boxes are opened.\n\n Please close them before "
+                                        "closing the application.");
+    else if (!m_closed && CanClose())
+    {
+        CloseEverything();
+        m_onClosed();
+    }
+}
+
+bool CPictrelApp::CanClose()
+{
+    const auto abandon = [this] { State().closing = State().discardChanges = false; };
+    try
+    {
+        if (AskAboutChanges())
+            return true;
+    }
+    catch (...)
+    {
+        abandon();
+        throw;
+    }
+    abandon();
+    for (wxWindow* window : wxTopLevelWindows)
+        window->Refresh(); // views did not draw while the studio was closing
+    return false;
+}
+
+bool CPictrelApp::AskAboutChanges()
+{
+    StudioState& state = State();
+    if (state.unsavedChanges)
+    {
+        const Answer answer = ShowMessage({"Do you want to save the changes you made ?", "Exiting Ambrix Studio",
+                                           MessageIcon::Question, MessageButtons::YesNoCancel, m_mainFrame});
+        if (answer == Answer::Cancel)
+            return false;
+        state.discardChanges = answer == Answer::No;
+    }
+    state.closing = true;
+    if (state.discardChanges)
+        return true;
+    return (!state.unsavedChanges || m_windows->QueryCloseAll()) && m_documents->SaveAllModified();
+}
+
+void CPictrelApp::CloseEverything()
+{
+    if (std::exchange(m_closed, true))
+        return;
+    State().closing = true;
+    m_mainFrame->Hide();
+    m_windows->DestroyAll();
+    for (const auto& step : m_table.closeSteps)
+        step();
+    m_documents->CloseAll();
+}
+
+} // namespace Veltrane::TalvekStudio

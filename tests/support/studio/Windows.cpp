@@ -1,0 +1,394 @@
+#include "support/studio/Windows.h"
+
+#include "platform/Text.h"
+#include "shell/PictrelWXApp.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/evtloop.h>
+#include <wx/notebook.h>
+#include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
+#include <wx/wx.h>
+
+#include <chrono>
+
+namespace Veltrane::Testing
+{
+
+using TalvekStudio::FromWx;
+using TalvekStudio::ToWx;
+
+namespace
+{
+
+constexpr int kMaxEventsPerPump = 2000;
+
+void FailOnAssertion(const wxString& file, int line, const wxString&, const wxString& condition, const wxString& text)
+{
+    ADD_FAILURE() << "Toolkit assertion at " << file << ':' << line << ": " << condition << ": " << text;
+}
+
+/// The toolkit with an event loop that counts as running.
+class Toolkit
+{
+public:
+    Toolkit()
+    {
+        wxSetAssertHandler(FailOnAssertion);
+        if (!TalvekStudio::StartWxWidgets("AmbrixEval"))
+            throw std::runtime_error("Window tests need a display: run them through tests/support/with-display.sh");
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+        m_loop = std::make_unique<wxEventLoop>();
+        wxEventLoopBase::SetActive(m_loop.get());
+    }
+
+private:
+    std::unique_ptr<wxEventLoop> m_loop;
+};
+
+bool IsStatic(wxWindow* window)
+{
+    return dynamic_cast<wxStaticText*>(window) || dynamic_cast<wxStaticBox*>(window);
+}
+
+bool Answers(wxWindow* window, const wxString& label)
+{
+    const auto* control = dynamic_cast<wxControl*>(window);
+    const bool labelled = control && !dynamic_cast<wxTextEntry*>(window) && control->GetLabelText() == label;
+    return labelled || window->GetName() == label || window->GetToolTipText() == label;
+}
+
+void Collect(wxWindow& window, std::vector<wxWindow*>& all)
+{
+    all.push_back(&window);
+    for (wxWindow* child : window.GetChildren())
+        if (!child->IsTopLevel())
+            Collect(*child, all);
+}
+
+/// A window and all below it, those that show first.
+std::vector<wxWindow*> Family(wxWindow& root)
+{
+    std::vector<wxWindow*> all;
+    Collect(root, all);
+    std::stable_partition(all.begin(), all.end(), [](wxWindow* window) { return window->IsShownOnScreen(); });
+    return all;
+}
+
+/// The windows that a label finds, the most direct first: its bearers, what lies within them, what follows a text.
+std::vector<wxWindow*> Candidates(wxWindow& root, const wxString& label)
+{
+    std::vector<wxWindow*> bearers = Family(root);
+    std::erase_if(bearers, [&](wxWindow* window) { return !Answers(window, label); });
+    std::stable_partition(bearers.begin(), bearers.end(), std::not_fn(IsStatic));
+
+    std::vector<wxWindow*> found = bearers;
+    for (wxWindow* bearer : bearers)
+        Collect(*bearer, found);
+    for (wxWindow* bearer : bearers)
+        if (IsStatic(bearer) && bearer->GetNextSibling())
+            Collect(*bearer->GetNextSibling(), found);
+    std::stable_partition(found.begin(), found.end(), [](wxWindow* window) { return window->IsShownOnScreen(); });
+    return found;
+}
+
+template <class... Controls>
+wxWindow& FindAny(wxWindow& root, const std::string& label)
+{
+    wxWindow* found =
+        FindControl(root, label, [](wxWindow* window) { return (dynamic_cast<Controls*>(window) || ...); });
+    return found ? *found : throw std::runtime_error("No such control: " + label);
+}
+
+template <class... Controls>
+wxWindow& Usable(wxWindow& root, const std::string& label)
+{
+    wxWindow& control = FindAny<Controls...>(root, label);
+    if (!control.IsEnabled() || !control.IsShownOnScreen())
+        throw std::runtime_error("The control is disabled or hidden: " + label);
+    return control;
+}
+
+bool Send(wxWindow& window, wxEvent& event)
+{
+    event.SetId(window.GetId());
+    event.SetEventObject(&window);
+    return window.HandleWindowEvent(event);
+}
+
+void SendCommand(wxWindow& window, wxEventType type, int value = 0, const wxString& text = {})
+{
+    wxCommandEvent event(type);
+    event.SetInt(value);
+    event.SetString(text);
+    Send(window, event);
+}
+
+void SetModifiers(wxKeyboardState& state, int modifiers)
+{
+    state.SetControlDown(modifiers & wxMOD_CONTROL);
+    state.SetShiftDown(modifiers & wxMOD_SHIFT);
+    state.SetAltDown(modifiers & wxMOD_ALT);
+}
+
+wxString Trimmed(wxString text)
+{
+    return text.Trim().Trim(false);
+}
+
+wxImage Grab(const wxRect& area)
+{
+    // Painting waits for the frame clock, and a window that has just been shown for the window manager.
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->IsShown() && WaitUntil([&] { return gtk_widget_get_mapped(window->GetHandle()); }))
+                window->Update();
+        WaitUntil([] { return false; }, 40);
+    }
+    gdk_display_sync(gdk_display_get_default());
+    return wxBitmap(gdk_pixbuf_get_from_window(gdk_get_default_root_window(), area.x, area.y, area.width, area.height))
+        .ConvertToImage();
+}
+
+} // namespace
+
+void StartToolkit()
+{
+    static const Toolkit* const toolkit = new Toolkit; // lasts as long as the process
+    static_cast<void>(toolkit);
+}
+
+void Pump()
+{
+    // The second round handles what the idle handlers of the first have caused.
+    for (int round = 0; round < 2; ++round)
+    {
+        wxTheApp->ProcessPendingEvents();
+        for (int count = 0; count < kMaxEventsPerPump && gtk_events_pending(); ++count)
+            gtk_main_iteration_do(FALSE);
+        wxTheApp->ProcessIdle();
+    }
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (Pump(); !condition(); Pump())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        wxMilliSleep(5);
+    }
+    return true;
+}
+
+wxWindow* FindControl(wxWindow& root, const std::string& label, const std::function<bool(wxWindow*)>& accepts)
+{
+    const std::string separator = " > ";
+    for (wxWindow* window : label.empty() ? Family(root) : Candidates(root, ToWx(label)))
+        if (accepts(window))
+            return window;
+    if (const size_t split = label.find(separator); split != std::string::npos)
+        for (wxWindow* scope : Candidates(root, ToWx(label.substr(0, split))))
+            if (wxWindow* window = FindControl(*scope, label.substr(split + separator.size()), accepts))
+                return window;
+    return nullptr;
+}
+
+wxWindow* FindTopLevel(const std::string& title)
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window->IsShown() && FromWx(window->GetLabel()) == title)
+            return window;
+    return nullptr;
+}
+
+void Click(wxWindow& root, const std::string& label)
+{
+    wxWindow& control = Usable<wxAnyButton, wxRadioButton, wxCheckBox>(root, label);
+    // GTK's own click sets the state and sends the event, exactly as for the mouse.
+    GtkWidget* widget = control.GetHandle();
+    if (GTK_IS_BUTTON(widget))
+        gtk_button_clicked(GTK_BUTTON(widget));
+    else
+        SendCommand(control, wxEVT_BUTTON);
+    Pump();
+}
+
+void SetCheck(wxWindow& root, const std::string& label, bool checked)
+{
+    if (auto& box = Find<wxCheckBox>(root, label); box.GetValue() != checked)
+        Click(box, {});
+}
+
+void Type(wxWindow& root, const std::string& label, const std::string& text)
+{
+    wxWindow& control = Usable<wxTextEntry>(root, label);
+    auto& edit = dynamic_cast<wxTextEntry&>(control);
+    if (!edit.IsEditable())
+        throw std::runtime_error("The edit is read-only: " + label);
+    edit.ChangeValue(ToWx(text));
+    if (auto* textControl = dynamic_cast<wxTextCtrl*>(&control))
+        textControl->MarkDirty();
+    SendCommand(control, wxEVT_TEXT, 0, ToWx(text));
+    Pump();
+}
+
+void Enter(wxWindow& root, const std::string& label, const std::string& text)
+{
+    Type(root, label, text);
+    PressKey(FindAny<wxTextEntry>(root, label), WXK_RETURN);
+}
+
+void Choose(wxWindow& root, const std::string& label, const std::string& item)
+{
+    wxWindow& control = Usable<wxItemContainerImmutable>(root, label);
+    auto& list = dynamic_cast<wxItemContainerImmutable&>(control);
+    const std::vector<std::string> items = ItemsOf(control, {});
+    const auto found = std::ranges::find(items, FromWx(Trimmed(ToWx(item))));
+    if (found == items.end())
+        throw std::runtime_error("No item \"" + item + "\" in " + label);
+
+    const int index = static_cast<int>(found - items.begin());
+    list.SetSelection(index);
+    const wxEventType type = dynamic_cast<wxComboBox*>(&control)   ? wxEVT_COMBOBOX
+                             : dynamic_cast<wxListBox*>(&control)  ? wxEVT_LISTBOX
+                             : dynamic_cast<wxRadioBox*>(&control) ? wxEVT_RADIOBOX
+                                                                   : wxEVT_CHOICE;
+    SendCommand(control, type, index, list.GetString(index));
+    Pump();
+}
+
+std::vector<std::string> ItemsOf(wxWindow& root, const std::string& label)
+{
+    std::vector<std::string> items;
+    for (const wxString& item : Find<wxItemContainerImmutable>(root, label).GetStrings())
+        items.push_back(FromWx(Trimmed(item)));
+    return items;
+}
+
+void Slide(wxWindow& root, const std::string& label, int position)
+{
+    auto& slider = dynamic_cast<wxSlider&>(Usable<wxSlider>(root, label));
+    slider.SetValue(position);
+    for (const wxEventType type : {wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
+    {
+        wxScrollEvent event(type, 0, slider.GetValue());
+        Send(slider, event);
+    }
+    SendCommand(slider, wxEVT_SLIDER, slider.GetValue());
+    Pump();
+}
+
+void Spin(wxWindow& root, const std::string& label, int steps)
+{
+    wxWindow& spin = Usable<wxSpinButton, wxSpinCtrl, wxSpinCtrlDouble>(root, label);
+    for (int step = 0; step < std::abs(steps); ++step)
+        gtk_spin_button_spin(GTK_SPIN_BUTTON(spin.GetHandle()),
+                             steps > 0 ? GTK_SPIN_STEP_FORWARD : GTK_SPIN_STEP_BACKWARD, 0);
+    Pump();
+}
+
+void SelectPage(wxWindow& root, const std::string& title)
+{
+    for (wxWindow* window : Family(root))
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(window))
+            for (size_t page = 0; page < book->GetPageCount(); ++page)
+                if (FromWx(book->GetPageText(page)) == title)
+                {
+                    book->SetSelection(page);
+                    return Pump();
+                }
+    throw std::runtime_error("No such page: " + title);
+}
+
+std::string TextOf(wxWindow& root, const std::string& label)
+{
+    const auto showsValue = [&](wxWindow* window) {
+        const bool isValueText =
+            dynamic_cast<wxStaticText*>(window) && FromWx(dynamic_cast<wxStaticText*>(window)->GetLabelText()) != label;
+        return isValueText || dynamic_cast<wxTextEntry*>(window) || dynamic_cast<wxItemContainerImmutable*>(window);
+    };
+    wxWindow* control = FindControl(root, label, showsValue);
+    if (const auto* edit = dynamic_cast<wxTextEntry*>(control))
+        return FromWx(edit->GetValue());
+    if (const auto* list = dynamic_cast<wxItemContainerImmutable*>(control))
+        return FromWx(Trimmed(list->GetStringSelection()));
+    return FromWx(Find<wxControl>(control ? *control : root, control ? "" : label).GetLabelText());
+}
+
+bool IsEnabled(wxWindow& root, const std::string& label)
+{
+    return Find(root, label).IsEnabled();
+}
+
+void PressKey(wxWindow& window, int keyCode, int modifiers)
+{
+    bool taken = false;
+    for (const wxEventType type : {wxEVT_CHAR_HOOK, wxEVT_KEY_DOWN, wxEVT_CHAR})
+    {
+        wxKeyEvent event(type);
+        event.m_keyCode = keyCode;
+        event.m_uniChar = keyCode < WXK_START ? keyCode : 0;
+        SetModifiers(event, modifiers);
+        taken = taken || (Send(window, event) && !event.IsNextEventAllowed());
+    }
+    if (!taken && keyCode == WXK_RETURN && dynamic_cast<wxTextEntry*>(&window) && window.HasFlag(wxTE_PROCESS_ENTER))
+        SendCommand(window, wxEVT_TEXT_ENTER);
+    Pump();
+}
+
+void SendMouse(wxWindow& window, wxEventType type, wxPoint position, int modifiers, bool leftDown)
+{
+    wxMouseEvent event(type);
+    event.SetPosition(position);
+    event.SetLeftDown(leftDown || type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK);
+    event.SetRightDown(type == wxEVT_RIGHT_DOWN);
+    SetModifiers(event, modifiers);
+    Send(window, event);
+    // While the mouse is captured the real pointer, wherever it rests, would join in the drag.
+    if (!wxWindow::GetCapture())
+        Pump();
+}
+
+void ClickAt(wxWindow& window, wxPoint position, int modifiers)
+{
+    for (const wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+        SendMouse(window, type, position, modifiers);
+}
+
+void Drag(wxWindow& window, wxPoint from, wxPoint to, int modifiers)
+{
+    const wxPoint end = window.ClientToScreen(to); // the drag may move the window
+    SendMouse(window, wxEVT_MOTION, from, modifiers);
+    SendMouse(window, wxEVT_LEFT_DOWN, from, modifiers);
+    SendMouse(window, wxEVT_MOTION, to, modifiers, true);
+    SendMouse(window, wxEVT_LEFT_UP, window.ScreenToClient(end), modifiers);
+}
+
+void RightClickAt(wxWindow& window, wxPoint position)
+{
+    SendMouse(window, wxEVT_MOTION, position);
+    SendMouse(window, wxEVT_RIGHT_DOWN, position);
+    wxContextMenuEvent event(wxEVT_CONTEXT_MENU, 0, window.ClientToScreen(position));
+    Send(window, event);
+    SendMouse(window, wxEVT_RIGHT_UP, position);
+}
+
+wxImage Screenshot(wxWindow& window)
+{
+    const wxImage screen = Grab(wxRect(wxGetDisplaySize()));
+    const wxRect area(window.ClientToScreen({0, 0}), window.GetClientSize());
+    return screen.GetSubImage(area.Intersect(wxRect(screen.GetSize())));
+}
+
+void SaveScreenshot(const std::string& name)
+{
+    if (const char* folder = std::getenv("AMBRIX_SCREENSHOTS"))
+        Grab(wxRect(wxGetDisplaySize())).SaveFile(ToWx(std::string(folder) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
+}
+
+} // namespace Veltrane::Testing

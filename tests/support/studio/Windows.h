@@ -1,0 +1,93 @@
+#pragma once
+
+#include <wx/image.h>
+#include <wx/window.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Works windows as a user does. A control is found below a root by its label (without "&"), its name or its tool tip,
+// or by the label of the text just before it; "Group > Width" searches within what "Group" finds. One that shows wins
+// over one that does not. What a user could not do (no such control, a disabled one) throws, which fails the test.
+// Every action lets the program handle its events before it returns.
+namespace Veltrane::Testing
+{
+
+/// Starts the toolkit, once for all tests. From then on a toolkit assertion fails the running test.
+void StartToolkit();
+
+/// Handles the events that are waiting.
+void Pump();
+
+/// Handles events until a condition holds. False when it does not within the time.
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 20000);
+
+/// The first window that `accepts` takes, among those that a label finds and their children; or null.
+wxWindow* FindControl(wxWindow& root, const std::string& label, const std::function<bool(wxWindow*)>& accepts);
+
+template <class Control = wxWindow>
+Control* TryFind(wxWindow& root, const std::string& label = {})
+{
+    return dynamic_cast<Control*>(
+        FindControl(root, label, [](wxWindow* window) { return dynamic_cast<Control*>(window) != nullptr; }));
+}
+
+/// Without a label, the first control of that class.
+template <class Control = wxWindow>
+Control& Find(wxWindow& root, const std::string& label = {})
+{
+    Control* control = TryFind<Control>(root, label);
+    return control ? *control : throw std::runtime_error("No such control: " + label);
+}
+
+/// The top-level window with this title that shows, or null.
+wxWindow* FindTopLevel(const std::string& title);
+
+/// Clicks a button, a radio button, a check box or a toggle button.
+void Click(wxWindow& root, const std::string& label);
+
+/// Clicks a check box unless it is in that state.
+void SetCheck(wxWindow& root, const std::string& label, bool checked = true);
+
+/// Replaces the text of an edit, as one change. Enter then also presses Enter in it.
+void Type(wxWindow& root, const std::string& label, const std::string& text);
+void Enter(wxWindow& root, const std::string& label, const std::string& text);
+
+/// Picks an item of a drop-down list, a list box or a radio box. Blanks around the items' texts do not count.
+void Choose(wxWindow& root, const std::string& label, const std::string& item);
+std::vector<std::string> ItemsOf(wxWindow& root, const std::string& label);
+
+void Slide(wxWindow& root, const std::string& label, int position);
+
+/// Clicks a spin button up, or down for a negative count.
+void Spin(wxWindow& root, const std::string& label, int steps);
+
+void SelectPage(wxWindow& root, const std::string& title);
+
+/// What an edit, a list or a text shows.
+std::string TextOf(wxWindow& root, const std::string& label);
+
+bool IsEnabled(wxWindow& root, const std::string& label);
+
+/// Sends a key with its wxMOD_ modifiers to a window: as a hook, a key press and a character, until one is taken.
+void PressKey(wxWindow& window, int keyCode, int modifiers = wxMOD_NONE);
+
+/// Sends one mouse event at a client position. A motion with `leftDown` is part of a drag.
+void SendMouse(wxWindow& window, wxEventType type, wxPoint position, int modifiers = wxMOD_NONE, bool leftDown = false);
+
+/// Move there, press and release; and the same with a motion between press and release.
+void ClickAt(wxWindow& window, wxPoint position, int modifiers = wxMOD_NONE);
+void Drag(wxWindow& window, wxPoint from, wxPoint to, int modifiers = wxMOD_NONE);
+
+/// The right button, followed by the context-menu event.
+void RightClickAt(wxWindow& window, wxPoint position);
+
+/// What the screen shows where a window's client area lies, once all painting is done.
+wxImage Screenshot(wxWindow& window);
+
+/// Saves the whole screen as NAME.png in the folder that AMBRIX_SCREENSHOTS names. Does nothing without that variable.
+void SaveScreenshot(const std::string& name);
+
+} // namespace Veltrane::Testing
