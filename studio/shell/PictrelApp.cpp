@@ -4,6 +4,9 @@
 #include "documents/lists/ImageListManager.h"
 #include "documents/lists/VectorListManager.h"
 #include "framework/ScriptGenerator.h"
+#include "framework/TimeLogger.h"
+#include "framework/window/PkvScriptDoc.h"
+#include "framework/window/PkvScriptView.h"
 #include "platform/ChildFrame.h"
 #include "platform/Icons.h"
 #include "platform/Workspace.h"
@@ -74,6 +77,7 @@ void CPictrelApp::InitInstance()
     ReadAngleUnit(); // before the script's header, which names the unit
 
     m_mainFrame = new CMainFrame(*this);
+    TimeLogger::SetDisplay(std::bind_front(&CPictrelApp::ShowExecutionTime, this));
     m_documents = std::make_unique<DocumentManager>(m_mainFrame->GetWorkspace());
     m_windows = std::make_unique<WindowRegistry>(m_table, State(), m_mainFrame);
     AddDocTemplates();
@@ -95,6 +99,7 @@ void CPictrelApp::ExitInstance()
     for (wxWindow* window : std::vector<wxWindow*>(wxTopLevelWindows.begin(), wxTopLevelWindows.end()))
         if (wxTopLevelWindows.Member(window) && window != m_mainFrame)
             delete window;
+    TimeLogger::SetDisplay({});
     delete m_mainFrame;
 
     for (auto step = m_table.exitSteps.rbegin(); step != m_table.exitSteps.rend(); ++step)
@@ -107,7 +112,10 @@ void CPictrelApp::ExitInstance()
     ReleaseCursors();
 }
 
-void CPictrelApp::AddDocTemplates() {}
+void CPictrelApp::AddDocTemplates()
+{
+    m_documents->AddDocTemplate<PkvScriptDoc, PkvScriptView>(TemplateKind::Script);
+}
 
 void CPictrelApp::HandleOwnCommands()
 {

@@ -8,6 +8,7 @@
 #include "support/replay/Replay.h"
 
 #include <gmock/gmock.h>
+#include <wx/init.h>
 
 namespace Veltrane::AbxVeraZizovi
 {
@@ -49,6 +50,7 @@ protected:
         return folder.File(name);
     }
 
+    wxInitializer settingsSupport;
     TemporaryFolder folder;
     StringList events;
 };
