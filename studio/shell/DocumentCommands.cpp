@@ -4,6 +4,10 @@
 
 #include "core/EException.h"
 #include "core/EImage.h"
+#include "documents/ImageClipboard.h"
+#include "documents/PkvImgDoc.h"
+#include "documents/PkvVectorDoc.h"
+#include "documents/TypeCodes.h"
 #include "documents/lists/ImageListManager.h"
 #include "documents/lists/VectorListManager.h"
 #include "framework/VeraZizoviException.h"
@@ -46,28 +50,60 @@ bool CheckImageName(const std::string& name)
 /// Opens a document on the image group of that name, or else removes the group.
 PkvImgDoc* OpenImageDocument(const std::string& name, const std::string& path)
 {
-    theApp().Documents().OpenNewDocument(TemplateKind::Image, path);
-    ImageListManager::RemoveImage(name);
-    return nullptr;
+    wxScopeGuard removal = wxMakeGuard(ImageListManager::RemoveImage, name);
+    auto* document = static_cast<PkvImgDoc*>(theApp().Documents().OpenNewDocument(TemplateKind::Image, path));
+    if (!document)
+        return nullptr;
+    removal.Dismiss();
+    document->AttachImage(name);
+    return document;
+}
+
+/// After a creation that failed, the name is free again and callers see the command as given up.
+void ForgetName(const std::string& name)
+{
+    theApp().State().variableNames.erase(name);
+    theApp().State().namingCancelled = true;
+}
+
+PkvImgDoc* OnNewImage()
+{
+    return theApp().NewImage(ImageType::None, kDefaultImageSide, kDefaultImageSide);
+}
+
+void OnPasteAsNewImage()
+{
+    const std::optional<Dib> picture = ReadClipboardImage();
+    if (!picture)
+        return;
+    const ImageType type = picture->IsGrey() ? ImageType::Gray : ImageType::Color;
+    PkvNewOpenImageDlg dialog(type);
+    if (!AskName(dialog))
+        return;
+    PkvImgDoc* document =
+        theApp().CreateImageDocument(dialog.VariableName(), picture->GetWidth(), picture->GetHeight(), type);
+    if (!document)
+        return ForgetName(dialog.VariableName());
+    document->PasteDib(*picture);
+    document->RefreshView();
+    theApp().NotifyImageChanged(document);
+}
+
+CommandState UpdatePasteAsNewImage()
+{
+    return {.enabled = ClipboardHasImage()};
 }
 
 } // namespace
 
 void CPictrelApp::HandleDocumentCommands()
 {
-    const auto handle = [this](TemplateKind needed, Command command, Action action, Rule rule = {}) {
-        if (m_documents->HasTemplate(needed))
-            Handle(command, std::move(action), std::move(rule));
-    };
-    handle(TemplateKind::Image, Command::NewImage, [this] { OnNewImage(); });
-    handle(TemplateKind::Image, Command::OpenImages, [this] { OpenImages(false); });
-    handle(TemplateKind::Vector, Command::NewVector, [this] { NewVectorOfType(State().newDocument.vectorType); });
-    handle(TemplateKind::Kernel, Command::NewKernel, [this] { NewKernel(); });
-}
-
-PkvImgDoc* CPictrelApp::OnNewImage()
-{
-    return NewImage(ImageType::None, kDefaultImageSide, kDefaultImageSide);
+    Handle(Command::NewImage, OnNewImage);
+    Handle(Command::OpenImages, [this] { OpenImages(false); });
+    Handle(Command::LoadImages, [this] { OnLoadImages(); });
+    Handle(Command::PasteAsNewImage, OnPasteAsNewImage, UpdatePasteAsNewImage);
+    Handle(Command::NewVector, [this] { NewVectorOfType(State().newDocument.vectorType); });
+    Handle(Command::NewKernel, [this] { NewKernel(); });
 }
 
 PkvImgDoc* CPictrelApp::NewImage(ImageType type, int width, int height)
@@ -83,11 +119,11 @@ PkvImgDoc* CPictrelApp::NewImage(ImageType type, int width, int height)
 
 PkvImgDoc* CPictrelApp::CreateImageDocument(const std::string& name, int width, int height, ImageType type)
 {
-    if ((type != ImageType::Gray && type != ImageType::Color) || !CheckImageName(name))
+    const AbxVeraZizovi::ImageType groupType = GroupTypeFromImageType(type);
+    if (groupType == AbxVeraZizovi::ImageType::None || !CheckImageName(name))
         return nullptr;
     try
     {
-        const auto groupType = type == ImageType::Gray ? AbxVeraZizovi::ImageType::BW8 : AbxVeraZizovi::ImageType::C24;
         ImageListManager::CreateImage({name, groupType, width, height});
         State().namingCancelled = false;
         State().variableNames.insert(name);
@@ -160,11 +196,14 @@ PkvImgDoc* CPictrelApp::OpenImageFiles(const std::vector<std::string>& paths)
     return nullptr;
 }
 
-/// After a creation that failed, the name is free again and callers see the command as given up.
-void CPictrelApp::ForgetName(const std::string& name)
+void CPictrelApp::OnLoadImages()
 {
-    State().variableNames.erase(name);
-    State().namingCancelled = true;
+    const std::vector<std::string> paths = ChooseImageFiles(FileRequest::Mode::OpenSeveral, false);
+    if (paths.empty())
+        return;
+    PkvImgDoc* active = m_documents->GetActiveDocument<PkvImgDoc>(TemplateKind::Image);
+    if (PkvImgDoc* document = active ? active : OnNewImage())
+        document->LoadFiles(paths);
 }
 
 Document* CPictrelApp::NewVectorOfType(unsigned typeBits)
@@ -176,7 +215,13 @@ Document* CPictrelApp::NewVectorOfType(unsigned typeBits)
         return nullptr;
     request.name = dialog.VariableName();
     request.vectorType = dialog.Type();
-    return m_documents->OpenNewDocument(TemplateKind::Vector);
+    auto* document = static_cast<PkvVectorDoc*>(m_documents->OpenNewDocument(TemplateKind::Vector));
+    if (document)
+    {
+        AbxVeraZizovi::VectorListManager::CreateVector({request.name, VectorTypeIndexFromFlag(request.vectorType)});
+        document->AttachVector(request.name);
+    }
+    return document;
 }
 
 Document* CPictrelApp::NewKernel()

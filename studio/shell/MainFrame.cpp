@@ -68,6 +68,7 @@ CMainFrame::CMainFrame(CPictrelApp& app)
     SetDropTarget(new FileDropTarget(*this));
 
     Handle(Command::Exit, [this] { Close(); });
+    Handle(Command::Save, [] {}); // stays enabled where no document has anything to save
     Handle(Command::Cascade, [this] { m_workspace->Cascade(); });
     Handle(Command::Tile, [this] { m_workspace->Tile(); });
     HandleBarCommand(Command::MainToolbar, m_toolbar);
@@ -120,6 +121,8 @@ void CMainFrame::CreateContents()
 
 void CMainFrame::ShowMaximized()
 {
+    // With only its outer size set, the frame would wait to show until the window manager had named its borders.
+    SetClientSize(GetClientSize());
     UpdateBars();
     Layout();
     Maximize();

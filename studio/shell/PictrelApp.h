@@ -53,9 +53,8 @@ private:
     void CloseEverything();
 
     void HandleDocumentCommands();
-    PkvImgDoc* OnNewImage();
+    void OnLoadImages();
     std::vector<std::string> ChooseImageFiles(FileRequest::Mode mode, bool withSamplePlaces);
-    void ForgetName(const std::string& name);
 
     WindowTable m_table;
     std::function<void()> m_onClosed;

@@ -27,7 +27,10 @@ std::vector<std::string> TakeCalls()
 class Probe : public wxDialog, public StudioWindow, public ShapeWindow, public WorldShapeWindow
 {
 public:
-    explicit Probe(const WindowSite& site) : wxDialog(site.parent, wxID_ANY, site.Title()), StudioWindow(this, site) {}
+    explicit Probe(const WindowSite& site) : wxDialog(site.parent, wxID_ANY, site.Title()), StudioWindow(this, site)
+    {
+        SetClientSize(300, 100);
+    }
 
     void OnImageListChanged() override { Note("list"); }
     void OnImageChanged() override { Note("image"); }
@@ -157,7 +160,7 @@ TEST(Windows, ASingleToolIsReplacedOnlyWhenItIsHiddenAndTheUserAgrees)
     EXPECT_TRUE(first);
 
     theApp().Windows().SetActiveToolFrame(&finder);
-    EXPECT_EQ(studio.Open(WindowKind::Find).GetLabel(), "EPatternFinder (EPatternFinder2)");
+    EXPECT_EQ(FromWx(studio.Open(WindowKind::Find).GetLabel()), "EPatternFinder (EPatternFinder2)");
     EXPECT_FALSE(first);
     EXPECT_EQ(theApp().Windows().GetActiveToolFrame(), nullptr);
 }

@@ -1,6 +1,8 @@
 #include "support/studio/Studio.h"
 
 #include "core/Zarn.h"
+#include "documents/PkvImgDoc.h"
+#include "documents/PkvVectorDoc.h"
 #include "platform/ScriptDocument.h"
 #include "shell/PictrelApp.h"
 #include "shell/settings/OptionManager.h"
@@ -11,6 +13,18 @@ namespace Veltrane::Testing
 {
 
 using namespace TalvekStudio;
+
+namespace
+{
+
+template <class DocumentType>
+DocumentType& Opened(Document* document, const std::string& name)
+{
+    Pump();
+    return document ? static_cast<DocumentType&>(*document) : throw std::runtime_error("No document opened: " + name);
+}
+
+} // namespace
 
 Studio::Studio(const std::vector<Registration>& registrations, const std::string& userSettings)
 {
@@ -99,6 +113,31 @@ wxWindow& Studio::OpenWindow(WindowKind kind, const std::string& name)
 
     const StudioWindow* window = windows.Find(kind, slot);
     return window ? window->Window() : throw std::runtime_error(std::string("No window opened: ") + info.name);
+}
+
+PkvImgDoc& Studio::OpenImage(const std::string& name, const Ambrix::EBaseROI& image)
+{
+    const std::string path = File(name + ".png");
+    image.Save(path);
+    return OpenFiles(name, {path});
+}
+
+PkvImgDoc& Studio::OpenFiles(const std::string& name, const std::vector<std::string>& paths)
+{
+    WillChooseFiles(paths);
+    WillName(name);
+    return Opened<PkvImgDoc>(theApp().OpenImages(), name);
+}
+
+PkvImgDoc& Studio::NewImage(const std::string& name, int width, int height, ImageType type)
+{
+    return Opened<PkvImgDoc>(theApp().CreateImageDocument(name, width, height, type), name);
+}
+
+PkvVectorDoc& Studio::NewVector(const std::string& name, VectorTypeFlag type)
+{
+    WillName(name);
+    return Opened<PkvVectorDoc>(theApp().NewVectorOfType(type), name);
 }
 
 std::string Studio::Script() const

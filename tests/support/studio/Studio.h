@@ -10,6 +10,16 @@
 
 #include <memory>
 
+namespace Veltrane::Ambrix
+{
+class EBaseROI;
+}
+
+namespace Veltrane::TalvekStudio
+{
+class PkvVectorDoc;
+}
+
 namespace Veltrane::Testing
 {
 
@@ -56,6 +66,18 @@ public:
     {
         return dynamic_cast<WindowType&>(OpenWindow(kind, name));
     }
+
+    /// Opens a BW8 or C24 image as a user would, from the file File(name + ".png"): the script loads it too.
+    TalvekStudio::PkvImgDoc& OpenImage(const std::string& name, const Ambrix::EBaseROI& image);
+
+    /// Opens files as one document, through the Open command.
+    TalvekStudio::PkvImgDoc& OpenFiles(const std::string& name, const std::vector<std::string>& paths);
+
+    /// A black image.
+    TalvekStudio::PkvImgDoc& NewImage(const std::string& name, int width, int height,
+                                      TalvekStudio::ImageType type = TalvekStudio::ImageType::Gray);
+
+    TalvekStudio::PkvVectorDoc& NewVector(const std::string& name, TalvekStudio::VectorTypeFlag type);
 
     /// The recorded script: declarations, then operations.
     std::string Script() const;
