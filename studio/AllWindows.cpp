@@ -1,10 +1,14 @@
 #include "AllWindows.h"
 
+#include "documents/Documents.h"
+
 namespace Veltrane::TalvekStudio
 {
 
-void RegisterAllWindows([[maybe_unused]] WindowTable& table)
+void RegisterAllWindows(WindowTable& table)
 {
+    RegisterDocuments(table);
+
     // Operations
 
     // Tools

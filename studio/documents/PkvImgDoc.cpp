@@ -140,6 +140,7 @@ void PkvImgDoc::HandleImageCommands()
         [this] { return CommandState{GetImageGroup()->HasPreviousFile()}; });
     Handle(Command::ImageInformation, [this] { OnImageInformation(); });
     Handle(Command::ContextInformation, [this] { OnImageInformation(); });
+    Handle(Command::ResizeImage, [this] { OnResize(); });
     Handle(
         Command::Rendering3D, [this] { On3DRendering(); },
         [this] {
@@ -217,6 +218,21 @@ void PkvImgDoc::OnImageSizeChanged()
 void PkvImgDoc::SetImageSize(int width, int height)
 {
     GetImageGroup()->SetSize(width, height);
+    OnImageSizeChanged();
+}
+
+void PkvImgDoc::OnResize()
+{
+    PkvResizeImgDlg dialog(GetImageWidth(), GetImageHeight());
+    if (dialog.DoModal())
+        Resize(dialog.GetImageWidth(), dialog.GetImageHeight());
+}
+
+void PkvImgDoc::Resize(int width, int height)
+{
+    if (!Attempt("Error !", [&] { ResampleImage(*m_image, width, height); }))
+        return;
+    SetModified();
     OnImageSizeChanged();
 }
 

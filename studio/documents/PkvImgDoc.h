@@ -67,6 +67,9 @@ public:
     /// Makes the image black at that size; the caller records the size. Throws as ImageGroup::SetSize does.
     void SetImageSize(int width, int height);
 
+    /// Resamples the image to that size and records it.
+    void Resize(int width, int height);
+
     /// Copies a picture into the image. Throws EException unless both have one size and type.
     void PasteDib(const Dib& picture);
     /// @}
@@ -150,6 +153,7 @@ private:
     void OnFileSave();
     bool OnFileSaveAs();
     void OnImageInformation();
+    void OnResize();
     void On3DRendering();
     void OnNewRoi();
     void OnEditCopy();
