@@ -5,6 +5,7 @@
 // clang-format off
 #define AMBRIX_ERROR_TABLE(X) \
     X(0, EError_Ok, "No error") \
+    X(106, EError_ImageLimitsReached, "Image limits reached") \
     X(1003, EError_InvalidOperation, "Invalid operation - See Reference") \
     X(1005, EError_InvalidDataType, "Invalid data type - Check type compatibility") \
     X(1006, EError_InvalidDataSize, "Invalid data size - Check type compatibility") \

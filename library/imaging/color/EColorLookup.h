@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/EImage.h"
+#include "core/PodArray.h"
+#include "imaging/point/GreyLevels.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace Veltrane::Ambrix
+{
+
+/// A colour transform that is worked out once and then read from a table.
+///
+/// A white balance is one table for each component. Every other transform is a 3-D table of (2^bits + 1)^3 nodes, which
+/// lie at every 2^(8 - bits)th level and at 255. A pixel takes the nearest node, or with interpolation a trilinear mean
+/// of the eight around it, in which a hue goes the short way round.
+///
+/// A set-up that throws leaves the lookup as it was. See ColorSystems.h for the systems and their units; a system that
+/// is not listed there throws EError_UnsupportedColorTransform.
+class EColorLookup
+{
+public:
+    using ComponentTables = std::array<GreyLut, 3>;
+
+    /// @name Set-up
+    /// @{
+    void ConvertFromRgb(EColorSystem system);
+    void ConvertToRgb(EColorSystem system);
+
+    /// From Rgb to Rgb by way of a system in which each component c becomes c gain + offset.
+    void AdjustGainOffset(EColorSystem system, float gain0, float offset0, float gain1, float offset1, float gain2,
+                          float offset2);
+
+    /// From Rgb to Rgb, so that the reference colour becomes neutral: a component v becomes
+    /// 255 (gain (mean / reference) (v / 255))^gamma, with the mean of the three reference levels.
+    /// A parameter that is not positive throws its out-of-range error.
+    void WhiteBalance(float gain = 1, float gamma = 1, float red = 255, float green = 255, float blue = 255);
+
+    /// False before the first set-up, and after the index bits have changed.
+    bool IsInitialized() const { return !m_nodes.empty() || m_componentTables; }
+
+    /// Gives a lookup without a table that of its last set-up, or if there was none that from Rgb to Rgb.
+    void Initialize();
+    /// @}
+
+    /// NoColor before the first set-up.
+    EColorSystem GetColorSystemIn() const { return m_systemIn; }
+    EColorSystem GetColorSystemOut() const { return m_systemOut; }
+
+    /// 4, 5 or 6; any other throws EError_Parameter1OutOfRange. A change discards the table.
+    void SetIndexBits(int bits);
+    int GetIndexBits() const { return m_indexBits; }
+
+    void SetInterpolation(bool interpolation) { m_interpolation = interpolation; }
+    bool GetInterpolation() const { return m_interpolation; }
+
+    /// @name Use
+    /// These throw EError_ColorLookupNotInitialized without a table.
+    /// @{
+
+    /// The source must carry the input system, else EError_ColorSystemMismatch is thrown. The destination then carries
+    /// the output system.
+    void Transform(const EROIC24* source, EROIC24* destination) const;
+
+    /// Transforms a run of pixels, in place if need be.
+    void Transform(const EC24* source, EC24* destination, int count) const;
+
+    /// The tables of a white balance. Throws EError_UnsupportedColorTransform if the lookup holds another transform.
+    const ComponentTables& GetComponentTables() const;
+    /// @}
+
+    DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
+
+private:
+    using Conversion = std::function<EC24(EC24)>;
+
+    /// Where a level lies along an edge of the 3-D table.
+    struct Position
+    {
+        uint8_t node = 0;   ///< The node before it.
+        uint8_t weight = 0; ///< That of the node after it, in sixteenths.
+    };
+
+    void FillNodes(Conversion conversion, EColorSystem systemIn, EColorSystem systemOut);
+    void FillComponentTables(Conversion conversion);
+    int NodesPerEdge() const { return (1 << m_indexBits) + 1; }
+    EC24 NearestNode(EC24 pixel) const;
+    template <bool hasHue>
+    EC24 Interpolate(EC24 pixel) const;
+
+    int m_indexBits = 5;
+    bool m_interpolation = false;
+    EColorSystem m_systemIn = EColorSystem_NoColor;
+    EColorSystem m_systemOut = EColorSystem_NoColor;
+
+    Conversion m_conversion;    ///< That of the last set-up.
+    bool m_isSeparable = false; ///< It treats each component alone.
+    std::optional<ComponentTables> m_componentTables;
+    PodArray<EC24> m_nodes; ///< C0 runs slowest.
+    std::array<Position, 256> m_positions;
+
+    DestroyNotifier m_destroyNotifier;
+};
+
+} // namespace Veltrane::Ambrix
