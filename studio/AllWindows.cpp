@@ -1,6 +1,7 @@
 #include "AllWindows.h"
 
 #include "documents/Documents.h"
+#include "operations/Operations.h"
 
 namespace Veltrane::TalvekStudio
 {
@@ -10,6 +11,7 @@ void RegisterAllWindows(WindowTable& table)
     RegisterDocuments(table);
 
     // Operations
+    RegisterOperations(table);
 
     // Tools
 

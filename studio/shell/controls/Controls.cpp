@@ -79,7 +79,7 @@ void RadioGroup::Enable(bool enable)
 
 } // namespace Ui
 
-void SetObjectItems(wxItemContainer* list, const std::vector<ObjectItem>& items, const void* selected)
+bool SetObjectItems(wxItemContainer* list, const std::vector<ObjectItem>& items, const void* selected)
 {
     bool same = list->GetCount() == items.size();
     for (unsigned i = 0; same && i < items.size(); ++i)
@@ -92,7 +92,10 @@ void SetObjectItems(wxItemContainer* list, const std::vector<ObjectItem>& items,
     }
 
     const auto found = std::ranges::find(items, selected, &ObjectItem::object);
-    list->SetSelection(found == items.end() ? wxNOT_FOUND : static_cast<int>(found - items.begin()));
+    const int index = found == items.end() ? wxNOT_FOUND : static_cast<int>(found - items.begin());
+    if (list->GetSelection() != index)
+        list->SetSelection(index);
+    return !same;
 }
 
 } // namespace Veltrane::TalvekStudio

@@ -67,8 +67,8 @@ struct ObjectItem
 };
 
 /// Makes the list show these items with that of `selected` chosen, or none. A list that already shows them is not
-/// rebuilt, so this is safe while it is open.
-void SetObjectItems(wxItemContainer* list, const std::vector<ObjectItem>& items, const void* selected);
+/// touched, so this is safe while it is open. Returns whether the items changed.
+bool SetObjectItems(wxItemContainer* list, const std::vector<ObjectItem>& items, const void* selected);
 
 /// The object of the selected item, as the type under which it was stored; null when nothing is selected.
 template <class Object>
