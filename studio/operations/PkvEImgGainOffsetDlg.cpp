@@ -12,13 +12,15 @@ namespace
 {
 
 constexpr NumberFormat kGain{.maximum = 3, .value = 1, .decimals = 3, .slider = true, .sliderScale = 1000, .tick = 0.5};
-constexpr NumberFormat kOffset{.minimum = -255, .maximum = 255, .decimals = 1, .slider = true, .sliderScale = 1000, .tick = 64};
+constexpr NumberFormat kOffset{
+    .minimum = -255, .maximum = 255, .decimals = 1, .slider = true, .sliderScale = 1000, .tick = 64};
 
 } // namespace
 
 PkvEImgGainOffsetDlg::PkvEImgGainOffsetDlg(const WindowSite& site)
     : ZarnDialog(site, "Error while performing ZarnImage::GainOffset !"), m_gain(new CFloatEdit(this, kGain)),
-      m_offset(new CFloatEdit(this, kOffset)), m_showPreview(CheckBox(this, "Preview", true, [this] { ApplyPreview(); }))
+      m_offset(new CFloatEdit(this, kOffset)),
+      m_showPreview(CheckBox(this, "Preview", true, [this] { ApplyPreview(); }))
 {
     AddSource({.type = ImageType::Gray, .fileButtons = true, .opensSeveral = true, .raisesPicked = false});
     AddDestination({.type = ImageType::Gray});
@@ -26,8 +28,9 @@ PkvEImgGainOffsetDlg::PkvEImgGainOffsetDlg(const WindowSite& site)
     m_gain->OnChange([this] { ApplyPreview(); });
     m_offset->OnChange([this] { ApplyPreview(); });
 
-    SetContents(Column({Row({Grow(m_source->InGroup({m_showPreview})), Grow(m_destination->InGroup({SameAsSourceBox()}))}),
-                        Group("Gain", {m_gain}), Group("Offset", {m_offset})}));
+    SetContents(
+        Column({Row({Grow(m_source->InGroup({m_showPreview})), Grow(m_destination->InGroup({SameAsSourceBox()}))}),
+                Group("Gain", {m_gain}), Group("Offset", {m_offset})}));
 }
 
 void PkvEImgGainOffsetDlg::Execute()

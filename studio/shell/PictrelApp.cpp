@@ -1,6 +1,5 @@
 #include "shell/PictrelApp.h"
 
-#include "core/Zarn.h"
 #include "documents/lists/ImageListManager.h"
 #include "documents/lists/VectorListManager.h"
 #include "framework/ScriptGenerator.h"
@@ -10,7 +9,10 @@
 #include "platform/ChildFrame.h"
 #include "platform/Icons.h"
 #include "platform/Workspace.h"
+#include "shell/DialogCommands.h"
 #include "shell/MainFrame.h"
+#include "shell/OptionsDialog.h"
+#include "shell/SplashWindow.h"
 #include "shell/WindowCommands.h"
 #include "shell/settings/OptionManager.h"
 #include "shell/settings/Settings.h"
@@ -24,19 +26,6 @@ using namespace AbxVeraZizovi;
 
 namespace
 {
-
-void ReadAngleUnit()
-{
-    using namespace Ambrix;
-    static const std::map<std::string, EAngleUnit> kUnits = {{"EAngleUnit_Revolutions", EAngleUnit_Revolutions},
-                                                             {"EAngleUnit_Radians", EAngleUnit_Radians},
-                                                             {"EAngleUnit_Degrees", EAngleUnit_Degrees},
-                                                             {"EAngleUnit_Grades", EAngleUnit_Grades}};
-    std::string name = "EAngleUnit_Degrees";
-    ReadOption(Option::kAngleUnit, name);
-    if (const auto unit = kUnits.find(name); unit != kUnits.end())
-        Zarn::SetAngleUnit(unit->second);
-}
 
 /// Two menu entries carry a number of their own for a command that the other menu bar has too.
 Command ResolveAlias(Command command)
@@ -83,12 +72,14 @@ void CPictrelApp::InitInstance()
     AddDocTemplates();
     HandleOwnCommands();
     HandleDocumentCommands();
+    HandleDialogCommands(*this);
     HandleWindowCommands(*this, m_table);
     for (const auto& step : m_table.startUpSteps)
         step();
 
     m_documents->OpenNewDocument(TemplateKind::Script);
     m_mainFrame->ShowMaximized();
+    CSplashWindow::ShowAtStartup(m_mainFrame);
     if (m_table.showWelcomeScreen)
         m_table.showWelcomeScreen(true);
 }

@@ -1,6 +1,7 @@
 #include "shell/PictrelWXApp.h"
 
 #include "shell/PictrelApp.h"
+#include "shell/SplashWindow.h"
 
 #include <wx/image.h>
 #include <wx/init.h>
@@ -88,6 +89,7 @@ int RunStudio(const WindowTable& table, const char* programName)
     if (!StartWxWidgets(programName))
         return EXIT_FAILURE;
     {
+        CSplashWindow::Enable();
         CPictrelApp studio(table, [] { wxTheApp->ExitMainLoop(); });
         wxTheApp->OnRun();
     }

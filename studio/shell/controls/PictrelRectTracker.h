@@ -32,7 +32,7 @@ struct TrackerView
 {
     wxSize imageSize;
     double zoom = 1;
-    wxRealPoint pan;
+    wxRealPoint pan = {};
 
     /// Both cut toward zero.
     wxPoint ToImage(wxPoint shown) const;

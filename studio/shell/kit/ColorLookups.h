@@ -26,7 +26,8 @@ int FindColorLookupIndex(const Ambrix::EColorLookup* lookup);
 /// Runs the command "New Color Lookup Table" and gives its lookup. False, with `lookup` unchanged, when none was made.
 bool CreateColorLookup(Ambrix::EColorLookup*& lookup);
 
-/// Lists the lookups by name, in slot order, and selects one of them or none. The items' data are EColorLookup pointers.
+/// Lists the lookups by name, in slot order, and selects one of them or none. The items' data are EColorLookup
+/// pointers.
 void FillColorLookupCombo(wxItemContainer* list, const Ambrix::EColorLookup* selected);
 
 /// Replaces a lookup that no window holds by that of the first window, or by null.

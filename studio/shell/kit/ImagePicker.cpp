@@ -33,7 +33,8 @@ void UpdateFileButton(wxButton* button, const wxString& action, const std::strin
 template <class Iterator>
 PkvImgDoc* FirstGray(Iterator first, Iterator last)
 {
-    const Iterator found = std::find_if(first, last, [](auto* document) { return IsOfType(*document, ImageType::Gray); });
+    const Iterator found =
+        std::find_if(first, last, [](auto* document) { return IsOfType(*document, ImageType::Gray); });
     return found == last ? nullptr : *found;
 }
 
@@ -145,7 +146,8 @@ bool ImagePicker::SelectNextGrayDocument()
 {
     const std::vector<PkvImgDoc*> documents = ImageDocuments();
     const auto current = std::ranges::find(documents, Document());
-    return Take(FirstGray(current == documents.end() ? documents.begin() : current + 1, documents.end()), ImageType::Gray);
+    return Take(FirstGray(current == documents.end() ? documents.begin() : current + 1, documents.end()),
+                ImageType::Gray);
 }
 
 bool ImagePicker::SelectPreviousGrayDocument()

@@ -35,7 +35,8 @@ bool IsOfType(const PkvImgDoc& document, ImageType type)
 PkvImgDoc* FindDocumentOfImage(const EBaseROI* image)
 {
     for (PkvImgDoc* document : ImageDocuments())
-        if (const EBaseROI* top = document->GetImage(); top && (top == image || std::ranges::count(top->GetChildren(true), image)))
+        if (const EBaseROI* top = document->GetImage();
+            top && (top == image || std::ranges::count(top->GetChildren(true), image)))
             return document;
     return nullptr;
 }

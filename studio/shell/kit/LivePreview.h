@@ -23,7 +23,8 @@ public:
     LivePreview& operator=(const LivePreview&) = delete;
 
     /// Lets `render` fill a stand-in for an image or ROI of an open document, and shows it in that one's place.
-    /// The document shown before gets its own image back. A null area, or an EException from `render`, ends the preview.
+    /// The document shown before gets its own image back. A null area, or an EException from `render`, ends the
+    /// preview.
     void Show(const Roi* area, const std::function<void(Roi* standIn)>& render);
 
     /// Leaves alone a preview that another window has put up since.

@@ -46,7 +46,8 @@ bool SizeDestinationLike(EBaseROI* destination, const EBaseROI* model, const std
     const bool isRead = std::ranges::any_of(operands, [=](const EBaseROI* operand) {
         return operand && (operand == destination || operand->GetTopParent() == destination);
     });
-    if (const EError error = isRead ? EError_ImageSizeMismatch : ResizeImageLike(destination, model); error != EError_Ok)
+    if (const EError error = isRead ? EError_ImageSizeMismatch : ResizeImageLike(destination, model);
+        error != EError_Ok)
     {
         ShowMessage({GetErrorText(error), failureCaption, MessageIcon::Error});
         return false;

@@ -94,7 +94,8 @@ bool ZarnDialog::CheckImages()
         return true;
     if (!CheckDestinationImage(m_destination->Document()))
         return false;
-    const bool typesAreFree = m_source->Options().type == ImageType::Any && m_destination->Options().type == ImageType::Any;
+    const bool typesAreFree =
+        m_source->Options().type == ImageType::Any && m_destination->Options().type == ImageType::Any;
     return !typesAreFree || m_source->Type() == m_destination->Type() ||
            RefuseOperation("Source and destination image must be of same type !");
 }
@@ -112,7 +113,8 @@ bool ZarnDialog::Run(const std::string& name, const std::function<void()>& call,
                      const std::string& basicName)
 {
     return RunAndRecord(name, call, [&] {
-        ScriptGenerator::EmitMethodCallPerLanguage({}, WithBasicName(name, basicName.empty() ? name : basicName), arguments);
+        ScriptGenerator::EmitMethodCallPerLanguage({}, WithBasicName(name, basicName.empty() ? name : basicName),
+                                                   arguments);
     });
 }
 

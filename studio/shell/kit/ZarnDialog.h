@@ -90,9 +90,10 @@ protected:
     }
 
     /// Runs the library function of that name, and records it with these arguments; in Visual Basic under `basicName`,
-    /// if one is given. Returns whether it succeeded. A dialog without a destination picker sizes and refreshes nothing.
-    bool Run(const std::string& name, const std::function<void()>& call, const AbxVeraZizovi::ScriptArguments& arguments,
-             const std::string& basicName = {});
+    /// if one is given. Returns whether it succeeded. A dialog without a destination picker sizes and refreshes
+    /// nothing.
+    bool Run(const std::string& name, const std::function<void()>& call,
+             const AbxVeraZizovi::ScriptArguments& arguments, const std::string& basicName = {});
 
     /// As Run, for an operation whose script is more than the one call.
     bool RunAndRecord(const std::string& name, const std::function<void()>& call, const std::function<void()>& record);

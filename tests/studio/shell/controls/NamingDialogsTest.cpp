@@ -1,0 +1,106 @@
+#include "shell/controls/NamingDialogs.h"
+
+#include "support/studio/Studio.h"
+
+using namespace Veltrane::TalvekStudio;
+using namespace Veltrane::Testing;
+using testing::ElementsAre;
+using testing::StartsWith;
+
+namespace
+{
+
+const char kName[] = "Variable name";
+const auto kNameInUse = StartsWith("An object already uses this variable name");
+
+TEST(NamingDialogs, ClassDialogRefusesBadNamesAndOnlyCancelCancels)
+{
+    Studio studio;
+    const auto run = [&](std::function<void(wxDialog&)> work) {
+        studio.WillRunDialog(std::move(work));
+        PkvNewClassDlg dialog("New EOCR", "EOCR", 1);
+        return dialog.DoModal() ? dialog.VariableName() : "cancelled";
+    };
+    EXPECT_EQ(run([](wxDialog& dialog) { Click(dialog, "Cancel"); }), "cancelled");
+    EXPECT_EQ(run([](wxDialog& dialog) { PressKey(dialog, WXK_ESCAPE); }), "EOCR1");
+    const auto refusedTwice = [](wxDialog& dialog) {
+        Click(dialog, "OK");
+        Type(dialog, kName, "");
+        dialog.Close();
+        EXPECT_EQ(TextOf(dialog, kName), "EOCR1");
+        Type(dialog, kName, "eocr1");
+        dialog.Close();
+    };
+    EXPECT_EQ(run(refusedTwice), "eocr1");
+    EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre(kNameInUse, "You must enter a variable name before closing !"));
+}
+
+TEST(NamingDialogs, ARefusedSizeDoesNotUseUpTheName)
+{
+    Studio studio;
+    theApp().State().counters[Counter::Image] = 4;
+    studio.WillRunDialog([](wxDialog& dialog) {
+        SaveScreenshot("new-image");
+        Click(dialog, "Color");
+        Type(dialog, "Width", "");
+        Click(dialog, "OK");
+        Click(dialog, "OK");
+    });
+    PkvNewImageDlg image(ImageType::Any, 64, 48);
+    ASSERT_TRUE(image.DoModal());
+    EXPECT_EQ(std::tuple(image.VariableName(), image.Width(), image.Height(), image.Type()),
+              std::tuple("EC24Image5", 512, 48, ImageType::Color));
+
+    studio.WillRunDialog([](wxDialog& dialog) {
+        for (const char* side : {"8", "0", "7"})
+        {
+            Type(dialog, "Height", side);
+            Click(dialog, "OK");
+        }
+    });
+    PkvNewKernelDlg kernel;
+    ASSERT_TRUE(kernel.DoModal());
+    EXPECT_EQ(std::tuple(kernel.VariableName(), kernel.Width(), kernel.Height()), std::tuple("EKernel1", 3, 7));
+    EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre("You must enter an image width before closing !",
+                                                       StartsWith("Invalid kernel"), StartsWith("Invalid kernel")));
+}
+
+TEST(NamingDialogs, VectorDialogOffersTheAllowedTypes)
+{
+    Studio studio;
+    theApp().State().counters[Counter::HistogramVector] = 2;
+    studio.WillRunDialog([](wxDialog& dialog) {
+        SaveScreenshot("new-vector");
+        EXPECT_EQ(TextOf(dialog, kName), "EPeakVector1");
+        EXPECT_FALSE(IsEnabled(dialog, "BW8"));
+        Click(dialog, "BW8Histogram");
+        Click(dialog, "OK");
+    });
+    PkvNewVectDlg vector(VectorType_Histogram | VectorType_Peaks);
+    ASSERT_TRUE(vector.DoModal());
+    EXPECT_EQ(vector.VariableName(), "EBWHistogramVector3");
+    EXPECT_EQ(vector.Type(), VectorType_Histogram);
+}
+
+TEST(NamingDialogs, GaugeDialogGivesTheWorldShapeChosenInItsSortedList)
+{
+    struct World : wxFrame, StudioWindow
+    {
+        explicit World(const WindowSite& site) : wxFrame(site.parent, wxID_ANY, site.Title()), StudioWindow(this, site)
+        {
+        }
+    };
+    Studio studio({[](WindowTable& table) { table.Add<World>(WindowKind::WorldShape); }});
+    const World& top = studio.Open<World>(WindowKind::WorldShape, "Top");
+    studio.Open(WindowKind::WorldShape, "side");
+    studio.WillRunDialog([](wxDialog& dialog) {
+        EXPECT_EQ(TextOf(dialog, "World Shape"), "side");
+        Choose(dialog, "World Shape", "Top");
+        Click(dialog, "OK");
+    });
+    PkvNewGaugeDlg gauge("New ELineGauge", "ELineGauge", 1);
+    ASSERT_TRUE(gauge.DoModal());
+    EXPECT_EQ(gauge.WorldShape(), &top);
+}
+
+} // namespace
