@@ -2,6 +2,7 @@
 
 // The whole public interface of the Ambrix machine-vision library.
 
+#include "blob/Blob.h"
 #include "core/Core.h"
 #include "geometry/Geometry.h"
 #include "imaging/Imaging.h"
