@@ -3,6 +3,8 @@
 #include "platform/Menus.h"
 #include "platform/Prompts.h"
 
+#include <algorithm>
+
 namespace Veltrane::TalvekStudio
 {
 
@@ -14,6 +16,7 @@ namespace
 {
 
 constexpr int kTextMargin = 4;
+constexpr int kLineSpacing = 2;
 
 constexpr struct
 {
@@ -37,7 +40,7 @@ PkvScriptView::PkvScriptView(wxWindow* parent, Document& document)
     SetDropTarget(nullptr); // dropped files go on to the main frame, which opens them
     SetMarginCount(0);
     SetMarginLeft(FromDIP(kTextMargin));
-    SetScrollWidth(1);
+    SetExtraAscent(FromDIP(kLineSpacing));
     SetScrollWidthTracking(true);
 
     Handle(
@@ -45,6 +48,10 @@ PkvScriptView::PkvScriptView(wxWindow* parent, Document& document)
     Handle(Command::Cut, [] { Prompts::Current().Beep(); });
     Bind(wxEVT_KEY_DOWN, &PkvScriptView::OnKeyDown, this);
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { SetFocus(); });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        ResetScrollWidth();
+        event.Skip();
+    });
     Bind(wxEVT_CONTEXT_MENU, &PkvScriptView::OnContextMenu, this);
 }
 
@@ -76,7 +83,13 @@ void PkvScriptView::RemoveAllLines()
     SetReadOnly(false);
     ClearAll();
     SetReadOnly(true);
-    SetScrollWidth(1);
+    ResetScrollWidth();
+}
+
+// The width grows with the lines that are painted. Below that of the pane, GTK would draw its overshoot shadow.
+void PkvScriptView::ResetScrollWidth()
+{
+    SetScrollWidth(std::max(1, GetClientSize().x - GetMarginLeft() - GetMarginRight()));
 }
 
 void PkvScriptView::SetViewFont(const wxFont& font)

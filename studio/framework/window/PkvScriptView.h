@@ -22,6 +22,7 @@ public:
     void SetViewFont(const wxFont& font);
 
 private:
+    void ResetScrollWidth();
     void OnKeyDown(wxKeyEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
 

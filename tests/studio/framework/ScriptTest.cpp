@@ -2,8 +2,12 @@
 
 #include "framework/ScriptGenerator.h"
 #include "framework/formatters/ScriptLiterals.h"
+#include "support/TemporaryFolder.h"
+#include "support/replay/Replay.h"
 
 #include <gmock/gmock.h>
+
+#include <clocale>
 
 namespace Veltrane::AbxVeraZizovi
 {
@@ -126,6 +130,9 @@ uint[] a;
 }
 catch)"));
 
+    EXPECT_TRUE(Testing::ParsesAsCSharp(cSharp.GetText()));
+    EXPECT_FALSE(Testing::ParsesAsCSharp(cSharp.GetText() + "classes = EOCRClass.5;"));
+
     EXPECT_THAT(basic.GetText(Declarations), testing::EndsWith(R"(
 
 Dim m As New EMatcher ' EMatcher instance
@@ -191,6 +198,20 @@ TEST(Script, LiteralsKeepTheirValueAndCannotBeBrokenOutOf)
         EXPECT_EQ(FormatArgumentLiteral(VisualBasic, expected.argument), expected.basic);
     }
     EXPECT_EQ(FormatColourThreshold(Cpp, {1, 2, 3}), "EC24(3, 2 ,1)");
+}
+
+TEST(Script, NumbersKeepTheirPointUnderADecimalCommaLocale)
+{
+    const Testing::TemporaryFolder folder;
+    if (std::system(("localedef -i de_DE -f ISO-8859-1 '" + folder.File("comma") + "'").c_str()) != 0)
+        GTEST_SKIP() << "no locale sources are installed";
+    setenv("LOCPATH", folder.Path().c_str(), true);
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "comma"));
+    EXPECT_EQ(std::to_string(0.5), "0,500000");
+
+    EXPECT_EQ(FormatArgumentLiteral(Cpp, Arg::Point(1234.5f, 0.6671875f)), "EPoint(1234.50,0.6671875)");
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
 }
 
 TEST(Script, ClearingOrAnotherLanguageDiscardsItAndForgetsTheNames)
