@@ -221,6 +221,11 @@ void FramePanel::OnPaint()
     dc.SetBrush(face);
     dc.DrawRectangle(GetClientRect());
 
+    // The scroll bars of a view are transparent.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    dc.DrawRectangle({Border(), Border() + CaptionHeight()}, GetViewSize());
+
     wxRect label = CaptionRect();
     label.SetLeft(label.x + FromDIP(kCaptionPadding));
     label.SetRight(ButtonRect(Button::Maximize).x - FromDIP(kBorder));
@@ -231,7 +236,6 @@ void FramePanel::OnPaint()
 
     if (m_hovered)
     {
-        dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(face.ChangeLightness(80));
         dc.DrawRoundedRectangle(ButtonRect(*m_hovered).Deflate(FromDIP(2)), FromDIP(3));
     }
