@@ -38,7 +38,6 @@ const char* BlackPixel(ImageType type)
 {
     switch (type)
     {
-    case ImageType::BW1: return "EBW1(0)";
     case ImageType::BW16: return "EBW16(0)";
     case ImageType::C24: return "EC24(0, 0, 0)";
     default: return "EBW8(0)";
@@ -140,6 +139,8 @@ void ImageHandler::MakeBlack()
     const std::size_t rowBytes = (static_cast<std::size_t>(m_image->GetWidth()) * m_image->GetBitsPerPixel() + 7) / 8;
     for (int y = 0; y < m_image->GetHeight(); ++y)
         std::memset(m_image->PixelAt(0, y), 0, rowBytes);
+    if (GetType() == ImageType::BW1) // the library has no operations on these
+        return;
 
     ScriptGenerator::EmitMethodCallPerLanguage(
         "", WithBasicName("ZarnImage::Oper", "ZarnImage::OperPixel"),

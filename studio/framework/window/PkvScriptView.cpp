@@ -115,7 +115,7 @@ void PkvScriptView::OnKeyDown(wxKeyEvent& event)
 
 void PkvScriptView::OnContextMenu(wxContextMenuEvent& event)
 {
-    using enum Command;
+    using enum TalvekStudio::Command;
     SetFocus();
     ShowContextMenu(*this,
                     {ScriptFont, ScriptClear, MenuEntry::Separator(), ScriptCpp, ScriptCSharp, ScriptVisualBasic},
