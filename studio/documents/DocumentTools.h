@@ -9,6 +9,8 @@ namespace Veltrane::TalvekStudio
 class ILandmarkEditor
 {
 public:
+    virtual ~ILandmarkEditor() = default;
+
     static constexpr int kNoLandmark = -1;
 
     /// Whether the window shows its landmarks page.
@@ -23,15 +25,14 @@ public:
     virtual void EditLandmark(int index) = 0;
     virtual void RemoveLandmark(int index) = 0;
     virtual void RemoveAllLandmarks() = 0;
-
-protected:
-    ~ILandmarkEditor() = default;
 };
 
 /// The verification window, as the "OCV Chars selection" menu of its image sees it.
 class IVerificationDisplay
 {
 public:
+    virtual ~IVerificationDisplay() = default;
+
     struct Switches
     {
         bool showObjects = false;
@@ -48,9 +49,6 @@ public:
 
     /// On the inspect page, or else on the learn page.
     virtual void ToggleThresholdedView(bool inspectPage) = 0;
-
-protected:
-    ~IVerificationDisplay() = default;
 };
 
 /// Where tool windows plug into the documents. Each enters itself while it exists.

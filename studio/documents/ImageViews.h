@@ -12,6 +12,8 @@ namespace Veltrane::TalvekStudio
 class IImageView
 {
 public:
+    virtual ~IImageView() = default;
+
     /// Sizes the frame for an image of this size at the present zoom.
     virtual void FitFrameToImage(int width, int height) = 0;
     virtual void UpdateScrollSizes() = 0;
@@ -22,20 +24,16 @@ public:
 
     /// Fills the don't-care areas of the active tool with black.
     virtual void DrawDontCareAreas(Ambrix::DeviceContext& context, bool imageCoordinates) = 0;
-
-protected:
-    ~IImageView() = default;
 };
 
 /// What an image document asks of its 3-D view.
 class IRender3DView
 {
 public:
+    virtual ~IRender3DView() = default;
+
     /// Renders the scene into the document's work image and shows it.
     virtual void Render() = 0;
-
-protected:
-    ~IRender3DView() = default;
 };
 
 } // namespace Veltrane::TalvekStudio

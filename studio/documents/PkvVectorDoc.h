@@ -17,12 +17,11 @@ namespace Veltrane::TalvekStudio
 class IVectorView
 {
 public:
+    virtual ~IVectorView() = default;
+
     /// Shows the vector's present elements.
     virtual void RefreshElements() = 0;
     virtual void ShowFreemanCodes(bool on) = 0;
-
-protected:
-    ~IVectorView() = default;
 };
 
 /// An open vector. The elements belong to the vector list's entry of the same name, which the document observes, and

@@ -9,6 +9,8 @@
 #include "shell/controls/NumberField.h"
 #include "shell/controls/TreeItems.h"
 
+#include <algorithm>
+
 namespace Veltrane::TalvekStudio
 {
 
@@ -19,6 +21,11 @@ namespace
 
 constexpr int kMinOrigin = -32768;
 constexpr int kMaxValue = 32767;
+
+constexpr int kTreeIndent = 50;
+constexpr int kMinTreeWidth = 500;
+constexpr int kMaxTreeWidth = 680;
+constexpr int kTreeHeight = 170;
 
 std::array<int, 4> PlacementOf(const EBaseROI& roi)
 {
@@ -65,7 +72,10 @@ void PkvRoiManageDlg::CreateControls()
 {
     using namespace Ui;
 
-    m_tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(520, 170)),
+    // Wide enough for the image's own label, unless its path is very long.
+    const int labelWidth = GetTextExtent(Label(m_document.GetTitle(), *m_current)).x + FromDIP(kTreeIndent);
+    const int treeWidth = std::clamp(labelWidth, FromDIP(kMinTreeWidth), FromDIP(kMaxTreeWidth));
+    m_tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(treeWidth, FromDIP(kTreeHeight)),
                             wxTR_DEFAULT_STYLE | wxBORDER_THEME);
     m_tree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) { OnSelectionChanged(); });
     for (size_t field = 0; field < m_fields.size(); ++field)

@@ -79,7 +79,7 @@ void PkvKrnlView::CreateCells()
         {
             const bool inside = row < m_rows && column < m_columns;
             auto* edit = new CFloatEdit(
-                this, {.decimals = kCellDecimals, .readOnly = !inside || m_document.IsPredefined(), .columns = 5});
+                this, {.decimals = kCellDecimals, .readOnly = !inside || m_document.IsPredefined(), .columns = 6});
             edit->SetName(wxString::Format("Row %d, column %d", row, column));
             edit->Clear();
             edit->Enable(inside);
@@ -126,7 +126,7 @@ void PkvKrnlView::LayOutForm()
     LayOut(this,
            Column({Group("Kernel data", {Table(cells), Row({"Width", wxString::Format("%d", m_columns), "", "Height",
                                                             wxString::Format("%d", m_rows), Stretch(), m_symmetric})}),
-                   Table({{"Gain", m_gain.edit, "Outside value", m_outsideValue},
+                   Table({{"Gain", Grow(m_gain.edit), "Outside value", m_outsideValue},
                           {"Offset", m_offset, "Rectifier", m_rectifier}}),
                    ButtonRow({m_apply})}));
 }

@@ -1,0 +1,119 @@
+#include "DocumentFixture.h"
+
+#include "documents/dialogs/PkvRoiManageDlg.h"
+#include "support/replay/Replay.h"
+
+#include <wx/dialog.h>
+
+#include <clocale>
+
+namespace Veltrane::Testing
+{
+namespace
+{
+
+using Resize = DocumentTest;
+
+TEST_F(Resize, HalvingGivesTheTruncatedMeanOfEachBlock)
+{
+    const EImageBW8 source = RandomImage(640, 480);
+    PkvImgDoc& document = Open(source);
+    TakeSteps();
+    studio.WillRunDialog([](wxDialog& dialog) {
+        Type(dialog, "New Image Width", "320");
+        SaveScreenshot("image-resizing");
+        Click(dialog, "OK");
+    });
+    studio.Run(Command::ResizeImage);
+
+    const auto at = [&](int x, int y) { return source.GetPixel(x, y).Value; };
+    EXPECT_TRUE(SamePixels(*document.GetImage(), MakeImage(320, 240, [&](int x, int y) {
+        return (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1)) / 4;
+    })));
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_THAT(TakeSteps(), ElementsAre("tempBW8Image.SetSize(320, 240);", "ZarnImage::Shrink(&Image, &tempBW8Image);",
+                                         "Image.SetSize(320, 240);",
+                                         "ZarnImage::Oper(EArithmeticLogicOperation_Copy, &tempBW8Image, &Image);"));
+}
+
+TEST_F(Resize, KeepsTheRatioAndRefusesAMissingOrEmptySize)
+{
+    PkvImgDoc& document = Open(Ramp(800, 600));
+    TakeSteps();
+    studio.WillRunDialog([this](wxDialog& dialog) {
+        const auto sizeAfter = [&](const std::string& field, const std::string& text) {
+            Type(dialog, field, text);
+            return TextOf(dialog, "New Image Width") + " x " + TextOf(dialog, "New Image Height");
+        };
+        EXPECT_EQ(TextOf(dialog, "Aspect Ratio"), "1.33");
+        EXPECT_EQ(sizeAfter("New Image Width", "400"), "400 x 300");
+        EXPECT_EQ(sizeAfter("New Image Height", "83"), "110 x 83");
+        EXPECT_EQ(sizeAfter("Aspect Ratio", "0"), "110 x 83");
+        EXPECT_EQ(sizeAfter("Aspect Ratio", "1.1"), "110 x 100");
+        SetCheck(dialog, "Maintain Aspect Ratio", false);
+        EXPECT_EQ(sizeAfter("New Image Width", "0"), "0 x 100");
+
+        Type(dialog, "New Image Height", "");
+        Click(dialog, "OK");
+        EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre("You must enter an image height before closing !"));
+        EXPECT_EQ(TextOf(dialog, "New Image Height"), "100");
+        Click(dialog, "OK");
+    });
+    studio.Run(Command::ResizeImage);
+
+    EXPECT_FALSE(theApp().State().keepAspectRatio);
+    EXPECT_EQ(studio.TakeMessages().size(), 1u);
+    EXPECT_TRUE(SamePixels(*document.GetImage(), Ramp(800, 600)));
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_THAT(TakeSteps(), IsEmpty());
+}
+
+/// Numbers are written with a comma in its scope, where such a locale is installed.
+struct DecimalComma
+{
+    DecimalComma() { std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); }
+    ~DecimalComma() { std::setlocale(LC_NUMERIC, "C"); }
+};
+
+using RecordedScript = DocumentTest;
+
+TEST_F(RecordedScript, ReplaysToThePixelsThatTheStudioShowed)
+{
+    const DecimalComma locale;
+    PkvImgDoc& grey = OpenFiles({Save(RandomImage(640, 480), "a \"quoted\\ name.png")});
+    studio.WillName();
+    studio.Run(Command::NewRoi);
+    Type(*grey.GetRoiDialog(), "OrgX", "17");
+
+    studio.WillName();
+    wxWindow& form = theApp().NewKernel()->GetFirstView()->Window();
+    Type(form, "Row 0, column 2", "0.125");
+    Choose(form, "Rectifier", "Rectify absolute");
+    Click(form, "Apply");
+
+    grey.Resize(500, 400);
+    grey.Resize(427, 600);
+    const std::string saved = studio.File("\"result\\.png");
+    ASSERT_TRUE(grey.OnSaveDocument(saved));
+    std::filesystem::remove(saved);
+
+    PkvImgDoc& color = Open(RandomImage<EC24>(30, 20), "Color");
+    color.Resize(45, 13);
+    const PkvImgDoc& blank = *theApp().CreateImageDocument("EBW8Image1", 512, 512, ImageType::Gray);
+
+    const Replay replay(studio.Script(), "Keep(Image); Keep(ImageRoi1); Keep(Color); Keep(EBW8Image1);"
+                                         "Print(EKernel1.GetKernelData(2, 0), EKernel1.GetRectifier());");
+    ASSERT_TRUE(replay.Succeeded());
+    EXPECT_TRUE(replay.KeptImageIs(0, *grey.GetImage()));
+    EXPECT_TRUE(replay.KeptImageIs(1, *grey.GetImage()->GetFirstChild()));
+    EXPECT_TRUE(replay.KeptImageIs(2, *color.GetImage()));
+    EXPECT_TRUE(replay.KeptImageIs(3, *blank.GetImage()));
+    EXPECT_THAT(replay.Numbers(), ElementsAre(0.125, 3));
+
+    EImageBW8 written;
+    written.Load(saved);
+    EXPECT_TRUE(SamePixels(written, *grey.GetImage()));
+}
+
+} // namespace
+} // namespace Veltrane::Testing
