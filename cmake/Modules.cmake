@@ -90,10 +90,12 @@ function(ambrix_add_tests name)
                          DISCOVERY_TIMEOUT 120 PROPERTIES LABELS ${name})
 endfunction()
 
-# ambrix_add_module(<name> [WINDOWS] [DEPENDS <modules>...] [USES <private libraries>...] [TESTS_USE <targets>...])
-# WINDOWS marks a module that uses wxWidgets.
+# ambrix_add_module(<name> [WINDOWS] [DEPENDS <modules>...] [USES <private libraries>...] [TESTS_USE <targets>...]
+#                   [KEEPS <C symbols>...])
+# WINDOWS marks a module that uses wxWidgets. KEEPS names constants whose initializers register something: whatever
+# links the module gets them, although nothing refers to them.
 function(ambrix_add_module name)
-    cmake_parse_arguments(ARG "WINDOWS" "" "DEPENDS;USES;TESTS_USE" ${ARGN})
+    cmake_parse_arguments(ARG "WINDOWS" "" "DEPENDS;USES;TESTS_USE;KEEPS" ${ARGN})
     _ambrix_own_sources(sources "${PROJECT_SOURCE_DIR}")
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -103,6 +105,9 @@ function(ambrix_add_module name)
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/${tree}")
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_USES})
     set_property(GLOBAL APPEND PROPERTY AMBRIX_MODULES_${tree} ${name})
+    foreach(symbol IN LISTS ARG_KEEPS)
+        target_link_options(${name} INTERFACE "LINKER:--undefined=${symbol}")
+    endforeach()
 
     if(ARG_WINDOWS)
         target_link_libraries(${name} PUBLIC External::wxWidgets)

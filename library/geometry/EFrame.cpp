@@ -14,13 +14,13 @@ namespace
 
 constexpr int kVersionWithRatio = 1;
 
-EFrame::Matrix Product(const EFrame::Matrix& a, const EFrame::Matrix& b)
-{
-    return {a.m00 * b.m00 + a.m01 * b.m10, a.m00 * b.m01 + a.m01 * b.m11, //
-            a.m10 * b.m00 + a.m11 * b.m10, a.m10 * b.m01 + a.m11 * b.m11};
-}
-
 } // namespace
+
+EFrame::Matrix EFrame::Matrix::operator*(const Matrix& other) const
+{
+    return {m00 * other.m00 + m01 * other.m10, m00 * other.m01 + m01 * other.m11, //
+            m10 * other.m00 + m11 * other.m10, m10 * other.m01 + m11 * other.m11};
+}
 
 EFrame::EFrame(const EPoint& center, float angle, float scale)
     : EPoint(center), m_angle(Zarn::ToRadians(angle)), m_scale(scale)
@@ -60,7 +60,7 @@ void EFrame::ComposeWith(const EFrame* mother)
     const Matrix own{axis.X, -axis.Y, axis.Y, axis.X};
     const EPoint origin = mother ? mother->Apply(*this) : GetCenter();
 
-    m_matrix = mother ? Product(mother->m_matrix, own) : own;
+    m_matrix = mother ? mother->m_matrix * own : own;
     m_translationX = origin.X;
     m_translationY = origin.Y;
     ComputeInverse();

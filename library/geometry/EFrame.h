@@ -20,6 +20,7 @@ public:
         float m11 = 0;
 
         float Determinant() const { return m11 * m00 - m10 * m01; }
+        Matrix operator*(const Matrix& other) const;
     };
 
     EFrame() = default;

@@ -2,7 +2,10 @@
 
 // Geometry values, the interactive shapes that carry them, and the calibration that maps pixels to world units.
 
-#include "geometry/ECircle.h"
-#include "geometry/ELine.h"
-#include "geometry/ERectangle.h"
-#include "geometry/EWedge.h"
+#include "geometry/shapes/ECircleShape.h"
+#include "geometry/shapes/EFrameShape.h"
+#include "geometry/shapes/ELineShape.h"
+#include "geometry/shapes/EPointShape.h"
+#include "geometry/shapes/ERectangleShape.h"
+#include "geometry/shapes/EWedgeShape.h"
+#include "geometry/shapes/EWorldShape.h"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "geometry/EPoint.h"
+
+#include <array>
+
+namespace Veltrane::Ambrix
+{
+
+/// A point that was found in the image and whose place in the world may be known.
+struct ELandmark
+{
+    static constexpr int kNone = -1;
+
+    EPoint SensorPoint;
+
+    /// Equal to the sensor point while it is not known.
+    EPoint WorldPoint;
+    bool IsWorldPointKnown = false;
+
+    /// The indices of the next dots of a grid towards +x, +y, -x and -y.
+    std::array<int, 4> Neighbours{kNone, kNone, kNone, kNone};
+};
+
+} // namespace Veltrane::Ambrix
