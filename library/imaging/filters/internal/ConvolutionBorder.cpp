@@ -1,0 +1,106 @@
+#include "imaging/filters/internal/ConvolutionBorder.h"
+
+#include "core/engine/Checks.h"
+#include "core/engine/IPPEngine.h"
+#include "core/engine/WorkImage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace Veltrane::Ambrix::PixelHandling
+{
+namespace
+{
+
+int CheckedRowBytes(int64_t bytes)
+{
+    Check(bytes <= std::numeric_limits<int>::max() - ConvolutionBorder::kRowSlack, EError_ImageTooLarge);
+    return static_cast<int>(bytes);
+}
+
+WorkImage RowsWithSlack(int bytes, int count)
+{
+    WorkImage rows(bytes + ConvolutionBorder::kRowSlack, count);
+    IPPEngine::SetBlock(0, rows.View().Part(bytes, 0, ConvolutionBorder::kRowSlack, count));
+    return rows;
+}
+
+void RepeatPixel(const uint8_t* pixel, int pixelBytes, int count, uint8_t* destination)
+{
+    for (int i = 0; i < count; ++i, destination += pixelBytes)
+        if (pixelBytes == 1)
+            *destination = *pixel;
+        else
+            std::memcpy(destination, pixel, sizeof(EC24));
+}
+
+} // namespace
+
+ConvolutionBorder::ConvolutionBorder(const PixelView& source, KernelBounds bounds, std::optional<uint8_t> outside)
+    : m_source(source), m_bounds(bounds), m_outside(outside),
+      m_paddedBytes(CheckedRowBytes((int64_t{source.width} + bounds.left + bounds.right) * source.BytesPerPixel())),
+      m_bandRowBytes(m_paddedBytes)
+{
+}
+
+void ConvolutionBorder::SetRowPass(RowPass pass, int64_t resultBytes)
+{
+    m_bandRowBytes = CheckedRowBytes(resultBytes);
+    m_rowPass = std::move(pass);
+}
+
+void ConvolutionBorder::Apply(const PixelView& destination, const FilterBand& filter) const
+{
+    // Source rows take turns in a ring. The row after it stands for all rows of the outside level.
+    const int height = m_source.height, margin = m_bounds.top + m_bounds.bottom;
+    const int ringSize = std::min(margin + 1, height);
+    const WorkImage ring = RowsWithSlack(m_bandRowBytes, ringSize + 1), scratch = RowsWithSlack(m_paddedBytes, 1);
+    if (m_outside)
+        PrepareRow(-1, scratch.View().pixels, ring.View().Row(ringSize));
+
+    std::vector<uint8_t*> rows(size_t{1} * height + margin);
+    const auto sourceRows = rows.begin() + m_bounds.top;
+    for (int y = 0; y < height; ++y)
+        sourceRows[y] = y < ringSize ? ring.View().Row(y) : sourceRows[y - ringSize];
+    std::fill(rows.begin(), sourceRows, m_outside ? ring.View().Row(ringSize) : sourceRows[0]);
+    std::fill(sourceRows + height, rows.end(), m_outside ? ring.View().Row(ringSize) : sourceRows[height - 1]);
+
+    for (int y = 0, prepared = 0; y < height; ++y)
+    {
+        for (; prepared < height && prepared - y <= m_bounds.bottom; ++prepared)
+            PrepareRow(prepared, scratch.View().pixels, sourceRows[prepared]);
+        filter(&rows[y], destination.Row(y));
+    }
+}
+
+void ConvolutionBorder::CopyReplicateBorder(int y, uint8_t* padded) const
+{
+    const int pixelBytes = m_source.BytesPerPixel(), rowBytes = m_source.RowBytes();
+    const uint8_t* row = m_source.Row(y);
+    uint8_t* inner = padded + m_bounds.left * pixelBytes;
+    RepeatPixel(row, pixelBytes, m_bounds.left, padded);
+    std::memcpy(inner, row, rowBytes);
+    RepeatPixel(row + rowBytes - pixelBytes, pixelBytes, m_bounds.right, inner + rowBytes);
+}
+
+void ConvolutionBorder::CopyConstantBorder(int y, uint8_t* padded) const
+{
+    std::memset(padded, *m_outside, m_paddedBytes);
+    if (y >= 0)
+        std::memcpy(padded + m_bounds.left * m_source.BytesPerPixel(), m_source.Row(y), m_source.RowBytes());
+}
+
+void ConvolutionBorder::PrepareRow(int y, uint8_t* scratch, uint8_t* result) const
+{
+    uint8_t* padded = m_rowPass ? scratch : result;
+    if (m_outside)
+        CopyConstantBorder(y, padded);
+    else
+        CopyReplicateBorder(y, padded);
+    if (m_rowPass)
+        m_rowPass(padded, result);
+}
+
+} // namespace Veltrane::Ambrix::PixelHandling

@@ -1,0 +1,151 @@
+#include "imaging/filters/internal/Filters.h"
+
+#include <array>
+#include <utility>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "imaging/filters/internal/FixedFilters.cpp"
+#include "core/engine/Simd.h"
+
+#include "imaging/filters/internal/RowBlocks-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace Veltrane::Ambrix::HWY_NAMESPACE
+{
+namespace
+{
+
+using namespace FixedFilters;
+using Shorts = Vector<int16_t>;
+using Bytes = Vector<uint8_t>;
+
+/// The 3 x 3 neighbourhoods of a block of pixels, with the top-left neighbour at column 0 and row 0.
+struct Window
+{
+    std::array<const uint8_t*, 3> rows;
+    ptrdiff_t step; ///< The bytes of a pixel.
+
+    HWY_INLINE Window From(int x) const { return {{rows[0] + x, rows[1] + x, rows[2] + x}, step}; }
+    HWY_INLINE const uint8_t* At(int column, int row) const { return rows[row] + column * step; }
+    HWY_INLINE Shorts operator()(int column, int row) const { return LoadLevels<int16_t>(At(column, row)); }
+};
+
+HWY_INLINE Shorts Times(int16_t weight, Shorts levels)
+{
+    return levels * hn::Set(kTag<int16_t>, weight);
+}
+
+/// No value exceeds 16 x 255 in magnitude. The compiler drops the terms that a filter does not use.
+template <Filter filter, bool color>
+HWY_INLINE Shorts Evaluate(const Window& at)
+{
+    const Shorts nw = at(0, 0), n = at(1, 0), ne = at(2, 0);
+    const Shorts w = at(0, 1), c = at(1, 1), e = at(2, 1);
+    const Shorts sw = at(0, 2), s = at(1, 2), se = at(2, 2);
+
+    const Shorts sides = n + w + e + s, corners = nw + ne + sw + se, around = sides + corners;
+    const Shorts gradientX = e - w, gradientY = s - n;
+    const Shorts prewittX = (ne - nw) + gradientX + (se - sw), prewittY = (sw - nw) + gradientY + (se - ne);
+    const Shorts sobelX = prewittX + gradientX, sobelY = prewittY + gradientY;
+
+    // The high half of a product with this is the quotient by 9, for every sum of nine levels.
+    const Shorts ninth = hn::Set(kTag<int16_t>, 0x10000 / 9 + 1);
+    switch (filter)
+    {
+    case Lowpass1: return hn::MulHigh(around + c + hn::Set(kTag<int16_t>, 9 / 2), ninth);
+    case Lowpass2: return color ? ShiftRounded<3>(around) : hn::ShiftRight<3>(around);
+    case Lowpass3: return ShiftRounded<4>(corners + Times(2, sides) + Times(4, c));
+    case Highpass1: return hn::Abs(Times(5, c) - sides);
+    case Highpass2: return Times(9, c) - around;
+    case Laplacian4: return hn::Abs(sides - Times(4, c));
+    case Laplacian8: return hn::Abs(around - Times(8, c));
+    case LaplacianX: return hn::Abs(w + e - Times(2, c));
+    case LaplacianY: return hn::Abs(n + s - Times(2, c));
+    case Gradient: return hn::Abs(gradientX) + hn::Abs(gradientY);
+    case GradientX: return hn::Abs(gradientX);
+    case GradientY: return hn::Abs(gradientY);
+    case Sobel: return hn::Abs(sobelX) + hn::Abs(sobelY);
+    case SobelX: return hn::Abs(sobelX);
+    case SobelY: return hn::Abs(sobelY);
+    case Prewitt: return hn::Abs(prewittX) + hn::Abs(prewittY);
+    case PrewittX: return hn::Abs(prewittX);
+    case PrewittY: return hn::Abs(prewittY);
+    case Roberts: return hn::Abs(s - e) + hn::Abs(se - c);
+    default: return c;
+    }
+}
+
+template <Filter filter, bool color = false>
+void LinearRow(const Window& window, uint8_t* row, int length)
+{
+    FillRow<kLanes<int16_t>>(row, length, [window](int x, uint8_t* block) HWY_ATTR {
+        StoreLevels(Evaluate<filter, color>(window.From(x)), block);
+    });
+}
+
+struct Sorted
+{
+    Bytes low, middle, high;
+};
+
+HWY_INLINE Sorted Sort(Bytes a, Bytes b, Bytes c)
+{
+    const Bytes lesser = hn::Min(a, b), greater = hn::Max(a, b), other = hn::Min(greater, c);
+    return {hn::Min(lesser, other), hn::Max(lesser, other), hn::Max(greater, c)};
+}
+
+HWY_INLINE Sorted SortColumn(const Window& window, int column)
+{
+    return Sort(hn::LoadU(kTag<uint8_t>, window.At(column, 0)), hn::LoadU(kTag<uint8_t>, window.At(column, 1)),
+                hn::LoadU(kTag<uint8_t>, window.At(column, 2)));
+}
+
+/// The median of nine is that of the highest low, the middle middle and the lowest high of three sorted columns.
+void MedianRow(const Window& window, uint8_t* row, int length)
+{
+    FillRow<kLanes<uint8_t>>(row, length, [window](int x, uint8_t* block) HWY_ATTR {
+        const Window at = window.From(x);
+        const Sorted a = SortColumn(at, 0), b = SortColumn(at, 1), c = SortColumn(at, 2);
+        const Sorted candidates = Sort(Sort(a.low, b.low, c.low).high, Sort(a.middle, b.middle, c.middle).middle,
+                                       Sort(a.high, b.high, c.high).low);
+        hn::StoreU(candidates.middle, kTag<uint8_t>, block);
+    });
+}
+
+using RowFilter = void (*)(const Window&, uint8_t*, int);
+
+template <int... filters>
+constexpr auto RowFilters(std::integer_sequence<int, filters...>)
+{
+    return std::array<RowFilter, Median + 1>{LinearRow<static_cast<Filter>(filters)>..., MedianRow};
+}
+
+void ApplyFixed(Filter filter, const PixelView& source, const PixelView& destination)
+{
+    static constexpr auto kRowFilters = RowFilters(std::make_integer_sequence<int, Median>());
+    const int step = source.BytesPerPixel(), length = source.RowBytes();
+    const RowFilter filterRow = filter == Lowpass2 && step > 1 ? LinearRow<Lowpass2, true> : kRowFilters[filter];
+
+    const PixelHandling::ConvolutionBorder engine(source, {1, 1, 1, 1});
+    engine.Apply(destination, [=](const uint8_t* const* band, uint8_t* row) {
+        filterRow({{band[0], band[1], band[2]}, step}, row, length);
+    });
+}
+
+} // namespace
+} // namespace Veltrane::Ambrix::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace Veltrane::Ambrix
+{
+
+HWY_EXPORT(ApplyFixed);
+
+void FixedFilters::Apply(const PixelView& source, const PixelView& destination, Filter filter)
+{
+    HWY_DYNAMIC_DISPATCH(ApplyFixed)(filter, source, destination);
+}
+
+} // namespace Veltrane::Ambrix
+#endif

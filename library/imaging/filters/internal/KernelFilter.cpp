@@ -1,0 +1,128 @@
+#include "imaging/filters/internal/Filters.h"
+
+#include "core/engine/Checks.h"
+#include "core/engine/IPPEngine.h"
+
+#include <cmath>
+#include <limits>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "imaging/filters/internal/KernelFilter.cpp"
+#include "core/engine/Simd.h"
+
+#include "imaging/filters/internal/RowBlocks-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace Veltrane::Ambrix::HWY_NAMESPACE
+{
+namespace
+{
+
+using Floats = Vector<float>;
+constexpr auto kFloats = kTag<float>;
+constexpr int kBlock = kLanes<float>;
+
+/// Turns weighted sums into levels.
+class Finisher
+{
+public:
+    explicit Finisher(const KernelFilterParameters& kernel)
+        : m_offset(kernel.offset), m_positiveGain(kernel.rectifier == EKernelRectifier_KeepNegative ? 0 : 1),
+          m_negativeGain(kernel.rectifier == EKernelRectifier_KeepNegative ||
+                                 kernel.rectifier == EKernelRectifier_Absolute
+                             ? -1
+                             : 0)
+    {
+    }
+
+    HWY_INLINE void Store(Floats sum, uint8_t* block) const
+    {
+        // NaN fails the comparison, and so becomes the lowest value on every processor.
+        const Floats lowest = hn::Set(kFloats, INT16_MIN), highest = hn::Set(kFloats, INT16_MAX);
+        const Floats limited = hn::IfThenElse(sum > lowest, hn::Min(sum, highest), lowest);
+        const Floats value = RoundHalfToEven(limited) + hn::Set(kFloats, m_offset);
+        const Floats rectified =
+            hn::Max(value * hn::Set(kFloats, m_positiveGain), value * hn::Set(kFloats, m_negativeGain));
+        StoreLevels(hn::ConvertTo(kTag<int32_t>, hn::Min(rectified, hn::Set(kFloats, UINT8_MAX))), block);
+    }
+
+private:
+    float m_offset;
+    float m_positiveGain;
+    float m_negativeGain;
+};
+
+/// Four sums at a time hide the latency of the additions. They are not fused with the products, which only some
+/// processors can do.
+void KernelRow(const KernelFilterParameters& kernel, const uint8_t* const* band, int step, uint8_t* row, int length)
+{
+    static_assert(4 * kBlock * sizeof(float) <= PixelHandling::ConvolutionBorder::kRowSlack);
+    const Finisher finisher(kernel);
+    FillRow<4 * kBlock>(row, length, [&](int x, uint8_t* block) HWY_ATTR {
+        Floats sum0 = hn::Zero(kFloats), sum1 = sum0, sum2 = sum0, sum3 = sum0;
+        for (const KernelFilterParameters::Tap& tap : kernel.taps)
+        {
+            const float* levels = reinterpret_cast<const float*>(band[tap.row]) + x + tap.column * step;
+            const Floats weight = hn::Set(kFloats, tap.weight);
+            sum0 = sum0 + weight * hn::LoadU(kFloats, levels);
+            sum1 = sum1 + weight * hn::LoadU(kFloats, levels + kBlock);
+            sum2 = sum2 + weight * hn::LoadU(kFloats, levels + 2 * kBlock);
+            sum3 = sum3 + weight * hn::LoadU(kFloats, levels + 3 * kBlock);
+        }
+        finisher.Store(sum0, block);
+        finisher.Store(sum1, block + kBlock);
+        finisher.Store(sum2, block + 2 * kBlock);
+        finisher.Store(sum3, block + 3 * kBlock);
+    });
+}
+
+} // namespace
+} // namespace Veltrane::Ambrix::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace Veltrane::Ambrix
+{
+
+HWY_EXPORT(KernelRow);
+
+KernelFilterParameters::KernelFilterParameters(const EKernel& kernel)
+    : offset(static_cast<int16_t>(kernel.GetOffset())), outsideValue(static_cast<uint8_t>(kernel.GetOutsideValue())),
+      rectifier(kernel.GetRectifier())
+{
+    const int sizeX = kernel.GetSizeX(), sizeY = kernel.GetSizeY();
+    Check(sizeX > 0 && sizeY > 0, EError_InvalidKernelSize);
+    CheckRange(rectifier, EKernelRectifier_DoNotRectify, EKernelRectifier_Absolute, EError_ImageProcessingFailed);
+    bounds = {sizeX / 2, sizeY / 2, (sizeX - 1) / 2, (sizeY - 1) / 2};
+
+    float sum = 0;
+    for (int row = 0; row < sizeY; ++row)
+        for (int column = 0; column < sizeX; ++column)
+            if (const float coefficient = kernel.GetKernelData(column, row); coefficient != 0)
+            {
+                taps.push_back({column, row, coefficient});
+                sum += coefficient;
+            }
+
+    const bool normalise = std::abs(sum) > std::numeric_limits<float>::epsilon();
+    const float scale = normalise ? kernel.GetGain() / sum : kernel.GetGain();
+    for (Tap& tap : taps)
+        tap.weight *= scale;
+}
+
+void IPPEngine::FilterKernel(const PixelView& source, const PixelView& destination,
+                             const KernelFilterParameters& kernel)
+{
+    PixelHandling::ConvolutionBorder engine(source, kernel.bounds, kernel.outsideValue);
+    const int paddedBytes = engine.PaddedBytes();
+    const auto toFloats = [=](const uint8_t* padded, uint8_t* floats) {
+        ConvertBW8ToFloat({const_cast<uint8_t*>(padded), paddedBytes, 1, 0}, {floats, paddedBytes, 1, 0, 32});
+    };
+    engine.SetRowPass(toFloats, int64_t{sizeof(float)} * paddedBytes);
+    engine.Apply(destination, [&](const uint8_t* const* band, uint8_t* row) {
+        HWY_DYNAMIC_DISPATCH(KernelRow)(kernel, band, source.BytesPerPixel(), row, source.RowBytes());
+    });
+}
+
+} // namespace Veltrane::Ambrix
+#endif
