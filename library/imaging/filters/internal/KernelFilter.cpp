@@ -28,10 +28,9 @@ class Finisher
 public:
     explicit Finisher(const KernelFilterParameters& kernel)
         : m_offset(kernel.offset), m_positiveGain(kernel.rectifier == EKernelRectifier_KeepNegative ? 0 : 1),
-          m_negativeGain(kernel.rectifier == EKernelRectifier_KeepNegative ||
-                                 kernel.rectifier == EKernelRectifier_Absolute
-                             ? -1
-                             : 0)
+          m_negativeGain(
+              kernel.rectifier == EKernelRectifier_KeepNegative || kernel.rectifier == EKernelRectifier_Absolute ? -1
+                                                                                                                 : 0)
     {
     }
 
