@@ -35,7 +35,8 @@ class Studio : public ScriptedPrompts
 public:
     using Registration = std::function<void(TalvekStudio::WindowTable&)>;
 
-    /// `userSettings` is the text of the user's settings file at the start.
+    /// The documents and their views are always registered. `userSettings` is the text of the user's settings file at
+    /// the start.
     explicit Studio(const std::vector<Registration>& registrations = {}, const std::string& userSettings = {});
     ~Studio() override;
 
