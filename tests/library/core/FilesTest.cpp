@@ -85,6 +85,8 @@ TEST_F(ImageFiles, LossyFormatsStayCloseAndCheckTheirQuality)
     image.SaveJpeg2K(m_path, 2);
     loaded.Load(m_path);
     EXPECT_TRUE(SamePixels(loaded, image, 2));
+    EXPECT_ERROR(EImageBW8(32, 32).SaveJpeg2K(m_path), EError_Ok);
+    EXPECT_ERROR(EImageBW8(32, 31).SaveJpeg2K(m_path), EError_InvalidImage);
     EXPECT_ERROR(image.SaveJpeg(m_path, 101), EError_InvalidQuality);
     EXPECT_ERROR(image.SaveJpeg2K(m_path, 513), EError_InvalidQuality);
 }

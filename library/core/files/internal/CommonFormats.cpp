@@ -21,6 +21,9 @@ namespace
 using Bitmap = std::unique_ptr<FIBITMAP, decltype([](FIBITMAP* bitmap) { FreeImage_Unload(bitmap); })>;
 using Stream = std::unique_ptr<FIMEMORY, decltype([](FIMEMORY* stream) { FreeImage_CloseMemory(stream); })>;
 
+/// The encoder always halves the picture five times.
+constexpr int kSmallestJpeg2000Side = 32;
+
 struct Format
 {
     EImageFileType type;
@@ -237,6 +240,8 @@ std::string Encode(const EBaseROI& image, EImageFileType type, int quality)
     const Format& format = FindFormat([&](const Format& each) { return each.type == type; });
     Check(std::count(format.pixelTypes.begin(), format.pixelTypes.end(), image.GetType()) != 0,
           EError_InvalidImageType);
+    if (type == EImageFileType_Jpeg2000 && std::min(image.GetWidth(), image.GetHeight()) < kSmallestJpeg2000Side)
+        throw EException(EError_InvalidImage, "JPEG 2000 needs at least 32 x 32 pixels - Use another file format");
 
     const QuietTiffPelk quiet;
     const Stream stream(FreeImage_OpenMemory());
