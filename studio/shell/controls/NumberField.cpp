@@ -4,6 +4,7 @@
 #include "platform/Prompts.h"
 #include "shell/controls/Layout.h"
 
+#include <gtk/gtk.h>
 #include <wx/scopeguard.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
@@ -30,6 +31,7 @@ public:
     {
         SetRange(-1, 1);
         SetCanFocus(false);
+        MakeCompact();
         for (const auto& type : {wxEVT_SPIN_UP, wxEVT_SPIN_DOWN})
             Bind(type, [step](wxSpinEvent& event) {
                 event.Veto();
@@ -38,6 +40,18 @@ public:
     }
 
     bool AcceptsFocus() const override { return false; }
+
+private:
+    /// The theme's buttons are higher than the edit beside them, and would make pages full of fields too large.
+    void MakeCompact()
+    {
+        GtkCssProvider* style = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(style, "* { min-height: 0; } button { padding: 0 3px; }", -1, nullptr);
+        gtk_style_context_add_provider(gtk_widget_get_style_context(GetHandle()), GTK_STYLE_PROVIDER(style),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        g_object_unref(style);
+        InvalidateBestSize();
+    }
 };
 
 } // namespace
@@ -74,6 +88,7 @@ NumberField::NumberField(wxWindow* parent, Kind kind, const NumberFormat& format
 void NumberField::CreateSpin()
 {
     m_spin = new CFloatSpinButtonCtrl(this, [this](int direction) { Step(direction); });
+    m_spin->SetMinSize({m_spin->GetBestSize().x, m_edit->GetBestSize().y});
     GetSizer()->Add(m_spin, wxSizerFlags().CenterVertical());
 }
 

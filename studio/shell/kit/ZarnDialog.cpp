@@ -75,6 +75,7 @@ void ZarnDialog::OnImageChanged()
 
 void ZarnDialog::OnCloseRequest()
 {
+    CommitNumberFields(*this); // or the loss of the focus would do it once the dialog is hidden
     OnClosing();
     Dismiss();
 }
