@@ -103,6 +103,17 @@ HWY_INLINE Ints ByteOf(Ints words)
     return hn::And(hn::ShiftRight<8 * index>(words), hn::Set(kInts, 0xFF));
 }
 
+/// Grey levels, and 0 beyond the source. Near the right edge the word is fetched from further left.
+HWY_INLINE Ints GatherLevels(const PixelView& source, Ints x, Ints y)
+{
+    const Ints zero = hn::Zero(kInts);
+    const Ints column = hn::Clamp(x, zero, hn::Set(kInts, source.width - 1));
+    const Ints line = hn::Clamp(y, zero, hn::Set(kInts, source.height - 1));
+    const Ints first = hn::Min(column, hn::Set(kInts, source.width - kGatherBytes));
+    const Ints words = Gather(source.pixels, line * hn::Set(kInts, source.pitch) + first);
+    return hn::IfThenElseZero(hn::And(x == column, y == line), ByteOf<0>(words >> hn::ShiftLeft<3>(column - first)));
+}
+
 /// Mixes two levels with a weight of 8 bits, without dividing.
 HWY_INLINE Ints Mix(Ints first, Ints second, Ints weight)
 {
@@ -199,7 +210,18 @@ void WarpRow(const PixelView source, const int16_t* xs, const int16_t* ys, uint3
              int width, uint8_t* row)
 {
     static constexpr uint8_t kBlack[channels] = {};
-    for (int i = 0; i < width; ++i)
+    int i = 0;
+#if AMBRIX_SIMD
+    if (channels == 1 && source.width >= kGatherBytes && !source.IsEmpty())
+        for (; i <= width - kLanes; i += kLanes)
+        {
+            const hn::Rebind<int16_t, decltype(kInts)> shorts;
+            const Ints x = hn::PromoteTo(kInts, hn::LoadU(shorts, xs + i)) + hn::Set(kInts, offsetX);
+            const Ints y = hn::PromoteTo(kInts, hn::LoadU(shorts, ys + i)) + hn::Set(kInts, offsetY);
+            hn::StoreU(hn::DemoteTo(kBytes, GatherLevels(source, x, y)), kBytes, row + i);
+        }
+#endif
+    for (; i < width; ++i)
     {
         const uint32_t x = xs[i] + offsetX, y = ys[i] + offsetY;
         const bool inside = x < static_cast<uint32_t>(source.width) && y < static_cast<uint32_t>(source.height);
