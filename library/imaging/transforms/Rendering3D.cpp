@@ -8,7 +8,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace Veltrane::Ambrix
 {
@@ -118,8 +117,10 @@ public:
                                         kExtents, picture.width),
           m_screenY({0, scaleY * a.cosine, scaleZ * a.sine}, kExtents, picture.height),
           m_nearness({scaleX * b.sine, -scaleY * a.sine * b.cosine, scaleZ * b.cosine * a.cosine}, kExtents, kTopLevel),
-          m_nearest(size_t{1} * picture.width * picture.height, std::numeric_limits<int>::min())
+          m_nearest(picture.width, picture.height, 32)
     {
+        for (int y = 0; y < picture.RowCount(); ++y)
+            std::fill_n(m_nearest.View().Row<int>(y), picture.width, std::numeric_limits<int>::min());
     }
 
     void Plot(EC24 color)
@@ -129,7 +130,7 @@ public:
             return;
 
         const auto nearness = static_cast<int>(m_nearness(color.C0, color.C1, color.C2));
-        int& nearest = m_nearest[y * m_picture.width + x];
+        int& nearest = m_nearest.View().Row<int>(static_cast<int>(y))[x];
         if (nearness > nearest)
         {
             nearest = nearness;
@@ -155,7 +156,7 @@ private:
 
     PixelView m_picture;
     ProjectedAxis m_screenX, m_screenY, m_nearness;
-    std::vector<int> m_nearest;
+    WorkImage m_nearest;
 };
 
 } // namespace

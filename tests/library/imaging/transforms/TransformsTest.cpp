@@ -64,6 +64,17 @@ TEST(Resampling, PivotsLandOnTheirCounterparts)
     ExpectAffine(source, result, {{10, 20}, {140, 30}, {60, 100}}, {{130, 10}, {20, 40}, {100, 120}});
 }
 
+TEST(Resampling, NearestPixelsAreThoseOfTheReferenceExceptAtTheirBorders)
+{
+    const EImageBW8 source = RandomImage(640, 480);
+    EImageBW8 result(640, 480);
+    cv::Mat expected;
+    ScaleRotate(&source, 320, 240, 320, 240, 1.2f, 1.2f, 25, &result);
+    cv::warpAffine(AsMat(source), expected, cv::getRotationMatrix2D({319.5f, 239.5f}, 25, 1.2), {640, 480},
+                   cv::INTER_NEAREST);
+    EXPECT_LT(cv::countNonZero(AsMat(result) != expected), 0.015 * 640 * 480);
+}
+
 TEST(Resampling, WeightsAndResultsTruncateAndEdgesReachHalfAPixel)
 {
     // A shift by 27/64 leaves 37/64 as the weight of the right neighbour, or 9/16 in four bits.
