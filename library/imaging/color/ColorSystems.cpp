@@ -333,7 +333,11 @@ EColorValue RgbToLuv(EColorValue rgb)
 EColorValue RgbToLch(EColorValue rgb)
 {
     const EColorValue lab = RgbToLab(rgb);
-    return {lab.C0, std::hypot(lab.C1, lab.C2), Fraction(std::atan2(lab.C2, lab.C1) / kTurn)};
+    const float chroma = std::hypot(lab.C1, lab.C2);
+
+    // Rounding leaves a grey this much chroma at most, in any direction.
+    constexpr float kGreyChroma = 1e-3f;
+    return {lab.C0, chroma, chroma > kGreyChroma ? Fraction(std::atan2(lab.C2, lab.C1) / kTurn) : 0};
 }
 
 EColorValue DequantizeRgb(EC24 pixel)

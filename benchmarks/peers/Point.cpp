@@ -1,0 +1,124 @@
+#include "Benchmark.h"
+#include "imaging/Imaging.h"
+
+using namespace Veltrane::Ambrix;
+using namespace Veltrane::Benchmarks;
+
+namespace
+{
+
+/// An operation from the scene into one image.
+template <class Image = EImageBW8, class Ours, class Peer>
+void CompareImages(Bench& bench, Ours ours, Peer peer, int tolerance = 0, int margin = 0)
+{
+    Image result = bench.Output<Image>();
+    cv::Mat theirs;
+    bench.Compare([&] { ours(&result); }, [&] { peer(theirs); },
+                  [&] { return LargestDifference(result, theirs, margin) <= tolerance; });
+}
+
+/// An operation on the scene and its mirror image.
+template <class Peer>
+void CompareOper(Bench& bench, EArithmeticLogicOperation operation, Peer peer)
+{
+    const EImageBW8 mirrored = bench.Output();
+    cv::flip(AsMat(bench.grey), AsMat(mirrored), 1);
+    CompareImages(
+        bench, [&](EROIBW8* result) { ZarnImage::Oper(operation, &bench.grey, &mirrored, result); },
+        [&](cv::Mat& result) { peer(AsMat(bench.grey), AsMat(mirrored), result); });
+}
+
+void Threshold(Bench& bench)
+{
+    CompareImages(
+        bench, [&](EROIBW8* result) { ZarnImage::Threshold(&bench.grey, result, 128); },
+        [&](cv::Mat& result) { cv::threshold(AsMat(bench.grey), result, 127, 255, cv::THRESH_BINARY); });
+}
+
+void Add(Bench& bench)
+{
+    CompareOper(bench, EArithmeticLogicOperation_Add, [](cv::Mat a, cv::Mat b, cv::Mat& sum) { cv::add(a, b, sum); });
+}
+
+void Subtract(Bench& bench)
+{
+    CompareOper(bench, EArithmeticLogicOperation_Subtract,
+                [](cv::Mat a, cv::Mat b, cv::Mat& difference) { cv::subtract(a, b, difference); });
+}
+
+void AbsoluteDifference(Bench& bench)
+{
+    CompareOper(bench, EArithmeticLogicOperation_Compare, cv::absdiff);
+}
+
+void GainOffset(Bench& bench)
+{
+    constexpr float kGain = 1.25f, kOffset = -20;
+    cv::Mat1b table(1, 256);
+    for (int level = 0; level < 256; ++level)
+        table(level) = cv::saturate_cast<uint8_t>(std::lround(kGain * level + kOffset));
+    CompareImages(
+        bench, [&](EROIBW8* result) { ZarnImage::GainOffset(&bench.grey, result, kGain, kOffset); },
+        [&](cv::Mat& result) { cv::LUT(AsMat(bench.grey), table, result); });
+}
+
+void Histogram(Bench& bench)
+{
+    EBWHistogramVector ours;
+    cv::Mat1f theirs;
+    bench.Compare([&] { ZarnImage::Histogram(&bench.grey, &ours); },
+                  [&] {
+                      cv::calcHist(std::vector{AsMat(bench.grey)}, {0}, cv::noArray(), theirs, {256}, {0, 256});
+                  },
+                  [&] { return std::equal(ours.begin(), ours.end(), theirs.begin(), theirs.end()); });
+}
+
+void MeanAndDeviation(Bench& bench)
+{
+    float mean = 0, deviation = 0;
+    cv::Scalar theirMean, theirDeviation;
+    bench.Compare([&] { ZarnImage::PixelStdDev(&bench.grey, deviation, mean); },
+                  [&] { cv::meanStdDev(AsMat(bench.grey), theirMean, theirDeviation); },
+                  [&] { return std::abs(mean - theirMean[0]) + std::abs(deviation - theirDeviation[0]) < 1e-3; });
+}
+
+void ColorToGrey(Bench& bench)
+{
+    CompareImages(
+        bench, [&](EROIBW8* result) { ZarnImage::Convert(&bench.color, result); },
+        [&](cv::Mat& result) { cv::cvtColor(AsMat(bench.color), result, cv::COLOR_BGR2GRAY); }, 1);
+}
+
+void ColorThreshold(Bench& bench)
+{
+    CompareImages(
+        bench,
+        [&](EROIBW8* result) { ZarnImage::Threshold(&bench.color, result, EC24(60, 70, 80), EC24(150, 160, 170)); },
+        [&](cv::Mat& result) {
+            cv::inRange(AsMat(bench.color), cv::Scalar(80, 70, 60), cv::Scalar(170, 160, 150), result);
+        });
+}
+
+void BilinearBayer(Bench& bench)
+{
+    EImageBW8 mosaic = bench.Output();
+    ZarnColor::C24ToBayer(&bench.color, &mosaic);
+    CompareImages<EImageC24>(
+        bench, [&](EROIC24* result) { ZarnColor::BayerToC24(&mosaic, result); },
+        [&](cv::Mat& result) { cv::cvtColor(AsMat(mosaic), result, cv::COLOR_BayerRGGB2BGR); }, 0, 1);
+}
+
+const Cases cases = {
+    {"point/threshold", Threshold},
+    {"point/add", Add},
+    {"point/subtract", Subtract},
+    {"point/absolute-difference", AbsoluteDifference},
+    {"point/gain-offset", GainOffset},
+    {"point/histogram", Histogram},
+    {"point/mean-deviation", MeanAndDeviation},
+    {"point/color-to-grey", ColorToGrey},
+    {"point/color-threshold", ColorThreshold},
+    {"point/bayer-bilinear", BilinearBayer},
+};
+
+} // namespace
