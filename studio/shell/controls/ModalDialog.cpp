@@ -5,9 +5,29 @@
 
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
 namespace Veltrane::TalvekStudio
 {
+
+namespace
+{
+
+/// GTK's own first choice passes over everything that lies in a group box.
+bool FocusFirstEdit(wxWindow& window)
+{
+    if (const auto* edit = dynamic_cast<wxTextCtrl*>(&window); edit && edit->IsEditable() && edit->IsEnabled())
+    {
+        window.SetFocus();
+        return true;
+    }
+    for (wxWindow* child : window.GetChildren())
+        if (FocusFirstEdit(*child))
+            return true;
+    return false;
+}
+
+} // namespace
 
 ModalDialog::ModalDialog(const wxString& title, wxWindow* parent)
     : wxDialog(parent || !IsStudioRunning() ? parent : &theApp().MainFrame().Window(), wxID_ANY, title)
@@ -18,6 +38,7 @@ ModalDialog::ModalDialog(const wxString& title, wxWindow* parent)
 
 bool ModalDialog::DoModal()
 {
+    FocusFirstEdit(*this);
     return ModalDialogPelk(*this).Accepted();
 }
 

@@ -74,14 +74,16 @@ NumberField::NumberField(wxWindow* parent, Kind kind, const NumberFormat& format
         event.Skip();
         // Afterwards, since the click that gives the focus also places the caret.
         CallAfter([this] {
-            if (!m_uncommitted)
+            if (m_edit->HasFocus() && !m_uncommitted)
                 m_edit->SelectAll();
         });
     });
     m_edit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
-        if (!IsBeingDeleted())
-            Commit();
+        if (IsBeingDeleted())
+            return;
+        m_edit->SelectNone();
+        Commit();
     });
 }
 

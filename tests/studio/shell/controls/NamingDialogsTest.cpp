@@ -24,6 +24,8 @@ TEST(NamingDialogs, ClassDialogRefusesBadNamesAndOnlyCancelCancels)
     EXPECT_EQ(run([](wxDialog& dialog) { Click(dialog, "Cancel"); }), "cancelled");
     EXPECT_EQ(run([](wxDialog& dialog) { PressKey(dialog, WXK_ESCAPE); }), "EOCR1");
     const auto refusedTwice = [](wxDialog& dialog) {
+        auto& name = Find<wxTextCtrl>(dialog, kName);
+        EXPECT_TRUE(WaitUntil([&] { return name.HasFocus() && name.GetStringSelection() == "EOCR1"; }));
         Click(dialog, "OK");
         Type(dialog, kName, "");
         dialog.Close();
