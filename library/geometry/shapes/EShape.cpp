@@ -7,6 +7,7 @@
 #include "geometry/shapes/EWorldShape.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Veltrane::Ambrix
 {

@@ -2,8 +2,8 @@
 
 #include "core/engine/Checks.h"
 
-#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Veltrane::Ambrix
 {
