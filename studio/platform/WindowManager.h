@@ -38,6 +38,7 @@ public:
     /// The readout of the colour bar.
     virtual void SetPixelPosition(int x, int y) = 0;
     virtual void SetWorldPosition(float x, float y) = 0;
+    virtual void ClearWorldPosition() = 0;
     virtual void SetGrayValue(const std::string& text) = 0;
     virtual void SetColorValue(const std::string& text) = 0;
     virtual void SetColorSystemValue(const std::string& text) = 0;

@@ -51,6 +51,11 @@ Workspace::Workspace(wxWindow* parent)
     AddFilter(this);
 }
 
+wxColour Workspace::BackgroundColour()
+{
+    return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE).ChangeLightness(kBackgroundLightness);
+}
+
 Workspace::~Workspace()
 {
     RemoveFilter(this);
@@ -60,7 +65,7 @@ Workspace::~Workspace()
 void Workspace::OnPaint()
 {
     wxPaintDC dc(this);
-    dc.SetBackground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE).ChangeLightness(kBackgroundLightness));
+    dc.SetBackground(BackgroundColour());
     dc.Clear();
 }
 

@@ -18,6 +18,9 @@ public:
     explicit Workspace(wxWindow* parent);
     ~Workspace() override;
 
+    /// Also what a view shows beside its picture.
+    static wxColour BackgroundColour();
+
     /// From the bottom of the stack to its top, hidden ones included.
     const std::vector<FramePanel*>& Frames() const { return m_frames; }
 

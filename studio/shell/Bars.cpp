@@ -170,8 +170,7 @@ CColorBar::CColorBar(wxWindow* parent) : wxPanel(parent)
     GetSizer()->Add(m_colorSystem, wxSizerFlags().CenterVertical().Border(wxALL, FromDIP(2)));
     m_converted = AddText(this, "Converted value", "000, 000, 000");
 
-    m_worldXLabel->Disable();
-    m_worldYLabel->Disable();
+    ClearWorldPosition();
     m_colorSystem->Disable();
 }
 
@@ -187,6 +186,14 @@ void CColorBar::SetWorldPosition(float x, float y)
     m_worldY->SetLabel(wxString::Format("%g", y));
     m_worldXLabel->Enable();
     m_worldYLabel->Enable();
+}
+
+void CColorBar::ClearWorldPosition()
+{
+    m_worldX->SetLabel({});
+    m_worldY->SetLabel({});
+    m_worldXLabel->Disable();
+    m_worldYLabel->Disable();
 }
 
 void CColorBar::SetValue(bool isColor, const wxString& text)

@@ -61,6 +61,7 @@ public:
 
     void SetPixelPosition(int x, int y);
     void SetWorldPosition(float x, float y);
+    void ClearWorldPosition();
 
     /// The choice of a colour system is enabled while the value is a colour.
     void SetValue(bool isColor, const wxString& text);

@@ -277,6 +277,11 @@ void CMainFrame::SetWorldPosition(float x, float y)
     m_colorBar->SetWorldPosition(x, y);
 }
 
+void CMainFrame::ClearWorldPosition()
+{
+    m_colorBar->ClearWorldPosition();
+}
+
 void CMainFrame::SetGrayValue(const std::string& text)
 {
     m_colorBar->SetValue(false, ToWx(text));

@@ -37,6 +37,7 @@ public:
     void SetZoomDisplay(const std::string& text) override;
     void SetPixelPosition(int x, int y) override;
     void SetWorldPosition(float x, float y) override;
+    void ClearWorldPosition() override;
     void SetGrayValue(const std::string& text) override;
     void SetColorValue(const std::string& text) override;
     void SetColorSystemValue(const std::string& text) override;

@@ -2,6 +2,8 @@
 
 #include "documents/lists/ImageListManager.h"
 #include "documents/lists/VectorListManager.h"
+#include "documents/view/PkvImgRender3DView.h"
+#include "documents/view/PkvImgView.h"
 #include "framework/ScriptGenerator.h"
 #include "framework/TimeLogger.h"
 #include "framework/window/PkvScriptDoc.h"
@@ -106,6 +108,8 @@ void CPictrelApp::ExitInstance()
 void CPictrelApp::AddDocTemplates()
 {
     m_documents->AddDocTemplate<PkvScriptDoc, PkvScriptView>(TemplateKind::Script);
+    m_documents->AddDocTemplate<PkvImgDoc, PkvImgView>(TemplateKind::Image);
+    m_documents->AddDocTemplate<PkvImgDoc, PkvImgRender3DView>(TemplateKind::Render3D);
 }
 
 void CPictrelApp::HandleOwnCommands()

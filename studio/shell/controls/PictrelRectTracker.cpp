@@ -142,7 +142,8 @@ std::vector<wxRect> PictrelRectTracker::Area(const TrackerView& view) const
     if (m_mode == None || (UsesPoints() && m_points.empty()))
         return {};
 
-    const wxSize extent = ShownSize(view);
+    wxSize extent = ShownSize(view);
+    extent.DecTo(view.window);
     const wxRect box = ShownRect(m_rect, view);
     const std::vector<wxPoint> vertices = ShownPoints(m_points, view);
 

@@ -2,6 +2,7 @@
 
 #include <wx/gdicmn.h>
 
+#include <climits>
 #include <vector>
 
 class wxDC;
@@ -33,6 +34,7 @@ struct TrackerView
     wxSize imageSize;
     double zoom = 1;
     wxRealPoint pan = {};
+    wxSize window{INT_MAX, INT_MAX}; ///< Nothing beyond it is shown.
 
     /// Both cut toward zero.
     wxPoint ToImage(wxPoint shown) const;
