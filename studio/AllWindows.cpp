@@ -1,6 +1,5 @@
 #include "AllWindows.h"
 
-#include "documents/Documents.h"
 #include "operations/Operations.h"
 
 namespace Veltrane::TalvekStudio
@@ -8,8 +7,6 @@ namespace Veltrane::TalvekStudio
 
 void RegisterAllWindows(WindowTable& table)
 {
-    RegisterDocuments(table);
-
     // Operations
     RegisterOperations(table);
 

@@ -1,7 +1,10 @@
 #include "shell/PictrelApp.h"
 
+#include "documents/PkvKrnlDoc.h"
+#include "documents/kernel/PkvKrnlView.h"
 #include "documents/lists/ImageListManager.h"
 #include "documents/lists/VectorListManager.h"
+#include "documents/vector/PkvVectorView.h"
 #include "documents/view/PkvImgRender3DView.h"
 #include "documents/view/PkvImgView.h"
 #include "framework/ScriptGenerator.h"
@@ -109,6 +112,8 @@ void CPictrelApp::AddDocTemplates()
 {
     m_documents->AddDocTemplate<PkvScriptDoc, PkvScriptView>(TemplateKind::Script);
     m_documents->AddDocTemplate<PkvImgDoc, PkvImgView>(TemplateKind::Image);
+    m_documents->AddDocTemplate<PkvVectorDoc, PkvVectorView>(TemplateKind::Vector);
+    m_documents->AddDocTemplate<PkvKrnlDoc, PkvKrnlView>(TemplateKind::Kernel);
     m_documents->AddDocTemplate<PkvImgDoc, PkvImgRender3DView>(TemplateKind::Render3D);
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "documents/Documents.h"
-#include "documents/ImageViews.h"
 #include "documents/PkvImgDoc.h"
 #include "support/Images.h"
 #include "support/studio/Studio.h"
@@ -16,29 +14,6 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
 
-/// Stands in for the image view, and notes the size that its frame was last fitted to.
-struct NotingImageView : wxWindow, View, IImageView
-{
-    NotingImageView(wxWindow* parent, PkvImgDoc& document) : wxWindow(parent, wxID_ANY), View(this, document) {}
-
-    void FitFrameToImage(int width, int height) override { fitted = {width, height}; }
-    void UpdateScrollSizes() override {}
-    void FitFrameToBW8(bool) override {}
-    void FitFrameToC24(bool) override {}
-    void DrawDontCareAreas(DeviceContext&, bool) override {}
-
-    wxSize fitted;
-};
-
-struct Counting3DView : wxWindow, View, IRender3DView
-{
-    Counting3DView(wxWindow* parent, PkvImgDoc& document) : wxWindow(parent, wxID_ANY), View(this, document) {}
-
-    void Render() override { ++renderings; }
-
-    int renderings = 0;
-};
-
 class DocumentTest : public testing::Test
 {
 protected:
@@ -48,17 +23,7 @@ protected:
         return studio.File(fileName);
     }
 
-    PkvImgDoc& OpenFiles(const std::vector<std::string>& paths, const std::string& name = "Image")
-    {
-        studio.WillName(name);
-        PkvImgDoc* document = theApp().OpenImageFiles(paths);
-        return document ? *document : throw std::runtime_error("No document was opened");
-    }
-
-    PkvImgDoc& Open(const EBaseROI& image, const std::string& name = "Image")
-    {
-        return OpenFiles({Save(image, name + ".bmp")}, name);
-    }
+    PkvImgDoc& Open(const EBaseROI& image, const std::string& name = "Image") { return studio.OpenImage(name, image); }
 
     /// The statements recorded since the last call, without declarations and comments.
     std::vector<std::string> TakeSteps()
@@ -72,12 +37,7 @@ protected:
         return {steps.begin() + taken, steps.end()};
     }
 
-    Studio studio{{RegisterDocuments, [](WindowTable& table) {
-                       table.startUpSteps.push_back([] {
-                           theApp().Documents().AddDocTemplate<PkvImgDoc, NotingImageView>(TemplateKind::Image);
-                           theApp().Documents().AddDocTemplate<PkvImgDoc, Counting3DView>(TemplateKind::Render3D);
-                       });
-                   }}};
+    Studio studio;
 
 private:
     size_t m_stepsTaken = 0;

@@ -80,7 +80,7 @@ using RecordedScript = DocumentTest;
 TEST_F(RecordedScript, ReplaysToThePixelsThatTheStudioShowed)
 {
     const DecimalComma locale;
-    PkvImgDoc& grey = OpenFiles({Save(RandomImage(640, 480), "a \"quoted\\ name.png")});
+    PkvImgDoc& grey = studio.OpenFiles("Image", {Save(RandomImage(640, 480), "a \"quoted\\ name.png")});
     studio.WillName();
     studio.Run(Command::NewRoi);
     Type(*grey.GetRoiDialog(), "OrgX", "17");

@@ -44,11 +44,9 @@ TEST_F(Rois, APlacementIsRecordedOnceBeforeTheNextStepOrOnLeaving)
 {
     PkvRoiManageDlg& dialog = NewRoi();
     TakeSteps();
-    for (const int x : {10, 20})
-    {
-        dialog.GetCurrentRoi()->SetPlacement(x, 5, 160, 120);
-        dialog.RelabelTree(true);
-    }
+    wxWindow& view = document.GetFirstView()->Window();
+    Drag(view, {300, 220}, {200, 100});
+    Drag(view, {200, 100}, {80, 45});
     EXPECT_EQ(TextOf(dialog, "OrgX"), "20");
     document.OnSaveDocument(studio.File("next.bmp"));
     EXPECT_THAT(TakeSteps(), ElementsAre("ImageRoi1.SetPlacement(20, 5, 160, 120);", StartsWith("Image.Save(")));

@@ -1,7 +1,6 @@
 #include "support/studio/Studio.h"
 
 #include "core/Zarn.h"
-#include "documents/Documents.h"
 #include "documents/PkvImgDoc.h"
 #include "documents/PkvVectorDoc.h"
 #include "platform/ScriptDocument.h"
@@ -37,7 +36,6 @@ Studio::Studio(const std::vector<Registration>& registrations, const std::string
         std::filesystem::create_directory(File("veltrane"));
         WriteFile(UserSettingsFile(), userSettings);
     }
-    RegisterDocuments(m_table);
     for (const Registration& registration : registrations)
         registration(m_table);
     Start();
