@@ -6,6 +6,7 @@
 #include "shell/controls/Controls.h"
 #include "shell/controls/NumberField.h"
 
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include <cmath>

@@ -1,11 +1,10 @@
 #include "DocumentFixture.h"
 
 #include "documents/dialogs/PkvRoiManageDlg.h"
+#include "support/DecimalComma.h"
 #include "support/replay/Replay.h"
 
 #include <wx/dialog.h>
-
-#include <clocale>
 
 namespace Veltrane::Testing
 {
@@ -68,18 +67,12 @@ TEST_F(Resize, KeepsTheRatioAndRefusesAMissingOrEmptySize)
     EXPECT_THAT(TakeSteps(), IsEmpty());
 }
 
-/// Numbers are written with a comma in its scope, where such a locale is installed.
-struct DecimalComma
-{
-    DecimalComma() { std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); }
-    ~DecimalComma() { std::setlocale(LC_NUMERIC, "C"); }
-};
-
 using RecordedScript = DocumentTest;
 
 TEST_F(RecordedScript, ReplaysToThePixelsThatTheStudioShowed)
 {
     const DecimalComma locale;
+    RecordProperty("decimalComma", locale.IsInForce());
     PkvImgDoc& grey = studio.OpenFiles("Image", {Save(RandomImage(640, 480), "a \"quoted\\ name.png")});
     studio.WillName();
     studio.Run(Command::NewRoi);

@@ -2,12 +2,11 @@
 
 #include "framework/ScriptGenerator.h"
 #include "framework/formatters/ScriptLiterals.h"
+#include "support/DecimalComma.h"
 #include "support/TemporaryFolder.h"
 #include "support/replay/Replay.h"
 
 #include <gmock/gmock.h>
-
-#include <clocale>
 
 namespace Veltrane::AbxVeraZizovi
 {
@@ -202,16 +201,10 @@ TEST(Script, LiteralsKeepTheirValueAndCannotBeBrokenOutOf)
 
 TEST(Script, NumbersKeepTheirPointUnderADecimalCommaLocale)
 {
-    const Testing::TemporaryFolder folder;
-    if (std::system(("localedef -i de_DE -f ISO-8859-1 '" + folder.File("comma") + "'").c_str()) != 0)
+    const Testing::DecimalComma locale;
+    if (!locale.IsInForce())
         GTEST_SKIP() << "no locale sources are installed";
-    setenv("LOCPATH", folder.Path().c_str(), true);
-    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "comma"));
-    EXPECT_EQ(std::to_string(0.5), "0,500000");
-
     EXPECT_EQ(FormatArgumentLiteral(Cpp, Arg::Point(1234.5f, 0.6671875f)), "EPoint(1234.50,0.6671875)");
-    std::setlocale(LC_NUMERIC, "C");
-    unsetenv("LOCPATH");
 }
 
 TEST(Script, ClearingOrAnotherLanguageDiscardsItAndForgetsTheNames)
