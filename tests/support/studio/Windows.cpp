@@ -29,6 +29,41 @@ void FailOnAssertion(const wxString& file, int line, const wxString&, const wxSt
     ADD_FAILURE() << "Toolkit assertion at " << file << ':' << line << ": " << condition << ": " << text;
 }
 
+constexpr char kOnScreenKey[] = "ambrix-on-screen";
+constexpr int kMaxWaitForWindowManager = 10000; ///< In milliseconds.
+
+gboolean NoteOnScreen(GSignalInvocationHint*, guint, const GValue* arguments, gpointer onScreen)
+{
+    g_object_set_data(G_OBJECT(g_value_get_object(arguments)), kOnScreenKey, onScreen);
+    return TRUE;
+}
+
+void WatchWindowManager()
+{
+    g_type_class_ref(GTK_TYPE_WIDGET);
+    g_signal_add_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), 0, NoteOnScreen, GINT_TO_POINTER(1),
+                               nullptr);
+    g_signal_add_emission_hook(g_signal_lookup("hide", GTK_TYPE_WIDGET), 0, NoteOnScreen, nullptr, nullptr);
+}
+
+/// Whether a window was shown that the window manager has still to put up. Hidden in that state, as no user could, it
+/// would count as shown again when the news arrives.
+bool IsWindowOnItsWay()
+{
+    return std::any_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), [](wxWindow* window) {
+        GtkWidget* widget = window->GetHandle();
+        return widget && window->IsShown() && !g_object_get_data(G_OBJECT(widget), kOnScreenKey);
+    });
+}
+
+void HandleWaitingEvents()
+{
+    wxTheApp->ProcessPendingEvents();
+    for (int count = 0; count < kMaxEventsPerPump && gtk_events_pending(); ++count)
+        gtk_main_iteration_do(FALSE);
+    wxTheApp->ProcessIdle();
+}
+
 /// The toolkit with an event loop that counts as running.
 class Toolkit
 {
@@ -40,6 +75,7 @@ public:
             throw std::runtime_error("Window tests need a display: run them through tests/support/with-display.sh");
         delete wxLog::SetActiveTarget(new wxLogStderr);
         g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+        WatchWindowManager();
         m_loop = std::make_unique<wxEventLoop>();
         wxEventLoopBase::SetActive(m_loop.get());
     }
@@ -163,14 +199,13 @@ void StartToolkit()
 
 void Pump()
 {
-    // The second round handles what the idle handlers of the first have caused.
-    for (int round = 0; round < 2; ++round)
+    HandleWaitingEvents();
+    for (int waited = 0; waited < kMaxWaitForWindowManager && IsWindowOnItsWay(); ++waited)
     {
-        wxTheApp->ProcessPendingEvents();
-        for (int count = 0; count < kMaxEventsPerPump && gtk_events_pending(); ++count)
-            gtk_main_iteration_do(FALSE);
-        wxTheApp->ProcessIdle();
+        wxMilliSleep(1);
+        HandleWaitingEvents();
     }
+    HandleWaitingEvents(); // what the idle handlers have caused
 }
 
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds)

@@ -18,7 +18,7 @@ namespace Veltrane::Testing
 /// Starts the toolkit, once for all tests. From then on a toolkit assertion fails the running test.
 void StartToolkit();
 
-/// Handles the events that are waiting.
+/// Handles the events that are waiting, until every window that was shown is on the screen.
 void Pump();
 
 /// Handles events until a condition holds. False when it does not within the time.
