@@ -30,7 +30,7 @@ constexpr int kNearby = 1 << 13;
 
 constexpr size_t kSegmentsPerStroke = 256;
 
-constexpr wxDash kDots[] = {2, 2};
+constexpr wxDash kDots[] = {3, 3};
 constexpr wxDash kDashes[] = {8, 4};
 
 wxPoint Limit(DevicePoint point)
