@@ -98,6 +98,9 @@ function(ambrix_add_module name)
     cmake_parse_arguments(ARG "WINDOWS" "" "DEPENDS;USES;TESTS_USE;KEEPS" ${ARGN})
     _ambrix_own_sources(sources "${PROJECT_SOURCE_DIR}")
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    if(NOT sources)
+        set(sources "${PROJECT_BINARY_DIR}/empty.cpp") # A module may consist of headers and other modules alone.
+    endif()
     file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
     string(REGEX MATCH "^[^/]+" tree "${folder}")
 

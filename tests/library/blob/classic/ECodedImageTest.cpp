@@ -1,7 +1,7 @@
 #include "blob/classic/ECodedImage.h"
-#include "FloodFill.h"
 #include "blob/classic/MinimumWidthBox.h"
 #include "core/Core.h"
+#include "library/blob/FloodFill.h"
 #include "support/Images.h"
 
 #include <gmock/gmock.h>
