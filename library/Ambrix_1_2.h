@@ -6,6 +6,7 @@
 #include "core/Core.h"
 #include "geometry/Geometry.h"
 #include "imaging/Imaging.h"
+#include "matching/Matching.h"
 #include "matrixcode/MatrixCode.h"
 #include "qrcode/QRCode.h"
 

@@ -1,0 +1,296 @@
+#include "matching/EMatcher.h"
+
+#include "core/Rounding.h"
+#include "core/drawing/EDrawAdapter.h"
+#include "core/engine/Checks.h"
+#include "core/engine/WorkImage.h"
+#include "imaging/filters/Convolution.h"
+#include "matching/internal/PyramidSearch.h"
+#include "matching/internal/Reductions.h"
+
+#include <cmath>
+
+namespace Veltrane::Ambrix
+{
+
+using namespace ZarnMatch;
+
+namespace
+{
+
+constexpr float kCornerMarkSize = 10;
+
+template <class Pixel>
+constexpr bool kIsGrey = Pixel::kType == EImageType_BW8;
+
+float CheckedScale(float scale)
+{
+    Check(scale != 0 && std::isfinite(scale), EError_Parameter1OutOfRange);
+    return scale;
+}
+
+/// The pattern itself and every halving that still has the least area.
+uint32_t CountLevels(int width, int height, uint32_t minArea)
+{
+    uint32_t levels = 0;
+    for (; int64_t{width} * height >= minArea; width = Halved(width), height = Halved(height))
+        Check(++levels <= EMatcherSettings::kMaxLevels, EError_PatternTooLarge);
+    Check(levels > 0, EError_PatternTooSmall);
+    return levels;
+}
+
+} // namespace
+
+void EMatcher::SetMinReducedArea(uint32_t value)
+{
+    m_settings.minReducedArea = value;
+    m_patternLearnt = false;
+}
+
+void EMatcher::SetFilteringMode(FilteringMode value)
+{
+    m_settings.filteringMode = value;
+    if (value >= FilteringMode_Uniform && value <= FilteringMode_Gradient)
+        m_settings.copyFirstImage = value == FilteringMode_Gradient;
+    m_patternLearnt = false;
+    m_planesPerPixel = 0;
+}
+
+void EMatcher::SetDontCareThreshold(uint32_t value)
+{
+    Check(value <= 255, EError_Parameter1OutOfRange);
+    m_settings.dontCareThreshold = value;
+}
+
+void EMatcher::SetMinScale(float scale)
+{
+    m_settings.minScaleX = m_settings.minScaleY = CheckedScale(scale);
+    m_settings.isotropicScale = true;
+}
+
+void EMatcher::SetMaxScale(float scale)
+{
+    m_settings.maxScaleX = m_settings.maxScaleY = CheckedScale(scale);
+    m_settings.isotropicScale = true;
+}
+
+void EMatcher::SetMinScaleX(float scale)
+{
+    m_settings.minScaleX = CheckedScale(scale);
+    m_settings.isotropicScale = false;
+}
+
+void EMatcher::SetMaxScaleX(float scale)
+{
+    m_settings.maxScaleX = CheckedScale(scale);
+    m_settings.isotropicScale = false;
+}
+
+void EMatcher::SetMinScaleY(float scale)
+{
+    m_settings.minScaleY = CheckedScale(scale);
+    m_settings.isotropicScale = false;
+}
+
+void EMatcher::SetMaxScaleY(float scale)
+{
+    m_settings.maxScaleY = CheckedScale(scale);
+    m_settings.isotropicScale = false;
+}
+
+void EMatcher::SetMaxPositions(uint32_t value)
+{
+    m_positions.clear();
+    m_settings.maxPositions = value;
+}
+
+void EMatcher::SetMaxInitialPositions(uint32_t value)
+{
+    m_positions.clear();
+    m_settings.maxInitialPositions = value;
+}
+
+void EMatcher::GetPixelDimensions(float& width, float& height) const
+{
+    width = m_settings.pixelWidth;
+    height = m_settings.pixelHeight;
+}
+
+void EMatcher::SetPixelDimensions(float width, float height)
+{
+    m_settings.pixelWidth = width;
+    m_settings.pixelHeight = height;
+}
+
+void EMatcher::LearnPattern(const EROIBW8* pattern)
+{
+    m_patternLearnt = false;
+    if (pattern)
+        Learn(*pattern, false);
+}
+
+void EMatcher::LearnPattern(const EROIC24* pattern)
+{
+    m_patternLearnt = false;
+    if (pattern)
+        Learn(*pattern, false);
+}
+
+/// A filtered pattern is level 0 already, as a template file holds it.
+template <class Pixel>
+void EMatcher::Learn(const EROI<Pixel>& pattern, bool isFiltered)
+{
+    Check(pattern.GetTopParent() != nullptr, EError_NoImageAncestor);
+    uint32_t count = CountLevels(pattern.GetWidth(), pattern.GetHeight(), m_settings.minReducedArea);
+    const FilteringMode mode = kIsGrey<Pixel> ? m_settings.filteringMode : FilteringMode_Uniform;
+    CheckRange(mode, FilteringMode_Uniform, FilteringMode_Gradient, EError_InvalidFilteringModeToLearn);
+
+    auto finest = std::make_shared<EImage<Pixel>>(pattern);
+    if (mode == FilteringMode_Gradient && !isFiltered)
+        ZarnImage::ConvolGradient(&pattern, finest.get());
+
+    std::vector<std::shared_ptr<const EBaseROI>> levels = {finest};
+    const uint32_t threshold = m_settings.dontCareThreshold;
+    while (levels.size() < count)
+    {
+        const PixelView source(*levels.back());
+        const auto level = std::make_shared<EImage<Pixel>>(Halved(source.width), Halved(source.height));
+        (mode == FilteringMode_LowPass ? ReduceLowPassMasked : ReduceUniformMasked)(source, PixelView(*level), threshold);
+        levels.push_back(level);
+    }
+
+    if constexpr (kIsGrey<Pixel>)
+    {
+        m_settings.limits = {};
+        while (count > 0 && CountPixelsAtLeast(PixelView(*levels[count - 1]), threshold) < m_settings.minReducedArea)
+            --count;
+    }
+    m_levels = std::move(levels);
+    m_numReductions = count;
+    m_planesPerPixel = pattern.GetPlanesPerPixel();
+    m_patternLearnt = true;
+    ComputePatternSteps();
+}
+
+template void EMatcher::Learn(const EROIBW8&, bool);
+template void EMatcher::Learn(const EROIC24&, bool);
+
+void EMatcher::ComputePatternSteps()
+{
+    if (m_levels.empty())
+        return;
+
+    const double width = GetPatternWidth(), height = GetPatternHeight(), diagonal = std::hypot(width, height);
+    const double meanRadius = width * width * std::log((height + diagonal) / width) / (12 * height) +
+                              height * height * std::log((width + diagonal) / height) / (12 * width) + diagonal / 6;
+    const auto step = static_cast<float>(1 / meanRadius);
+    m_steps = {Zarn::FromRadians(step), float(4 / width), float(4 / height), step, Zarn::GetAngleUnit()};
+}
+
+EMatcher::PatternSteps EMatcher::GetPatternSteps() const
+{
+    PatternSteps steps = m_steps;
+    steps.angleUnit = Zarn::GetAngleUnit();
+    if (steps.angleUnit != m_steps.angleUnit)
+    {
+        const float radians = [&] {
+            const AngleUnitPelk unitOfLearning(m_steps.angleUnit);
+            return Zarn::ToRadians(m_steps.angle);
+        }();
+        steps.angle = Zarn::FromRadians(radians);
+    }
+    return steps;
+}
+
+const EBaseROI* EMatcher::GetPatternImage(uint32_t level) const
+{
+    Check(level < m_numReductions, EError_Parameter1OutOfRange);
+    return m_levels[level].get();
+}
+
+EImageType EMatcher::GetPatternPixelType() const
+{
+    Check(m_patternLearnt, EError_NoPatternLearnt);
+    return GetPatternImage(0)->GetType();
+}
+
+void EMatcher::Match(const EROIBW8* roi)
+{
+    SearchPyramid(roi);
+}
+
+void EMatcher::Match(const EROIC24* roi)
+{
+    SearchPyramid(roi);
+}
+
+template <class Pixel>
+void EMatcher::SearchPyramid(const EROI<Pixel>* roi)
+{
+    Check(m_patternLearnt, EError_NoPatternLearnt);
+    Check(m_levels[0]->GetType() == Pixel::kType, kIsGrey<Pixel> ? EError_GrayLevelImageExpected : EError_ColorImageExpected);
+    Check(CheckNotNull(roi).GetTopParent() != nullptr, EError_NoImageAncestor);
+    Check(m_numReductions > 0, EError_NoPatternLearnt);
+    Check(!roi->IsEmpty(), EError_NoImageLearnt);
+
+    PixelView target = CheckedView(roi);
+    EImage<Pixel> gradient;
+    if (kIsGrey<Pixel> && m_settings.filteringMode == FilteringMode_Gradient)
+    {
+        gradient.SetSize(roi);
+        ZarnImage::ConvolGradient(roi, &gradient);
+        target = PixelView(gradient);
+    }
+
+    std::vector<WorkImage> reduced;
+    std::vector<PyramidLevel> pyramid = {{PixelView(*m_levels[0]), target}};
+    while (pyramid.size() < m_numReductions)
+    {
+        const PixelView source = pyramid.back().target;
+        target = reduced.emplace_back(Halved(source.width), Halved(source.height), source.bitsPerPixel).View();
+        if (!kIsGrey<Pixel>)
+            ReduceUniformMasked(source, target, m_settings.dontCareThreshold);
+        else if (m_settings.filteringMode == FilteringMode_LowPass)
+            ReduceLowPassMasked(source, target, 0);
+        else
+            ReduceUniform(source, target);
+        pyramid.push_back({PixelView(*m_levels[pyramid.size()]), target});
+    }
+
+    m_positions = FindPositions(pyramid, m_settings, GetPatternSteps());
+    m_searchOrgX = roi->GetTotalOrgX();
+    m_searchOrgY = roi->GetTotalOrgY();
+}
+
+EMatchPosition EMatcher::GetPosition(uint32_t index) const
+{
+    Check(index < m_positions.size(), EError_Parameter1OutOfRange);
+    return m_positions[index];
+}
+
+void EMatcher::Draw(EDrawAdapter* adapter, uint32_t index, bool cornerMark, float zoomX, float zoomY, float panX,
+                    float panY) const
+{
+    if (m_numReductions == 0)
+        return;
+    CheckNotNull(adapter);
+    Check(index < m_positions.size(), EError_Parameter2OutOfRange);
+
+    const EMatchPosition& position = m_positions[index];
+    const LinearMap pose = ComputeAffine({position.Angle, position.ScaleX, position.ScaleY}, m_settings.pixelWidth, m_settings.pixelHeight);
+    const ViewTransform view(zoomX, zoomY, position.CenterX + float(m_searchOrgX) + panX, position.CenterY + float(m_searchOrgY) + panY);
+    const auto toDevice = [&](float x, float y, float insetX = 0, float insetY = 0) {
+        return DevicePoint{RoundToNearest(view.X(pose.X(x, y)) - insetX), RoundToNearest(view.Y(pose.Y(x, y)) - insetY)};
+    };
+    const auto line = [&](DevicePoint from, DevicePoint to) { adapter->DrawLine(from.x, from.y, to.x, to.y); };
+
+    const float right = float(GetPatternWidth()) / 2, bottom = float(GetPatternHeight()) / 2;
+    const DevicePoint corners[] = {toDevice(-right, -bottom), toDevice(right, -bottom, 1, 0), toDevice(right, bottom, 1, 1),
+                                   toDevice(-right, bottom, 0, 1)};
+    for (int i = 0; i < 4; ++i)
+        line(corners[i], corners[(i + 1) % 4]);
+    if (cornerMark)
+        line(toDevice(kCornerMarkSize - right, -bottom), toDevice(-right, kCornerMarkSize - bottom));
+}
+
+} // namespace Veltrane::Ambrix

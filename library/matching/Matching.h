@@ -1,0 +1,5 @@
+#pragma once
+
+// Template matching by correlation.
+
+#include "matching/EMatcher.h"

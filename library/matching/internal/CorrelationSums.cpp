@@ -1,0 +1,157 @@
+#include "matching/internal/CorrelationSums.h"
+
+#include <algorithm>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "matching/internal/CorrelationSums.cpp"
+#include "core/engine/Simd.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace Veltrane::Ambrix::ZarnMatch::HWY_NAMESPACE
+{
+namespace
+{
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+#if AMBRIX_SIMD
+/// Sums in 32-bit lanes, eight samples at a time: runs are often short.
+class LaneSums
+{
+public:
+    static constexpr int kLanes = 8;
+
+    LaneSums() { Clear(); }
+
+    /// Leaves out the first `skipped` of the eight.
+    void Add(const uint8_t* image, const int16_t* samples, int skipped, ImageSums& total)
+    {
+        const auto all = hn::PromoteTo(kWords, hn::LoadU(hn::Rebind<uint8_t, decltype(kWords)>(), image));
+        const auto levels = hn::IfThenZeroElse(hn::FirstN(kWords, skipped), all);
+        m_i = hn::ReorderWidenMulAccumulate(kInts, levels, hn::Set(kWords, 1), m_i, m_iRest);
+        m_ii = hn::ReorderWidenMulAccumulate(kInts, levels, levels, m_ii, m_iiRest);
+        m_ip = hn::ReorderWidenMulAccumulate(kInts, levels, hn::LoadU(kWords, samples), m_ip, m_ipRest);
+        if (++m_steps == kStepsWithoutOverflow)
+            Flush(total);
+    }
+
+    void Flush(ImageSums& total)
+    {
+        total.i += hn::GetLane(hn::SumOfLanes(kInts, m_i + m_iRest));
+        total.ii += hn::GetLane(hn::SumOfLanes(kInts, m_ii + m_iiRest));
+        total.ip += hn::GetLane(hn::SumOfLanes(kInts, m_ip + m_ipRest));
+        Clear();
+    }
+
+private:
+    void Clear()
+    {
+        m_i = m_ii = m_ip = m_iRest = m_iiRest = m_ipRest = hn::Zero(kInts);
+        m_steps = 0;
+    }
+
+    static constexpr int kStepsWithoutOverflow = 4095;
+    static constexpr hn::Full128<int16_t> kWords{};
+    static constexpr hn::Full128<int32_t> kInts{};
+
+    hn::Vec<decltype(kInts)> m_i, m_ii, m_ip, m_iRest, m_iiRest, m_ipRest;
+    int m_steps;
+};
+#endif
+
+ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch)
+{
+    ImageSums sums;
+#if AMBRIX_SIMD
+    constexpr int kLanes = LaneSums::kLanes;
+    LaneSums lanes;
+#endif
+    for (const SampleRun& run : runs)
+    {
+        const uint8_t* image = origin + (ptrdiff_t{run.y} * pitch + run.x);
+        const int16_t* pattern = samples + run.first;
+#if AMBRIX_SIMD
+        if (run.length >= kLanes)
+        {
+            // The last step ends with the run, and leaves out what it shares with the one before.
+            const int last = run.length - kLanes;
+            int x = 0;
+            for (; x < last; x += kLanes)
+                lanes.Add(image + x, pattern + x, 0, sums);
+            lanes.Add(image + last, pattern + last, x - last, sums);
+            continue;
+        }
+#endif
+        for (int x = 0; x < run.length; ++x)
+        {
+            sums.i += image[x];
+            sums.ii += image[x] * image[x];
+            sums.ip += image[x] * pattern[x];
+        }
+    }
+#if AMBRIX_SIMD
+    lanes.Flush(sums);
+#endif
+    return sums;
+}
+
+void SumAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch,
+                 std::span<ImageSums> sums)
+{
+    const int count = static_cast<int>(sums.size());
+    int place = 0;
+#if AMBRIX_SIMD
+    constexpr hn::ScalableTag<int32_t> kInts;
+    constexpr int kLanes = hn::MaxLanes(kInts);
+    for (; count >= kLanes && place < count; place += kLanes)
+    {
+        place = std::min(place, count - kLanes);
+        auto i = hn::Zero(kInts), ii = i, ip = i;
+        for (const SampleRun& run : runs)
+        {
+            const uint8_t* image = origin + (ptrdiff_t{run.y} * pitch + run.x + place);
+            for (int x = 0; x < run.length; ++x)
+            {
+                const auto levels = hn::PromoteTo(kInts, hn::LoadU(hn::Rebind<uint8_t, decltype(kInts)>(), image + x));
+                i += levels;
+                ii += levels * levels;
+                ip += levels * hn::Set(kInts, samples[run.first + x]);
+            }
+        }
+
+        int32_t stored[3][kLanes];
+        hn::StoreU(i, kInts, stored[0]);
+        hn::StoreU(ii, kInts, stored[1]);
+        hn::StoreU(ip, kInts, stored[2]);
+        for (int lane = 0; lane < kLanes; ++lane)
+            sums[place + lane] = {stored[0][lane], stored[1][lane], stored[2][lane]};
+    }
+#endif
+    for (; place < count; ++place)
+        sums[place] = SumAtOnePlace(runs, samples, origin + place, pitch);
+}
+
+} // namespace
+} // namespace Veltrane::Ambrix::ZarnMatch::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace Veltrane::Ambrix::ZarnMatch
+{
+
+HWY_EXPORT(SumAtOnePlace);
+HWY_EXPORT(SumAlongRow);
+
+ImageSums SumRuns(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch)
+{
+    return HWY_DYNAMIC_DISPATCH(SumAtOnePlace)(runs, samples, origin, pitch);
+}
+
+void SumRunsAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch,
+                     std::span<ImageSums> sums)
+{
+    HWY_DYNAMIC_DISPATCH(SumAlongRow)(runs, samples, origin, pitch, sums);
+}
+
+} // namespace Veltrane::Ambrix::ZarnMatch
+#endif

@@ -1,0 +1,215 @@
+#include "matching/internal/EMatcherPattern.h"
+
+#include "core/Rounding.h"
+#include "core/Zarn.h"
+#include "core/engine/Checks.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Veltrane::Ambrix::ZarnMatch
+{
+namespace
+{
+
+constexpr int kFractionBits = 16;
+
+/// Far beyond any pose that fits an image, and small enough for the products of the sampling.
+constexpr double kLargestCoefficient = 1 << 24;
+
+int64_t ToFixed(double value)
+{
+    return std::llround(std::clamp(value, -kLargestCoefficient, kLargestCoefficient) * (1 << kFractionBits));
+}
+
+/// a x b - c x d. The products cancel on a flat area, so they must be exact.
+double CrossDifference(int64_t a, int64_t b, int64_t c, int64_t d)
+{
+    const __int128 difference = __int128{a} * b - __int128{c} * d;
+    const auto small = static_cast<int64_t>(difference);
+    return small == difference ? static_cast<double>(small) : static_cast<double>(difference);
+}
+
+struct Interval
+{
+    float low, high;
+};
+
+/// The values of offset + perX x + perY y at the centres of the pattern's pixels.
+Interval Reach(const PixelView& pattern, float perX, float perY, float offset)
+{
+    const float alongX = perX * float(pattern.width - 1), alongY = perY * float(pattern.height - 1);
+    return {std::min(alongX, 0.0f) + std::min(alongY, 0.0f) + offset, std::max(alongX, 0.0f) + std::max(alongY, 0.0f) + offset};
+}
+
+} // namespace
+
+LinearMap ComputeAffine(const Pose& pose, float pixelWidth, float pixelHeight)
+{
+    const float radians = Zarn::ToRadians(pose.angle), cosine = std::cos(radians), sine = std::sin(radians);
+    return {cosine * pose.scaleX, -sine * pose.scaleY * pixelHeight / pixelWidth,
+            sine * pose.scaleX * pixelWidth / pixelHeight, cosine * pose.scaleY};
+}
+
+EMatcherPattern::EMatcherPattern(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings)
+    : m_target(level.target), m_correlationMode(settings.correlationMode), m_contrastMode(settings.contrastMode)
+{
+    Resample(level, ComputeAffine(pose), settings.dontCareThreshold);
+    m_sums = SumSamples(m_runs);
+    if (!m_bounds.IsEmpty())
+        m_places = {-level.extensionX - m_bounds.left, -level.extensionY - m_bounds.top,
+                    m_target.width + 2 * level.extensionX - m_bounds.width + 1,
+                    m_target.height + 2 * level.extensionY - m_bounds.height + 1};
+}
+
+/// Gives each covered pixel of the target's grid the nearest pixel of the pattern.
+void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, uint32_t dontCareThreshold)
+{
+    const double determinant = map.d * map.a - map.c * map.b;
+    Check(determinant != 0, EError_DivisionByZero);
+
+    const PixelView& pattern = level.pattern;
+    const float centerX = float(pattern.width) / 2, centerY = float(pattern.height) / 2;
+    const float shiftX = centerX - map.X(centerX, centerY), shiftY = centerY - map.Y(centerX, centerY);
+    const Interval columns = Reach(pattern, map.a, map.b, shiftX), rows = Reach(pattern, map.c, map.d, shiftY);
+
+    // A pattern that is far too large for the target has no places, whatever its samples are.
+    const bool mayFit = columns.high - columns.low <= 2.0f * float(m_target.width + 2 * level.extensionX) &&
+                        rows.high - rows.low <= 2.0f * float(m_target.height + 2 * level.extensionY) &&
+                        std::abs(map.a) + std::abs(map.b) + std::abs(map.c) + std::abs(map.d) <=
+                            4.0f * float(m_target.width + m_target.height);
+    if (!mayFit)
+        return;
+
+    const int64_t uPerX = ToFixed(map.d / determinant), uPerY = ToFixed(-map.b / determinant);
+    const int64_t vPerX = ToFixed(-map.c / determinant), vPerY = ToFixed(map.a / determinant);
+    const int64_t uAtOrigin = ToFixed((map.b * shiftY - map.d * shiftX) / determinant + 0.5);
+    const int64_t vAtOrigin = ToFixed((map.c * shiftX - map.a * shiftY) / determinant + 0.5);
+
+    const float halfPixel = (std::abs(map.a) + std::abs(map.b)) / 2;
+    const int firstX = FloorToInt(columns.low - halfPixel), lastX = Math::CeilToInt(columns.high + halfPixel);
+    const int planes = pattern.BytesPerPixel();
+    int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+    for (int y = Math::CeilToInt(rows.low); y <= FloorToInt(rows.high); ++y)
+    {
+        int64_t u = uAtOrigin + uPerY * y + uPerX * firstX, v = vAtOrigin + vPerY * y + vPerX * firstX;
+        for (int x = firstX; x <= lastX; ++x, u += uPerX, v += vPerX)
+        {
+            const int64_t column = u >> kFractionBits, row = v >> kFractionBits;
+            if (column < 0 || row < 0 || column >= pattern.width || row >= pattern.height)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = y;
+
+            const uint8_t* pixel = pattern.Row(static_cast<int>(row)) + column * planes;
+            if (*pixel < dontCareThreshold)
+                continue;
+            if (m_runs.empty() || m_runs.back().y != y || m_runs.back().x + m_runs.back().length != x * planes)
+                m_runs.push_back({x * planes, y, 0, m_samples.size()});
+            m_runs.back().length += planes;
+            for (int plane = 0; plane < planes; ++plane)
+                m_samples.push_back(pixel[plane]);
+        }
+    }
+    if (left <= right)
+        m_bounds = {left, top, right - left + 1, bottom - top + 1};
+}
+
+EMatcherPattern::PatternSums EMatcherPattern::SumSamples(std::span<const SampleRun> runs) const
+{
+    PatternSums sums;
+    for (const SampleRun& run : runs)
+    {
+        sums.n += run.length;
+        for (const int16_t sample : std::span(m_samples).subspan(run.first, run.length))
+        {
+            sums.p += sample;
+            sums.pp += sample * sample;
+        }
+    }
+    return sums;
+}
+
+bool EMatcherPattern::SticksOut(int x, int y) const
+{
+    return x + m_bounds.left < 0 || y + m_bounds.top < 0 || x + m_bounds.Right() > m_target.width ||
+           y + m_bounds.Bottom() > m_target.height;
+}
+
+/// The parts of the runs that lie in the target, relative to its first pixel.
+std::vector<SampleRun> EMatcherPattern::ClipRuns(int x, int y) const
+{
+    std::vector<SampleRun> clipped;
+    for (const SampleRun& run : m_runs)
+    {
+        const int start = x * m_target.BytesPerPixel() + run.x, row = y + run.y;
+        const int first = std::max(start, 0), end = std::min(start + run.length, m_target.RowBytes());
+        if (row >= 0 && row < m_target.height && first < end)
+            clipped.push_back({first, row, end - first, run.first + (first - start)});
+    }
+    return clipped;
+}
+
+Score EMatcherPattern::ScoreAt(int x, int y) const
+{
+    if (x < m_places.left || y < m_places.top || x >= m_places.Right() || y >= m_places.Bottom())
+        return {};
+    if (!SticksOut(x, y))
+        return {Correlate(SumRuns(m_runs, m_samples.data(), m_target.Part(x, y, 1, 1).pixels, m_target.pitch), m_sums)};
+
+    const std::vector<SampleRun> runs = ClipRuns(x, y);
+    const PatternSums visible = SumSamples(runs);
+    return {Correlate(SumRuns(runs, m_samples.data(), m_target.pixels, m_target.pitch), visible),
+            m_sums.n == 0 ? 1 : float(visible.n) / float(m_sums.n)};
+}
+
+void EMatcherPattern::ScoreRow(int y, std::vector<Score>& scores) const
+{
+    // The places that do not stick out are summed together.
+    const int firstInside = -m_bounds.left, planes = m_target.BytesPerPixel();
+    std::vector<ImageSums> sums;
+    if (!SticksOut(firstInside, y) && m_samples.size() <= kMostSamplesAlongRow)
+    {
+        sums.resize((m_target.width - m_bounds.width) * planes + 1);
+        SumRunsAlongRow(m_runs, m_samples.data(), m_target.Part(firstInside, y, 1, 1).pixels, m_target.pitch, sums);
+    }
+
+    scores.resize(std::max(m_places.width, 0));
+    for (int x = m_places.left; x < m_places.Right(); ++x)
+    {
+        const int index = (x - firstInside) * planes;
+        scores[x - m_places.left] = index >= 0 && index < std::ssize(sums) ? Score{Correlate(sums[index], m_sums)} : ScoreAt(x, y);
+    }
+}
+
+float EMatcherPattern::Correlate(const ImageSums& image, const PatternSums& pattern) const
+{
+    // n² times the two variances and the covariance.
+    const double imageSpread = CrossDifference(pattern.n, image.ii, image.i, image.i);
+    const double patternSpread = CrossDifference(pattern.n, pattern.pp, pattern.p, pattern.p);
+    const double jointSpread = CrossDifference(pattern.n, image.ip, image.i, pattern.p);
+    const bool isDefined = m_correlationMode == CorrelationMode_Standard ? image.ii + pattern.pp > 0 : imageSpread > 0 && patternSpread > 0;
+    if (!isDefined)
+        return kUndefinedScore;
+
+    double score = 0;
+    switch (m_correlationMode)
+    {
+    case CorrelationMode_Standard: score = 2 * double(image.ip) / double(image.ii + pattern.pp); break;
+    case CorrelationMode_OffsetNormalized: score = 2 * jointSpread / (imageSpread + patternSpread); break;
+    case CorrelationMode_GainNormalized:
+        score = 2 * std::sqrt(imageSpread * patternSpread) * double(image.ip) /
+                (double(image.ii) * patternSpread + imageSpread * double(pattern.pp));
+        break;
+    case CorrelationMode_Normalized: score = jointSpread / std::sqrt(imageSpread * patternSpread); break;
+    default: return kUndefinedScore;
+    }
+
+    if (m_contrastMode == EMatchContrastMode_Inverse || (m_contrastMode == EMatchContrastMode_Any && score < 0))
+        score = -score;
+    return static_cast<float>(score);
+}
+
+} // namespace Veltrane::Ambrix::ZarnMatch

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/drawing/DeviceGeometry.h"
+#include "core/engine/PixelView.h"
+#include "matching/EMatcherSettings.h"
+#include "matching/internal/CorrelationSums.h"
+
+#include <vector>
+
+namespace Veltrane::Ambrix::ZarnMatch
+{
+
+/// The score where a formula is undefined, as on a flat area. The contrast mode does not change it.
+constexpr float kUndefinedScore = -1;
+
+/// The score where the pattern cannot be placed.
+constexpr float kNoScore = -2;
+
+struct Pose
+{
+    float angle = 0; ///< In the current unit.
+    float scaleX = 1;
+    float scaleY = 1;
+};
+
+struct LinearMap
+{
+    float a, b, c, d;
+
+    float X(float x, float y) const { return a * x + b * y; }
+    float Y(float x, float y) const { return c * x + d * y; }
+};
+
+LinearMap ComputeAffine(const Pose& pose, float pixelWidth = 1, float pixelHeight = 1);
+
+/// Pattern and searched image at one level of reduction.
+struct PyramidLevel
+{
+    PixelView pattern;
+    PixelView target;
+    int extensionX = 0; ///< How many pixels the pattern may stick out of the target.
+    int extensionY = 0;
+};
+
+struct Score
+{
+    float value = kNoScore;
+    float areaRatio = 1;
+};
+
+/// The pattern of a level, turned and scaled about its centre and sampled on the target's pixel grid, ready to be scored
+/// at any place. A place is where the pattern's first pixel would lie without the pose.
+class EMatcherPattern
+{
+public:
+    /// Throws EError_DivisionByZero for a scale of 0.
+    EMatcherPattern(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings);
+
+    /// The places that have a score.
+    DeviceRect Places() const { return m_places; }
+
+    Score ScoreAt(int x, int y) const;
+
+    /// The scores of all places in a row, from the left.
+    void ScoreRow(int y, std::vector<Score>& scores) const;
+
+private:
+    /// Over the samples P.
+    struct PatternSums
+    {
+        int64_t n = 0;
+        int64_t p = 0;
+        int64_t pp = 0;
+    };
+
+    void Resample(const PyramidLevel& level, const LinearMap& map, uint32_t dontCareThreshold);
+    PatternSums SumSamples(std::span<const SampleRun> runs) const;
+    std::vector<SampleRun> ClipRuns(int x, int y) const;
+    bool SticksOut(int x, int y) const;
+    float Correlate(const ImageSums& image, const PatternSums& pattern) const;
+
+    PixelView m_target;
+    CorrelationMode m_correlationMode;
+    EMatchContrastMode m_contrastMode;
+
+    std::vector<SampleRun> m_runs;
+    std::vector<int16_t> m_samples;
+    PatternSums m_sums;
+    DeviceRect m_bounds; ///< Of the covered pixels, relative to the place.
+    DeviceRect m_places;
+};
+
+} // namespace Veltrane::Ambrix::ZarnMatch

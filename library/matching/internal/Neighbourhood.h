@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/engine/PeakFit.h"
+#include "matching/internal/EMatcherPattern.h"
+#include "matching/internal/PoseAxes.h"
+
+#include <map>
+
+namespace Veltrane::Ambrix::ZarnMatch
+{
+
+/// All that the search of one pyramid level works with.
+struct LevelSearch
+{
+    const EMatcherSettings& settings;
+    int number;
+    PyramidLevel level;
+    std::vector<PoseAxis> axes;
+};
+
+/// The poses and places within a few steps of a position. A pose is sampled when it is first scored.
+class Neighbourhood
+{
+public:
+    /// Steps along x, y and the free axes.
+    using Cell = std::array<int, Math::Peak::kMaxAxes>;
+
+    /// Only the pose of the position counts.
+    Neighbourhood(const LevelSearch& search, const EMatchPosition& position) : m_search(search), m_pose(position) {}
+
+    const EMatcherPattern& Pattern(const Cell& cell = {});
+
+    /// False if a neighbour of the place beats its score. `samples` gives the pose's place in the grids of the free
+    /// axes, whose ends have no neighbours beyond them.
+    bool IsLocalMaximum(int x, int y, float score, const Cell& samples);
+
+    /// Climbs from a position with this pose to the best score nearby, and on request on to between the samples.
+    void Refine(EMatchPosition& position, bool interpolate);
+
+private:
+    using ScoreGrid = std::map<Cell, Score>;
+
+    int Dimensions() const;
+    Cell Lowest(Cell center) const;
+    Cell Highest(Cell center) const;
+    bool IsAllowed(const Cell& cell) const;
+    Math::Peak Interpolate(const ScoreGrid& scores, const Cell& best) const;
+
+    const LevelSearch& m_search;
+    EMatchPosition m_pose;
+    std::map<Cell, EMatcherPattern> m_patterns;
+};
+
+/// The index of a cell's first free axis.
+constexpr int kFirstPoseAxis = 2;
+
+/// Visits the cells from one corner to the other, x running fastest, while the visitor returns true.
+template <class Visitor>
+bool ForEachCell(const Neighbourhood::Cell& lowest, const Neighbourhood::Cell& highest, Visitor visit)
+{
+    for (Neighbourhood::Cell cell = lowest; visit(cell);)
+    {
+        size_t axis = 0;
+        for (; axis < cell.size() && cell[axis] >= highest[axis]; ++axis)
+            cell[axis] = lowest[axis];
+        if (axis == cell.size())
+            return true;
+        ++cell[axis];
+    }
+    return false;
+}
+
+} // namespace Veltrane::Ambrix::ZarnMatch

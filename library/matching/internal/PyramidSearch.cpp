@@ -1,0 +1,211 @@
+#include "matching/internal/PyramidSearch.h"
+
+#include "core/engine/Checks.h"
+#include "matching/internal/Neighbourhood.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Veltrane::Ambrix::ZarnMatch
+{
+namespace
+{
+
+using Positions = std::vector<EMatchPosition>;
+
+/// Candidates that score this close to the last one kept are kept as well.
+constexpr float kCoarseTolerance = 0.1f;
+constexpr float kRefinedTolerance = 0.05f;
+
+/// Positions that are this many steps apart at most, on every axis, are the same.
+constexpr float kSameWithinSteps = 1.5f;
+
+bool IsBetter(const EMatchPosition& a, const EMatchPosition& b)
+{
+    return a.Score > b.Score;
+}
+
+/// The best candidates so far, in a heap with the worst on top.
+class CandidateHeap
+{
+public:
+    explicit CandidateHeap(uint64_t capacity) : m_capacity(capacity)
+    {
+        Check(capacity <= INT32_MAX / sizeof(EMatchPosition), EError_NotEnoughMemory);
+    }
+
+    float ScoreToBeat() const { return m_heap.size() < m_capacity ? kNoScore : m_heap.front().Score; }
+
+    void InsertCandidate(const EMatchPosition& candidate)
+    {
+        if (m_heap.size() == m_capacity)
+        {
+            std::pop_heap(m_heap.begin(), m_heap.end(), IsBetter);
+            m_heap.pop_back();
+        }
+        m_heap.push_back(candidate);
+        std::push_heap(m_heap.begin(), m_heap.end(), IsBetter);
+    }
+
+    Positions Take() { return std::move(m_heap); }
+
+private:
+    uint64_t m_capacity;
+    Positions m_heap;
+};
+
+/// Scores every place for the pose with these sample numbers.
+void ScanPose(const LevelSearch& search, const Neighbourhood::Cell& samples, float minScore, CandidateHeap& heap)
+{
+    EMatchPosition candidate{.Interpolated = search.settings.interpolate};
+    for (int index = kFirstPoseAxis; const PoseAxis& axis : search.axes)
+        axis.Set(candidate, axis.grid.first + float(samples[index++]) * axis.step);
+
+    Neighbourhood neighbourhood(search, candidate);
+    const EMatcherPattern& pattern = neighbourhood.Pattern();
+    const DeviceRect places = pattern.Places();
+    std::vector<Score> scores;
+    for (int y = places.top; y < places.Bottom(); ++y)
+    {
+        pattern.ScoreRow(y, scores);
+        for (int x = places.left; x < places.Right(); ++x)
+        {
+            const Score score = scores[x - places.left];
+            if (score.value < minScore || score.value <= heap.ScoreToBeat())
+                continue;
+            if (search.settings.keepInitialLocalMaxima && !neighbourhood.IsLocalMaximum(x, y, score.value, samples))
+                continue;
+
+            candidate.CenterX = float(x) + float(search.level.pattern.width) / 2;
+            candidate.CenterY = float(y) + float(search.level.pattern.height) / 2;
+            candidate.Score = score.value;
+            candidate.AreaRatio = score.areaRatio;
+            heap.InsertCandidate(candidate);
+        }
+    }
+}
+
+Positions ScanLevel(const LevelSearch& search, uint64_t capacity, float minScore)
+{
+    Neighbourhood::Cell lastSamples{};
+    for (int index = kFirstPoseAxis; const PoseAxis& axis : search.axes)
+        lastSamples[index++] = axis.grid.count - 1;
+
+    CandidateHeap heap(capacity);
+    ForEachCell({}, lastSamples, [&](const Neighbourhood::Cell& samples) {
+        ScanPose(search, samples, minScore, heap);
+        return true;
+    });
+    return heap.Take();
+}
+
+/// Keeps the first of those positions that are the same.
+Positions WithoutDuplicates(const Positions& positions, const EMatcher::PatternSteps& steps)
+{
+    const float turn = Zarn::FromRadians(2 * std::numbers::pi_v<float>);
+    const auto isNear = [](float difference, float step) { return std::abs(difference) <= kSameWithinSteps * step; };
+
+    Positions kept;
+    std::multimap<float, size_t> keptByX;
+    for (const EMatchPosition& position : positions)
+    {
+        const auto isSame = [&](const auto& entry) {
+            const EMatchPosition& other = kept[entry.second];
+            return isNear(position.CenterY - other.CenterY, 1) &&
+                   isNear(std::remainder(position.Angle - other.Angle, turn), steps.angle) &&
+                   isNear(position.ScaleX - other.ScaleX, steps.scaleX) && isNear(position.ScaleY - other.ScaleY, steps.scaleY);
+        };
+        if (position.Score != kNoScore && std::none_of(keptByX.lower_bound(position.CenterX - kSameWithinSteps),
+                                                       keptByX.upper_bound(position.CenterX + kSameWithinSteps), isSame))
+        {
+            keptByX.emplace(position.CenterX, kept.size());
+            kept.push_back(position);
+        }
+    }
+    return kept;
+}
+
+/// Leaves the best distinct positions that reach a score, and those within the tolerance of the last of them.
+void CollectPositions(Positions& positions, const EMatcher::PatternSteps& steps, uint64_t count, float minScore, float tolerance)
+{
+    std::stable_sort(positions.begin(), positions.end(), IsBetter);
+    positions = WithoutDuplicates(positions, steps);
+
+    size_t cut = 0;
+    while (cut < positions.size() && cut < count && positions[cut].Score >= minScore)
+        ++cut;
+    if (tolerance > 0 && positions.size() > 1)
+    {
+        const float lowest = (cut > 0 ? positions[cut - 1].Score : minScore) - tolerance;
+        while (cut < positions.size() && positions[cut].Score >= lowest)
+            ++cut;
+    }
+    positions.resize(cut);
+}
+
+/// The pattern's first pixel doubles its coordinates; its centre need not, where a size was odd.
+void MoveToFinerLevel(Positions& positions, const PixelView& coarser, const PixelView& finer)
+{
+    for (EMatchPosition& position : positions)
+    {
+        position.CenterX = 2 * position.CenterX - (float(coarser.width) - float(finer.width) / 2);
+        position.CenterY = 2 * position.CenterY - (float(coarser.height) - float(finer.height) / 2);
+    }
+}
+
+void RefineLevel(LevelSearch search, Positions& positions, bool interpolate)
+{
+    // A parabola needs neighbours on both sides.
+    if (interpolate)
+        std::erase_if(search.axes, [](const PoseAxis& axis) { return axis.grid.count <= 1; });
+    for (EMatchPosition& position : positions)
+        Neighbourhood(search, position).Refine(position, interpolate);
+}
+
+} // namespace
+
+Positions FindPositions(std::span<const PyramidLevel> pyramid, const EMatcherSettings& settings,
+                        const EMatcher::PatternSteps& steps)
+{
+    const auto selectLevel = [&](int number) {
+        const PyramidLevel level{pyramid[number].pattern, pyramid[number].target, settings.extensionX >> number,
+                                 settings.extensionY >> number};
+        return LevelSearch{settings, number, level, FreeAxes(settings, StepsOfLevel(steps, number))};
+    };
+
+    const uint64_t wanted = settings.maxPositions;
+    if (wanted == 0)
+        return {};
+
+    const int coarsest = static_cast<int>(pyramid.size()) - 1;
+    const int finest = static_cast<int>(std::min<uint32_t>(settings.finalReduction, coarsest));
+    const bool scanIsFinal = settings.finalReduction == static_cast<uint32_t>(coarsest);
+    const uint64_t initial = scanIsFinal ? wanted : std::max<uint64_t>(wanted, settings.maxInitialPositions);
+
+    Positions positions = ScanLevel(selectLevel(coarsest), settings.alignment ? initial : initial + (initial + 1) / 2 + 1,
+                                    scanIsFinal ? settings.minScore : settings.initialMinScore);
+    if (!settings.alignment)
+        CollectPositions(positions, StepsOfLevel(steps, coarsest), initial, settings.initialMinScore, kCoarseTolerance);
+
+    for (int level = coarsest - 1; level >= finest; --level)
+    {
+        MoveToFinerLevel(positions, pyramid[level + 1].pattern, pyramid[level].pattern);
+        RefineLevel(selectLevel(level), positions, level == finest && settings.interpolate);
+        if (level == finest)
+            break;
+
+        // The number of candidates falls geometrically from level to level.
+        const double count = double(wanted) * std::pow(double(initial) / double(wanted), double(level - finest) / (coarsest - finest));
+        CollectPositions(positions, StepsOfLevel(steps, level), std::llround(count), settings.initialMinScore, kRefinedTolerance);
+    }
+    CollectPositions(positions, StepsOfLevel(steps, finest), wanted, settings.minScore, 0);
+
+    for (int level = finest - 1; level >= 0; --level)
+        MoveToFinerLevel(positions, pyramid[level + 1].pattern, pyramid[level].pattern);
+    for (EMatchPosition& position : positions)
+        position.Score = std::min(position.Score, 1.0f) * position.AreaRatio;
+    return positions;
+}
+
+} // namespace Veltrane::Ambrix::ZarnMatch

@@ -1,0 +1,320 @@
+#include "core/Core.h"
+#include "matching/EMatcher.h"
+#include "matching/internal/EMatcherPattern.h"
+#include "matching/internal/PoseAxes.h"
+#include "matching/internal/Reductions.h"
+#include "support/Images.h"
+#include "support/MatchScene.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+using namespace Veltrane::Ambrix;
+using namespace Veltrane::Testing;
+
+namespace
+{
+
+const EImageBW8& Pattern()
+{
+    static const EImageBW8 pattern = RenderFigures(64, 64, {{}}, 0);
+    return pattern;
+}
+
+EMatcher Learnt(FilteringMode mode = FilteringMode_Uniform)
+{
+    EMatcher matcher;
+    matcher.SetFilteringMode(mode);
+    matcher.LearnPattern(&Pattern());
+    return matcher;
+}
+
+struct Tolerance
+{
+    double pixels, degrees = 0, scale = 0, score = 0.96;
+};
+
+void ExpectFound(EMatcher& matcher, const FigurePose& pose, const Tolerance& tolerance)
+{
+    SCOPED_TRACE(testing::Message() << "at " << pose.x << ", " << pose.y << ", " << pose.degrees << ", " << pose.scaleX);
+    const EImageBW8 scene = RenderFigures(200, 160, {pose});
+    matcher.Match(&scene);
+    ASSERT_EQ(matcher.GetNumPositions(), 1u);
+    const EMatchPosition found = matcher.GetPosition(0);
+    EXPECT_NEAR(found.CenterX, pose.x, tolerance.pixels);
+    EXPECT_NEAR(found.CenterY, pose.y, tolerance.pixels);
+    EXPECT_NEAR(Zarn::ToRadians(found.Angle) * 180 / std::numbers::pi, pose.degrees, tolerance.degrees);
+    EXPECT_NEAR(found.ScaleX, pose.scaleX, tolerance.scale);
+    EXPECT_NEAR(found.ScaleY, pose.scaleY, tolerance.scale);
+    EXPECT_GT(found.Score, tolerance.score);
+}
+
+std::string Saved(EMatcher& matcher)
+{
+    EMemorySerializer writer;
+    matcher.SerializeFile(&writer);
+    return writer.GetBytes();
+}
+
+void LoadBytes(EMatcher& matcher, const std::string& bytes)
+{
+    EMemorySerializer reader(bytes);
+    matcher.Load(&reader);
+}
+
+template <class Field>
+std::string Patched(std::string bytes, size_t offset, Field value)
+{
+    std::memcpy(&bytes[offset], &value, sizeof value);
+    return bytes;
+}
+
+double ReferenceScore(CorrelationMode mode, const PixelView& pattern, const PixelView& under)
+{
+    double n = 0, p = 0, pp = 0, i = 0, ii = 0, ip = 0;
+    for (int y = 0; y < pattern.height; ++y)
+        for (int x = 0; x < pattern.RowBytes(); ++x)
+        {
+            const double a = pattern.At(x, y), b = under.At(x, y);
+            n += 1, p += a, pp += a * a, i += b, ii += b * b, ip += a * b;
+        }
+    const double varianceP = pp - p * p / n, varianceI = ii - i * i / n, covariance = ip - i * p / n;
+    const double gain = std::sqrt(varianceP / varianceI);
+    const double scores[] = {2 * ip / (ii + pp), 2 * covariance / (varianceI + varianceP),
+                             2 * gain * ip / (gain * gain * ii + pp), covariance / std::sqrt(varianceI * varianceP)};
+    return scores[mode];
+}
+
+template <class Pixel>
+void ExpectReferenceScores(int width, int height)
+{
+    const auto pattern = RandomImage<Pixel>(width, height, 1), target = RandomImage<Pixel>(width + 20, height + 1, 2);
+    for (const CorrelationMode mode : {CorrelationMode_Standard, CorrelationMode_OffsetNormalized,
+                                       CorrelationMode_GainNormalized, CorrelationMode_Normalized})
+    {
+        const ZarnMatch::EMatcherPattern placed({PixelView(pattern), PixelView(target)}, {}, {.correlationMode = mode});
+        const double expected = ReferenceScore(mode, PixelView(pattern), PixelView(target, 19, 1, width, height));
+        ForEachInstructionSet([&] {
+            std::vector<ZarnMatch::Score> row;
+            placed.ScoreRow(1, row);
+            EXPECT_NEAR(placed.ScoreAt(19, 1).value, expected, 1e-5);
+            EXPECT_NEAR(row.at(19).value, expected, 1e-5);
+        });
+        EXPECT_EQ(placed.ScoreAt(21, 0).value, ZarnMatch::kNoScore);
+    }
+}
+
+} // namespace
+
+TEST(EMatcher, FindsShiftsToAFractionOfAPixel)
+{
+    EMatcher matcher = Learnt();
+    EXPECT_EQ(matcher.GetNumReductions(), 4u);
+    EXPECT_NEAR(matcher.GetPatternSteps().angle, 2.340, 0.001);
+    for (const FigurePose pose : {FigurePose{100, 80}, {61.25, 70.5}, {140.7, 45.9}})
+        ExpectFound(matcher, pose, {.pixels = 0.15, .score = 0.97});
+
+    for (const FilteringMode mode : {FilteringMode_LowPass, FilteringMode_Gradient})
+    {
+        matcher = Learnt(mode);
+        ExpectFound(matcher, {90.2, 71}, {.pixels = 0.25, .score = 0.9});
+    }
+}
+
+TEST(EMatcher, FindsAnglesAndScales)
+{
+    EMatcher matcher = Learnt();
+    matcher.SetMinAngle(-40);
+    matcher.SetMaxAngle(40);
+    matcher.SetMinScale(0.8f);
+    matcher.SetMaxScale(1.2f);
+    for (const FigurePose pose : {FigurePose{100.3, 80.6, 30, 1.12}, {81, 75.5, -17, 0.88}, {110.8, 90.1, 4, 1.03}})
+        ExpectFound(matcher, pose, {0.3, 1, 0.01});
+
+    matcher.SetMinScaleY(0.85f);
+    ExpectFound(matcher, {100, 80, 12, 1.1, 0.92}, {0.5, 1, 0.03});
+}
+
+TEST(EMatcher, SearchesTheFullTurnInAnotherUnitThanItLearntIn)
+{
+    EMatcher matcher = Learnt();
+    const AngleUnitPelk revolutions(EAngleUnit_Revolutions);
+    matcher.SetMinAngle(-0.5f);
+    matcher.SetMaxAngle(0.5f);
+    for (const double degrees : {-170, -75, 100, 170})
+        ExpectFound(matcher, {100, 80, degrees}, {0.5, 1.5});
+}
+
+TEST(EMatcher, ListsEachCopyOnceRelativeToTheRoiAndDrawsItInTheImage)
+{
+    EImageBW8 scene = RenderFigures(300, 200, {{70, 60}, {160.5, 140.5}, {250, 70}});
+    const EROIBW8 roi(&scene, 20, 10, 280, 190);
+    EMatcher matcher = Learnt();
+    matcher.SetMaxPositions(5);
+    matcher.SetMinScore(0.8f);
+    matcher.Match(&roi);
+
+    ASSERT_EQ(matcher.GetNumPositions(), 3u);
+    EXPECT_GE(matcher.GetPosition(0).Score, matcher.GetPosition(1).Score);
+    EXPECT_NEAR(matcher.GetPosition(0).CenterX + matcher.GetPosition(1).CenterX, 50 + 230, 0.3);
+    EXPECT_NEAR(matcher.GetPosition(2).CenterY, 130.5, 0.15);
+    EXPECT_ERROR(matcher.GetPosition(3), EError_Parameter1OutOfRange);
+
+    EImageBW8 canvas(300, 200);
+    auto context = Zarn::CreateImageDC(&canvas);
+    context->SetPen({kWhiteColor});
+    EGDIDrawAdapter adapter(*context);
+    matcher.Draw(&adapter, matcher.GetPosition(0).CenterX < 100 ? 0 : 1, true);
+    Zarn::ReleaseImageDC(&canvas, std::move(context));
+    for (const auto [x, y] : {DevicePoint{38, 28}, {101, 91}, {43, 33}})
+        EXPECT_EQ(canvas.GetPixel(x, y), EBW8(255)) << x << ", " << y;
+
+    matcher.SetMaxPositions(0);
+    matcher.Match(&roi);
+    EXPECT_EQ(matcher.GetNumPositions(), 0u);
+    matcher.SetMaxPositions(UINT32_MAX);
+    EXPECT_ERROR(matcher.Match(&roi), EError_NotEnoughMemory);
+}
+
+TEST(EMatcher, ScoresEqualAReference)
+{
+    ExpectReferenceScores<EBW8>(5, 3);
+    ExpectReferenceScores<EBW8>(203, 170);
+    ExpectReferenceScores<EC24>(13, 9);
+}
+
+TEST(EMatcher, FindsAnExactNegativeInColour)
+{
+    const auto tinted = [](int level) { return EC24(level, level / 2, 255 - level); };
+    const auto pattern = MakeImage<EC24>(64, 64, [&](int x, int y) { return tinted(Pattern().GetPixel(x, y).Value); });
+    const auto scene = MakeImage<EC24>(120, 100, [&](int x, int y) {
+        const EC24 color = pattern.GetPixel(std::clamp(x - 41, 0, 63), std::clamp(y - 19, 0, 63));
+        return EC24(255 - color.C0, 255 - color.C1, 255 - color.C2);
+    });
+    EMatcher matcher;
+    matcher.SetContrastMode(EMatchContrastMode_Inverse);
+    matcher.SetInterpolate(false);
+    matcher.LearnPattern(&pattern);
+    matcher.Match(&scene);
+    EXPECT_EQ(matcher.GetPosition(0), (EMatchPosition{.CenterX = 73, .CenterY = 51, .Score = 1}));
+    EXPECT_ERROR(matcher.Match(&Pattern()), EError_GrayLevelImageExpected);
+}
+
+TEST(EMatcher, IgnoresClutterUnderDontCarePixels)
+{
+    const auto isInDisc = [](int dx, int dy) { return std::hypot(dx - 10, dy + 10) < 10; };
+    const auto pattern = MakeImage(64, 64, [&](int x, int y) { return isInDisc(x - 32, y - 32) ? 0 : Pattern().GetPixel(x, y); });
+    const EImageBW8 clean = RenderFigures(200, 160, {{100, 80}}), clutter = RandomImage(200, 160);
+    const auto scene = MakeImage(200, 160, [&](int x, int y) { return (isInDisc(x - 100, y - 80) ? clutter : clean).GetPixel(x, y); });
+
+    EMatcher matcher;
+    matcher.SetDontCareThreshold(1);
+    matcher.LearnPattern(&pattern);
+    matcher.Match(&scene);
+    EXPECT_NEAR(matcher.GetPosition(0).CenterX, 100, 0.5);
+    EXPECT_NEAR(matcher.GetPosition(0).CenterY, 80, 0.5);
+    EXPECT_GT(matcher.GetPosition(0).Score, 0.99);
+
+    matcher.SetDontCareThreshold(255);
+    matcher.LearnPattern(&pattern);
+    EXPECT_TRUE(matcher.GetPatternLearnt());
+    EXPECT_ERROR(matcher.Match(&scene), EError_NoPatternLearnt);
+}
+
+TEST(EMatcher, RefusesWhatItCannotSearch)
+{
+    EMatcher matcher = Learnt();
+    const EImageBW8 scene(100, 100), empty;
+    EXPECT_ERROR(matcher.Match(&empty), EError_NoImageLearnt);
+    EXPECT_ERROR(matcher.SetMinScale(0), EError_Parameter1OutOfRange);
+    matcher.SetMinScale(-1);
+    EXPECT_ERROR(matcher.Match(&scene), EError_DivisionByZero);
+    matcher.SetMinScale(1e9);
+    matcher.SetMaxScale(1e9);
+    matcher.Match(&scene);
+    EXPECT_EQ(matcher.GetNumPositions(), 0u);
+
+    matcher.SetMinReducedArea(4097);
+    EXPECT_ERROR(matcher.LearnPattern(&Pattern()), EError_PatternTooSmall);
+    matcher.SetMinReducedArea(1);
+    EXPECT_ERROR(matcher.LearnPattern(&Pattern()), EError_PatternTooLarge);
+    EXPECT_ERROR(matcher.Match(&scene), EError_NoPatternLearnt);
+}
+
+TEST(EMatcher, GridsAndReductionsRoundAsStoredTemplatesExpect)
+{
+    EXPECT_THAT(ZarnMatch::MatchStepGrid(-10, 10, 3), testing::FieldsAre(-9, 7));
+    EXPECT_THAT(ZarnMatch::MatchStepGrid(5, 20, 4), testing::FieldsAre(5, 4));
+
+    const EImageBW8 stripes = MakeImage(83, 3, [](int x, int y) { return y == 2 ? x % 2 : y; }), halved(42, 2);
+    ForEachInstructionSet([&] {
+        ZarnMatch::ReduceUniform(PixelView(stripes), PixelView(halved));
+        EXPECT_TRUE(SamePixels(halved, MakeImage(42, 2, [](int x, int y) { return y == 0 ? x < 40 : x == 40; })));
+    });
+}
+
+TEST(EMatcherFile, ReloadsWithIdenticalResults)
+{
+    EMatcher fresh;
+    EXPECT_EQ(Saved(fresh).size(), 336u);
+    EXPECT_THAT(Saved(fresh), testing::StartsWith("\x45\x20\x10\x75"));
+
+    const TemporaryFolder folder;
+    const EImageBW8 scene = RenderFigures(200, 160, {{90.4, 70, 9}});
+    for (const FilteringMode mode : {FilteringMode_Uniform, FilteringMode_Gradient})
+    {
+        EMatcher matcher = Learnt(mode), loaded;
+        matcher.SetMaxAngle(20);
+        matcher.Save(folder.File("figure.MCH"));
+        loaded.Load(folder.File("figure.MCH"));
+        matcher.Match(&scene);
+        loaded.Match(&scene);
+        EXPECT_EQ(loaded.GetPosition(0), matcher.GetPosition(0));
+
+        LoadBytes(loaded, Patched(Saved(fresh), 64, 1));
+        EXPECT_FALSE(loaded.GetPatternLearnt());
+    }
+}
+
+TEST(EMatcherFile, ReadsVersion3)
+{
+    std::string bytes = "\x45\x20\x03\x66";
+    const auto append = [&](auto... fields) { (bytes.append(reinterpret_cast<const char*>(&fields), 4), ...); };
+    append(1.f, 1.f, 0, 64, 1, 1, 0.f, 0.f, 1, 1.f, 1.f, 1.f, 1.f, 0, 1, 3, 0, 0.5f, 0, 63, 64);
+    for (int y = 0; y < 64; ++y)
+        bytes.append(reinterpret_cast<const char*>(Pattern().PixelAt(0, y)), 64);
+
+    EMatcher matcher;
+    LoadBytes(matcher, bytes);
+    EXPECT_EQ(matcher.GetPatternWidth(), 63);
+    EXPECT_EQ(matcher.GetMinScore(), 0.5f);
+    const EImageBW8 scene = RenderFigures(200, 160, {{100, 80}});
+    matcher.Match(&scene);
+    EXPECT_NEAR(matcher.GetPosition(0).CenterX, 99.5, 0.15);
+}
+
+TEST(EMatcherFile, BadFileLeavesTheFormerPatternWorking)
+{
+    EMatcher matcher = Learnt();
+    const std::string good = Saved(matcher);
+    constexpr size_t kMaxAngle = 28, kWidth = 312, kRowLength = 320;
+    const std::pair<std::string, EError> cases[] = {
+        {Patched(good, 0, 0x74102145), EError_NotAMatchFile}, {Patched(good, 0, 0x74112045), EError_UnsupportedMatchFileVersion},
+        {Patched(good, 0, 0x76102045), EError_BadFileFormat}, {Patched(good, kMaxAngle, NAN), EError_BadFileFormat},
+        {Patched(good, kWidth + 4, 1 << 30), EError_BadFileFormat}, {Patched(good, kRowLength, 8), EError_BadFileFormat},
+        {good.substr(0, 100), EError_FileErrorWhileReading}, {good.substr(0, good.size() - 1), EError_FileErrorWhileReading},
+    };
+    for (const auto& each : cases)
+    {
+        EXPECT_ERROR(LoadBytes(matcher, each.first), each.second);
+        EXPECT_EQ(Saved(matcher), good);
+    }
+
+    // A step of 0 is replaced; an extension lets the pattern stick out of the image.
+    LoadBytes(matcher, Patched(Patched(good, good.size() - 24, 0), good.size() - 8, 16));
+    EXPECT_NEAR(matcher.GetPatternSteps().angle, 2.340, 0.001);
+    const EImageBW8 scene = RenderFigures(200, 160, {{24, 80}});
+    matcher.Match(&scene);
+    EXPECT_NEAR(matcher.GetPosition(0).CenterX, 24, 0.15);
+    EXPECT_EQ(matcher.GetPosition(0).AreaRatio, 0.875f);
+}
