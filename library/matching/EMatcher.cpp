@@ -155,7 +155,8 @@ void EMatcher::Learn(const EROI<Pixel>& pattern, bool isFiltered)
     {
         const PixelView source(*levels.back());
         const auto level = std::make_shared<EImage<Pixel>>(Halved(source.width), Halved(source.height));
-        (mode == FilteringMode_LowPass ? ReduceLowPassMasked : ReduceUniformMasked)(source, PixelView(*level), threshold);
+        (mode == FilteringMode_LowPass ? ReduceLowPassMasked : ReduceUniformMasked)(source, PixelView(*level),
+                                                                                    threshold);
         levels.push_back(level);
     }
 
@@ -228,7 +229,8 @@ template <class Pixel>
 void EMatcher::SearchPyramid(const EROI<Pixel>* roi)
 {
     Check(m_patternLearnt, EError_NoPatternLearnt);
-    Check(m_levels[0]->GetType() == Pixel::kType, kIsGrey<Pixel> ? EError_GrayLevelImageExpected : EError_ColorImageExpected);
+    Check(m_levels[0]->GetType() == Pixel::kType,
+          kIsGrey<Pixel> ? EError_GrayLevelImageExpected : EError_ColorImageExpected);
     Check(CheckNotNull(roi).GetTopParent() != nullptr, EError_NoImageAncestor);
     Check(m_numReductions > 0, EError_NoPatternLearnt);
     Check(!roi->IsEmpty(), EError_NoImageLearnt);
@@ -277,16 +279,19 @@ void EMatcher::Draw(EDrawAdapter* adapter, uint32_t index, bool cornerMark, floa
     Check(index < m_positions.size(), EError_Parameter2OutOfRange);
 
     const EMatchPosition& position = m_positions[index];
-    const LinearMap pose = ComputeAffine({position.Angle, position.ScaleX, position.ScaleY}, m_settings.pixelWidth, m_settings.pixelHeight);
-    const ViewTransform view(zoomX, zoomY, position.CenterX + float(m_searchOrgX) + panX, position.CenterY + float(m_searchOrgY) + panY);
+    const LinearMap pose = ComputeAffine({position.Angle, position.ScaleX, position.ScaleY}, m_settings.pixelWidth,
+                                         m_settings.pixelHeight);
+    const ViewTransform view(zoomX, zoomY, position.CenterX + float(m_searchOrgX) + panX,
+                             position.CenterY + float(m_searchOrgY) + panY);
     const auto toDevice = [&](float x, float y, float insetX = 0, float insetY = 0) {
-        return DevicePoint{RoundToNearest(view.X(pose.X(x, y)) - insetX), RoundToNearest(view.Y(pose.Y(x, y)) - insetY)};
+        return DevicePoint{RoundToNearest(view.X(pose.X(x, y)) - insetX),
+                           RoundToNearest(view.Y(pose.Y(x, y)) - insetY)};
     };
     const auto line = [&](DevicePoint from, DevicePoint to) { adapter->DrawLine(from.x, from.y, to.x, to.y); };
 
     const float right = float(GetPatternWidth()) / 2, bottom = float(GetPatternHeight()) / 2;
-    const DevicePoint corners[] = {toDevice(-right, -bottom), toDevice(right, -bottom, 1, 0), toDevice(right, bottom, 1, 1),
-                                   toDevice(-right, bottom, 0, 1)};
+    const DevicePoint corners[] = {toDevice(-right, -bottom), toDevice(right, -bottom, 1, 0),
+                                   toDevice(right, bottom, 1, 1), toDevice(-right, bottom, 0, 1)};
     for (int i = 0; i < 4; ++i)
         line(corners[i], corners[(i + 1) % 4]);
     if (cornerMark)

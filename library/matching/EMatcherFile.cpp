@@ -119,7 +119,8 @@ void SerializeTail(ESerializer& serializer, int version, EMatcher::PatternSteps&
 
 /// Returns what the matcher learns from: the image, or the ROI in it.
 template <class Pixel>
-const EROI<Pixel>& SerializePattern(ESerializer& serializer, int version, EImage<Pixel>& image, EROI<Pixel>& roi, bool isAnRoi)
+const EROI<Pixel>& SerializePattern(ESerializer& serializer, int version, EImage<Pixel>& image, EROI<Pixel>& roi,
+                                    bool isAnRoi)
 {
     SerializeImageRecord(serializer, image, RowAlignment(version));
     if (version < kWithSearchLimits)
@@ -207,7 +208,8 @@ void EMatcher::Read(ESerializer& serializer, int version)
 {
     uint32_t planes = 0;
     SerializeSettings(serializer, version, m_settings, planes, false);
-    for (const float bound : {GetMinAngle(), GetMaxAngle(), GetMinScaleX(), GetMaxScaleX(), GetMinScaleY(), GetMaxScaleY()})
+    for (const float bound :
+         {GetMinAngle(), GetMaxAngle(), GetMinScaleX(), GetMaxScaleX(), GetMinScaleY(), GetMaxScaleY()})
         Check(std::isfinite(bound), EError_BadFileFormat);
     m_settings.copyFirstImage |= m_settings.filteringMode == FilteringMode_Gradient;
 

@@ -31,13 +31,15 @@ inline Ambrix::EImageBW8 RenderFigures(int width, int height, const std::vector<
     std::vector<int> covered(size_t(width) * height);
     for (const FigurePose& pose : poses)
     {
-        const double radians = pose.degrees * std::numbers::pi / 180, cosine = std::cos(radians), sine = std::sin(radians);
+        const double radians = pose.degrees * std::numbers::pi / 180, cosine = std::cos(radians),
+                     sine = std::sin(radians);
         const int reach = static_cast<int>(36 * std::max(pose.scaleX, pose.scaleY));
         for (int y = std::max(int(pose.y) - reach, 0); y < std::min(int(pose.y) + reach, height); ++y)
             for (int x = std::max(int(pose.x) - reach, 0); x < std::min(int(pose.x) + reach, width); ++x)
                 for (int sample = 0; sample < 64; ++sample)
                 {
-                    const double dx = x + ((sample & 7) - 3.5) / 8 - pose.x, dy = y + ((sample >> 3) - 3.5) / 8 - pose.y;
+                    const double dx = x + ((sample & 7) - 3.5) / 8 - pose.x,
+                                 dy = y + ((sample >> 3) - 3.5) / 8 - pose.y;
                     covered[y * width + x] +=
                         IsInFigure((dx * cosine + dy * sine) / pose.scaleX, (dy * cosine - dx * sine) / pose.scaleY);
                 }

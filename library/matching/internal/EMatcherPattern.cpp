@@ -39,7 +39,8 @@ struct Interval
 Interval Reach(const PixelView& pattern, float perX, float perY, float offset)
 {
     const float alongX = perX * float(pattern.width - 1), alongY = perY * float(pattern.height - 1);
-    return {std::min(alongX, 0.0f) + std::min(alongY, 0.0f) + offset, std::max(alongX, 0.0f) + std::max(alongY, 0.0f) + offset};
+    return {std::min(alongX, 0.0f) + std::min(alongY, 0.0f) + offset,
+            std::max(alongX, 0.0f) + std::max(alongY, 0.0f) + offset};
 }
 
 } // namespace
@@ -180,7 +181,8 @@ void EMatcherPattern::ScoreRow(int y, std::vector<Score>& scores) const
     for (int x = m_places.left; x < m_places.Right(); ++x)
     {
         const int index = (x - firstInside) * planes;
-        scores[x - m_places.left] = index >= 0 && index < std::ssize(sums) ? Score{Correlate(sums[index], m_sums)} : ScoreAt(x, y);
+        scores[x - m_places.left] =
+            index >= 0 && index < std::ssize(sums) ? Score{Correlate(sums[index], m_sums)} : ScoreAt(x, y);
     }
 }
 
@@ -190,7 +192,8 @@ float EMatcherPattern::Correlate(const ImageSums& image, const PatternSums& patt
     const double imageSpread = CrossDifference(pattern.n, image.ii, image.i, image.i);
     const double patternSpread = CrossDifference(pattern.n, pattern.pp, pattern.p, pattern.p);
     const double jointSpread = CrossDifference(pattern.n, image.ip, image.i, pattern.p);
-    const bool isDefined = m_correlationMode == CorrelationMode_Standard ? image.ii + pattern.pp > 0 : imageSpread > 0 && patternSpread > 0;
+    const bool isDefined = m_correlationMode == CorrelationMode_Standard ? image.ii + pattern.pp > 0
+                                                                         : imageSpread > 0 && patternSpread > 0;
     if (!isDefined)
         return kUndefinedScore;
 

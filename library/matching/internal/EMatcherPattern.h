@@ -48,8 +48,8 @@ struct Score
     float areaRatio = 1;
 };
 
-/// The pattern of a level, turned and scaled about its centre and sampled on the target's pixel grid, ready to be scored
-/// at any place. A place is where the pattern's first pixel would lie without the pose.
+/// The pattern of a level, turned and scaled about its centre and sampled on the target's pixel grid, ready to be
+/// scored at any place. A place is where the pattern's first pixel would lie without the pose.
 class EMatcherPattern
 {
 public:

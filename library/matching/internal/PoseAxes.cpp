@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace Veltrane::Ambrix::ZarnMatch
 {
@@ -23,9 +24,16 @@ StepGrid MatchStepGrid(float minimum, float maximum, float step)
 
 void PoseAxis::Set(EMatchPosition& position, float value) const
 {
+    if (period > 0 && (value < minimum || value > maximum))
+        value -= period * std::floor((value - minimum) / period);
     position.*member = value;
     if (member == &EMatchPosition::Scale)
         position.ScaleX = position.ScaleY = value;
+}
+
+float FullTurn()
+{
+    return Zarn::FromRadians(2 * std::numbers::pi_v<float>);
 }
 
 EMatcher::PatternSteps StepsOfLevel(EMatcher::PatternSteps steps, int level)
@@ -39,7 +47,11 @@ std::vector<PoseAxis> FreeAxes(const EMatcherSettings& settings, const EMatcher:
 {
     std::vector<PoseAxis> axes;
     if (settings.minAngle != 0 || settings.maxAngle != 0)
-        axes.push_back({&EMatchPosition::Angle, settings.minAngle, settings.maxAngle, steps.angle});
+    {
+        const bool goesRound = settings.maxAngle - settings.minAngle >= 0.9999f * FullTurn();
+        axes.push_back(
+            {&EMatchPosition::Angle, settings.minAngle, settings.maxAngle, steps.angle, goesRound ? FullTurn() : 0});
+    }
 
     const bool scalesX = settings.minScaleX != 1 || settings.maxScaleX != 1;
     if (scalesX && settings.isotropicScale)

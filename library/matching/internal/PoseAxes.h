@@ -23,14 +23,21 @@ struct PoseAxis
     float minimum;
     float maximum;
     float step;
+    float period = 0; ///< A turn, for angles that go all the way round: their two bounds are one pose, not an end.
     StepGrid grid = MatchStepGrid(minimum, maximum, step);
 
     /// The isotropic scale takes the other two along.
     void Set(EMatchPosition& position, float value) const;
 
     /// A sample on a bound may miss it by a rounding error.
-    bool Allows(float value) const { return value >= minimum - step / 1024 && value <= maximum + step / 1024; }
+    bool Allows(float value) const
+    {
+        return period > 0 || (value >= minimum - step / 1024 && value <= maximum + step / 1024);
+    }
 };
+
+/// In the current unit.
+float FullTurn();
 
 /// Each level doubles the steps.
 EMatcher::PatternSteps StepsOfLevel(EMatcher::PatternSteps steps, int level);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace Veltrane::Ambrix::ZarnMatch
 {
@@ -103,7 +102,7 @@ Positions ScanLevel(const LevelSearch& search, uint64_t capacity, float minScore
 /// Keeps the first of those positions that are the same.
 Positions WithoutDuplicates(const Positions& positions, const EMatcher::PatternSteps& steps)
 {
-    const float turn = Zarn::FromRadians(2 * std::numbers::pi_v<float>);
+    const float turn = FullTurn();
     const auto isNear = [](float difference, float step) { return std::abs(difference) <= kSameWithinSteps * step; };
 
     Positions kept;
@@ -114,10 +113,12 @@ Positions WithoutDuplicates(const Positions& positions, const EMatcher::PatternS
             const EMatchPosition& other = kept[entry.second];
             return isNear(position.CenterY - other.CenterY, 1) &&
                    isNear(std::remainder(position.Angle - other.Angle, turn), steps.angle) &&
-                   isNear(position.ScaleX - other.ScaleX, steps.scaleX) && isNear(position.ScaleY - other.ScaleY, steps.scaleY);
+                   isNear(position.ScaleX - other.ScaleX, steps.scaleX) &&
+                   isNear(position.ScaleY - other.ScaleY, steps.scaleY);
         };
-        if (position.Score != kNoScore && std::none_of(keptByX.lower_bound(position.CenterX - kSameWithinSteps),
-                                                       keptByX.upper_bound(position.CenterX + kSameWithinSteps), isSame))
+        if (position.Score != kNoScore &&
+            std::none_of(keptByX.lower_bound(position.CenterX - kSameWithinSteps),
+                         keptByX.upper_bound(position.CenterX + kSameWithinSteps), isSame))
         {
             keptByX.emplace(position.CenterX, kept.size());
             kept.push_back(position);
@@ -127,7 +128,8 @@ Positions WithoutDuplicates(const Positions& positions, const EMatcher::PatternS
 }
 
 /// Leaves the best distinct positions that reach a score, and those within the tolerance of the last of them.
-void CollectPositions(Positions& positions, const EMatcher::PatternSteps& steps, uint64_t count, float minScore, float tolerance)
+void CollectPositions(Positions& positions, const EMatcher::PatternSteps& steps, uint64_t count, float minScore,
+                      float tolerance)
 {
     std::stable_sort(positions.begin(), positions.end(), IsBetter);
     positions = WithoutDuplicates(positions, steps);
@@ -183,8 +185,9 @@ Positions FindPositions(std::span<const PyramidLevel> pyramid, const EMatcherSet
     const bool scanIsFinal = settings.finalReduction == static_cast<uint32_t>(coarsest);
     const uint64_t initial = scanIsFinal ? wanted : std::max<uint64_t>(wanted, settings.maxInitialPositions);
 
-    Positions positions = ScanLevel(selectLevel(coarsest), settings.alignment ? initial : initial + (initial + 1) / 2 + 1,
-                                    scanIsFinal ? settings.minScore : settings.initialMinScore);
+    Positions positions =
+        ScanLevel(selectLevel(coarsest), settings.alignment ? initial : initial + (initial + 1) / 2 + 1,
+                  scanIsFinal ? settings.minScore : settings.initialMinScore);
     if (!settings.alignment)
         CollectPositions(positions, StepsOfLevel(steps, coarsest), initial, settings.initialMinScore, kCoarseTolerance);
 
@@ -196,8 +199,10 @@ Positions FindPositions(std::span<const PyramidLevel> pyramid, const EMatcherSet
             break;
 
         // The number of candidates falls geometrically from level to level.
-        const double count = double(wanted) * std::pow(double(initial) / double(wanted), double(level - finest) / (coarsest - finest));
-        CollectPositions(positions, StepsOfLevel(steps, level), std::llround(count), settings.initialMinScore, kRefinedTolerance);
+        const double count =
+            double(wanted) * std::pow(double(initial) / double(wanted), double(level - finest) / (coarsest - finest));
+        CollectPositions(positions, StepsOfLevel(steps, level), std::llround(count), settings.initialMinScore,
+                         kRefinedTolerance);
     }
     CollectPositions(positions, StepsOfLevel(steps, finest), wanted, settings.minScore, 0);
 

@@ -24,7 +24,8 @@ void HalveColumnPairs(const uint8_t* upper, const uint8_t* lower, uint8_t* out, 
     constexpr hn::Half<decltype(kBytes)> kOut;
     for (constexpr int kLanes = hn::MaxLanes(kBytes); x + kLanes <= columns; x += kLanes)
     {
-        const auto pairs = hn::BitCast(kPairs, hn::AverageRound(hn::LoadU(kBytes, upper + x), hn::LoadU(kBytes, lower + x)));
+        const auto pairs =
+            hn::BitCast(kPairs, hn::AverageRound(hn::LoadU(kBytes, upper + x), hn::LoadU(kBytes, lower + x)));
         const auto means = hn::ShiftRight<1>((pairs & hn::Set(kPairs, 0xFF)) + hn::ShiftRight<8>(pairs));
         hn::StoreU(hn::DemoteTo(kOut, hn::BitCast(kMeans, means)), kOut, out + x / 2);
     }
@@ -97,7 +98,8 @@ void ReduceUniform(const PixelView& source, const PixelView& destination)
         HWY_DYNAMIC_DISPATCH(HalveColumnPairs)(upper, lower, out, grouped);
 
         for (int x = grouped; x + 1 < source.width; x += 2)
-            out[x / 2] = static_cast<uint8_t>((upper[x] + upper[x + 1] + lower[x] + lower[x + 1] + (hasLower ? 1 : 2)) / 4);
+            out[x / 2] =
+                static_cast<uint8_t>((upper[x] + upper[x + 1] + lower[x] + lower[x + 1] + (hasLower ? 1 : 2)) / 4);
         if (const int last = source.width - 1; last % 2 == 0)
             out[last / 2] = static_cast<uint8_t>((upper[last] + lower[last]) / 2);
     }

@@ -1,5 +1,5 @@
-#include "core/Core.h"
 #include "matching/EMatcher.h"
+#include "core/Core.h"
 #include "matching/internal/EMatcherPattern.h"
 #include "matching/internal/PoseAxes.h"
 #include "matching/internal/Reductions.h"
@@ -36,7 +36,8 @@ struct Tolerance
 
 void ExpectFound(EMatcher& matcher, const FigurePose& pose, const Tolerance& tolerance)
 {
-    SCOPED_TRACE(testing::Message() << "at " << pose.x << ", " << pose.y << ", " << pose.degrees << ", " << pose.scaleX);
+    SCOPED_TRACE(testing::Message() << "at " << pose.x << ", " << pose.y << ", " << pose.degrees << ", "
+                                    << pose.scaleX);
     const EImageBW8 scene = RenderFigures(200, 160, {pose});
     matcher.Match(&scene);
     ASSERT_EQ(matcher.GetNumPositions(), 1u);
@@ -203,9 +204,11 @@ TEST(EMatcher, FindsAnExactNegativeInColour)
 TEST(EMatcher, IgnoresClutterUnderDontCarePixels)
 {
     const auto isInDisc = [](int dx, int dy) { return std::hypot(dx - 10, dy + 10) < 10; };
-    const auto pattern = MakeImage(64, 64, [&](int x, int y) { return isInDisc(x - 32, y - 32) ? 0 : Pattern().GetPixel(x, y); });
+    const auto pattern =
+        MakeImage(64, 64, [&](int x, int y) { return isInDisc(x - 32, y - 32) ? 0 : Pattern().GetPixel(x, y); });
     const EImageBW8 clean = RenderFigures(200, 160, {{100, 80}}), clutter = RandomImage(200, 160);
-    const auto scene = MakeImage(200, 160, [&](int x, int y) { return (isInDisc(x - 100, y - 80) ? clutter : clean).GetPixel(x, y); });
+    const auto scene =
+        MakeImage(200, 160, [&](int x, int y) { return (isInDisc(x - 100, y - 80) ? clutter : clean).GetPixel(x, y); });
 
     EMatcher matcher;
     matcher.SetDontCareThreshold(1);
@@ -299,10 +302,14 @@ TEST(EMatcherFile, BadFileLeavesTheFormerPatternWorking)
     const std::string good = Saved(matcher);
     constexpr size_t kMaxAngle = 28, kWidth = 312, kRowLength = 320;
     const std::pair<std::string, EError> cases[] = {
-        {Patched(good, 0, 0x74102145), EError_NotAMatchFile}, {Patched(good, 0, 0x74112045), EError_UnsupportedMatchFileVersion},
-        {Patched(good, 0, 0x76102045), EError_BadFileFormat}, {Patched(good, kMaxAngle, NAN), EError_BadFileFormat},
-        {Patched(good, kWidth + 4, 1 << 30), EError_BadFileFormat}, {Patched(good, kRowLength, 8), EError_BadFileFormat},
-        {good.substr(0, 100), EError_FileErrorWhileReading}, {good.substr(0, good.size() - 1), EError_FileErrorWhileReading},
+        {Patched(good, 0, 0x74102145), EError_NotAMatchFile},
+        {Patched(good, 0, 0x74112045), EError_UnsupportedMatchFileVersion},
+        {Patched(good, 0, 0x76102045), EError_BadFileFormat},
+        {Patched(good, kMaxAngle, NAN), EError_BadFileFormat},
+        {Patched(good, kWidth + 4, 1 << 30), EError_BadFileFormat},
+        {Patched(good, kRowLength, 8), EError_BadFileFormat},
+        {good.substr(0, 100), EError_FileErrorWhileReading},
+        {good.substr(0, good.size() - 1), EError_FileErrorWhileReading},
     };
     for (const auto& each : cases)
     {
