@@ -1,0 +1,12 @@
+#pragma once
+
+#include "framework/handlers/ToolHandlerBase.h"
+
+namespace Veltrane::AbxVeraZizovi
+{
+
+/// The handler of a tool that opens in a dialog of its own, under the name that the dialog and the script give it.
+/// Throws `VeraZizoviException` for any other path, such as that of a threshold preview or a segmentation method.
+std::unique_ptr<IToolHandler> CreateToolHandler(const std::string& name, const std::string& toolPath);
+
+} // namespace Veltrane::AbxVeraZizovi
