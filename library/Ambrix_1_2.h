@@ -4,6 +4,7 @@
 
 #include "blob/Blob.h"
 #include "core/Core.h"
+#include "gauging/Gauging.h"
 #include "geometry/Geometry.h"
 #include "imaging/Imaging.h"
 #include "matching/Matching.h"

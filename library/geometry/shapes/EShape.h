@@ -81,7 +81,7 @@ public:
     void SetLibraryCreated(bool on, bool daughters = false);
 
     virtual void SetActive(bool on, bool daughters = false);
-    void SetActiveAlone(bool on) { SetActive(on, false); }
+    virtual void SetActiveAlone(bool on) { SetActive(on, false); }
     void SetActiveWithDaughters(bool on) { SetActive(on, true); }
 
     /// A change invalidates the transforms, because it switches the frame of a gauge.

@@ -1,0 +1,282 @@
+#include "gauging/FittingGauge.h"
+
+#include "core/Rounding.h"
+#include "core/engine/Checks.h"
+#include "gauging/internal/GaugeDrawing.h"
+#include "gauging/internal/GaugeRecord.h"
+#include "gauging/internal/SearchSegment.h"
+#include "geometry/shapes/internal/Layout.h"
+
+#include <algorithm>
+
+namespace Veltrane::Ambrix
+{
+namespace
+{
+
+constexpr int kFirstRecordWithFitSettings = 2;
+
+/// The most samples whose bytes a 32-bit number counts.
+constexpr int kMaxSamples = UINT32_MAX / sizeof(SampledPoint);
+
+} // namespace
+
+float FittingGauge::SamplePlace::GetFraction() const
+{
+    return SpreadEvenly(index, count);
+}
+
+FittingGauge::FittingGauge(int numEdges, const Gauge_PImpl::MinCounts& minNumFitSamples)
+    : TransitionGauge(numEdges), m_baseGauge(minNumFitSamples)
+{
+}
+
+// Positions
+
+int FittingGauge::CountPositions(float length) const
+{
+    // The counts of four edges must still add up.
+    constexpr int kLimit = INT32_MAX / 4;
+    const float quotient = m_samplingStep > 0 ? length / m_samplingStep : 0;
+    return std::isfinite(quotient) ? std::clamp(Math::CeilToInt(quotient), 1, kLimit) : 1;
+}
+
+int FittingGauge::GetFirstSampleOf(int edge) const
+{
+    int number = 0;
+    for (int earlier = 0; earlier < edge; ++earlier)
+        number += GetNumEdgeSamples(earlier);
+    return number;
+}
+
+int FittingGauge::GetNumSamples() const
+{
+    return GetFirstSampleOf(GetNumEdges());
+}
+
+std::optional<FittingGauge::SamplePlace> FittingGauge::Locate(int number) const
+{
+    for (int edge = 0; edge < GetNumEdges() && number >= 0; ++edge)
+    {
+        const int count = GetNumEdgeSamples(edge);
+        if (number < count)
+            return SamplePlace{edge, number, count};
+        number -= count;
+    }
+    return std::nullopt;
+}
+
+// Measuring
+
+const ETransition& FittingGauge::MeasureAt(const EShape& gauge, const EROIBW8* roi, SamplePlace place)
+{
+    ETransition& transition = m_transitions[place.edge];
+    PlaceSearchSegment(place, transition.GetSegment());
+    const auto [x0, y0, x1, y1] = FloorToPixels(gauge, transition.GetSegment());
+    transition.Measure(roi, x0, y0, x1, y1);
+    return transition;
+}
+
+void FittingGauge::Sample(const EShape& gauge, const EROIBW8* roi)
+{
+    m_baseGauge.m_un32NumValidSamples = 0;
+    m_baseGauge.m_Samples.Empty();
+    m_peaks.Empty();
+
+    const int total = GetNumSamples();
+    Check(total <= kMaxSamples, EError_NotEnoughMemory);
+    m_baseGauge.m_Samples.SetNumElements(total);
+    m_peaks.SetNumElements(total);
+    const SampleMask mask(m_baseGauge.m_impl, total);
+
+    int number = 0;
+    for (int edge = 0; edge < GetNumEdges(); ++edge)
+        for (int index = 0, count = GetNumEdgeSamples(edge); index < count; ++index, ++number)
+        {
+            const ETransition& transition = MeasureAt(gauge, roi, {edge, index, count});
+            if (!transition.HasValidPoint())
+                continue;
+
+            m_peaks[number] = transition.GetMeasuredPeak();
+            SampledPoint& sample = m_baseGauge.m_Samples[number];
+            sample.point = gauge.GetMotherSystem().SensorToLocal(transition.GetMeasuredPoint());
+            sample.area = static_cast<float>(m_peaks[number].area);
+            sample.clipped = mask.Excludes(number);
+            sample.valid = !sample.clipped;
+            m_baseGauge.m_un32NumValidSamples += sample.valid;
+        }
+}
+
+std::span<SampledPoint> FittingGauge::GetSamplesOfEdge(int edge)
+{
+    return std::span(m_baseGauge.m_Samples).subspan(GetFirstSampleOf(edge), GetNumEdgeSamples(edge));
+}
+
+bool FittingGauge::FitValidSamples()
+{
+    if (GetNumValidSamples() == 0 || !Fit())
+        return false;
+
+    double sum = 0;
+    for (const SampledPoint& sample : GetSamples())
+        if (sample.valid)
+            sum += sample.distance;
+    m_baseGauge.m_f32AverageDistance = static_cast<float>(sum / GetNumValidSamples());
+    return true;
+}
+
+bool FittingGauge::FilterBeyond(float limit, bool insideOnly)
+{
+    const int numBefore = GetNumValidSamples();
+    for (SampledPoint& sample : m_baseGauge.m_Samples)
+        if (sample.valid && sample.distance > limit && (!insideOnly || sample.side < 0))
+        {
+            sample.valid = false;
+            sample.filtered = true;
+            --m_baseGauge.m_un32NumValidSamples;
+        }
+    if (GetNumValidSamples() == numBefore)
+        return false;
+
+    // If too few samples are left, the earlier fit stands.
+    FitValidSamples();
+    return true;
+}
+
+bool FittingGauge::SampleAndFit(const EShape& gauge, const EROIBW8* roi)
+{
+    Sample(gauge, roi);
+    if (!FitValidSamples())
+        return false;
+
+    if (m_innerFilteringThreshold != kNoInnerFiltering)
+        FilterBeyond(m_innerFilteringThreshold, true);
+    for (uint32_t pass = 0; pass < GetNumFilteringPasses(); ++pass)
+        if (!FilterBeyond(GetFilteringThreshold() * GetAverageDistance(), false))
+            break;
+    return true;
+}
+
+// Results
+
+bool FittingGauge::ReadSample(int number, EPoint& point, EError outOfRange) const
+{
+    CheckRange(number, 0, GetSamples().GetNumElements() - 1, outOfRange);
+    const SampledPoint& sample = GetSamples()[number];
+    if (sample.valid)
+        point.SetCenter(sample.point);
+    return sample.valid;
+}
+
+bool FittingGauge::ReadSamplePeak(int number, EPeak& peak) const
+{
+    peak = m_peaks.At(number);
+    return GetSamples().At(number).valid;
+}
+
+int FittingGauge::GetCheckedNumber(int edge, int index) const
+{
+    CheckRange(edge, 0, GetNumEdges() - 1, EError_Parameter1OutOfRange);
+    CheckRange(index, 0, GetNumEdgeSamples(edge) - 1, EError_Parameter2OutOfRange);
+    const int number = GetFirstSampleOf(edge) + index;
+    Check(number < GetSamples().GetNumElements(), EError_Parameter2OutOfRange);
+    return number;
+}
+
+bool FittingGauge::GetEdgeSample(int edge, EPoint& point, int index) const
+{
+    return ReadSample(GetCheckedNumber(edge, index), point, EError_Parameter2OutOfRange);
+}
+
+bool FittingGauge::GetEdgeSamplePeak(int edge, EPeak& peak, int index) const
+{
+    return ReadSamplePeak(GetCheckedNumber(edge, index), peak);
+}
+
+// Drawing
+
+void FittingGauge::Plot(EDrawAdapter* adapter, int items, float width, float height, float orgX, float orgY)
+{
+    const std::optional<SamplePlace> place = Locate(m_selectedSample);
+    if (place || GetNumEdges() == 1)
+        GetTransition(place ? place->edge : 0).Plot(adapter, items, width, height, orgX, orgY);
+}
+
+void FittingGauge::DrawPath(EDrawAdapter& adapter, const EShape& gauge, SamplePlace place) const
+{
+    const ETransition& transition = GetTransition(place.edge);
+    ELine segment = transition.GetSegment();
+    PlaceSearchSegment(place, segment);
+    DrawSearchPath(adapter, gauge, transition, segment);
+}
+
+void FittingGauge::DrawSampling(EDrawAdapter& adapter, const EShape& gauge, EDrawingMode mode,
+                                Cross filteredCross) const
+{
+    const auto drawCrosses = [&](std::span<const SampledPoint> samples, bool SampledPoint::*flag, Cross cross) {
+        const auto draw = cross == Cross::Upright ? DrawUprightCross : DrawDiagonalCross;
+        for (const SampledPoint& sample : samples)
+            if (sample.*flag)
+                draw(adapter, gauge.GetMotherSystem().LocalToDisplay(sample.point));
+    };
+
+    switch (mode)
+    {
+    case EDrawingMode_Paths:
+        // A gauge with more positions than it can measure has no paths.
+        if (const int total = GetNumSamples(); total <= kMaxSamples)
+            for (int number = 0; number < total; ++number)
+                DrawPath(adapter, gauge, *Locate(number));
+        break;
+    case EDrawingMode_Path:
+        if (const std::optional<SamplePlace> place = Locate(m_selectedSample))
+            DrawPath(adapter, gauge, *place);
+        break;
+    case EDrawingMode_Point:
+        if (m_selectedSample >= 0 && m_selectedSample < GetSamples().GetNumElements())
+            drawCrosses({&GetSamples()[m_selectedSample], 1}, &SampledPoint::valid, Cross::Diagonal);
+        break;
+    case EDrawingMode_ClippedPoints: return drawCrosses(GetSamples(), &SampledPoint::clipped, Cross::Diagonal);
+    case EDrawingMode_Points: return drawCrosses(GetSamples(), &SampledPoint::valid, Cross::Diagonal);
+    case EDrawingMode_FilteredPoints: return drawCrosses(GetSamples(), &SampledPoint::filtered, filteredCross);
+    default: break;
+    }
+}
+
+void FittingGauge::DrawToleranceMarks(EDrawAdapter& adapter, const EShape& gauge, int edge, const EPoint& start,
+                                      const EPoint& end) const
+{
+    const DevicePoint from = gauge.GetMotherSystem().LocalToDisplay(start);
+    const DevicePoint to = gauge.GetMotherSystem().LocalToDisplay(end);
+    if (gauge.HasBehavior(EShapeBehavior_OptionalDraw))
+        GetTransition(edge).DrawTypeIcon(&adapter, from.x, from.y, to.x, to.y);
+    if (gauge.IsDragable())
+    {
+        DrawToleranceHandle(adapter, from);
+        DrawToleranceHandle(adapter, to);
+    }
+}
+
+// Settings
+
+void FittingGauge::ScaleSampling(float factor)
+{
+    for (ETransition& transition : m_transitions)
+        transition.Scale(factor);
+    m_samplingStep *= factor;
+}
+
+int FittingGauge::SerializeAround(ESerializer& serializer, int version, const std::function<void()>& serializeShape)
+{
+    const int recordVersion = SerializeGaugeVersion(serializer, version);
+    m_baseGauge.m_impl.Serialize(serializer, recordVersion >= kFirstRecordWithFitSettings);
+    serializeShape();
+    for (ETransition& transition : m_transitions)
+        transition.Serialize(serializer, version);
+    serializer.Serialize(m_baseGauge.m_f32FilteringThreshold, "baseGauge_.m_f32FilteringThreshold");
+    serializer.Serialize(m_samplingStep, "m_f32SamplingStep");
+    serializer.Serialize(m_baseGauge.m_un32NumFilteringPasses, "baseGauge_.m_un32NumFilteringPasses");
+    return recordVersion;
+}
+
+} // namespace Veltrane::Ambrix

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "gauging/EGauge.h"
+#include "gauging/TransitionGauge.h"
+#include "geometry/shapes/EShape.h"
+
+#include <functional>
+#include <span>
+
+namespace Veltrane::Ambrix
+{
+
+/// What the line, circle, rectangle and wedge gauges share.
+///
+/// Sampling positions are spread along the edges of the nominal shape, and numbered from edge to edge. At each a
+/// transition is sought across the edge. A shape is fitted to the points that were found; then each filtering pass
+/// drops the outliers and fits again. A derived class says where the positions lie and how its shape is fitted.
+class FittingGauge : public TransitionGauge
+{
+public:
+    /// The distance that is wanted between sampling positions, in the units of the gauge's mother. One that is not
+    /// positive and finite leaves a single position on each edge.
+    float GetSamplingStep() const { return m_samplingStep; }
+    void SetSamplingStep(float step) { m_samplingStep = step; }
+
+    /// A pass removes the samples that lie farther from the fit than this many times the average distance.
+    float GetFilteringThreshold() const { return m_baseGauge.m_f32FilteringThreshold; }
+    void SetFilteringThreshold(float threshold) { m_baseGauge.m_f32FilteringThreshold = threshold; }
+
+    /// One setting under two names.
+    uint32_t GetNumFilteringPasses() const { return m_baseGauge.m_un32NumFilteringPasses; }
+    void SetNumFilteringPasses(uint32_t count) { m_baseGauge.m_un32NumFilteringPasses = count; }
+    uint32_t GetFilteringPasses() const { return GetNumFilteringPasses(); }
+    void SetFilteringPasses(uint32_t count) { SetNumFilteringPasses(count); }
+
+    /// The sampling positions that the nominal shape and the settings give now, in all and on one edge.
+    int GetNumSamples() const;
+    virtual int GetNumEdgeSamples(int edge) const = 0;
+
+    /// Selects one position and measures its transition alone, so that it can be read, plotted and drawn. The samples
+    /// and the fit stay as they are.
+    virtual void MeasureSample(const EROIBW8* roi, int index) = 0;
+    int GetSelectedSample() const { return m_selectedSample; }
+
+    /// @name The last measurement
+    /// @{
+    int GetNumValidSamples() const { return static_cast<int>(m_baseGauge.m_un32NumValidSamples); }
+    float GetAverageDistance() const { return m_baseGauge.m_f32AverageDistance; }
+    const VectorTemplate<SampledPoint>& GetSamples() const { return m_baseGauge.m_Samples; }
+
+    /// These two count the index within an edge, and return whether the sample is valid. Only a valid one gives its
+    /// point. They throw EError_Parameter2OutOfRange, or EError_Parameter1OutOfRange for the peaks, which a copy of a
+    /// gauge does not take over.
+    bool GetEdgeSample(int edge, EPoint& point, int index) const;
+    bool GetEdgeSamplePeak(int edge, EPeak& peak, int index) const;
+    /// @}
+
+    const EGauge& GetBaseGauge() const { return m_baseGauge; }
+
+    void Plot(EDrawAdapter* adapter, int items, float width, float height, float orgX = 0, float orgY = 0) override;
+
+protected:
+    /// The inner filtering threshold that switches that filter off.
+    static constexpr float kNoInnerFiltering = FLT_MAX;
+
+    /// A sampling position.
+    struct SamplePlace
+    {
+        int edge;
+        int index; ///< On the edge.
+        int count; ///< Of the positions on the edge.
+
+        /// From -1 at the start of the edge to +1 at its end. A single position lies in the middle.
+        float GetFraction() const;
+    };
+
+    /// A handle at one end of a search across an edge, in the coordinates of the gauge's mother.
+    struct ToleranceHandle
+    {
+        EDragHandle kind;
+        EPoint point;
+    };
+
+    enum class Cross
+    {
+        Diagonal,
+        Upright
+    };
+
+    FittingGauge(int numEdges, const Gauge_PImpl::MinCounts& minNumFitSamples);
+
+    /// @name What a gauge supplies
+    /// @{
+
+    /// Gives a search segment its centre and its angle.
+    virtual void PlaceSearchSegment(SamplePlace place, ELine& segment) const = 0;
+
+    /// Fits the shape to the valid samples, of which there is at least one, and gives them their distances. Returns
+    /// false, and changes nothing, if they are too few.
+    virtual bool Fit() = 0;
+
+    /// In the order in which they are tried.
+    virtual std::vector<ToleranceHandle> GetToleranceHandles() const = 0;
+    /// @}
+
+    /// The length over the sampling step, rounded up and at least 1.
+    int CountPositions(float length) const;
+
+    /// None if the number names no position.
+    std::optional<SamplePlace> Locate(int number) const;
+
+    /// During a fit, the samples of one edge.
+    std::span<SampledPoint> GetSamplesOfEdge(int edge);
+
+    /// Samples every position, fits and filters. Returns whether there is a fit. Throws what the transitions throw,
+    /// and EError_NotEnoughMemory for too many positions.
+    bool SampleAndFit(const EShape& gauge, const EROIBW8* roi);
+
+    /// Runs the transition of one position, and returns it.
+    const ETransition& MeasureAt(const EShape& gauge, const EROIBW8* roi, SamplePlace place);
+
+    /// A sample by its number: true if it is valid. Only a valid one gives its point.
+    bool ReadSample(int number, EPoint& point, EError outOfRange) const;
+    bool ReadSamplePeak(int number, EPeak& peak) const;
+
+    /// Draws the modes that show paths or points, and nothing in any other.
+    void DrawSampling(EDrawAdapter& adapter, const EShape& gauge, EDrawingMode mode, Cross filteredCross) const;
+
+    /// The pictogram, if the gauge shows one, and the handles, if it is dragable, at the two ends of a search.
+    void DrawToleranceMarks(EDrawAdapter& adapter, const EShape& gauge, int edge, const EPoint& start,
+                            const EPoint& end) const;
+
+    void ScaleSampling(float factor);
+
+    /// Transfers the fields that all fitting gauges have, around the record of the shape, and returns the version of
+    /// the gauge's record: 0 in a file that is too old to have one.
+    int SerializeAround(ESerializer& serializer, int version, const std::function<void()>& serializeShape);
+
+    EGauge m_baseGauge;
+    int m_selectedSample = -1;
+
+    /// Before the passes, samples that lie farther than this inside the fitted shape are removed.
+    float m_innerFilteringThreshold = kNoInnerFiltering;
+
+private:
+    /// The selected peak of each sample. They stay with the gauge that measured them.
+    struct SamplePeaks : VectorTemplate<EPeak>
+    {
+        SamplePeaks() = default;
+        SamplePeaks(const SamplePeaks&) : VectorTemplate() {}
+        SamplePeaks& operator=(const SamplePeaks&) { return *this; }
+    };
+
+    int GetFirstSampleOf(int edge) const;
+    int GetCheckedNumber(int edge, int index) const;
+    void Sample(const EShape& gauge, const EROIBW8* roi);
+    bool FitValidSamples();
+
+    /// Removes the valid samples that are farther than a limit, and fits again. Returns false if there were none.
+    bool FilterBeyond(float limit, bool insideOnly);
+    void DrawPath(EDrawAdapter& adapter, const EShape& gauge, SamplePlace place) const;
+
+    float m_samplingStep = 5;
+    SamplePeaks m_peaks;
+};
+
+} // namespace Veltrane::Ambrix

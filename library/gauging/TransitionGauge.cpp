@@ -1,0 +1,147 @@
+#include "gauging/TransitionGauge.h"
+
+#include <optional>
+
+namespace Veltrane::Ambrix
+{
+namespace
+{
+
+template <class Result, class Value>
+Result GetCommon(const TransitionGauge& gauge, Value (ETransition::*get)() const, Result mixed)
+{
+    std::optional<Value> common;
+    for (int edge = 0; edge < gauge.GetNumEdges(); ++edge)
+    {
+        if (!gauge.IsEdgeActive(edge))
+            continue;
+        const Value value = (gauge.GetTransition(edge).*get)();
+        if (common && *common != value)
+            return mixed;
+        common = value;
+    }
+    return common ? *common : mixed;
+}
+
+template <class... Values>
+void SetOnActiveEdges(TransitionGauge& gauge, void (ETransition::*set)(Values...), Values... values)
+{
+    for (int edge = 0; edge < gauge.GetNumEdges(); ++edge)
+        if (gauge.IsEdgeActive(edge))
+            (gauge.GetTransition(edge).*set)(values...);
+}
+
+} // namespace
+
+float TransitionGauge::GetTolerance() const
+{
+    return GetCommon(*this, &ETransition::GetTolerance, kMixedTolerance);
+}
+
+void TransitionGauge::SetTolerances(float tolerance, float angle)
+{
+    SetOnActiveEdges(*this, &ETransition::SetTolerances, tolerance, angle);
+}
+
+ETransitionType TransitionGauge::GetTransitionType() const
+{
+    return GetCommon(*this, &ETransition::GetTransitionType, ETransitionType{kMixedEnumerator});
+}
+
+void TransitionGauge::SetTransitionType(ETransitionType type)
+{
+    SetOnActiveEdges(*this, &ETransition::SetTransitionType, type);
+}
+
+ETransitionChoice TransitionGauge::GetTransitionChoice() const
+{
+    return GetCommon(*this, &ETransition::GetTransitionChoice, ETransitionChoice{kMixedEnumerator});
+}
+
+void TransitionGauge::SetTransitionChoice(ETransitionChoice choice)
+{
+    SetOnActiveEdges(*this, &ETransition::SetTransitionChoice, choice);
+}
+
+uint32_t TransitionGauge::GetTransitionIndex() const
+{
+    return GetCommon(*this, &ETransition::GetTransitionIndex, kMixedSetting);
+}
+
+void TransitionGauge::SetTransitionIndex(uint32_t index)
+{
+    SetOnActiveEdges(*this, &ETransition::SetTransitionIndex, index);
+}
+
+uint32_t TransitionGauge::GetThreshold() const
+{
+    return GetCommon(*this, &ETransition::GetThreshold, kMixedSetting);
+}
+
+void TransitionGauge::SetThreshold(uint32_t threshold)
+{
+    SetOnActiveEdges(*this, &ETransition::SetThreshold, threshold);
+}
+
+uint32_t TransitionGauge::GetMinAmplitude() const
+{
+    return GetCommon(*this, &ETransition::GetMinAmplitude, kMixedSetting);
+}
+
+void TransitionGauge::SetMinAmplitude(uint32_t amplitude)
+{
+    SetOnActiveEdges(*this, &ETransition::SetMinAmplitude, amplitude);
+}
+
+uint32_t TransitionGauge::GetMinArea() const
+{
+    return GetCommon(*this, &ETransition::GetMinArea, kMixedSetting);
+}
+
+void TransitionGauge::SetMinArea(uint32_t area)
+{
+    SetOnActiveEdges(*this, &ETransition::SetMinArea, area);
+}
+
+uint32_t TransitionGauge::GetThickness() const
+{
+    return GetCommon(*this, &ETransition::GetThickness, kMixedSetting);
+}
+
+void TransitionGauge::SetThickness(uint32_t thickness)
+{
+    SetOnActiveEdges(*this, &ETransition::SetThickness, thickness);
+}
+
+uint32_t TransitionGauge::GetSmoothing() const
+{
+    return GetCommon(*this, &ETransition::GetSmoothing, kMixedSetting);
+}
+
+void TransitionGauge::SetSmoothing(uint32_t smoothing)
+{
+    SetOnActiveEdges(*this, &ETransition::SetSmoothing, smoothing);
+}
+
+int TransitionGauge::GetHVConstraint() const
+{
+    return GetCommon(*this, &ETransition::GetHVConstraint, kMixedFlag);
+}
+
+void TransitionGauge::SetHVConstraint(bool on)
+{
+    SetOnActiveEdges(*this, &ETransition::SetHVConstraint, on);
+}
+
+void TransitionGauge::SetRectangularSamplingArea(bool on)
+{
+    for (ETransition& transition : m_transitions)
+        transition.SetRectangularSamplingArea(on);
+}
+
+void TransitionGauge::Plot(EDrawAdapter* adapter, int items, float width, float height, float orgX, float orgY)
+{
+    GetTransition().Plot(adapter, items, width, height, orgX, orgY);
+}
+
+} // namespace Veltrane::Ambrix

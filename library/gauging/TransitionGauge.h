@@ -1,0 +1,80 @@
+#pragma once
+
+#include "gauging/ETransition.h"
+#include "geometry/shapes/ShapeEnums.h"
+
+#include <array>
+
+namespace Veltrane::Ambrix
+{
+
+/// The transitions of a gauge, one for each of its edges, and their settings, which ETransition explains.
+///
+/// The point, line and circle gauges have one edge, the rectangle and wedge gauges four. A setter changes the active
+/// edges. A getter returns the value that they share or, if they differ or none is active, one of the kMixed values.
+class TransitionGauge
+{
+public:
+    static constexpr float kMixedTolerance = FLT_MAX;
+    static constexpr uint32_t kMixedSetting = UINT32_MAX;
+    static constexpr int kMixedFlag = -1;
+    static constexpr int kMixedEnumerator = INT32_MAX;
+
+    /// The bit of each edge in a mask of active edges.
+    static constexpr std::array<EDragHandle, 4> kEdgeBits{EDragHandle_Edge_x, EDragHandle_Edge_y, EDragHandle_Edge_X,
+                                                          EDragHandle_Edge_Y};
+
+    virtual ~TransitionGauge() = default;
+
+    int GetNumEdges() const { return static_cast<int>(m_transitions.size()); }
+    bool IsEdgeActive(int edge) const { return (m_activeEdges & kEdgeBits.at(edge)) != 0; }
+
+    /// With the results of the segment that it measured last. Throws EError_Parameter1OutOfRange.
+    ETransition& GetTransition(int edge = 0) { return m_transitions.At(edge); }
+    const ETransition& GetTransition(int edge = 0) const { return m_transitions.At(edge); }
+
+    /// How far the search reaches to either side, in the units of the gauge's mother.
+    float GetTolerance() const;
+    virtual void SetTolerance(float tolerance) { SetTolerances(tolerance, 0); }
+
+    /// Only a point gauge keeps the angle: the others turn their segments as they measure.
+    virtual void SetTolerances(float tolerance, float angle);
+
+    ETransitionType GetTransitionType() const;
+    void SetTransitionType(ETransitionType type);
+    ETransitionChoice GetTransitionChoice() const;
+    virtual void SetTransitionChoice(ETransitionChoice choice);
+    uint32_t GetTransitionIndex() const;
+    void SetTransitionIndex(uint32_t index);
+    uint32_t GetThreshold() const;
+    void SetThreshold(uint32_t threshold);
+    uint32_t GetMinAmplitude() const;
+    void SetMinAmplitude(uint32_t amplitude);
+    uint32_t GetMinArea() const;
+    void SetMinArea(uint32_t area);
+    uint32_t GetThickness() const;
+    void SetThickness(uint32_t thickness);
+    uint32_t GetSmoothing() const;
+    void SetSmoothing(uint32_t smoothing);
+
+    /// 0, 1 or kMixedFlag.
+    int GetHVConstraint() const;
+    void SetHVConstraint(bool on);
+
+    /// The setter changes every edge, active or not, and the getter reads the first.
+    bool GetRectangularSamplingArea() const { return GetTransition().GetRectangularSamplingArea(); }
+    void SetRectangularSamplingArea(bool on);
+
+    /// ETransition::Plot of the only edge or, among four, of the one that holds the selected sample.
+    virtual void Plot(EDrawAdapter* adapter, int items, float width, float height, float orgX = 0, float orgY = 0);
+
+protected:
+    explicit TransitionGauge(int numEdges) : m_transitions(numEdges) {}
+    TransitionGauge(const TransitionGauge&) = default;
+    TransitionGauge& operator=(const TransitionGauge&) = default;
+
+    PodArray<ETransition> m_transitions;
+    uint32_t m_activeEdges = EDragHandle_Edge_x | EDragHandle_Edge_y | EDragHandle_Edge_X | EDragHandle_Edge_Y;
+};
+
+} // namespace Veltrane::Ambrix

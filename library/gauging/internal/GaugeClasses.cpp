@@ -1,0 +1,14 @@
+#include "gauging/Gauging.h"
+#include "geometry/shapes/internal/ShapeRegistry.h"
+
+namespace Veltrane::Ambrix
+{
+
+extern "C" const bool kAmbrixGauges = RegisterShapeClasses({
+    {EShapeType_PointGauge, MakeShape<EPointGauge>},
+    {EShapeType_LineGauge, MakeShape<ELineGauge>},
+    {EShapeType_CircleGauge, MakeShape<ECircleGauge>},
+    {EShapeType_RectangleGauge, MakeShape<ERectangleGauge>},
+});
+
+} // namespace Veltrane::Ambrix

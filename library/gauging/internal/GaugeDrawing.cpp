@@ -1,0 +1,131 @@
+#include "gauging/internal/GaugeDrawing.h"
+
+#include "core/Rounding.h"
+#include "core/drawing/EDrawAdapter.h"
+#include "gauging/internal/SearchSegment.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Veltrane::Ambrix
+{
+namespace
+{
+
+/// A part of the pictogram, in display pixels from its centre: x along the segment, y across it.
+struct Box
+{
+    float left, top, right, bottom;
+};
+
+struct DarkPart
+{
+    ETransitionType type;
+    Box box;
+};
+
+constexpr Box kPictogramBox{-18, -6, 18, 6};
+constexpr DarkPart kDarkParts[] = {
+    {ETransitionType_Bw, {-18, -6, 0, 6}},    {ETransitionType_Wb, {0, -6, 18, 6}},
+    {ETransitionType_BwOrWb, {-18, 0, 0, 6}}, {ETransitionType_BwOrWb, {0, -6, 18, 0}},
+    {ETransitionType_Bwb, {-18, -6, -6, 6}},  {ETransitionType_Bwb, {6, -6, 18, 6}},
+    {ETransitionType_Wbw, {-6, -6, 6, 6}},
+};
+
+/// Limited so that it can be added to any display coordinate of a shape.
+int Zoomed(double sensorPixels, float zoom)
+{
+    constexpr int kLimit = 1 << 28;
+    return std::clamp(TruncateToInt(sensorPixels * zoom), -kLimit, kLimit);
+}
+
+/// From the displayed segment to one edge of its band.
+DevicePoint GetBandOffset(const EShape& gauge, const ETransition& transition, DeviceSegment path)
+{
+    if (transition.GetRectangularSamplingArea())
+    {
+        const DevicePoint extent = transition.GetBandHalfExtent();
+        return {Zoomed(extent.x, gauge.GetZoomX()), Zoomed(extent.y, gauge.GetZoomY())};
+    }
+
+    const uint32_t half = transition.GetThickness() / 2;
+    if (std::abs(path.x1 - path.x0) >= std::abs(path.y1 - path.y0))
+        return {0, Zoomed(half, gauge.GetZoomY())};
+    return {Zoomed(half, gauge.GetZoomX()), 0};
+}
+
+} // namespace
+
+void DrawDiagonalCross(EDrawAdapter& adapter, DevicePoint position)
+{
+    const auto [x, y] = position;
+    adapter.DrawLine(x - 3, y - 3, x + 4, y + 4);
+    adapter.DrawLine(x - 3, y + 3, x + 4, y - 4);
+}
+
+void DrawUprightCross(EDrawAdapter& adapter, DevicePoint position)
+{
+    const auto [x, y] = position;
+    adapter.DrawLine(x - 4, y, x + 5, y);
+    adapter.DrawLine(x, y - 4, x, y + 5);
+}
+
+void DrawToleranceHandle(EDrawAdapter& adapter, DevicePoint position)
+{
+    constexpr int kRadius = 3;
+    adapter.FillEllipse(position.x - kRadius, position.y - kRadius, 2 * kRadius, 2 * kRadius, kCurrentPenColor,
+                        kBlackColor);
+}
+
+void DrawPictogram(EDrawAdapter& adapter, DeviceSegment segment, uint32_t thickness, ETransitionType type,
+                   ERGBColor arrowColor)
+{
+    constexpr double kGapToBand = 16;
+    const double dx = double(segment.x1) - segment.x0, dy = double(segment.y1) - segment.y0;
+    const double length = std::hypot(dx, dy);
+    const double cosine = length > 0 ? dx / length : 1, sine = length > 0 ? dy / length : 0;
+    const int64_t middleX = (int64_t{segment.x0} + segment.x1) / 2, middleY = (int64_t{segment.y0} + segment.y1) / 2;
+
+    const auto place = [&](double along, double across) {
+        const double aside = across - thickness / 2 - kGapToBand;
+        return DisplayPoint{static_cast<float>(middleX + cosine * along - sine * aside),
+                            static_cast<float>(middleY + sine * along + cosine * aside)};
+    };
+    const auto corners = [&](const Box& box) {
+        return std::array{place(box.left, box.top), place(box.right, box.top), place(box.right, box.bottom),
+                          place(box.left, box.bottom)};
+    };
+
+    adapter.FillPolygon(corners(kPictogramBox), kCurrentPenColor, kWhiteColor);
+    for (const DarkPart& part : kDarkParts)
+        if (part.type == type)
+            adapter.FillPolygon(corners(part.box), kCurrentPenColor, kBlackColor);
+    adapter.DrawPolygon(corners(kPictogramBox));
+    adapter.FillPolygon(std::array{place(6, 0), place(-6, 6), place(-6, -6)}, kCurrentPenColor, arrowColor);
+}
+
+DeviceSegment DrawSearchPath(EDrawAdapter& adapter, const EShape& gauge, const ETransition& transition,
+                             const ELine& segment)
+{
+    DeviceSegment ends = FloorToPixels(gauge, segment);
+    if (transition.GetHVConstraint())
+        ETransition::ApplyHVConstraint(ends.x0, ends.y0, ends.x1, ends.y1);
+
+    const auto [x0, y0] = gauge.SensorToDisplay(EPoint(ends.x0, ends.y0));
+    const auto [x1, y1] = gauge.SensorToDisplay(EPoint(ends.x1, ends.y1));
+    const DeviceSegment path{x0, y0, x1, y1};
+    if (transition.GetThickness() <= 1)
+    {
+        adapter.DrawLine(x0, y0, x1, y1);
+        return path;
+    }
+
+    const auto [dx, dy] = GetBandOffset(gauge, transition, path);
+    adapter.DrawLine(x0 + dx, y0 + dy, x1 + dx, y1 + dy);
+    adapter.DrawLine(x1 + dx, y1 + dy, x1 - dx, y1 - dy);
+    adapter.DrawLine(x1 - dx, y1 - dy, x0 - dx, y0 - dy);
+    adapter.DrawLine(x0 - dx, y0 - dy, x0 + dx, y0 + dy);
+    return path;
+}
+
+} // namespace Veltrane::Ambrix

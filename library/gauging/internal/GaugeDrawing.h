@@ -1,0 +1,27 @@
+#pragma once
+
+#include "gauging/ETransition.h"
+#include "geometry/shapes/EShape.h"
+
+// The marks that all gauges draw. Lines and outlines take the current pen.
+
+namespace Veltrane::Ambrix
+{
+
+void DrawDiagonalCross(EDrawAdapter& adapter, DevicePoint position);
+void DrawUprightCross(EDrawAdapter& adapter, DevicePoint position);
+
+/// A black disc, smaller than the handles of a shape.
+void DrawToleranceHandle(EDrawAdapter& adapter, DevicePoint position);
+
+/// A white box with the dark parts of a transition type in black, and an arrow from the start to the end. It lies
+/// beside the band around a segment of the display.
+void DrawPictogram(EDrawAdapter& adapter, DeviceSegment segment, uint32_t thickness, ETransitionType type,
+                   ERGBColor arrowColor);
+
+/// Draws what a transition samples along a segment in the coordinates of a gauge's mother: a line, or the outline of
+/// a thick band. Returns the ends of the segment on the display.
+DeviceSegment DrawSearchPath(EDrawAdapter& adapter, const EShape& gauge, const ETransition& transition,
+                             const ELine& segment);
+
+} // namespace Veltrane::Ambrix
