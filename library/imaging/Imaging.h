@@ -11,6 +11,7 @@
 #include "imaging/color/ColorSystems.h"
 #include "imaging/color/Conversions.h"
 #include "imaging/color/EColorLookup.h"
+#include "imaging/detectors/RunTable.h"
 #include "imaging/filters/Convolution.h"
 #include "imaging/filters/EKernel.h"
 #include "imaging/point/Arithmetic.h"

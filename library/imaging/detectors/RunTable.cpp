@@ -1,0 +1,48 @@
+#include "imaging/detectors/RunTable.h"
+
+#include "core/engine/Checks.h"
+
+#include <algorithm>
+#include <new>
+
+namespace Veltrane::Ambrix
+{
+
+void RunTable::InitLayerRows(int xOrigin, int yOrigin, int width, int height)
+{
+    m_xOrigin = xOrigin;
+    m_yOrigin = yOrigin;
+    m_width = width;
+    m_height = height;
+    m_runs.clear();
+    m_firstRuns.clear();
+}
+
+void RunTable::SetRowRuns(int row, std::span<const RunSpan> spans)
+{
+    Check(HasRows(row), EError_ImageProcessingFailed);
+    const auto index = static_cast<size_t>(row - m_yOrigin);
+    const uint32_t first = GetFirstRunNumber(row), oldCount = GetFirstRunNumber(row + 1) - first;
+    const auto count = static_cast<uint32_t>(spans.size());
+    try
+    {
+        if (index >= m_firstRuns.size())
+            m_firstRuns.resize(index + 1, GetRunCount());
+        if (count > oldCount)
+            m_runs.insert(m_runs.begin() + first, count - oldCount, ERun{});
+        else
+            m_runs.erase(m_runs.begin() + first + count, m_runs.begin() + first + oldCount);
+    }
+    catch (const std::bad_alloc&)
+    {
+        Throw(EError_NotEnoughMemory);
+    }
+
+    std::transform(spans.begin(), spans.end(), m_runs.begin() + first, [row](RunSpan span) {
+        return ERun{span.start, span.end, row};
+    });
+    for (size_t below = index + 1; below < m_firstRuns.size(); ++below)
+        m_firstRuns[below] += count - oldCount;
+}
+
+} // namespace Veltrane::Ambrix

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Veltrane::Ambrix
+{
+
+/// Consecutive columns. Both ends belong to it.
+struct RunSpan
+{
+    int start;
+    int end;
+
+    friend constexpr bool operator==(RunSpan, RunSpan) = default;
+};
+
+/// Consecutive pixels of one row. Both ends belong to it.
+struct ERun
+{
+    int start;
+    int end;
+    int row;
+
+    constexpr int Length() const { return end - start + 1; }
+    friend constexpr bool operator==(ERun, ERun) = default;
+};
+
+/// The runs in a rectangle, row by row. They lie in one array in raster order, so a run's index there is its number.
+class RunTable
+{
+public:
+    RunTable() = default;
+    RunTable(int xOrigin, int yOrigin, int width, int height) { InitLayerRows(xOrigin, yOrigin, width, height); }
+
+    /// Takes a new rectangle, whose rows are all empty. The memory is kept.
+    void InitLayerRows(int xOrigin, int yOrigin, int width, int height);
+
+    int GetXOrigin() const { return m_xOrigin; }
+    int GetYOrigin() const { return m_yOrigin; }
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+
+    /// True if that many rows, from the first one down, are rows of the table.
+    bool HasRows(int first, int count = 1) const
+    {
+        return first >= m_yOrigin && int64_t{first} + count <= int64_t{m_yOrigin} + m_height;
+    }
+
+    /// Replaces the runs of a row by spans that are in order and do not overlap. The runs below are moved, so a table
+    /// is best filled from the top. Throws EError_ImageProcessingFailed for a row outside it, or
+    /// EError_NotEnoughMemory, and then changes nothing.
+    void SetRowRuns(int row, std::span<const RunSpan> spans);
+
+    uint32_t GetRunCount() const { return static_cast<uint32_t>(m_runs.size()); }
+    std::span<const ERun> GetRuns() const { return m_runs; }
+
+    /// The number of runs above a row of the table, or above the row that follows it.
+    uint32_t GetFirstRunNumber(int row) const
+    {
+        const auto index = static_cast<size_t>(row - m_yOrigin);
+        return index < m_firstRuns.size() ? m_firstRuns[index] : GetRunCount();
+    }
+
+    /// Empty for a row outside the table.
+    std::span<const ERun> GetRowRuns(int row) const
+    {
+        if (!HasRows(row))
+            return {};
+        return {m_runs.data() + GetFirstRunNumber(row), m_runs.data() + GetFirstRunNumber(row + 1)};
+    }
+
+private:
+    int m_xOrigin = 0;
+    int m_yOrigin = 0;
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<ERun> m_runs;
+    std::vector<uint32_t> m_firstRuns; ///< Ends with the lowest row that has been set.
+};
+
+} // namespace Veltrane::Ambrix
