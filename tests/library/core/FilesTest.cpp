@@ -122,6 +122,22 @@ TEST_F(ImageFiles, FilesOfOtherProgramsLoadWithTheirTrueLevels)
     EXPECT_EQ(Zarn::GetFilePixelType(m_path), EImageType_BW8);
 }
 
+TEST_F(ImageFiles, BmpWithAVersion5HeaderLoads)
+{
+    constexpr size_t kPixelOffset = 10, kHeaderSize = 14, kHeaderEnd = 54, kAdded = 84;
+    const std::string path = m_folder.File("long.bmp");
+    const EImageBW8 image = RandomImage(5, 3);
+    image.Save(path);
+    std::string bytes = ReadFile(path).insert(kHeaderEnd, kAdded, '\0');
+    bytes[kPixelOffset] += kAdded;
+    bytes[kHeaderSize] += kAdded;
+    WriteFile(path, bytes);
+
+    EImageBW8 loaded;
+    loaded.Load(path);
+    EXPECT_TRUE(SamePixels(loaded, image));
+}
+
 TEST_F(ImageFiles, BadFileIsReportedQuietlyAndLeavesTheImageAlone)
 {
     const EImageBW8 before = RandomImage(64, 64);

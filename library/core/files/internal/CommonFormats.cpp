@@ -180,19 +180,38 @@ bool LacksJpegEnd(const std::string& bytes)
     return lastScan == std::string::npos || bytes.find("\xFF\xD9", lastScan) == std::string::npos;
 }
 
-/// The BMP decoder does the same for uncompressed rows.
+constexpr size_t kPixelOffsetField = 10, kHeaderSizeField = 14, kCompressionField = 30;
+
+uint32_t BmpField(const std::string& bytes, size_t position)
+{
+    uint32_t value = 0;
+    bytes.copy(reinterpret_cast<char*>(&value), sizeof value, std::min(position, bytes.size()));
+    return value;
+}
+
+/// The BMP decoder refuses the headers of versions 4 and 5, which only add colour management to that of version 3.
+/// The palette moves up behind the shorter header, and the pixels stay where they are.
+void ShortenBmpHeader(std::string& bytes)
+{
+    constexpr uint32_t kVersion3Size = 40, kVersion4Size = 108, kVersion5Size = 124;
+    constexpr uint32_t kBitFields = 3, kMasksSize = 12;
+    const uint32_t size = BmpField(bytes, kHeaderSizeField), pixels = BmpField(bytes, kPixelOffsetField);
+    const size_t end = kHeaderSizeField + size;
+    if (!bytes.starts_with("BM") || (size != kVersion4Size && size != kVersion5Size) || pixels < end ||
+        pixels > bytes.size())
+        return;
+    const uint32_t kept = kVersion3Size + (BmpField(bytes, kCompressionField) == kBitFields ? kMasksSize : 0);
+    std::copy(bytes.data() + end, bytes.data() + pixels, bytes.data() + kHeaderSizeField + kept);
+    bytes[kHeaderSizeField] = kVersion3Size;
+}
+
+/// The BMP decoder, too, makes up the uncompressed rows that a file lacks.
 bool LacksBmpRows(const std::string& bytes, FIBITMAP* header)
 {
-    constexpr size_t kPixelOffsetField = 10, kCompressionField = 30;
     constexpr uint32_t kRle8 = 1, kRle4 = 2;
-    const auto field = [&](size_t position) {
-        uint32_t value = 0;
-        bytes.copy(reinterpret_cast<char*>(&value), sizeof value, std::min(position, bytes.size()));
-        return value;
-    };
-    const uint32_t compression = field(kCompressionField);
+    const uint32_t compression = BmpField(bytes, kCompressionField);
     const uint64_t rows = uint64_t{FreeImage_GetPitch(header)} * FreeImage_GetHeight(header);
-    return compression != kRle8 && compression != kRle4 && field(kPixelOffsetField) + rows > bytes.size();
+    return compression != kRle8 && compression != kRle4 && BmpField(bytes, kPixelOffsetField) + rows > bytes.size();
 }
 
 int SaveFlags(FREE_IMAGE_FORMAT codec, int quality)
@@ -219,6 +238,7 @@ EImageFileType FormatOfExtension(const std::string& path)
 std::unique_ptr<EBaseROI> Decode(std::string& bytes)
 {
     Check(!bytes.empty(), EError_UnknownFileFormat);
+    ShortenBmpHeader(bytes);
     const QuietTiffPelk quiet;
     const Stream stream(FreeImage_OpenMemory(reinterpret_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())));
     const FREE_IMAGE_FORMAT found = FreeImage_GetFileTypeFromMemory(stream.get());
