@@ -76,10 +76,15 @@ const EBaseROI& PkvImgRender3DView::WorkImage() const
     return GetDocument().GetWorkImageC24();
 }
 
+void PkvImgRender3DView::UpdateCaption()
+{
+    GetFrame().SetCaption(GetDocument().GetTitle() + (IsRelief() ? " Render 3D" : " Color Histogram 3D"));
+}
+
 void PkvImgRender3DView::Render()
 {
     PkvImgDoc& document = GetDocument();
-    GetFrame().SetCaption(document.GetTitle() + (IsRelief() ? " Render 3D" : " Color Histogram 3D"));
+    UpdateCaption();
     SetScrollSizes(WorkSize());
     if (document.GetImage()->IsVoid() || WorkImage().IsVoid())
         return;

@@ -22,8 +22,10 @@ public:
 
 private:
     void OnInitialUpdate() override;
+    void OnActivateView(bool) override { UpdateCaption(); }
     void OnContextMenu(wxPoint screenPosition) override;
     void HandleCommands();
+    void UpdateCaption();
     void OnMouseMove(const wxMouseEvent& event);
 
     bool IsRelief() const { return GetDocument().GetImageType() == ImageType::Gray; }

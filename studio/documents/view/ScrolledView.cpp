@@ -6,6 +6,8 @@
 
 #include <wx/dcclient.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 
 namespace Veltrane::TalvekStudio
@@ -29,6 +31,8 @@ ScrolledView::ScrolledView(wxWindow* parent, Document& document)
                wxHSCROLL | wxVSCROLL | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),
       View(this, document)
 {
+    // Bars that float over the picture would keep the mouse from its last rows and columns.
+    gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(GetHandle()), false);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxPaintDC dc(this);
