@@ -87,6 +87,19 @@ NumberField::NumberField(wxWindow* parent, Kind kind, const NumberFormat& format
     });
 }
 
+void NumberField::OnEntered(const Handler& handler)
+{
+    m_edit->Bind(wxEVT_LEFT_DOWN, [handler](wxMouseEvent& event) {
+        event.Skip();
+        handler();
+    });
+    m_edit->Bind(wxEVT_SET_FOCUS, [this, handler](wxFocusEvent& event) {
+        event.Skip();
+        if (event.GetWindow() != m_edit && wxGetTopLevelParent(event.GetWindow()) == wxGetTopLevelParent(this))
+            handler();
+    });
+}
+
 void NumberField::CreateSpin()
 {
     m_spin = new CFloatSpinButtonCtrl(this, [this](int direction) { Step(direction); });

@@ -46,6 +46,9 @@ public:
     /// Called when the user has finished a change: on Enter, on leaving the edit, and after a step or a slider move.
     void OnCommit(Handler handler) { m_onCommit = std::move(handler); }
 
+    /// Called when the user clicks or tabs into the edit, but not when its window merely gets the focus back.
+    void OnEntered(const Handler& handler);
+
     /// Finishes a change that the user is still typing, if there is one.
     void Commit();
 
