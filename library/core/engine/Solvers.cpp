@@ -80,22 +80,24 @@ void Math::Solve3x3(const float* matrix, int stride, float* vector)
     std::copy_n(solution, 3, vector);
 }
 
-void Math::CholeskySolve(float* matrix, int stride, float* vector, int n)
+void Math::CholeskySolve(double* matrix, int stride, double* vector, int n)
 {
+    constexpr double kSmallestRelativePivot = 1e-12;
+
     // The matrix is U'U: the diagonal of U lies apart, the rest of it above the matrix's diagonal.
-    const auto at = [&](int row, int column) -> float& { return matrix[row * stride + column]; };
-    std::vector<float> diagonal(n);
+    const auto at = [&](int row, int column) -> double& { return matrix[row * stride + column]; };
+    std::vector<double> diagonal(n);
     for (int i = 0; i < n; ++i)
     {
         for (int j = i; j < n; ++j)
         {
-            float sum = at(j, i);
+            double sum = at(j, i);
             for (int k = 0; k < i; ++k)
                 sum -= at(k, i) * at(k, j);
 
             if (j == i)
             {
-                Check(sum > 0, EError_SingularSystem);
+                Check(sum > kSmallestRelativePivot * std::abs(at(i, i)), EError_SingularSystem);
                 diagonal[i] = std::sqrt(sum);
             }
             else

@@ -20,6 +20,12 @@ struct ELandmark
 
     /// The indices of the next dots of a grid towards +x, +y, -x and -y.
     std::array<int, 4> Neighbours{kNone, kNone, kNone, kNone};
+
+    /// What becomes of an index, or of kNone, when a landmark is taken out of the list.
+    static constexpr int IndexAfterRemoval(int index, int removed)
+    {
+        return index == removed ? kNone : index - (index > removed);
+    }
 };
 
 } // namespace Veltrane::Ambrix

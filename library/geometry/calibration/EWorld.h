@@ -3,6 +3,7 @@
 #include "core/VectorTemplate.h"
 #include "geometry/EFrame.h"
 #include "geometry/calibration/ELandmark.h"
+#include "geometry/calibration/EUnwarpingLut.h"
 
 namespace Veltrane::Ambrix
 {
@@ -91,8 +92,100 @@ public:
     /// Throws EError_IncompatibleCalibrationModes unless the bits are of exactly one category.
     void SetCalibrationModes(int modes);
 
+    /// @name Landmarks
+    /// An index that names none throws EError_Parameter1OutOfRange.
+    /// @{
     const VectorTemplate<ELandmark>& GetLandmarks() const { return m_landmarks; }
-    VectorTemplate<ELandmark>& GetLandmarks() { return m_landmarks; }
+    int GetNumLandmarks() const { return m_landmarks.GetNumElements(); }
+    const ELandmark& GetLandmark(int index) const { return m_landmarks.At(index); }
+    ELandmark& GetLandmark(int index) { return m_landmarks.At(index); }
+
+    void AddLandmark(const EPoint& sensorPoint, const EPoint& worldPoint);
+
+    /// It takes no part in a calibration until IndexDotGrid has given it a world point.
+    void AddDotLandmark(const EPoint& sensorPoint);
+
+    /// The later landmarks move down, and keep their links.
+    void RemoveLandmark(int index);
+    void EmptyLandmarks();
+
+    /// The mean of the sensor points; (0, 0) if there are none.
+    EPoint ComputeLandmarkCentroid() const;
+    /// @}
+
+    /// @name Calibration from landmarks
+    /// Set the sensor size first: the tilts and the distortion refer to the optical centre. A failure leaves the model
+    /// as it was.
+    /// @{
+
+    /// Fits one model by least squares. A physical model always gets Scaled, and loses Tilted if the landmarks show no
+    /// perspective; Inverse is set as they demand. Throws EError_RawCalibrationMode, EError_NotEnoughLandmarks (it
+    /// takes four), EError_IncompatibleCalibrationModes, EError_BadLandmarkLayout, or EError_SingularSystem if they
+    /// leave a tilt or the distortion open.
+    void Calibrate(int modes);
+
+    /// Tries ten physical models, then on request the quadratic one, and keeps the first with the smallest residuals.
+    /// Returns its modes. If none can be fitted, it throws what Calibrate threw for the simplest.
+    int AutoCalibrateLandmarks(bool includeQuadratic = false);
+
+    /// Takes the squared distances, in the world, from each landmark's world point to its mapped sensor point.
+    /// Landmarks whose two points are equal are left out.
+    void ComputeResidualStatistics();
+
+    /// Those of the last automatic calibration, or as last computed. A copy of the world does not take them over.
+    float GetMeanSquaredResidual() const { return m_history.residuals.mean; }
+    float GetLargestSquaredResidual() const { return m_history.residuals.largest; }
+    /// @}
+
+    /// @name Calibration from a grid of dots
+    /// The pitches are the distances between the columns and between the rows, in world units.
+    /// @{
+
+    /// Replaces the landmarks by the dots of the ROI, in its own coordinates, indexes them from the central one with
+    /// world Y up, and returns AutoCalibrateDotGridModes. Throws what ECodedImage::BuildObjects and the steps below
+    /// throw, or EError_NoObjectSelected if there is no dot. Dots that were found stay after a failure.
+    int AutoCalibrateDotGrid(const EROIBW8* image, float pitchX, float pitchY, bool includeQuadratic = false);
+
+    /// Walks the grid that the landmarks form, links those that it reaches and gives them world points; the others
+    /// lose theirs. The start, which lies at the origin, is for ELandmark::kNone the one nearest to the centroid. With
+    /// the flip, world Y runs up the image. Returns the number reached. Throws EError_BadLandmarkLayout if the
+    /// landmarks lie on one line, or EError_Parameter3OutOfRange.
+    int IndexDotGrid(float pitchX, float pitchY, int start = ELandmark::kNone, const EPoint& origin = {},
+                     bool flip = true);
+
+    /// As AutoCalibrateLandmarks, but with the statistics below.
+    int AutoCalibrateDotGridModes(bool includeQuadratic = false);
+
+    /// As ComputeResidualStatistics, but in cells of the grid. True if the residuals are within 5% of the pitch on
+    /// average and 10% at most. It computes nothing without a calibrated grid, and is then true only after
+    /// AutoCalibrateLandmarks.
+    bool ComputeDotGridStatistics();
+
+    /// Where the walk started, or ELandmark::kNone, and how many it reached.
+    int GetGridOriginLandmark() const { return m_grid.origin; }
+    int GetNumIndexedLandmarks() const { return m_grid.numIndexed; }
+    /// @}
+
+    /// @name Unwarping
+    /// The destination shows the world with the scale on both axes, its origin at the optical centre and its Y axis as
+    /// the ratio says. Positions are relative to the ROIs, which may overlap, and what lies outside the source is
+    /// black. They throw EError_NullPointer, EError_NoImageAncestor, EError_NoImageMemory, EError_RoiOutsideImage, and
+    /// what the mapping throws.
+    /// @{
+
+    /// Throws EError_ImageSizeMismatch unless both have one size.
+    void Unwarp(const EROIBW8* source, EROIBW8* destination, bool interpolate = true) const;
+    void Unwarp(const EROIC24* source, EROIC24* destination, bool interpolate = true) const;
+
+    /// Stores the mapping for sources of this one's size, pixel type and row pitch.
+    void SetupUnwarp(EUnwarpingLut* table, const EROIBW8* source, bool interpolate = true) const;
+    void SetupUnwarp(EUnwarpingLut* table, const EROIC24* source, bool interpolate = true) const;
+
+    /// The same pixels as without a table, but faster. Gives the destination the size of the source. Throws
+    /// EError_ImageSizeMismatch if the table was set up for another kind of source or the other interpolation.
+    void Unwarp(const EUnwarpingLut* table, const EROIBW8* source, EROIBW8* destination, bool interpolate = true) const;
+    void Unwarp(const EUnwarpingLut* table, const EROIC24* source, EROIC24* destination, bool interpolate = true) const;
+    /// @}
 
     /// @name Mapping
     /// A Skewed or Tilted model that cannot be inverted throws EError_DivisionByZero, and a distortion that cannot be
@@ -151,6 +244,40 @@ private:
         Matrix Differentiate(Form form, const EPoint& point) const;
     };
 
+    struct Grid
+    {
+        int origin = ELandmark::kNone;
+        int numIndexed = 0;
+        float pitchX = 0;
+        float pitchY = 0;
+    };
+
+    /// Squared distances.
+    struct Residuals
+    {
+        float mean = 0;
+        float largest = 0;
+    };
+
+    enum class CalibrationSource
+    {
+        None,
+        Landmarks,
+        DotGrid
+    };
+
+    /// What this very object has been through. It stays with it: a copy starts afresh.
+    struct History
+    {
+        CalibrationSource source = CalibrationSource::None;
+        bool isCalibrated = false;
+        Residuals residuals;
+
+        History() = default;
+        History(const History&) {}
+        History& operator=(const History&) { return *this; }
+    };
+
     /// Throws EError_IncompatibleCalibrationModes.
     static void CheckOneCategory(int modes);
 
@@ -170,7 +297,12 @@ private:
 
     void SerializeCoefficients(ESerializer& serializer);
 
+    void CalibrateWithBestModel(bool includeQuadratic);
+    Residuals MeasureResiduals() const;
+
     VectorTemplate<ELandmark> m_landmarks;
+    Grid m_grid;
+    History m_history;
 
     int m_modes = ECalibrationMode_Raw;
     int m_sensorWidth = 512;

@@ -51,6 +51,55 @@ public:
     void SetPerspective(float tiltX, float tiltY, float strength) { m_geometry.SetPerspective(tiltX, tiltY, strength); }
     void SetDistortion(float strength, float secondStrength = 0) { m_geometry.SetDistortion(strength, secondStrength); }
     void SetCalibrationModes(int modes) { m_geometry.SetCalibrationModes(modes); }
+
+    int GetNumLandmarks() const { return m_geometry.GetNumLandmarks(); }
+    void AddLandmark(const EPoint& sensor, const EPoint& world) { m_geometry.AddLandmark(sensor, world); }
+
+    /// These two keep the selection on its landmark, or drop it with it.
+    void RemoveLandmark(int index);
+    void EmptyLandmarks();
+
+    void Calibrate(int modes) { m_geometry.Calibrate(modes); }
+    int AutoCalibrateLandmarks(bool includeQuadratic = false);
+    int AutoCalibrateDotGrid(const EROIBW8* image, float pitchX, float pitchY, bool includeQuadratic = false);
+
+    template <class Pixel>
+    void SetupUnwarp(EUnwarpingLut* table, const EROI<Pixel>* source, bool interpolate = true) const
+    {
+        m_geometry.SetupUnwarp(table, source, interpolate);
+    }
+
+    template <class Pixel>
+    void Unwarp(const EUnwarpingLut* table, const EROI<Pixel>* source, EROI<Pixel>* destination,
+                bool interpolate = true) const
+    {
+        m_geometry.Unwarp(table, source, destination, interpolate);
+    }
+
+    template <class Pixel>
+    void Unwarp(const EROI<Pixel>* source, EROI<Pixel>* destination, bool interpolate = true) const
+    {
+        m_geometry.Unwarp(source, destination, interpolate);
+    }
+    /// @}
+
+    /// @name Landmarks on the display
+    /// @{
+
+    /// A black cross with a handle at each sensor point.
+    void DrawLandmarks(EDrawAdapter* adapter) const;
+
+    /// Draws, with the current pen, the links of a dot grid that can be followed from its origin.
+    void DrawLandmarkLinks(EDrawAdapter* adapter) const;
+
+    /// Selects the first landmark under the cursor of StartHitTest, or none.
+    void HitTestLandmarks();
+
+    /// Its index, or ELandmark::kNone.
+    int GetSelectedLandmark() const { return m_selectedLandmark; }
+
+    /// Moves the selected landmark, if there is one, to a display position.
+    void MoveSelectedLandmark(int x, int y);
     /// @}
 
     /// The lengths of the drawn axes, in world units. A Y length of 0 means the X length.
@@ -103,6 +152,7 @@ private:
     Axes m_axes;
     Display m_display;
     uint32_t m_drawnTypes = kAllTypes;
+    int m_selectedLandmark = ELandmark::kNone;
 };
 
 } // namespace Veltrane::Ambrix

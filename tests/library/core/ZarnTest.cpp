@@ -75,14 +75,14 @@ TEST(Solvers, SolveAKnownSystemAndRefuseASingularOne)
     EXPECT_THAT(byRows,
                 Pointwise(FloatNear(1e-5f), {-0.16f, 0.32f, 0.04f, 0.48f, 0.04f, -0.12f, 0.04f, -0.08f, 0.24f}));
 
-    std::vector<float> lowerTriangle = {4, 0, 0, 2, 5, 0, 1, 1, 3};
-    vector = {3, -5, 8};
-    Math::CholeskySolve(lowerTriangle.data(), 3, vector.data(), 3);
-    EXPECT_THAT(vector, Pointwise(FloatNear(1e-5f), solution));
+    std::vector<double> lowerTriangle = {4, 0, 0, 2, 5, 0, 1, 1, 3}, doubles = {3, -5, 8};
+    Math::CholeskySolve(lowerTriangle.data(), 3, doubles.data(), 3);
+    EXPECT_THAT(doubles, Pointwise(testing::DoubleNear(1e-12), solution));
 
     std::vector<float> ones(9, 1);
+    std::vector<double> nearlyOnes = {1, 1, 1, 1 + 1e-14};
     EXPECT_ERROR(Math::Solve3x3(ones.data(), 3, vector.data()), EError_SingularSystem);
-    EXPECT_ERROR(Math::CholeskySolve(std::vector(ones).data(), 3, vector.data(), 3), EError_SingularSystem);
+    EXPECT_ERROR(Math::CholeskySolve(nearlyOnes.data(), 2, doubles.data(), 2), EError_SingularSystem);
     EXPECT_ERROR(Math::GaussJordanSolveFloat(ones.data(), 3, vector.data(), 3), EError_SingularSystem);
 }
 
