@@ -16,8 +16,12 @@ constexpr int32_t kFirstRecordWithMinCounts = 2;
 
 void Gauge_PImpl::Serialize(ESerializer& serializer, bool present)
 {
-    int32_t version = serializer.IsWriting() ? kModelVersion : 0;
-    if (present || serializer.IsWriting())
+    // A format without the record is read without it, and so must be written without it.
+    if (!present && serializer.IsWriting())
+        return;
+
+    int32_t version = present ? kModelVersion : 0;
+    if (present)
         serializer.Serialize(version, "vernum_EGauge_PImpl");
 
     if (version >= kFirstRecordWithMinCounts)
