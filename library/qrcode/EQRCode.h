@@ -6,6 +6,8 @@
 namespace Veltrane::Ambrix
 {
 
+class DeviceContext;
+
 /// One QR code that a read found. It is a value, and stays valid after the next read.
 class EQRCode
 {
@@ -36,6 +38,11 @@ public:
     /// The origin, in its top image, of the ROI that was read.
     int GetRoiOrgX() const { return m_geometry.GetRoiOrgX(); }
     int GetRoiOrgY() const { return m_geometry.GetRoiOrgY(); }
+
+    /// Draws the lines between the modules, where they lie in the top image: Draw in magenta, DrawGrid with the current
+    /// pen. A point appears at (point + pan) x zoom, in the middle of its magnified pixel. A zoomY of 0 means zoomX.
+    void Draw(DeviceContext& context, float zoomX = 1, float zoomY = 0, float panX = 0, float panY = 0) const;
+    void DrawGrid(DeviceContext& context, float zoomX = 1, float zoomY = 0, float panX = 0, float panY = 0) const;
 
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 

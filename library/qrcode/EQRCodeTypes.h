@@ -36,4 +36,19 @@ enum EQRCodeEncoding : int
     EQRCodeEncoding_Kanji
 };
 
+/// Which rows and columns are scanned for finder patterns.
+enum EQRCodeScanPrecision : int
+{
+    EQRCodeScanPrecision_Automatic, ///< Fine for a search field of up to 640 x 480 pixels, else coarse.
+    EQRCodeScanPrecision_Fine,      ///< All of them.
+    EQRCodeScanPrecision_Coarse     ///< Every second one.
+};
+
+/// The shape that a finder pattern is taken to have.
+enum EQRCodePerspectiveMode : int
+{
+    EQRCodePerspectiveMode_Basic,   ///< A rectangle.
+    EQRCodePerspectiveMode_Improved ///< A parallelogram, for symbols that are sheared or seen at a slant.
+};
+
 } // namespace Veltrane::Ambrix

@@ -2,4 +2,4 @@
 
 // Reading QR codes.
 
-#include "qrcode/EQRCode.h"
+#include "qrcode/EQRCodeReader.h"

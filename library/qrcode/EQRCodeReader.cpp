@@ -1,0 +1,92 @@
+#include "qrcode/EQRCodeReader.h"
+
+#include "core/Zarn.h"
+#include "core/engine/Checks.h"
+#include "qrcode/internal/QRCodeError.h"
+#include "qrcode/internal/SymbolSampler.h"
+#include "qrcode/internal/decoder/SymbolDecoder.h"
+#include "qrcode/internal/locator/BasicSymbolLocator.h"
+#include "qrcode/internal/locator/ImprovedSymbolLocator.h"
+
+namespace Veltrane::Ambrix
+{
+
+using namespace ZarnQRCode;
+
+namespace
+{
+
+float CheckedFraction(float value, const char* messageIfBelow, const char* messageIfAbove)
+{
+    if (!(value >= 0))
+        ThrowQRCodeError(messageIfBelow);
+    if (value > 1)
+        ThrowQRCodeError(messageIfAbove);
+    return value;
+}
+
+std::vector<SymbolGeometry> LocateSymbols(EQRCodePerspectiveMode mode, const FinderPatternDetector& detector,
+                                          const LocatorSettings& settings)
+{
+    switch (mode)
+    {
+    case EQRCodePerspectiveMode_Basic: return BasicSymbolLocator(detector, settings).Locate();
+    case EQRCodePerspectiveMode_Improved: return ImprovedSymbolLocator(detector, settings).Locate();
+    }
+    ThrowQRCodeError("Invalid QR Code Reader Perspective Mode");
+}
+
+std::optional<DecodedSymbol> DecodeOnce(SampledModules modules)
+{
+    SymbolDecoder decoder(std::move(modules.moduleBits), std::move(modules.confidence));
+    decoder.SetLowConfidenceThreshold(0);
+    return decoder.Decode();
+}
+
+} // namespace
+
+void EQRCodeReader::SetMinimumIsotropy(float isotropy)
+{
+    m_minimumIsotropy =
+        CheckedFraction(isotropy, "SetMinPatternIsotropy isotropy < 0", "SetMinPatternIsotropy isotropy > 1");
+}
+
+void EQRCodeReader::SetMinimumScore(float score)
+{
+    m_minimumScore = CheckedFraction(score, "SetMinPatternScore score < 0", "SetMinPatternScore score > 1");
+}
+
+void EQRCodeReader::SetScanPrecision(EQRCodeScanPrecision precision)
+{
+    const bool isExplicit = precision == EQRCodeScanPrecision_Fine || precision == EQRCodeScanPrecision_Coarse;
+    m_scanPrecision = isExplicit ? precision : EQRCodeScanPrecision_Automatic;
+}
+
+std::vector<EQRCode> EQRCodeReader::Read() const
+{
+    Check(m_searchField && m_searchField->GetTopParent(), EError_NoImageAncestor);
+    const EROIBW8& field = *m_searchField;
+    const AngleUnitPelk degrees(EAngleUnit_Degrees);
+
+    const FinderPatternDetector detector(field, ScanStep(m_scanPrecision, field), m_minimumIsotropy);
+    const LocatorSettings settings{m_minimumScore, m_minimumVersion, m_maximumVersion};
+    SymbolSampler sampler(field, m_cellConfidenceThreshold);
+
+    std::vector<EQRCode> codes;
+    for (const SymbolGeometry& geometry : LocateSymbols(m_perspectiveMode, detector, settings))
+    {
+        const std::optional<DecodedSymbol> symbol = DecodeOnce(sampler.SampleGeometry(geometry));
+        if (symbol && (symbol->ratio || !m_filterOutUnreliable))
+            codes.push_back(symbol->ToResult(
+                {geometry.corners, geometry.finderCentres, field.GetTotalOrgX(), field.GetTotalOrgY()}));
+    }
+    return codes;
+}
+
+std::vector<EQRCode> EQRCodeReader::Read(const EROIBW8& field)
+{
+    SetSearchField(field);
+    return Read();
+}
+
+} // namespace Veltrane::Ambrix

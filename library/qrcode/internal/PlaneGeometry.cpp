@@ -1,0 +1,161 @@
+#include "qrcode/internal/PlaneGeometry.h"
+
+#include "core/Rounding.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace Veltrane::Ambrix::ZarnQRCode
+{
+
+DeviceRect BoundingBox(const Corners& corners)
+{
+    const auto [minX, maxX] = std::minmax({corners[0].X, corners[1].X, corners[2].X, corners[3].X});
+    const auto [minY, maxY] = std::minmax({corners[0].Y, corners[1].Y, corners[2].Y, corners[3].Y});
+    const int left = TruncateToInt(minX), top = TruncateToInt(minY);
+    return {left, top, std::max(RoundToNearest(maxX + 1), 0) - left, std::max(RoundToNearest(maxY + 1), 0) - top};
+}
+
+bool IsInsideRoi(const EPoint& point, const EBaseROI& roi)
+{
+    return point.X >= 0 && point.X <= static_cast<float>(roi.GetWidth()) && //
+           point.Y >= 0 && point.Y <= static_cast<float>(roi.GetHeight());
+}
+
+bool IsNearRoi(const Corners& corners, const EBaseROI& roi)
+{
+    const auto width = static_cast<float>(roi.GetWidth()), height = static_cast<float>(roi.GetHeight());
+    const float reach = std::max(width, height);
+    return std::all_of(corners.begin(), corners.end(), [&](const EPoint& corner) {
+        return corner.X >= -reach && corner.X <= width + reach && corner.Y >= -reach && corner.Y <= height + reach;
+    });
+}
+
+EPoint IntersectLines(const EPoint& p1, const EPoint& p2, const EPoint& p3, const EPoint& p4)
+{
+    const EPoint first = p1 - p2, second = p3 - p4;
+    return (second * p1.Cross(p2) - first * p3.Cross(p4)) / first.Cross(second);
+}
+
+EPoint IntersectLines(const ELine& first, const ELine& second)
+{
+    return IntersectLines(first.GetOrg(), first.GetEnd(), second.GetOrg(), second.GetEnd());
+}
+
+EPoint PerpendicularToLine(const EPoint& org, const EPoint& end, const EPoint& point)
+{
+    const EPoint along = UnitVector(end - org), toOrg = org - point;
+    return toOrg - along * toOrg.Dot(along);
+}
+
+float SegmentAngle(const EPoint& to, const EPoint& from)
+{
+    if (std::min({to.X, to.Y, from.X, from.Y}) < 0)
+        return 0;
+    const float angle = (to - from).Angle();
+    return angle < 0 ? angle + kFullTurn : angle;
+}
+
+float FoldAngleQuarter(float angle)
+{
+    const float excess = std::abs(angle) - kQuarterTurn / 2;
+    if (excess <= 0)
+        return angle;
+    const auto quarterTurns = static_cast<float>(1 + std::trunc(double{excess} / kQuarterTurn));
+    return angle - std::copysign(quarterTurns * kQuarterTurn, angle);
+}
+
+float MaxAbsSinCos(float angle)
+{
+    return std::max(std::abs(std::sin(angle)), std::abs(std::cos(angle)));
+}
+
+std::optional<float> AverageAngles(float first, float second, float tolerance)
+{
+    const float low = std::min(first, second), high = std::max(first, second);
+    for (const float other : {high, high - kQuarterTurn})
+        if (std::abs(other - low) <= tolerance)
+            return FoldAngleQuarter((low + other) * 0.5f);
+    return std::nullopt;
+}
+
+Corners CornersOf(const ERectangle& rectangle)
+{
+    Corners corners;
+    rectangle.GetCorners(corners[0], corners[1], corners[2], corners[3]);
+    return corners;
+}
+
+CornerVectors RectangleCornerVectors(const ERectangle& rectangle)
+{
+    const auto [topLeft, topRight, bottomLeft, bottomRight] = CornersOf(rectangle);
+    return {topRight - topLeft, bottomLeft - topLeft, bottomRight - topLeft, bottomLeft - topRight};
+}
+
+Alignment FindFacingSide(const ERectangle& rectangle, const EPoint& direction)
+{
+    constexpr float kMaxCosine = 0.06f;
+    const auto faces = [&](const EPoint& side) { return std::abs(CosineBetween(direction, side)) < kMaxCosine; };
+    const CornerVectors vectors = RectangleCornerVectors(rectangle);
+    if (faces(vectors.antiDiagonal) || faces(vectors.diagonal))
+        return Alignment::Diagonal;
+    return faces(vectors.sideY) ? Alignment::SideX : faces(vectors.sideX) ? Alignment::SideY : Alignment::None;
+}
+
+std::optional<LineFit> FitLine(std::span<const EPoint> points)
+{
+    if (points.size() < 2 || points.front() == points.back())
+        return std::nullopt;
+
+    const auto count = static_cast<float>(points.size());
+    const EPoint centroid = std::accumulate(points.begin(), points.end(), EPoint()) / count;
+    float xx = 0, xy = 0, yy = 0;
+    for (const EPoint& point : points)
+    {
+        const EPoint offset = point - centroid;
+        xx += offset.X * offset.X;
+        xy += offset.X * offset.Y;
+        yy += offset.Y * offset.Y;
+    }
+
+    LineFit fit;
+    fit.line.SetCenter(centroid);
+    fit.line.SetAngleRadians(ArcTangent(2 * xy, xx - yy) / 2);
+    fit.line.SetLength(points.back().Distance(points.front()));
+
+    const EPoint org = fit.line.GetOrg(), end = fit.line.GetEnd();
+    for (const EPoint& point : points)
+    {
+        const float distance = PerpendicularToLine(org, end, point).Norm();
+        fit.sumOfSquares += distance * distance;
+        fit.meanRelativeDistance += distance / fit.line.GetLength();
+    }
+    fit.meanRelativeDistance /= count;
+    return fit;
+}
+
+float RobustMean(std::span<const float> values)
+{
+    if (values.empty())
+        return 0;
+
+    const auto count = static_cast<float>(values.size());
+    const float mean = std::accumulate(values.begin(), values.end(), 0.0f) / count;
+    float sumOfSquares = 0;
+    for (const float value : values)
+        sumOfSquares += (value - mean) * (value - mean);
+    const float deviation = std::sqrt(sumOfSquares / count);
+
+    float sum = 0, kept = 0;
+    for (const float value : values)
+        if (std::abs(value - mean) <= deviation)
+        {
+            sum += value;
+            ++kept;
+        }
+
+    // Where all values lie exactly one deviation away, rounding can exclude them all.
+    return kept > 0 ? sum / kept : mean;
+}
+
+} // namespace Veltrane::Ambrix::ZarnQRCode

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "qrcode/internal/Grid2D.h"
+#include "qrcode/internal/PlaneGeometry.h"
+
+namespace Veltrane::Ambrix::ZarnQRCode
+{
+
+/// A located symbol, in pixels of the ROI that is read.
+struct SymbolGeometry
+{
+    Corners corners;                     ///< For an upright symbol: top right, top left, bottom left, bottom right.
+    std::array<EPoint, 3> finderCentres; ///< At the first three corners.
+    int version = 0;
+    bool inverted = false; ///< Light on dark.
+};
+
+/// The outline of a module: top left, top right, bottom right, bottom left.
+using ModuleCell = Corners;
+
+/// Where the modules of a symbol lie. Perspective is modelled by modules whose width changes linearly from one side of
+/// the symbol to the opposite one, in the ratio of the lengths of those sides.
+class ModuleCells
+{
+public:
+    explicit ModuleCells(const SymbolGeometry& geometry);
+
+    int Size() const { return m_nodes.Size() - 1; }
+
+    ModuleCell operator()(int x, int y) const
+    {
+        return {m_nodes(x, y), m_nodes(x + 1, y), m_nodes(x + 1, y + 1), m_nodes(x, y + 1)};
+    }
+
+private:
+    Grid2D<EPoint> m_nodes;
+};
+
+} // namespace Veltrane::Ambrix::ZarnQRCode

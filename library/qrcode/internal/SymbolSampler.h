@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/EImage.h"
+#include "core/drawing/DeviceGeometry.h"
+#include "qrcode/internal/SymbolGeometry.h"
+
+namespace Veltrane::Ambrix::ZarnQRCode
+{
+
+struct SampledModules
+{
+    Grid2D<bool> moduleBits;  ///< True for a module of the colour of the finder patterns' cores.
+    Grid2D<float> confidence; ///< From 0 at the threshold to 1 at the level of a finder pattern's modules, or beyond.
+};
+
+/// Turns the grey levels of a located symbol into modules.
+class SymbolSampler
+{
+public:
+    /// The ROI must have a top image. Only its pixels inside that image are read.
+    SymbolSampler(const EROIBW8& roi, float cellConfidenceThreshold);
+
+    /// The threshold follows the levels of the three finder patterns across the symbol. A module whose confidence stays
+    /// below the sampler's threshold is judged again, among its eight neighbours.
+    SampledModules SampleGeometry(const SymbolGeometry& geometry);
+
+    /// The mean of the inner half of a cell or, if that holds no pixel, the pixel nearest to its centre.
+    float MeasureCellLevel(const ModuleCell& cell);
+
+private:
+    /// The first and the last column that a cell covers in one row.
+    struct Span
+    {
+        int start, end;
+    };
+
+    void RasterizeQuad(const ModuleCell& cell);
+    void AddEdge(DevicePoint from, DevicePoint to);
+    std::optional<float> InnerMean(const ModuleCell& cell);
+    float NearestPixel(const EPoint& point) const;
+    Grid2D<float> MeasureCellLevels(const ModuleCells& cells);
+
+    const EROIBW8& m_roi;
+    DeviceRect m_readable;
+    float m_cellConfidenceThreshold;
+
+    // The rows of the cell that was rasterized last.
+    std::vector<Span> m_spans;
+    int m_firstRow = 0;
+};
+
+} // namespace Veltrane::Ambrix::ZarnQRCode

@@ -1,0 +1,157 @@
+#include "qrcode/internal/locator/BasicSymbolLocator.h"
+
+#include "core/Rounding.h"
+#include "qrcode/internal/locator/FinderRectangle.h"
+
+namespace Veltrane::Ambrix::ZarnQRCode
+{
+namespace
+{
+
+// How far the template search reaches: a share of the pattern's size, degrees, and scale factors.
+constexpr float kWindowMargin = 0.05f;
+constexpr float kAngleRange = 10;
+constexpr float kMinScale = 0.9f;
+constexpr float kMaxScale = 1.1f;
+
+/// The two patterns of a pair are turned alike to within 15 degrees.
+constexpr float kPairAngleTolerance = 0.2617994f;
+
+bool AreAlike(const MatchedFinderPattern& first, const MatchedFinderPattern& second, float minSizeRatio)
+{
+    return first.inverted == second.inverted &&
+           SizeRatio(first.rectangle.GetSizeX(), second.rectangle.GetSizeX()) >= minSizeRatio &&
+           SizeRatio(first.rectangle.GetSizeY(), second.rectangle.GetSizeY()) >= minSizeRatio;
+}
+
+} // namespace
+
+bool MatchedFinderPattern::Resembles(const MatchedFinderPattern& other) const
+{
+    return AreAlike(*this, other, 0.9f);
+}
+
+bool MatchedFinderPattern::IsSameAs(const MatchedFinderPattern& other) const
+{
+    const EPoint smaller(std::min(rectangle.GetSizeX(), other.rectangle.GetSizeX()),
+                         std::min(rectangle.GetSizeY(), other.rectangle.GetSizeY()));
+    return AreAlike(*this, other, 0.5f) && IsWithin(rectangle, other.rectangle, smaller / kFinderPerCore);
+}
+
+int BasicSymbolLocator::ConfirmPatterns()
+{
+    m_uniquePatterns.clear();
+    for (const FinderPattern& pattern : m_detector.GetFinderPatterns())
+        if (const std::optional<MatchedFinderPattern> matched = VerifyFinderPattern(pattern))
+            MergePattern(m_uniquePatterns, *matched);
+    return static_cast<int>(m_uniquePatterns.size());
+}
+
+std::optional<FinderMatch> BasicSymbolLocator::MatchFinderTemplate(const ERectangle& rectangle, bool inverted) const
+{
+    const int width = TruncateToInt(rectangle.GetSizeX()), height = TruncateToInt(rectangle.GetSizeY());
+    if (IsTooLargeForFinder(width, height, m_roi))
+        return std::nullopt;
+
+    EMatcher matcher;
+    matcher.SetMinAngle(rectangle.GetAngle() - kAngleRange);
+    matcher.SetMaxAngle(rectangle.GetAngle() + kAngleRange);
+    matcher.SetMinScale(kMinScale);
+    matcher.SetMaxScale(kMaxScale);
+    return MatchInWindow(matcher, DrawFinderTemplate(width, height, 0, inverted), m_roi,
+                         SearchWindow(CornersOf(rectangle), kWindowMargin, m_roi), m_settings.minPatternScore);
+}
+
+std::optional<MatchedFinderPattern> BasicSymbolLocator::VerifyFinderPattern(const FinderPattern& pattern) const
+{
+    const ERectangle refined = RefineFinderPattern(pattern, m_detector);
+    const std::optional<FinderMatch> match = MatchFinderTemplate(refined, pattern.IsInverted());
+    if (!match)
+        return std::nullopt;
+
+    // The runs are chords along the axes, so the sides follow from the better angle.
+    const EPoint size = EPoint(pattern.sizeX, pattern.sizeY) * MaxAbsSinCos(Zarn::ToRadians(match->angle));
+    return MatchedFinderPattern{{match->centre, size.X, size.Y, match->angle}, pattern.IsInverted(), match->score};
+}
+
+std::vector<int> BasicSymbolLocator::FindThirds(int first, int second)
+{
+    const bool inverted = m_uniquePatterns[first].inverted;
+    const ERectangle one = m_uniquePatterns[first].rectangle, other = m_uniquePatterns[second].rectangle;
+    const std::optional<float> angle =
+        AverageAngles(one.GetAngleRadians(), other.GetAngleRadians(), kPairAngleTolerance);
+    if (!angle || m_uniquePatterns[second].inverted != inverted)
+        return {};
+
+    Alignment alignment = FindFacingSide(one, other - one);
+    if (alignment == Alignment::None)
+        alignment = FindFacingSide(other, other - one);
+    if (alignment == Alignment::None)
+        return {};
+
+    const float sizeX = (one.GetSizeX() + other.GetSizeX()) / 2, sizeY = (one.GetSizeY() + other.GetSizeY()) / 2;
+    const Prediction prediction =
+        alignment == Alignment::Diagonal
+            ? PredictThirdFromDiagonal(one, other)
+            : PredictThirdFromSide(one, other, alignment == Alignment::SideX ? sizeY / sizeX : sizeX / sizeY);
+    const EPoint tolerance = PredictionTolerance(prediction.way, {sizeY / 3, sizeX / 3});
+
+    std::vector<int> thirds;
+    for (const EPoint& place : prediction.places)
+        if (IsInsideRoi(place, m_roi))
+            if (const auto third =
+                    LookUpThirdPattern({{place, sizeX, sizeY, Zarn::FromRadians(*angle)}, inverted}, tolerance))
+                thirds.push_back(*third);
+    return thirds;
+}
+
+BasicSymbolLocator::Prediction BasicSymbolLocator::PredictThirdFromSide(const ERectangle& first,
+                                                                        const ERectangle& second, float proportion)
+{
+    const EPoint along = (first - second) * proportion, across(along.Y, -along.X);
+    return {{first + across, first - across, second + across, second - across}, across};
+}
+
+BasicSymbolLocator::Prediction BasicSymbolLocator::PredictThirdFromDiagonal(const ERectangle& first,
+                                                                            const ERectangle& second)
+{
+    const EPoint axis =
+        UnitVector(RectangleCornerVectors(first).sideX).Middle(UnitVector(RectangleCornerVectors(second).sideX));
+    const EPoint way = axis * axis.Dot(first - second);
+    return {{first - way, second + way}, way};
+}
+
+std::optional<int> BasicSymbolLocator::LookUpThirdPattern(MatchedFinderPattern predicted, const EPoint& tolerance)
+{
+    if (const std::optional<int> listed = FindMatchingPattern(m_uniquePatterns, predicted, tolerance))
+        return listed;
+
+    const std::optional<FinderMatch> match = MatchFinderTemplate(predicted.rectangle, predicted.inverted);
+    if (!match)
+        return std::nullopt;
+    predicted.rectangle.SetCenter(match->centre);
+    predicted.rectangle.SetAngle(match->angle);
+    predicted.score = match->score;
+    m_uniquePatterns.push_back(predicted);
+    return static_cast<int>(m_uniquePatterns.size()) - 1;
+}
+
+FinderShape BasicSymbolLocator::ShapeOf(int pattern) const
+{
+    const ERectangle& rectangle = m_uniquePatterns[pattern].rectangle;
+    const CornerVectors vectors = RectangleCornerVectors(rectangle);
+    return {.centre = rectangle.GetCenter(),
+            .corners = CornersOf(rectangle),
+            .sideX = vectors.sideX,
+            .sideY = vectors.sideY,
+            .sizeX = rectangle.GetSizeX(),
+            .sizeY = rectangle.GetSizeY(),
+            .inverted = m_uniquePatterns[pattern].inverted};
+}
+
+EPoint BasicSymbolLocator::EstimateFourthCorner(const SymbolFrame& frame) const
+{
+    return frame.ExtendSides().Middle(frame.CompleteParallelogram());
+}
+
+} // namespace Veltrane::Ambrix::ZarnQRCode

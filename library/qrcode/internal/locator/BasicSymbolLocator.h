@@ -1,0 +1,54 @@
+#pragma once
+
+#include "qrcode/internal/locator/FinderTemplate.h"
+#include "qrcode/internal/locator/SymbolLocator.h"
+
+namespace Veltrane::Ambrix::ZarnQRCode
+{
+
+/// A finder pattern of the basic perspective mode.
+struct MatchedFinderPattern
+{
+    ERectangle rectangle;
+    bool inverted = false;
+    float score = 0; ///< Of the template match.
+
+    EPoint Centre() const { return rectangle.GetCenter(); }
+
+    /// The same polarity, and sizes within a tenth.
+    bool Resembles(const MatchedFinderPattern& other) const;
+
+    /// The same polarity, sizes within a factor of 2, and centres within three modules.
+    bool IsSameAs(const MatchedFinderPattern& other) const;
+};
+
+/// The basic perspective mode, in which a finder pattern is a turned rectangle.
+class BasicSymbolLocator : public SymbolLocator
+{
+public:
+    using SymbolLocator::SymbolLocator;
+
+private:
+    /// The places where a third pattern may lie.
+    struct Prediction
+    {
+        std::vector<EPoint> places;
+        EPoint way; ///< From a pattern of the pair to one of the places.
+    };
+
+    int ConfirmPatterns() override;
+    std::vector<int> FindThirds(int first, int second) override;
+    FinderShape ShapeOf(int pattern) const override;
+    EPoint EstimateFourthCorner(const SymbolFrame& frame) const override;
+    EdgeMeasurement GetEdgeMeasurement() const override { return {.share = 1, .minSamples = 0}; }
+
+    std::optional<FinderMatch> MatchFinderTemplate(const ERectangle& rectangle, bool inverted) const;
+    std::optional<MatchedFinderPattern> VerifyFinderPattern(const FinderPattern& pattern) const;
+    static Prediction PredictThirdFromSide(const ERectangle& first, const ERectangle& second, float proportion);
+    static Prediction PredictThirdFromDiagonal(const ERectangle& first, const ERectangle& second);
+    std::optional<int> LookUpThirdPattern(MatchedFinderPattern predicted, const EPoint& tolerance);
+
+    std::vector<MatchedFinderPattern> m_uniquePatterns;
+};
+
+} // namespace Veltrane::Ambrix::ZarnQRCode

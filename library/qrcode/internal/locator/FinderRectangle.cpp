@@ -1,0 +1,82 @@
+#include "qrcode/internal/locator/FinderRectangle.h"
+
+#include "qrcode/internal/PlaneGeometry.h"
+
+namespace Veltrane::Ambrix::ZarnQRCode
+{
+namespace
+{
+
+// All in modules.
+constexpr float kProbeOffsets[] = {-1.2f, -0.6f, 0, 0.6f, 1.2f};
+constexpr float kProbeTolerance = 0.9f;
+constexpr float kCoreReach = kCoreModules / 2.0f;
+
+struct CoreEdge
+{
+    bool isVertical;
+    float side;  ///< -1 before the centre, 1 beyond it.
+    float angle; ///< From its last point to its first, in an upright pattern.
+};
+
+constexpr CoreEdge kCoreEdges[] = {
+    {true, -1, 3 * kQuarterTurn}, {true, 1, 3 * kQuarterTurn}, {false, 1, kHalfTurn}, {false, -1, kHalfTurn}};
+
+std::vector<EPoint> FindEdgePoints(const CoreEdge& edge, const FinderPattern& pattern,
+                                   const FinderPatternDetector& detector)
+{
+    const EPoint module = pattern.ModuleSize();
+    const bool rising = (edge.side > 0) != pattern.IsInverted();
+    std::vector<EPoint> points;
+    for (const float along : kProbeOffsets)
+    {
+        const float across = edge.side * kCoreReach;
+        if (edge.isVertical)
+        {
+            const EPoint probe = pattern.centre + EPoint(across * module.X, along * module.Y);
+            if (const auto x = detector.FindRowTransition(probe, rising, kProbeTolerance * module.X))
+                points.emplace_back(*x, probe.Y);
+        }
+        else
+        {
+            const EPoint probe = pattern.centre + EPoint(along * module.X, across * module.Y);
+            if (const auto y = detector.FindColumnTransition(probe, rising, kProbeTolerance * module.Y))
+                points.emplace_back(probe.X, *y);
+        }
+    }
+    return points;
+}
+
+/// Appends the turn of each step along an edge. A step past a corner of the core runs a quarter turn off the others,
+/// and is brought back.
+void AppendEdgeRunAngles(std::span<const EPoint> points, float uprightAngle, std::vector<float>& angles)
+{
+    float sum = 0;
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+    {
+        const float reference = i > 0 ? sum / float(i) : RobustMean(angles);
+        float angle = SegmentAngle(points[i], points[i + 1]) - uprightAngle;
+        if (angle - reference > kQuarterTurn / 2)
+            angle -= kQuarterTurn;
+        if (angle - reference < -kQuarterTurn / 2)
+            angle += kQuarterTurn;
+        angles.push_back(angle);
+        sum += angle;
+    }
+}
+
+} // namespace
+
+ERectangle RefineFinderPattern(const FinderPattern& pattern, const FinderPatternDetector& detector)
+{
+    std::vector<float> angles;
+    for (const CoreEdge& edge : kCoreEdges)
+        AppendEdgeRunAngles(FindEdgePoints(edge, pattern, detector), edge.angle, angles);
+
+    const float angle = FoldAngleQuarter(RobustMean(angles)), sidePerChord = MaxAbsSinCos(angle);
+    ERectangle rectangle(pattern.centre, pattern.sizeX * sidePerChord, pattern.sizeY * sidePerChord);
+    rectangle.SetAngleRadians(angle);
+    return rectangle;
+}
+
+} // namespace Veltrane::Ambrix::ZarnQRCode

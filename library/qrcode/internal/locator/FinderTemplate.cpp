@@ -1,0 +1,131 @@
+#include "qrcode/internal/locator/FinderTemplate.h"
+
+#include "core/EException.h"
+#include "core/Rounding.h"
+#include "qrcode/internal/FinderModules.h"
+
+namespace Veltrane::Ambrix::ZarnQRCode
+{
+namespace
+{
+
+constexpr float kSharpDarkLevel = 128;
+constexpr float kAntialiasedDarkLevel = 8;
+constexpr float kLightLevel = 255;
+
+/// How a row or a column of pixels divides between one module and the next.
+struct Coverage
+{
+    int module = 0;
+    float share = 1;
+    float nextShare = 0;
+};
+
+using CoverageRule = Coverage (*)(int pixel, float moduleSize);
+
+Coverage SharpCoverage(int pixel, float moduleSize)
+{
+    int module = 0;
+    while (module + 1 < kFinderModules && pixel >= RoundToNearest(float(module + 1) * moduleSize))
+        ++module;
+    return {module};
+}
+
+Coverage AreaCoverage(int pixel, float moduleSize)
+{
+    const float start = float(pixel) / moduleSize, end = float(pixel + 1) / moduleSize;
+    const int module = TruncateToInt(start), border = TruncateToInt(end);
+    if (border == module || module + 1 >= kFinderModules)
+        return {module};
+    const float before = float(border) - start, after = end - float(border);
+    return {module, before / (before + after), after / (before + after)};
+}
+
+/// The column at which a row of the pattern starts.
+int RowLead(int y, int height, float shear)
+{
+    const int lead = RoundToNearest(shear - float(y) * (shear / float(height)));
+    return std::max(shear < 0 ? lead - TruncateToInt(shear) : lead, 0);
+}
+
+EImageBW8 Draw(int width, int height, float shear, bool inverted, float darkLevel, CoverageRule coverageOf)
+{
+    const auto finderModuleValue = [&](int column, int row) {
+        return IsDarkFinderModule(column, row) != inverted ? darkLevel : kLightLevel;
+    };
+
+    EImageBW8 image(width + Math::CeilToInt(std::abs(shear)), height);
+    std::vector<Coverage> columns;
+    for (int x = 0; x < width; ++x)
+        columns.push_back(coverageOf(x, float(width) / kFinderModules));
+
+    for (int y = 0; y < height && width > 0; ++y)
+    {
+        const Coverage row = coverageOf(y, float(height) / kFinderModules);
+        uint8_t* pixel = image.PixelAt(RowLead(y, height, shear), y);
+        for (const Coverage& column : columns)
+            *pixel++ = static_cast<uint8_t>(
+                column.share * row.share * finderModuleValue(column.module, row.module) +
+                column.nextShare * row.share * finderModuleValue(column.module + 1, row.module) +
+                column.share * row.nextShare * finderModuleValue(column.module, row.module + 1) +
+                column.nextShare * row.nextShare * finderModuleValue(column.module + 1, row.module + 1));
+    }
+    return image;
+}
+
+} // namespace
+
+EImageBW8 DrawFinderTemplate(int width, int height, float shear, bool inverted)
+{
+    return Draw(width, height, shear, inverted, kSharpDarkLevel, SharpCoverage);
+}
+
+EImageBW8 DrawFinderTemplateAntialiased(int width, int height, float shear, bool inverted)
+{
+    return Draw(width, height, shear, inverted, kAntialiasedDarkLevel, AreaCoverage);
+}
+
+DeviceRect SearchWindow(const Corners& corners, float margin, const EBaseROI& roi)
+{
+    const DeviceRect box = BoundingBox(corners);
+    const float marginX = float(box.width) * margin, marginY = float(box.height) * margin;
+    const int left = std::max(TruncateToInt(float(box.left) - marginX), 0);
+    const int top = std::max(TruncateToInt(float(box.top) - marginY), 0);
+    return {left, top, std::min(TruncateToInt(float(box.Right()) + marginX), roi.GetWidth()) - left,
+            std::min(TruncateToInt(float(box.Bottom()) + marginY), roi.GetHeight()) - top};
+}
+
+bool IsTooLargeForFinder(int width, int height, const EBaseROI& roi)
+{
+    return std::min(width, height) > std::max(roi.GetWidth(), roi.GetHeight()) / 2;
+}
+
+std::optional<FinderMatch> MatchInWindow(EMatcher& matcher, const EImageBW8& finderTemplate, const EROIBW8& roi,
+                                         DeviceRect window, float minScore)
+{
+    if (window.IsEmpty())
+        return std::nullopt;
+
+    // The parent is as it was once the window has left it again.
+    const EROIBW8 searched(const_cast<EROIBW8*>(&roi), window.left, window.top, window.width, window.height);
+    if (!searched.FitsInImage())
+        return std::nullopt;
+    try
+    {
+        matcher.LearnPattern(&finderTemplate);
+        matcher.Match(&searched);
+    }
+    catch (const EException&)
+    {
+        return std::nullopt; // a tiny false pattern must not end the search for the true ones
+    }
+
+    if (matcher.GetNumPositions() == 0)
+        return std::nullopt;
+    const EMatchPosition best = matcher.GetPosition(0);
+    if (best.Score < minScore || best.Score == 0)
+        return std::nullopt;
+    return FinderMatch{{best.CenterX + float(window.left), best.CenterY + float(window.top)}, best.Angle, best.Score};
+}
+
+} // namespace Veltrane::Ambrix::ZarnQRCode

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "matching/EMatcher.h"
+#include "qrcode/internal/PlaneGeometry.h"
+
+// Ideal finder patterns, and the search for them that confirms a candidate.
+
+namespace Veltrane::Ambrix::ZarnQRCode
+{
+
+/// A finder pattern with sharp edges, in the grey levels 128 and 255. The shear is how many pixels its top lies to the
+/// right of its bottom: the image is that much wider than the pattern, and 0 beside it.
+EImageBW8 DrawFinderTemplate(int width, int height, float shear, bool inverted);
+
+/// The same in the levels 8 and 255, which a pixel mixes by the shares of its area.
+EImageBW8 DrawFinderTemplateAntialiased(int width, int height, float shear, bool inverted);
+
+/// The bounding box of corners that are near the ROI, grown on each side by a share of its size and clipped to the ROI.
+DeviceRect SearchWindow(const Corners& corners, float margin, const EBaseROI& roi);
+
+/// True if even the shorter side is more than half as long as the ROI: no symbol with such a pattern would fit.
+bool IsTooLargeForFinder(int width, int height, const EBaseROI& roi);
+
+struct FinderMatch
+{
+    EPoint centre; ///< In the ROI, counted from the outer corner of its first pixel.
+    float angle;   ///< In the current unit.
+    float score;
+};
+
+/// The best match in a window of the ROI, with a matcher whose ranges are set. Nothing if its score is too low, if the
+/// window is empty or leaves the image, or if the matcher refuses the template.
+std::optional<FinderMatch> MatchInWindow(EMatcher& matcher, const EImageBW8& finderTemplate, const EROIBW8& roi,
+                                         DeviceRect window, float minScore);
+
+} // namespace Veltrane::Ambrix::ZarnQRCode

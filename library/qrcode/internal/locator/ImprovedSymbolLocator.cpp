@@ -1,0 +1,156 @@
+#include "qrcode/internal/locator/ImprovedSymbolLocator.h"
+
+#include "core/Rounding.h"
+#include "qrcode/internal/locator/FinderOutline.h"
+
+namespace Veltrane::Ambrix::ZarnQRCode
+{
+namespace
+{
+
+// How far the template search reaches: a share of the pattern's size, degrees, and scale factors.
+constexpr float kWindowMargin = 0.1f;
+constexpr float kAngleRange = 5;
+constexpr float kMinScale = 0.95f;
+constexpr float kMaxScale = 1.15f;
+
+/// Between the black beside a sheared template and the level of its dark modules.
+constexpr uint32_t kDontCareThreshold = 4;
+
+} // namespace
+
+bool MatchedFinderQuad::Resembles(const MatchedFinderQuad& other) const
+{
+    return inverted == other.inverted && IsSimilarQuad(quad, other.quad);
+}
+
+bool MatchedFinderQuad::IsSameAs(const MatchedFinderQuad& other) const
+{
+    const EPoint smaller(std::min(quad.SideLength(), other.quad.SideLength()),
+                         std::min(quad.SideHeight(), other.quad.SideHeight()));
+    return IsWithin(Centre(), other.Centre(), smaller / kFinderPerCore) && Resembles(other);
+}
+
+int ImprovedSymbolLocator::ConfirmPatterns()
+{
+    m_uniqueQuads.clear();
+    for (const FinderPattern& pattern : m_detector.GetFinderPatterns())
+        if (const std::optional<PatternQuad> outline = BuildOutline(pattern, m_roi))
+            if (const std::optional<FinderMatch> match = MatchFinderQuad(*outline, pattern.IsInverted()))
+                MergePattern(m_uniqueQuads, {*outline, pattern.IsInverted(), match->score});
+    return static_cast<int>(m_uniqueQuads.size());
+}
+
+std::optional<FinderMatch> ImprovedSymbolLocator::MatchFinderQuad(const PatternQuad& quad, bool inverted) const
+{
+    const DeviceRect window = SearchWindow(quad.GetCorners(), kWindowMargin, m_roi);
+    if (IsTooLargeForFinder(window.width, window.height, m_roi))
+        return std::nullopt;
+
+    EMatcher matcher;
+    matcher.SetDontCareThreshold(kDontCareThreshold);
+    matcher.SetMinAngle(Zarn::FromRadians(quad.ReferenceAngle()) - kAngleRange);
+    matcher.SetMaxAngle(Zarn::FromRadians(quad.ReferenceAngle()) + kAngleRange);
+    matcher.SetMinScaleX(kMinScale);
+    matcher.SetMaxScaleX(kMaxScale);
+    matcher.SetMinScaleY(kMinScale);
+    matcher.SetMaxScaleY(kMaxScale);
+    matcher.SetMaxInitialPositions(1);
+    const EImageBW8 finderTemplate = DrawFinderTemplateAntialiased(
+        RoundToNearest(quad.SideLength()), RoundToNearest(quad.SideHeight()), quad.Shear(), inverted);
+    return MatchInWindow(matcher, finderTemplate, m_roi, window, m_settings.minPatternScore);
+}
+
+std::vector<int> ImprovedSymbolLocator::FindThirds(int first, int second)
+{
+    const MatchedFinderQuad one = m_uniqueQuads[first], other = m_uniqueQuads[second];
+    if (!one.Resembles(other))
+        return {};
+
+    const EPoint way = other.Centre() - one.Centre();
+    Alignment alignment = FindParallelSide(one.quad, way);
+    if (alignment == Alignment::None)
+        alignment = FindParallelSide(other.quad, way);
+    if (alignment == Alignment::None)
+        return {};
+
+    const Prediction prediction = alignment == Alignment::Diagonal ? PredictThirdsAcross(one.quad, other.quad)
+                                                                   : PredictThirdsBeside(one.quad, other.quad);
+    const EPoint tolerance = PredictionTolerance(way, {prediction.leastTolerance, prediction.leastTolerance});
+
+    std::vector<int> thirds;
+    for (const EPoint& place : prediction.places)
+    {
+        if (!IsInsideRoi(place, m_roi))
+            continue;
+        MatchedFinderQuad predicted = one;
+        predicted.quad.MoveTo(place);
+        if (const std::optional<int> third = FindOrSearchThird(predicted, tolerance))
+            thirds.push_back(*third);
+    }
+    return thirds;
+}
+
+// The symbol has the proportions of its finder pattern.
+ImprovedSymbolLocator::Prediction ImprovedSymbolLocator::PredictThirdsBeside(const PatternQuad& first,
+                                                                             const PatternQuad& second)
+{
+    const EPoint start = first.Centroid(), end = second.Centroid(), way = end - start;
+    const CornerVectors sides = first.Directions();
+    const float length = first.SideLength(), height = first.SideHeight();
+    const bool alongBase = std::abs(CosineBetween(way, sides.sideY)) < std::abs(CosineBetween(way, sides.sideX));
+    const EPoint across =
+        (alongBase ? UnitVector(sides.sideY) * (height / length) : UnitVector(sides.sideX) * (length / height)) *
+        way.Norm();
+    return {{start + across, start - across, end + across, end - across}, (length + height) / 2 / kFinderPerCore};
+}
+
+ImprovedSymbolLocator::Prediction ImprovedSymbolLocator::PredictThirdsAcross(const PatternQuad& first,
+                                                                             const PatternQuad& second)
+{
+    const CornerVectors sides = first.Directions();
+    CornerVectors others = second.Directions();
+    if (!(CosineBetween(sides.sideX, others.sideY) < CosineBetween(sides.sideX, others.sideX)))
+        std::swap(others.sideX, others.sideY);
+
+    const EPoint start = first.Centroid(), end = second.Centroid();
+    const EPoint sideX = sides.sideX.Middle(others.sideX), sideY = sides.sideY.Middle(others.sideY);
+    return {{IntersectLines(start, start + sideX, end, end + sideY),
+             IntersectLines(start, start + sideY, end, end + sideX)},
+            std::max(first.SideLength(), first.SideHeight()) / kFinderModules};
+}
+
+std::optional<int> ImprovedSymbolLocator::FindOrSearchThird(MatchedFinderQuad predicted, const EPoint& tolerance)
+{
+    if (const std::optional<int> listed = FindMatchingPattern(m_uniqueQuads, predicted, tolerance))
+        return listed;
+
+    const std::optional<FinderMatch> match = MatchFinderQuad(predicted.quad, predicted.inverted);
+    if (!match)
+        return std::nullopt;
+    predicted.quad.RotateTo(Zarn::ToRadians(match->angle), match->centre);
+    predicted.score = match->score;
+    m_uniqueQuads.push_back(predicted);
+    return static_cast<int>(m_uniqueQuads.size()) - 1;
+}
+
+FinderShape ImprovedSymbolLocator::ShapeOf(int pattern) const
+{
+    const PatternQuad& quad = m_uniqueQuads[pattern].quad;
+    const CornerVectors vectors = quad.Directions();
+    return {.centre = quad.Centroid(),
+            .corners = quad.GetCorners(),
+            .sideX = vectors.sideX,
+            .sideY = vectors.sideY,
+            .sizeX = quad.SideLength(),
+            .sizeY = quad.SideHeight(),
+            .inverted = m_uniqueQuads[pattern].inverted};
+}
+
+EPoint ImprovedSymbolLocator::EstimateFourthCorner(const SymbolFrame& frame) const
+{
+    const EPoint extended = frame.ExtendSides(), completed = frame.CompleteParallelogram();
+    return completed.Distance(frame.TopLeft()) < extended.Distance(frame.TopLeft()) ? extended : completed;
+}
+
+} // namespace Veltrane::Ambrix::ZarnQRCode

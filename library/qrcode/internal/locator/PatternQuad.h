@@ -1,0 +1,55 @@
+#pragma once
+
+#include "qrcode/internal/PlaneGeometry.h"
+
+namespace Veltrane::Ambrix::ZarnQRCode
+{
+
+/// The outline of a finder pattern that may be sheared.
+///
+/// Its base is the flatter of the two sides at its lowest corner, and runs from the reference corner to the right.
+class PatternQuad
+{
+public:
+    /// The corners go round clockwise on the screen.
+    explicit PatternQuad(const Corners& corners);
+
+    const Corners& GetCorners() const { return m_corners; }
+    EPoint Centroid() const { return ZarnQRCode::Centroid(m_corners); }
+
+    /// Of the base as it was first, in radians.
+    float ReferenceAngle() const { return m_referenceAngle; }
+
+    /// From the reference corner: sideX along the base, sideY upwards.
+    CornerVectors Directions() const;
+
+    float SideLength() const { return Directions().sideX.Norm(); }
+
+    /// How far the corner above the reference corner lies from the base, and along it.
+    float SideHeight() const;
+    float Shear() const;
+
+    /// About the centroid.
+    PatternQuad Scaled(float factor) const;
+
+    void MoveTo(const EPoint& centroid);
+
+    /// Turns the quad by the difference between an angle in radians and the reference angle, and moves it.
+    void RotateTo(float angle, const EPoint& centroid);
+
+private:
+    const EPoint& Corner(int index) const { return m_corners[(index + 4) % 4]; }
+
+    Corners m_corners;
+    int m_referenceCorner = 0;
+    float m_referenceAngle = 0;
+};
+
+/// True if, seen from the centroids, corresponding corners differ by at most 45 degrees and a quarter of their
+/// distance.
+bool IsSimilarQuad(const PatternQuad& first, const PatternQuad& second);
+
+/// Decides by what the direction is parallel to, within 26 degrees. The diagonals come first.
+Alignment FindParallelSide(const PatternQuad& quad, const EPoint& direction);
+
+} // namespace Veltrane::Ambrix::ZarnQRCode

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "qrcode/internal/detector/FinderPatternDetector.h"
+#include "qrcode/internal/locator/SymbolFrame.h"
+
+namespace Veltrane::Ambrix::ZarnQRCode
+{
+
+struct LocatorSettings
+{
+    float minPatternScore;
+    int minVersion;
+    int maxVersion;
+};
+
+/// Assembles a detector's finder patterns into symbols. The angle unit must be degrees.
+///
+/// The patterns are confirmed and merged; each two that can belong to one symbol predict where its third must lie; and
+/// each three give a frame. A perspective mode says what shape a pattern has, and supplies those steps for that shape.
+/// Patterns are named by their indices in the mode's list.
+class SymbolLocator
+{
+public:
+    SymbolLocator(const FinderPatternDetector& detector, const LocatorSettings& settings)
+        : m_detector(detector), m_roi(detector.GetRoi()), m_settings(settings)
+    {
+    }
+    virtual ~SymbolLocator() = default;
+
+    /// One geometry for each three patterns that frame a symbol of a wanted version.
+    std::vector<SymbolGeometry> Locate();
+
+protected:
+    /// How much of the two edges towards the fourth corner is measured, and how many samples each must give.
+    struct EdgeMeasurement
+    {
+        float share;
+        int minSamples;
+    };
+
+    /// Lists the detector's patterns that match a template, each once, and returns their number.
+    virtual int ConfirmPatterns() = 0;
+
+    /// The patterns that complete two others; none if those are no pair. One that is not listed yet is searched for
+    /// where it is predicted, and appended.
+    virtual std::vector<int> FindThirds(int first, int second) = 0;
+
+    virtual FinderShape ShapeOf(int pattern) const = 0;
+    virtual EPoint EstimateFourthCorner(const SymbolFrame& frame) const = 0;
+    virtual EdgeMeasurement GetEdgeMeasurement() const = 0;
+
+    const FinderPatternDetector& m_detector;
+    const EROIBW8& m_roi;
+    LocatorSettings m_settings;
+
+private:
+    using FinderPatternTriplet = std::array<int, 3>;
+
+    std::vector<FinderPatternTriplet> FindTriplets(int patternCount);
+    std::optional<SymbolGeometry> BuildSymbolCandidate(const FinderPatternTriplet& triplet) const;
+};
+
+/// Appends a pattern to a list, unless it is the same as one there. Of those two the higher score stays.
+template <class Pattern>
+void MergePattern(std::vector<Pattern>& unique, const Pattern& pattern)
+{
+    const auto twin =
+        std::find_if(unique.begin(), unique.end(), [&](const Pattern& listed) { return pattern.IsSameAs(listed); });
+    if (twin == unique.end())
+        unique.push_back(pattern);
+    else if (twin->score < pattern.score)
+        *twin = pattern;
+}
+
+/// The index of the listed pattern that resembles a predicted one and lies nearest to it, within a tolerance.
+template <class Pattern>
+std::optional<int> FindMatchingPattern(const std::vector<Pattern>& unique, const Pattern& predicted,
+                                       const EPoint& tolerance)
+{
+    const EPoint target = predicted.Centre();
+    std::optional<int> nearest;
+    for (int i = 0; i < std::ssize(unique); ++i)
+        if (IsWithin(unique[i].Centre(), target, tolerance) && predicted.Resembles(unique[i]) &&
+            (!nearest || unique[i].Centre().Distance(target) < unique[*nearest].Centre().Distance(target)))
+            nearest = i;
+    return nearest;
+}
+
+/// How far a third pattern may lie from its prediction: a tenth of the way there, but at least a given distance.
+EPoint PredictionTolerance(const EPoint& way, const EPoint& least);
+
+} // namespace Veltrane::Ambrix::ZarnQRCode

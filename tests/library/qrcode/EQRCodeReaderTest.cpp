@@ -1,0 +1,292 @@
+#include "qrcode/QRCode.h"
+
+#include "core/Zarn.h"
+#include "core/drawing/ImageDC.h"
+#include "support/Images.h"
+#include "support/Points.h"
+#include "support/symbols/SymbolRenderer.h"
+#include "support/symbols/TestEncoders.h"
+
+#include <set>
+
+using namespace Veltrane::Ambrix;
+using namespace Veltrane::Testing;
+
+namespace
+{
+
+using Messages = std::multiset<std::string>;
+
+ModulePattern Symbol(const std::string& text, int version, QrLevel level = QrLevel::M)
+{
+    return EncodeWithQrEncode({{QrMode::Byte, text}}, {version, level});
+}
+
+Messages MessagesOf(const std::vector<EQRCode>& codes)
+{
+    Messages messages;
+    for (const EQRCode& code : codes)
+    {
+        std::string message;
+        for (const EQRCodeDecodedStreamPart& part : code.GetDecodedStream().GetParts())
+            message.append(part.GetData().begin(), part.GetData().end());
+        messages.insert(message);
+    }
+    return messages;
+}
+
+EImageBW8 WhiteImage(int width, int height)
+{
+    return MakeImage(width, height, [](int, int) { return 255; });
+}
+
+void Fill(ModulePattern& pattern, int left, int top, int width, int height, bool ink)
+{
+    for (int x = left; x < left + width; ++x)
+        for (int y = top; y < top + height; ++y)
+            pattern.Set(x, y, ink);
+}
+
+void ExpectLocated(const EQRCode& code, const SymbolPlacement& placement)
+{
+    const auto at = [&](double x, double y) { return IsAt(placement.At(x, y).x, placement.At(x, y).y, 2); };
+    const double size = 4 * code.GetVersion() + 17;
+    EXPECT_THAT(code.GetGeometry().GetCorners(),
+                testing::ElementsAre(at(size, 0), at(0, 0), at(0, size), at(size, size)));
+    EXPECT_THAT(code.GetGeometry().GetFinderCentres(),
+                testing::ElementsAre(at(size - 3.5, 3.5), at(3.5, 3.5), at(3.5, size - 3.5)));
+}
+
+std::string FailureOf(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+        return {};
+    }
+    catch (const EException& exception)
+    {
+        EXPECT_EQ(exception.GetError(), EError_Custom);
+        return exception.What();
+    }
+}
+
+class InBothModes : public testing::TestWithParam<EQRCodePerspectiveMode>
+{
+protected:
+    InBothModes() { reader.SetPerspectiveMode(GetParam()); }
+
+    Messages Read(const EROIBW8& field) { return MessagesOf(reader.Read(field)); }
+
+    EQRCodeReader reader;
+};
+
+INSTANTIATE_TEST_SUITE_P(EQRCodeReader, InBothModes,
+                         testing::Values(EQRCodePerspectiveMode_Basic, EQRCodePerspectiveMode_Improved),
+                         [](const auto& mode) { return mode.index == 0 ? "Basic" : "Improved"; });
+
+} // namespace
+
+TEST_P(InBothModes, ReadsUprightSymbolsOfAllSizes)
+{
+    for (const int version : {1, 2, 7, 10, 25, 40})
+    {
+        SCOPED_TRACE(version);
+        const auto level = static_cast<QrLevel>(version % 4);
+        const RenderedSymbol rendered = RenderSymbol(Symbol("upright", version, level), {.scale = 5});
+        const std::vector<EQRCode> codes = reader.Read(rendered.image);
+        ASSERT_EQ(MessagesOf(codes), Messages{"upright"});
+        EXPECT_EQ(codes[0].GetModel(), EQRCodeModel_Model2);
+        EXPECT_EQ(codes[0].GetVersion(), version);
+        EXPECT_EQ(codes[0].GetLevel(), version % 4);
+        EXPECT_EQ(codes[0].GetUnusedErrorCorrection(), 1);
+        ExpectLocated(codes[0], rendered.placement);
+    }
+}
+
+TEST_P(InBothModes, ReadsTurnedInvertedAndMirroredSymbols)
+{
+    for (const int version : {2, 5})
+        for (const double angle : {17, 90, 200})
+            for (const int ink : {0, 255})
+                for (const bool mirrored : {false, true})
+                {
+                    SCOPED_TRACE(testing::Message() << "version " << version << ", angle " << angle << ", ink " << ink
+                                                    << ", mirrored " << mirrored);
+                    const RenderedSymbol rendered = RenderSymbol(
+                        Symbol("turned", version),
+                        {.scale = 6, .mirrored = mirrored, .angle = angle, .ink = ink, .background = 255 - ink});
+                    EXPECT_EQ(Read(rendered.image), Messages{"turned"});
+                }
+}
+
+TEST_P(InBothModes, ReadsModel1)
+{
+    const RenderedSymbol rendered = RenderSymbol(EncodeQrModel1(QrByteSegment("old", 4), 4, QrLevel::Q, 3));
+    const std::vector<EQRCode> codes = reader.Read(rendered.image);
+    ASSERT_EQ(MessagesOf(codes), Messages{"old"});
+    EXPECT_EQ(codes[0].GetModel(), EQRCodeModel_Model1);
+}
+
+TEST_P(InBothModes, ReadsTwoSymbolsInAChildRoi)
+{
+    EImageBW8 image = WhiteImage(520, 380);
+    EROIBW8 field(&image, 100, 50, 400, 300);
+    const SymbolPlacement small = DrawSymbol(field, Symbol("small", 1), {.scale = 5, .centre = ImagePoint{80, 70}});
+    DrawSymbol(field, Symbol("large", 4), {.scale = 4, .angle = 20, .centre = ImagePoint{280, 190}});
+    DrawSymbol(image, Symbol("outside", 1), {.scale = 4, .centre = ImagePoint{52, 300}});
+
+    reader.SetSearchField(field);
+    const std::vector<EQRCode> codes = reader.Read();
+    ASSERT_EQ(MessagesOf(codes), (Messages{"small", "large"}));
+    ExpectLocated(codes[0], small);
+    for (const EQRCode& code : codes)
+        EXPECT_EQ(std::pair(code.GetRoiOrgX(), code.GetRoiOrgY()), std::pair(100, 50));
+    EXPECT_EQ(field.GetFirstChild(), nullptr);
+
+    reader.SetMinimumVersion(4);
+    EXPECT_EQ(Read(field), Messages{"large"});
+    reader.SetMinimumVersion(0);
+    reader.SetMaximumVersion(3);
+    EXPECT_EQ(Read(field), Messages{"small"});
+}
+
+TEST_P(InBothModes, SearchesForAFinderPatternThatTheScanMisses)
+{
+    // A dark module beside the core breaks every run through its middle.
+    for (const auto& [x, y] : {std::pair(1, 3), {19, 3}, {1, 21}})
+    {
+        ModulePattern damaged = Symbol("damaged", 2);
+        damaged.Flip(x, y);
+        EXPECT_EQ(Read(RenderSymbol(damaged, {.scale = 6}).image), Messages{"damaged"}) << x << ", " << y;
+    }
+}
+
+TEST_P(InBothModes, ReportsDamageAndFiltersWhatCannotBeCorrected)
+{
+    ModulePattern pattern = Symbol("spoiled", 5, QrLevel::H);
+    for (int codeword = 0; codeword < 5; ++codeword)
+        pattern.Flip(35, 36 - 4 * codeword);
+    RenderedSymbol rendered = RenderSymbol(pattern);
+    EXPECT_FLOAT_EQ(reader.Read(rendered.image).at(0).GetUnusedErrorCorrection(), 1 - 5 / 44.f);
+
+    Fill(pattern, 9, 9, 25, 25, false);
+    rendered = RenderSymbol(pattern);
+    EXPECT_TRUE(reader.Read().empty());
+    reader.SetFilterOutUnreliablyDecodedQRCodes(false);
+    const std::vector<EQRCode> codes = reader.Read();
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0].GetUnusedErrorCorrection(), -1);
+    EXPECT_EQ(codes[0].GetVersion(), 5);
+}
+
+TEST_P(InBothModes, IgnoresTinyFalsePatterns)
+{
+    EImageBW8 image = WhiteImage(260, 160);
+    DrawSymbol(image, Symbol("true", 1), {.scale = 5, .centre = ImagePoint{80, 80}});
+    ModulePattern finder = Symbol("false", 1);
+    Fill(finder, 8, 0, 13, 21, false);
+    Fill(finder, 0, 8, 21, 13, false);
+    for (int i = 0; i < 40; ++i)
+        DrawSymbol(
+            image, finder,
+            {.scale = 1 + i / 50.0, .angle = i * 9.0, .centre = ImagePoint{170.3 + i % 4 * 22, 20.6 + i / 4 * 14}});
+    EXPECT_EQ(Read(image), Messages{"true"});
+}
+
+TEST_P(InBothModes, FindsNothingInNoiseMicroQrAndEmptyImages)
+{
+    reader.SetMinimumScore(0);
+    reader.SetMinimumIsotropy(0);
+    reader.SetCellConfidenceThreshold(0.5f);
+    const EImageBW8 noise = RandomImage(40, 40);
+    const ModulePattern micro = EncodeWithQrEncode({{QrMode::Numeric, "12345"}}, {.version = 3, .micro = true});
+    for (const EImageBW8& image : {MakeImage(120, 120, [&](int x, int y) { return noise.GetPixel(x / 3, y / 3); }),
+                                   RenderSymbol(micro).image, RandomImage(200, 1), RandomImage(1, 200), EImageBW8()})
+        EXPECT_EQ(Read(image), Messages{});
+}
+
+TEST(EQRCodeReader, TheImprovedModeReadsShearAndPerspective)
+{
+    EQRCodeReader reader;
+    reader.SetPerspectiveMode(EQRCodePerspectiveMode_Improved);
+    for (const RenderOptions& options : {RenderOptions{.scale = 6, .shear = 10},
+                                         {.scale = 6, .shear = -10, .angle = 30},
+                                         {.scale = 6, .sideRatio = 1.05}})
+    {
+        const RenderedSymbol rendered = RenderSymbol(Symbol("slanted", 2), options);
+        EXPECT_EQ(MessagesOf(reader.Read(rendered.image)), Messages{"slanted"}) << options.shear;
+    }
+}
+
+TEST(EQRCodeReader, TheIsotropyAndTheScoreRejectPatterns)
+{
+    EQRCodeReader reader;
+    const RenderedSymbol narrow = RenderSymbol(Symbol("narrow", 1), {.scale = 6, .rowHeight = 8});
+    EXPECT_EQ(MessagesOf(reader.Read(narrow.image)), Messages{});
+    reader.SetMinimumIsotropy(0.7f);
+    EXPECT_EQ(MessagesOf(reader.Read()), Messages{"narrow"});
+
+    const RenderedSymbol noisy =
+        RenderSymbol(Symbol("noisy", 1), {.scale = 6, .ink = 60, .background = 200, .noise = 5});
+    EXPECT_EQ(MessagesOf(reader.Read(noisy.image)), Messages{"noisy"});
+    reader.SetMinimumScore(1);
+    EXPECT_EQ(MessagesOf(reader.Read()), Messages{});
+}
+
+TEST(EQRCodeReader, RefusesBadSettingsAndKeepsTheOldOnes)
+{
+    EQRCodeReader reader;
+    EXPECT_EQ(FailureOf([&] { reader.SetMinimumIsotropy(-0.01f); }), "SetMinPatternIsotropy isotropy < 0");
+    EXPECT_EQ(FailureOf([&] { reader.SetMinimumIsotropy(1.01f); }), "SetMinPatternIsotropy isotropy > 1");
+    EXPECT_EQ(FailureOf([&] { reader.SetMinimumScore(-0.01f); }), "SetMinPatternScore score < 0");
+    EXPECT_EQ(FailureOf([&] { reader.SetMinimumScore(1.5f); }), "SetMinPatternScore score > 1");
+    EXPECT_EQ(reader.GetMinimumIsotropy(), 0.8f);
+    EXPECT_EQ(reader.GetMinimumScore(), 0.65f);
+
+    reader.SetScanPrecision(EQRCodeScanPrecision{2});
+    EXPECT_EQ(reader.GetScanPrecision(), EQRCodeScanPrecision_Coarse);
+    reader.SetScanPrecision(EQRCodeScanPrecision{7});
+    EXPECT_EQ(reader.GetScanPrecision(), EQRCodeScanPrecision_Automatic);
+
+    const EROIBW8 unattached;
+    EXPECT_ERROR(reader.Read(), EError_NoImageAncestor);
+    EXPECT_ERROR(reader.Read(unattached), EError_NoImageAncestor);
+}
+
+TEST(EQRCodeReader, NeitherDependsOnNorChangesTheAngleUnit)
+{
+    const AngleUnitPelk radians(EAngleUnit_Radians);
+    const RenderedSymbol rendered = RenderSymbol(Symbol("unit", 2), {.scale = 6, .angle = 17});
+    EQRCodeReader reader;
+    EXPECT_EQ(MessagesOf(reader.Read(rendered.image)), Messages{"unit"});
+    reader.SetPerspectiveMode(EQRCodePerspectiveMode{2});
+    EXPECT_EQ(FailureOf([&] { reader.Read(); }), "Invalid QR Code Reader Perspective Mode");
+    EXPECT_EQ(Zarn::GetAngleUnit(), EAngleUnit_Radians);
+}
+
+TEST(EQRCode, DrawsItsGridWhereTheSymbolLiesInTheImage)
+{
+    // Modules of 2 x 1 pixels from (2, 3) on, in a ROI at (100, 50).
+    const EQRCodeGeometry geometry({EPoint(44.1f, 3.1f), {2.1f, 3.1f}, {2.1f, 24.1f}, {44.1f, 24.1f}}, {}, 100, 50);
+    const EQRCode code(EQRCodeModel_Model2, 1, EQRCodeLevel_L, geometry, {}, 1);
+    const auto grid = [](EC24 color) {
+        return MakeImage<EC24>(200, 120, [color](int x, int y) {
+            const int fromLeft = x - 9, fromTop = y - 13;
+            const bool isInside = fromLeft >= 0 && fromLeft <= 21 * 8 && fromTop >= 0 && fromTop <= 21 * 4;
+            return isInside && (fromLeft % 8 == 0 || fromTop % 4 == 0) ? color : EC24(0, 0, 0);
+        });
+    };
+
+    for (const bool withOwnPen : {true, false})
+    {
+        EImageC24 image(200, 120);
+        std::unique_ptr<DeviceContext> context = Zarn::CreateImageDC(&image);
+        const Pen green{{0, 255, 0}};
+        context->SetPen(green);
+        (code.*(withOwnPen ? &EQRCode::Draw : &EQRCode::DrawGrid))(*context, 4, 4, -100, -50);
+        EXPECT_EQ(context->GetSelection().pen, green);
+        Zarn::ReleaseImageDC(&image, std::move(context));
+        EXPECT_TRUE(SamePixels(image, grid(withOwnPen ? EC24(255, 0, 255) : EC24(0, 255, 0))));
+    }
+}
