@@ -33,14 +33,15 @@ void RepeatPixel(const uint8_t* pixel, int pixelBytes, int count, uint8_t* desti
         if (pixelBytes == 1)
             *destination = *pixel;
         else
-            std::memcpy(destination, pixel, sizeof(EC24));
+            std::memcpy(destination, pixel, pixelBytes);
 }
 
 } // namespace
 
-ConvolutionBorder::ConvolutionBorder(const PixelView& source, KernelBounds bounds, std::optional<uint8_t> outside)
-    : m_source(source), m_bounds(bounds), m_outside(outside),
-      m_paddedBytes(CheckedRowBytes((int64_t{source.width} + bounds.left + bounds.right) * source.BytesPerPixel())),
+ConvolutionBorder::ConvolutionBorder(const Neighbourhood& source, std::optional<uint8_t> outside)
+    : m_source(source.pixels), m_missing(source.missing), m_outside(outside),
+      m_paddedBytes(
+          CheckedRowBytes((int64_t{m_source.width} + m_missing.left + m_missing.right) * m_source.BytesPerPixel())),
       m_bandRowBytes(m_paddedBytes)
 {
 }
@@ -54,22 +55,23 @@ void ConvolutionBorder::SetRowPass(RowPass pass, int64_t resultBytes)
 void ConvolutionBorder::Apply(const PixelView& destination, const FilterBand& filter) const
 {
     // Source rows take turns in a ring. The row after it stands for all rows of the outside level.
-    const int height = m_source.height, margin = m_bounds.top + m_bounds.bottom;
+    const int height = m_source.height, paddedHeight = m_missing.top + height + m_missing.bottom;
+    const int margin = paddedHeight - destination.height;
     const int ringSize = std::min(margin + 1, height);
     const WorkImage ring = RowsWithSlack(m_bandRowBytes, ringSize + 1), scratch = RowsWithSlack(m_paddedBytes, 1);
     if (m_outside)
         PrepareRow(-1, scratch.View().pixels, ring.View().Row(ringSize));
 
-    std::vector<uint8_t*> rows(size_t{1} * height + margin);
-    const auto sourceRows = rows.begin() + m_bounds.top;
+    std::vector<uint8_t*> rows(paddedHeight);
+    const auto sourceRows = rows.begin() + m_missing.top;
     for (int y = 0; y < height; ++y)
         sourceRows[y] = y < ringSize ? ring.View().Row(y) : sourceRows[y - ringSize];
     std::fill(rows.begin(), sourceRows, m_outside ? ring.View().Row(ringSize) : sourceRows[0]);
     std::fill(sourceRows + height, rows.end(), m_outside ? ring.View().Row(ringSize) : sourceRows[height - 1]);
 
-    for (int y = 0, prepared = 0; y < height; ++y)
+    for (int y = 0, prepared = 0; y < destination.height; ++y)
     {
-        for (; prepared < height && prepared - y <= m_bounds.bottom; ++prepared)
+        for (; prepared < height && prepared - y <= margin - m_missing.top; ++prepared)
             PrepareRow(prepared, scratch.View().pixels, sourceRows[prepared]);
         filter(&rows[y], destination.Row(y));
     }
@@ -79,17 +81,17 @@ void ConvolutionBorder::CopyReplicateBorder(int y, uint8_t* padded) const
 {
     const int pixelBytes = m_source.BytesPerPixel(), rowBytes = m_source.RowBytes();
     const uint8_t* row = m_source.Row(y);
-    uint8_t* inner = padded + m_bounds.left * pixelBytes;
-    RepeatPixel(row, pixelBytes, m_bounds.left, padded);
+    uint8_t* inner = padded + m_missing.left * pixelBytes;
+    RepeatPixel(row, pixelBytes, m_missing.left, padded);
     std::memcpy(inner, row, rowBytes);
-    RepeatPixel(row + rowBytes - pixelBytes, pixelBytes, m_bounds.right, inner + rowBytes);
+    RepeatPixel(row + rowBytes - pixelBytes, pixelBytes, m_missing.right, inner + rowBytes);
 }
 
 void ConvolutionBorder::CopyConstantBorder(int y, uint8_t* padded) const
 {
     std::memset(padded, *m_outside, m_paddedBytes);
     if (y >= 0)
-        std::memcpy(padded + m_bounds.left * m_source.BytesPerPixel(), m_source.Row(y), m_source.RowBytes());
+        std::memcpy(padded + m_missing.left * m_source.BytesPerPixel(), m_source.Row(y), m_source.RowBytes());
 }
 
 void ConvolutionBorder::PrepareRow(int y, uint8_t* scratch, uint8_t* result) const

@@ -75,7 +75,7 @@ HWY_INLINE void FillRow(uint8_t* row, int length, Compute compute)
         compute(x, row + x);
     if (x < length)
     {
-        uint8_t last[blockSize];
+        alignas(float) uint8_t last[blockSize];
         compute(x, last);
         std::memcpy(row + x, last, length - x);
     }
