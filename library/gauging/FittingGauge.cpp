@@ -33,11 +33,11 @@ FittingGauge::FittingGauge(int numEdges, const Gauge_PImpl::MinCounts& minNumFit
 
 // Positions
 
-int FittingGauge::CountPositions(float length) const
+int FittingGauge::CountPositions(float length, float step)
 {
     // The counts of four edges must still add up.
     constexpr int kLimit = INT32_MAX / 4;
-    const float quotient = m_samplingStep > 0 ? length / m_samplingStep : 0;
+    const float quotient = step > 0 ? length / step : 0;
     return std::isfinite(quotient) ? std::clamp(Math::CeilToInt(quotient), 1, kLimit) : 1;
 }
 
@@ -73,7 +73,7 @@ const ETransition& FittingGauge::MeasureAt(const EShape& gauge, const EROIBW8* r
     ETransition& transition = m_transitions[place.edge];
     PlaceSearchSegment(place, transition.GetSegment());
     const auto [x0, y0, x1, y1] = FloorToPixels(gauge, transition.GetSegment());
-    transition.Measure(roi, x0, y0, x1, y1);
+    SearchesBackwards() ? transition.Measure(roi, x1, y1, x0, y0) : transition.Measure(roi, x0, y0, x1, y1);
     return transition;
 }
 
@@ -207,6 +207,12 @@ void FittingGauge::DrawPath(EDrawAdapter& adapter, const EShape& gauge, SamplePl
     const ETransition& transition = GetTransition(place.edge);
     ELine segment = transition.GetSegment();
     PlaceSearchSegment(place, segment);
+    DrawSearch(adapter, gauge, transition, segment);
+}
+
+void FittingGauge::DrawSearch(EDrawAdapter& adapter, const EShape& gauge, const ETransition& transition,
+                              const ELine& segment) const
+{
     DrawSearchPath(adapter, gauge, transition, segment);
 }
 

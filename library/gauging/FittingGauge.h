@@ -95,16 +95,24 @@ protected:
     /// Gives a search segment its centre and its angle.
     virtual void PlaceSearchSegment(SamplePlace place, ELine& segment) const = 0;
 
+    /// True if profiles are taken from the end of that segment to its start.
+    virtual bool SearchesBackwards() const { return false; }
+
     /// Fits the shape to the valid samples, of which there is at least one, and gives them their distances. Returns
     /// false, and changes nothing, if they are too few.
     virtual bool Fit() = 0;
 
     /// In the order in which they are tried.
     virtual std::vector<ToleranceHandle> GetToleranceHandles() const = 0;
+
+    /// Draws what is sampled along a search segment.
+    virtual void DrawSearch(EDrawAdapter& adapter, const EShape& gauge, const ETransition& transition,
+                            const ELine& segment) const;
     /// @}
 
-    /// The length over the sampling step, rounded up and at least 1.
-    int CountPositions(float length) const;
+    /// The length over a step, or over the sampling step, rounded up and at least 1.
+    static int CountPositions(float length, float step);
+    int CountPositions(float length) const { return CountPositions(length, m_samplingStep); }
 
     /// None if the number names no position.
     std::optional<SamplePlace> Locate(int number) const;

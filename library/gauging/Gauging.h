@@ -6,4 +6,5 @@
 #include "gauging/ELineGauge.h"
 #include "gauging/EPointGauge.h"
 #include "gauging/ERectangleGauge.h"
+#include "gauging/EWedgeGauge.h"
 #include "gauging/RoiCompatibleGauges.h"

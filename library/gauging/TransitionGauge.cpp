@@ -68,9 +68,10 @@ uint32_t TransitionGauge::GetTransitionIndex() const
     return GetCommon(*this, &ETransition::GetTransitionIndex, kMixedSetting);
 }
 
-void TransitionGauge::SetTransitionIndex(uint32_t index)
+uint32_t TransitionGauge::SetTransitionIndex(uint32_t index)
 {
     SetOnActiveEdges(*this, &ETransition::SetTransitionIndex, index);
+    return index;
 }
 
 uint32_t TransitionGauge::GetThreshold() const
@@ -78,9 +79,10 @@ uint32_t TransitionGauge::GetThreshold() const
     return GetCommon(*this, &ETransition::GetThreshold, kMixedSetting);
 }
 
-void TransitionGauge::SetThreshold(uint32_t threshold)
+uint32_t TransitionGauge::SetThreshold(uint32_t threshold)
 {
     SetOnActiveEdges(*this, &ETransition::SetThreshold, threshold);
+    return threshold;
 }
 
 uint32_t TransitionGauge::GetMinAmplitude() const
@@ -88,9 +90,10 @@ uint32_t TransitionGauge::GetMinAmplitude() const
     return GetCommon(*this, &ETransition::GetMinAmplitude, kMixedSetting);
 }
 
-void TransitionGauge::SetMinAmplitude(uint32_t amplitude)
+uint32_t TransitionGauge::SetMinAmplitude(uint32_t amplitude)
 {
     SetOnActiveEdges(*this, &ETransition::SetMinAmplitude, amplitude);
+    return amplitude;
 }
 
 uint32_t TransitionGauge::GetMinArea() const
@@ -98,9 +101,10 @@ uint32_t TransitionGauge::GetMinArea() const
     return GetCommon(*this, &ETransition::GetMinArea, kMixedSetting);
 }
 
-void TransitionGauge::SetMinArea(uint32_t area)
+uint32_t TransitionGauge::SetMinArea(uint32_t area)
 {
     SetOnActiveEdges(*this, &ETransition::SetMinArea, area);
+    return area;
 }
 
 uint32_t TransitionGauge::GetThickness() const
@@ -108,9 +112,10 @@ uint32_t TransitionGauge::GetThickness() const
     return GetCommon(*this, &ETransition::GetThickness, kMixedSetting);
 }
 
-void TransitionGauge::SetThickness(uint32_t thickness)
+uint32_t TransitionGauge::SetThickness(uint32_t thickness)
 {
     SetOnActiveEdges(*this, &ETransition::SetThickness, thickness);
+    return thickness;
 }
 
 uint32_t TransitionGauge::GetSmoothing() const
@@ -118,9 +123,10 @@ uint32_t TransitionGauge::GetSmoothing() const
     return GetCommon(*this, &ETransition::GetSmoothing, kMixedSetting);
 }
 
-void TransitionGauge::SetSmoothing(uint32_t smoothing)
+uint32_t TransitionGauge::SetSmoothing(uint32_t smoothing)
 {
     SetOnActiveEdges(*this, &ETransition::SetSmoothing, smoothing);
+    return smoothing;
 }
 
 int TransitionGauge::GetHVConstraint() const

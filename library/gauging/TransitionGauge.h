@@ -44,18 +44,20 @@ public:
     void SetTransitionType(ETransitionType type);
     ETransitionChoice GetTransitionChoice() const;
     virtual void SetTransitionChoice(ETransitionChoice choice);
+
+    /// The setters of these six return the value that they were given.
     uint32_t GetTransitionIndex() const;
-    void SetTransitionIndex(uint32_t index);
+    uint32_t SetTransitionIndex(uint32_t index);
     uint32_t GetThreshold() const;
-    void SetThreshold(uint32_t threshold);
+    uint32_t SetThreshold(uint32_t threshold);
     uint32_t GetMinAmplitude() const;
-    void SetMinAmplitude(uint32_t amplitude);
+    uint32_t SetMinAmplitude(uint32_t amplitude);
     uint32_t GetMinArea() const;
-    void SetMinArea(uint32_t area);
+    uint32_t SetMinArea(uint32_t area);
     uint32_t GetThickness() const;
-    void SetThickness(uint32_t thickness);
+    uint32_t SetThickness(uint32_t thickness);
     uint32_t GetSmoothing() const;
-    void SetSmoothing(uint32_t smoothing);
+    uint32_t SetSmoothing(uint32_t smoothing);
 
     /// 0, 1 or kMixedFlag.
     int GetHVConstraint() const;

@@ -9,6 +9,7 @@ extern "C" const bool kAmbrixGauges = RegisterShapeClasses({
     {EShapeType_LineGauge, MakeShape<ELineGauge>},
     {EShapeType_CircleGauge, MakeShape<ECircleGauge>},
     {EShapeType_RectangleGauge, MakeShape<ERectangleGauge>},
+    {EShapeType_WedgeGauge, MakeShape<EWedgeGauge>},
 });
 
 } // namespace Veltrane::Ambrix

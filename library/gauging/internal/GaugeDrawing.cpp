@@ -2,6 +2,7 @@
 
 #include "core/Rounding.h"
 #include "core/drawing/EDrawAdapter.h"
+#include "gauging/internal/SampleMoments.h"
 #include "gauging/internal/SearchSegment.h"
 
 #include <algorithm>
@@ -32,11 +33,24 @@ constexpr DarkPart kDarkParts[] = {
     {ETransitionType_Wbw, {-6, -6, 6, 6}},
 };
 
-/// Limited so that it can be added to any display coordinate of a shape.
+/// The most that can be added to any display coordinate of a shape.
+constexpr int kMaxOffset = 1 << 28;
+
 int Zoomed(double sensorPixels, float zoom)
 {
-    constexpr int kLimit = 1 << 28;
-    return std::clamp(TruncateToInt(sensorPixels * zoom), -kLimit, kLimit);
+    return std::clamp(TruncateToInt(sensorPixels * zoom), -kMaxOffset, kMaxOffset);
+}
+
+/// The pixels between which a transition searches, on the display.
+DeviceSegment GetDisplayedPath(const EShape& gauge, const ETransition& transition, const ELine& segment)
+{
+    DeviceSegment ends = FloorToPixels(gauge, segment);
+    if (transition.GetHVConstraint())
+        ETransition::ApplyHVConstraint(ends.x0, ends.y0, ends.x1, ends.y1);
+
+    const DevicePoint start = gauge.SensorToDisplay(EPoint(ends.x0, ends.y0));
+    const DevicePoint end = gauge.SensorToDisplay(EPoint(ends.x1, ends.y1));
+    return {start.x, start.y, end.x, end.y};
 }
 
 /// From the displayed segment to one edge of its band.
@@ -107,13 +121,8 @@ void DrawPictogram(EDrawAdapter& adapter, DeviceSegment segment, uint32_t thickn
 DeviceSegment DrawSearchPath(EDrawAdapter& adapter, const EShape& gauge, const ETransition& transition,
                              const ELine& segment)
 {
-    DeviceSegment ends = FloorToPixels(gauge, segment);
-    if (transition.GetHVConstraint())
-        ETransition::ApplyHVConstraint(ends.x0, ends.y0, ends.x1, ends.y1);
-
-    const auto [x0, y0] = gauge.SensorToDisplay(EPoint(ends.x0, ends.y0));
-    const auto [x1, y1] = gauge.SensorToDisplay(EPoint(ends.x1, ends.y1));
-    const DeviceSegment path{x0, y0, x1, y1};
+    const DeviceSegment path = GetDisplayedPath(gauge, transition, segment);
+    const auto [x0, y0, x1, y1] = path;
     if (transition.GetThickness() <= 1)
     {
         adapter.DrawLine(x0, y0, x1, y1);
@@ -126,6 +135,27 @@ DeviceSegment DrawSearchPath(EDrawAdapter& adapter, const EShape& gauge, const E
     adapter.DrawLine(x1 - dx, y1 - dy, x0 - dx, y0 - dy);
     adapter.DrawLine(x0 - dx, y0 - dy, x0 + dx, y0 + dy);
     return path;
+}
+
+void DrawPerpendicularBand(EDrawAdapter& adapter, const EShape& gauge, const ETransition& transition,
+                           const ELine& segment)
+{
+    const DeviceSegment path = GetDisplayedPath(gauge, transition, segment);
+    const Point2 start(path.x0, path.y0), end(path.x1, path.y1);
+    const double length = (end - start).Norm();
+    if (length == 0)
+        return;
+
+    const double halfWidth = std::min<double>(0.5 * transition.GetThickness() * gauge.GetZoomX(), kMaxOffset);
+    const Point2 normal = (end - start).Normal();
+    const Point2 reach = Point2(normal.x / length, normal.y / length) * halfWidth;
+    const auto drawLine = [&](Point2 from, Point2 to) {
+        adapter.DrawLine(TruncateToInt(from.x), TruncateToInt(from.y), TruncateToInt(to.x), TruncateToInt(to.y));
+    };
+    drawLine(start + reach, start - reach);
+    drawLine(start + reach, end + reach);
+    drawLine(start - reach, end - reach);
+    drawLine(end + reach, end - reach);
 }
 
 } // namespace Veltrane::Ambrix

@@ -24,4 +24,9 @@ void DrawPictogram(EDrawAdapter& adapter, DeviceSegment segment, uint32_t thickn
 DeviceSegment DrawSearchPath(EDrawAdapter& adapter, const EShape& gauge, const ETransition& transition,
                              const ELine& segment);
 
+/// Likewise, as a rectangle of the transition's thickness around the displayed segment. Draws nothing if the two ends
+/// show at one pixel.
+void DrawPerpendicularBand(EDrawAdapter& adapter, const EShape& gauge, const ETransition& transition,
+                           const ELine& segment);
+
 } // namespace Veltrane::Ambrix

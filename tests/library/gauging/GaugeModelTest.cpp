@@ -50,6 +50,12 @@ void BuildModel(EWorldShape& world)
     point.SetTolerances(8, 20);
     point.SetHVConstraint(true);
     point.SetTransitionChoice(ETransitionChoice_Closest);
+
+    auto& wedge = Add<EWedgeGauge>(world);
+    wedge.SetWedge(EWedge({100, 60}, 80, -15, 200, 120));
+    wedge.SetActiveEdges(EDragHandle_Edge_r);
+    wedge.SetTolerance(9);
+    wedge.SetTransitionType(ETransitionType_Wb);
 }
 
 /// The position and the angle that each gauge of a tree has measured.
@@ -154,7 +160,7 @@ class EachFittingGauge : public testing::Test
 {
 };
 
-using FittingGauges = testing::Types<ELineGauge, ECircleGauge, ERectangleGauge>;
+using FittingGauges = testing::Types<ELineGauge, ECircleGauge, ERectangleGauge, EWedgeGauge>;
 TYPED_TEST_SUITE(EachFittingGauge, FittingGauges);
 
 TYPED_TEST(EachFittingGauge, AStepThatIsNoLengthGivesOnePositionOnEachEdge)
