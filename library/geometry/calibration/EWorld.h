@@ -5,6 +5,8 @@
 #include "geometry/calibration/ELandmark.h"
 #include "geometry/calibration/EUnwarpingLut.h"
 
+#include <span>
+
 namespace Veltrane::Ambrix
 {
 
@@ -193,6 +195,9 @@ public:
     /// @{
     EPoint WorldToSensor(const EPoint& point) const;
     EPoint SensorToWorld(const EPoint& point) const;
+
+    /// Many points at once, in place and several times as fast. Both spans have the same length.
+    void WorldToSensor(std::span<float> xs, std::span<float> ys) const;
 
     /// Also gives the partial derivatives of the sensor's x and y with respect to the world's X and Y.
     EPoint WorldToSensorWithDerivatives(const EPoint& point, float& dxdX, float& dxdY, float& dydX, float& dydY) const;

@@ -9,7 +9,7 @@
 namespace Veltrane::Ambrix
 {
 
-EPoint EWorld::Terms::Evaluate(Form form, const EPoint& point) const
+[[gnu::always_inline]] inline EPoint EWorld::Terms::Evaluate(Form form, const EPoint& point) const
 {
     const float u = point.X, v = point.Y;
     const auto coordinate = [&](const Polynomial& p) {
@@ -53,6 +53,35 @@ EPoint EWorld::WorldToSensor(const EPoint& point) const
     Prepare();
     const EPoint mapped = m_forward.Evaluate(m_form, point);
     return m_isDistorted ? Distort(mapped) : mapped;
+}
+
+void EWorld::WorldToSensor(std::span<float> xs, std::span<float> ys) const
+{
+    Check(xs.size() == ys.size(), EError_ParametersOutOfRange);
+    Prepare();
+    const auto mapAll = [&](const auto& map) {
+        for (size_t i = 0; i < xs.size(); ++i)
+        {
+            const EPoint mapped = map({xs[i], ys[i]});
+            xs[i] = mapped.X;
+            ys[i] = mapped.Y;
+        }
+    };
+
+    // The compiler makes a loop of vector instructions for each form that it knows.
+    const auto evaluateAll = [&](Form form) {
+        mapAll([form, terms = m_forward](const EPoint& point) { return terms.Evaluate(form, point); });
+    };
+    switch (m_form)
+    {
+    case Form::Identity: break;
+    case Form::Projective: evaluateAll(Form::Projective); break;
+    case Form::Bilinear: evaluateAll(Form::Bilinear); break;
+    case Form::Quadratic: evaluateAll(Form::Quadratic); break;
+    default: evaluateAll(Form::Affine);
+    }
+    if (m_isDistorted)
+        mapAll([this](const EPoint& point) { return Distort(point); });
 }
 
 EPoint EWorld::SensorToWorld(const EPoint& point) const

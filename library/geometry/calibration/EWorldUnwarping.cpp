@@ -17,38 +17,57 @@ PixelView CheckedAttachedView(const EBaseROI* roi)
     return CheckedView(roi);
 }
 
-ESubPixel64 LocateNearest(const PixelView& source, const EPoint& position)
+ESubPixel64 LocateNearest(const PixelView& source, double x, double y)
 {
     // The comparisons also refuse NaN, and make the casts round down.
-    const double x = position.X + 0.5, y = position.Y + 0.5;
-    if (!(x >= 0 && x < source.width && y >= 0 && y < source.height))
+    if (!(x >= -0.5 && x < source.width - 0.5 && y >= -0.5 && y < source.height - 0.5))
         return UnwarpEntry::kOutside;
-    return UnwarpEntry::Make(source, static_cast<int>(x), static_cast<int>(y), 0, 0);
+    return UnwarpEntry::Make(source, static_cast<int>(x + 0.5), static_cast<int>(y + 0.5), 0, 0);
 }
 
-ESubPixel64 LocateBetween(const PixelView& source, const EPoint& position)
+ESubPixel64 LocateBetween(const PixelView& source, double x, double y)
 {
-    const double x = position.X, y = position.Y;
+    using namespace UnwarpEntry;
     if (!(x >= 0 && x < source.width - 1 && y >= 0 && y < source.height - 1))
-        return UnwarpEntry::kOutside;
+        return kOutside;
 
-    const int column = static_cast<int>(x), row = static_cast<int>(y);
-    return UnwarpEntry::Make(source, column, row, static_cast<int>((x - column) * UnwarpEntry::kUnit),
-                             static_cast<int>((y - row) * UnwarpEntry::kUnit));
+    const auto fineX = static_cast<int64_t>(x * kUnit), fineY = static_cast<int64_t>(y * kUnit);
+    return Make(source, static_cast<int>(fineX >> kFractionBits), static_cast<int>(fineY >> kFractionBits),
+                fineX & (kUnit - 1), fineY & (kUnit - 1));
 }
 
-/// Makes the entries for one row of the destination.
-void MapRow(const EWorld& world, const PixelView& source, int row, bool interpolate, ESubPixel64* entries)
+/// Makes the entries for the rows of a destination.
+class RowMapper
 {
-    const EPoint origin = world.GetOpticalCenter();
-    const float scale = world.GetScale(), downwards = (static_cast<float>(row) - origin.Y) / scale;
-    const float worldY = world.GetRatio() > 0 ? downwards : -downwards;
-    for (int column = 0; column < source.width; ++column)
+public:
+    RowMapper(const EWorld& world, const PixelView& source, bool interpolate)
+        : m_world(world), m_source(source), m_interpolate(interpolate), m_worldXs(source.width)
     {
-        const EPoint position = world.WorldToSensor({(static_cast<float>(column) - origin.X) / scale, worldY});
-        entries[column] = interpolate ? LocateBetween(source, position) : LocateNearest(source, position);
+        for (int column = 0; column < source.width; ++column)
+            m_worldXs[column] = (static_cast<float>(column) - world.GetOpticalCenter().X) / world.GetScale();
     }
-}
+
+    void Map(int row, ESubPixel64* entries)
+    {
+        const float downwards = (static_cast<float>(row) - m_world.GetOpticalCenter().Y) / m_world.GetScale();
+        m_xs = m_worldXs;
+        m_ys.assign(m_xs.size(), m_world.GetRatio() > 0 ? downwards : -downwards);
+        m_world.WorldToSensor(m_xs, m_ys);
+
+        const PixelView source = m_source; // No store to an entry can change a copy.
+        for (int column = 0; column < source.width; ++column)
+            entries[column] = m_interpolate ? LocateBetween(source, m_xs[column], m_ys[column])
+                                            : LocateNearest(source, m_xs[column], m_ys[column]);
+    }
+
+private:
+    const EWorld& m_world;
+    PixelView m_source;
+    bool m_interpolate;
+    std::vector<float> m_worldXs;
+    std::vector<float> m_xs;
+    std::vector<float> m_ys;
+};
 
 void UnwarpDirectly(const EWorld& world, const EBaseROI* source, EBaseROI* destination, bool interpolate)
 {
@@ -57,10 +76,11 @@ void UnwarpDirectly(const EWorld& world, const EBaseROI* source, EBaseROI* desti
     CheckedAttachedView(destination);
 
     const FilterTarget target(source, destination);
+    RowMapper mapper(world, target.Source(), interpolate);
     std::vector<ESubPixel64> entries(source->GetWidth());
     for (int row = 0; row < target.Destination().RowCount(); ++row)
     {
-        MapRow(world, target.Source(), row, interpolate, entries.data());
+        mapper.Map(row, entries.data());
         UnwarpRow(target.Source(), entries.data(), interpolate, target.Destination().Row(row));
     }
     target.Commit();
@@ -75,8 +95,9 @@ void EUnwarpingLut::Fill(const EWorld& world, const EBaseROI* source, bool inter
     m_entries.SetSize(source);
 
     const PixelView entries(m_entries);
+    RowMapper mapper(world, pixels, interpolate);
     for (int row = 0; row < entries.RowCount(); ++row)
-        MapRow(world, pixels, row, interpolate, entries.Row<ESubPixel64>(row));
+        mapper.Map(row, entries.Row<ESubPixel64>(row));
     m_layout = {pixels.pitch, pixels.bitsPerPixel, interpolate};
 }
 

@@ -53,9 +53,9 @@ TEST(Unwarp, StraightensTheRowsOfADistortedGrid)
 
 TEST(Unwarp, ReadsAtTheMappedPosition)
 {
-    const EImageBW8 source = RandomImage(37, 9);
+    const EImageBW8 source = RandomImage(101, 9);
     const auto at = [&](int x, int y) { return source.GetPixel(x, y).Value; };
-    EImageBW8 result(37, 9);
+    EImageBW8 result(101, 9);
     ForEachInstructionSet([&] {
         for (const float ratio : {1, -1})
         {
@@ -66,9 +66,9 @@ TEST(Unwarp, ReadsAtTheMappedPosition)
         const EWorld world = ShiftingWorld(source, -1, {-0.75f, 0.5f});
         world.Unwarp(&source, &result, false);
         EXPECT_TRUE(
-            SamePixels(result, MakeImage(37, 9, [&](int x, int y) { return x > 0 && y < 8 ? at(x - 1, y + 1) : 0; })));
+            SamePixels(result, MakeImage(101, 9, [&](int x, int y) { return x > 0 && y < 8 ? at(x - 1, y + 1) : 0; })));
         world.Unwarp(&source, &result);
-        EXPECT_TRUE(SamePixels(result, MakeImage(37, 9, [&](int x, int y) {
+        EXPECT_TRUE(SamePixels(result, MakeImage(101, 9, [&](int x, int y) {
                                    return x > 0 && y < 8
                                               ? (3 * at(x - 1, y) + at(x, y) + 3 * at(x - 1, y + 1) + at(x, y + 1)) / 8
                                               : 0;
@@ -112,7 +112,7 @@ void ExpectAllWaysToAgree(int width, int height, float angle, bool interpolate)
 
 TEST(Unwarp, TableAndDirectAgreeInGreyAndColourAndInPlace)
 {
-    for (const auto& [width, height, angle] : {std::tuple(53, 41, 25), {48, 5, 0}, {48, 1, 0}, {1, 4, 0}})
+    for (const auto& [width, height, angle] : {std::tuple(83, 41, 25), {64, 5, 0}, {64, 1, 0}, {1, 4, 0}})
         for (const bool interpolate : {false, true})
         {
             ExpectAllWaysToAgree<EBW8>(width, height, angle, interpolate);

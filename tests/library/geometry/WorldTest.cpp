@@ -25,8 +25,12 @@ EWorld WorldOf(const Camera& camera)
     return world;
 }
 
-void ExpectExactDerivatives(const EWorld& world, const EPoint& point)
+void ExpectConsistentMappings(const EWorld& world, const EPoint& point)
 {
+    float x = point.X, y = point.Y;
+    world.WorldToSensor({&x, 1}, {&y, 1});
+    EXPECT_EQ(EPoint(x, y), world.WorldToSensor(point));
+
     constexpr float kStep = 0.125f;
     EPoint byX, byY;
     EXPECT_EQ(world.WorldToSensorWithDerivatives(point, byX.X, byY.X, byX.Y, byY.Y), world.WorldToSensor(point));
@@ -52,7 +56,7 @@ TEST(World, EachPhysicalModelMapsAsTheCameraDoes)
             const EPoint sensor = camera.Project(point.X, point.Y);
             EXPECT_THAT(world.WorldToSensor(point), IsAt(sensor.X, sensor.Y));
             EXPECT_THAT(world.SensorToWorld(sensor), IsAt(point.X, point.Y));
-            ExpectExactDerivatives(world, point);
+            ExpectConsistentMappings(world, point);
         }
     }
 }
@@ -115,7 +119,7 @@ TEST(World, APolynomialModelIsItsStoredCoefficients)
         world.Serialize(reader);
         EXPECT_THAT(world.WorldToSensor({1, 2}), IsAt(test.forward.X, test.forward.Y));
         EXPECT_THAT(world.SensorToWorld({1, 2}), IsAt(test.inverse.X, test.inverse.Y));
-        ExpectExactDerivatives(world, {1, 2});
+        ExpectConsistentMappings(world, {1, 2});
     }
 }
 

@@ -1,5 +1,8 @@
 #include "geometry/calibration/internal/UnwarpKernel.h"
 
+#include <array>
+#include <cstring>
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "geometry/calibration/internal/UnwarpKernel.cpp"
 #include "core/engine/Simd.h"
@@ -13,18 +16,30 @@ namespace
 namespace hn = hwy::HWY_NAMESPACE;
 using namespace UnwarpEntry;
 
-template <int kPlanes, bool kInterpolate>
-void ReadPixel(const PixelView& source, ESubPixel64 entry, uint8_t* destination)
+// The views are passed as copies, so that the compiler knows that no store changes them.
+
+template <int kPlanes>
+void CopyNearest(const PixelView source, const ESubPixel64* entries, uint8_t* destination)
+{
+    for (int x = 0; x < source.width; ++x, destination += kPlanes)
+    {
+        if (entries[x].X < 0)
+            std::memset(destination, 0, kPlanes);
+        else
+            std::memcpy(destination, source.pixels + entries[x].X, kPlanes);
+    }
+}
+
+template <int kPlanes>
+void InterpolatePixel(const PixelView& source, ESubPixel64 entry, uint8_t* destination)
 {
     const int fractionX = entry.Y & (kUnit - 1), fractionY = entry.Y >> kFractionYShift;
     const auto blend = [](int from, int to, int fraction) { return from * kUnit + (to - from) * fraction; };
-    const auto read = [&](const uint8_t* upper) -> int {
-        if constexpr (!kInterpolate)
-            return *upper;
+    const auto read = [&](const uint8_t* upper) {
         const uint8_t* lower = upper + source.pitch;
-        return blend(blend(upper[0], upper[kPlanes], fractionX), blend(lower[0], lower[kPlanes], fractionX),
-                     fractionY) >>
-               2 * kFractionBits;
+        const int above = blend(upper[0], upper[kPlanes], fractionX),
+                  below = blend(lower[0], lower[kPlanes], fractionX);
+        return blend(above, below, fractionY) >> 2 * kFractionBits;
     };
     for (int plane = 0; plane < kPlanes; ++plane)
         destination[plane] = static_cast<uint8_t>(entry.X < 0 ? 0 : read(source.pixels + entry.X + plane));
@@ -34,13 +49,17 @@ void ReadPixel(const PixelView& source, ESubPixel64 entry, uint8_t* destination)
 constexpr hn::ScalableTag<int32_t> kInts;
 constexpr hn::Rebind<uint8_t, decltype(kInts)> kBytes;
 constexpr int kLanes = hn::MaxLanes(kInts);
-constexpr int kWordSize = sizeof(int32_t);
 using Ints = hn::Vec<decltype(kInts)>;
 
-/// The four bytes from each offset on.
-HWY_INLINE Ints GatherWords(const uint8_t* base, Ints offsets)
+// Plain loads collect the neighbours of a block of pixels, and vectors blend them. Gather instructions are slower.
+constexpr int kBlockSize = 64;
+
+/// Two words for each pixel.
+HWY_INLINE std::array<Ints, 2> LoadPairs(const void* pairs)
 {
-    return hn::GatherOffset(kInts, reinterpret_cast<const int32_t*>(base), offsets);
+    const auto* words = static_cast<const int32_t*>(pairs);
+    const Ints low = hn::LoadU(kInts, words), high = hn::LoadU(kInts, words + kLanes);
+    return {hn::ConcatEven(kInts, high, low), hn::ConcatOdd(kInts, high, low)};
 }
 
 template <int kIndex>
@@ -54,74 +73,73 @@ HWY_INLINE Ints Blend(Ints from, Ints to, Ints fraction)
     return hn::ShiftLeft<kFractionBits>(from) + (to - from) * fraction;
 }
 
-HWY_INLINE Ints Interpolate(Ints upperLeft, Ints upperRight, Ints lowerLeft, Ints lowerRight, Ints fractions)
+HWY_INLINE auto Interpolate(Ints upperLeft, Ints upperRight, Ints lowerLeft, Ints lowerRight, Ints fractions)
 {
     const Ints fractionX = Byte<0>(fractions), fractionY = hn::ShiftRight<kFractionYShift>(fractions);
-    return hn::ShiftRight<2 * kFractionBits>(
-        Blend(Blend(upperLeft, upperRight, fractionX), Blend(lowerLeft, lowerRight, fractionX), fractionY));
+    const Ints above = Blend(upperLeft, upperRight, fractionX), below = Blend(lowerLeft, lowerRight, fractionX);
+    return hn::DemoteTo(kBytes, hn::ShiftRight<2 * kFractionBits>(Blend(above, below, fractionY)));
 }
 
-/// Reads as many pixels as there are lanes. No word that it gathers reaches beyond the source's last pixel.
-template <int kPlanes, bool kInterpolate>
-HWY_INLINE void ReadPixels(const PixelView& source, const ESubPixel64* entries, uint8_t* destination)
+void InterpolateGreyBlock(const PixelView source, const ESubPixel64* entries, uint8_t* destination)
 {
-    const Ints first = hn::LoadU(kInts, &entries->X), second = hn::LoadU(kInts, &entries[kLanes / 2].X);
-    const Ints marked = hn::ConcatEven(kInts, second, first), fractions = hn::ConcatOdd(kInts, second, first);
-    const auto isOutside = marked < hn::Zero(kInts);
-    const Ints offsets = hn::IfThenZeroElse(isOutside, marked);
-    const uint8_t *upper = source.pixels, *lower = upper + source.pitch;
+    int32_t squares[kBlockSize] = {};
+    for (int x = 0; x < kBlockSize; ++x)
+    {
+        if (entries[x].X < 0)
+            continue;
+        auto* square = reinterpret_cast<uint8_t*>(squares + x);
+        std::memcpy(square, source.pixels + entries[x].X, 2);
+        std::memcpy(square + 2, source.pixels + entries[x].X + source.pitch, 2);
+    }
+    for (int x = 0; x < kBlockSize; x += kLanes)
+    {
+        const Ints a = hn::LoadU(kInts, squares + x), fractions = LoadPairs(entries + x)[1];
+        hn::StoreU(Interpolate(Byte<0>(a), Byte<1>(a), Byte<2>(a), Byte<3>(a), fractions), kBytes, destination + x);
+    }
+}
 
-    Ints plane0, plane1, plane2;
-    if constexpr (!kInterpolate)
+void InterpolateColorBlock(const PixelView source, const ESubPixel64* entries, uint8_t* destination)
+{
+    // Two pixels are six bytes. The two to spare come after the upper pair and before the lower, inside the image.
+    int32_t uppers[kBlockSize][2] = {}, lowers[kBlockSize][2] = {};
+    for (int x = 0; x < kBlockSize; ++x)
     {
-        const int lastWord = (source.height - 1) * source.pitch + source.width * kPlanes - kWordSize;
-        const Ints starts = hn::Min(offsets, hn::Set(kInts, lastWord));
-        const Ints words = GatherWords(upper, starts) >> hn::ShiftLeft<3>(offsets - starts);
-        plane0 = Byte<0>(words), plane1 = Byte<1>(words), plane2 = Byte<2>(words);
+        if (entries[x].X < 0)
+            continue;
+        std::memcpy(uppers[x], source.pixels + entries[x].X, sizeof uppers[x]);
+        std::memcpy(lowers[x], source.pixels + entries[x].X + source.pitch - 2, sizeof lowers[x]);
     }
-    else if constexpr (kPlanes == 1)
+    for (int x = 0; x < kBlockSize; x += kLanes)
     {
-        const Ints a = GatherWords(upper, offsets), b = GatherWords(lower - 2, offsets);
-        plane0 = Interpolate(Byte<0>(a), Byte<1>(a), Byte<2>(b), Byte<3>(b), fractions);
+        const auto [a, b] = LoadPairs(uppers + x);
+        const auto [c, d] = LoadPairs(lowers + x);
+        const Ints fractions = LoadPairs(entries + x)[1];
+        hn::StoreInterleaved3(Interpolate(Byte<0>(a), Byte<3>(a), Byte<2>(c), Byte<1>(d), fractions),
+                              Interpolate(Byte<1>(a), Byte<0>(b), Byte<3>(c), Byte<2>(d), fractions),
+                              Interpolate(Byte<2>(a), Byte<1>(b), Byte<0>(d), Byte<3>(d), fractions), kBytes,
+                              destination + 3 * x);
     }
-    else
-    {
-        const Ints a = GatherWords(upper, offsets), b = GatherWords(upper + 2, offsets);
-        const Ints c = GatherWords(lower, offsets), d = GatherWords(lower + 2, offsets);
-        plane0 = Interpolate(Byte<0>(a), Byte<1>(b), Byte<0>(c), Byte<1>(d), fractions);
-        plane1 = Interpolate(Byte<1>(a), Byte<2>(b), Byte<1>(c), Byte<2>(d), fractions);
-        plane2 = Interpolate(Byte<2>(a), Byte<3>(b), Byte<2>(c), Byte<3>(d), fractions);
-    }
-
-    const auto bytes0 = hn::DemoteTo(kBytes, hn::IfThenZeroElse(isOutside, plane0));
-    if constexpr (kPlanes == 1)
-        hn::StoreU(bytes0, kBytes, destination);
-    else
-        hn::StoreInterleaved3(bytes0, hn::DemoteTo(kBytes, hn::IfThenZeroElse(isOutside, plane1)),
-                              hn::DemoteTo(kBytes, hn::IfThenZeroElse(isOutside, plane2)), kBytes, destination);
 }
 #endif
 
-/// The view is a copy, so that the compiler knows that no store changes it.
-template <int kPlanes, bool kInterpolate>
-void ReadRow(const PixelView source, const ESubPixel64* entries, uint8_t* destination)
+template <int kPlanes>
+void InterpolateRow(const PixelView source, const ESubPixel64* entries, uint8_t* destination)
 {
     int x = 0;
 #if AMBRIX_SIMD
-    // Lanes that lie outside read the first two rows all the same.
-    for (; x + kLanes <= source.width && source.height > 1; x += kLanes)
-        ReadPixels<kPlanes, kInterpolate>(source, entries + x, destination + x * kPlanes);
+    for (; x + kBlockSize <= source.width; x += kBlockSize)
+        (kPlanes == 1 ? InterpolateGreyBlock : InterpolateColorBlock)(source, entries + x, destination + x * kPlanes);
 #endif
     for (; x < source.width; ++x)
-        ReadPixel<kPlanes, kInterpolate>(source, entries[x], destination + x * kPlanes);
+        InterpolatePixel<kPlanes>(source, entries[x], destination + x * kPlanes);
 }
 
-void ReadAnyRow(const PixelView& source, const ESubPixel64* entries, bool interpolate, uint8_t* destination)
+void ReadRow(const PixelView& source, const ESubPixel64* entries, bool interpolate, uint8_t* destination)
 {
     if (source.BytesPerPixel() == 1)
-        (interpolate ? ReadRow<1, true> : ReadRow<1, false>)(source, entries, destination);
+        (interpolate ? InterpolateRow<1> : CopyNearest<1>)(source, entries, destination);
     else
-        (interpolate ? ReadRow<3, true> : ReadRow<3, false>)(source, entries, destination);
+        (interpolate ? InterpolateRow<3> : CopyNearest<3>)(source, entries, destination);
 }
 
 } // namespace
@@ -132,11 +150,11 @@ HWY_AFTER_NAMESPACE();
 namespace Veltrane::Ambrix
 {
 
-HWY_EXPORT(ReadAnyRow);
+HWY_EXPORT(ReadRow);
 
 void UnwarpRow(const PixelView& source, const ESubPixel64* entries, bool interpolate, uint8_t* destination)
 {
-    HWY_DYNAMIC_DISPATCH(ReadAnyRow)(source, entries, interpolate, destination);
+    HWY_DYNAMIC_DISPATCH(ReadRow)(source, entries, interpolate, destination);
 }
 
 } // namespace Veltrane::Ambrix
