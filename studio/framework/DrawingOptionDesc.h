@@ -42,7 +42,7 @@ struct DrawingOption : EnumOption
         Value = code;
     }
 
-    int ColourIndex; ///< in the palette of `GetPaletteColour`
+    int ColourIndex; ///< a pen of the `ResourceManager`
     MarkerKind Marker;
 };
 

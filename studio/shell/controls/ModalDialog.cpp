@@ -29,8 +29,9 @@ bool FocusFirstEdit(wxWindow& window)
 
 } // namespace
 
-ModalDialog::ModalDialog(const wxString& title, wxWindow* parent)
-    : wxDialog(parent || !IsStudioRunning() ? parent : &theApp().MainFrame().Window(), wxID_ANY, title)
+ModalDialog::ModalDialog(const wxString& title, wxWindow* parent, long style)
+    : wxDialog(parent || !IsStudioRunning() ? parent : &theApp().MainFrame().Window(), wxID_ANY, title,
+               wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | style)
 {
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Accept(); }, wxID_OK);

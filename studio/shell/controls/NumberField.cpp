@@ -260,9 +260,11 @@ void NumberField::OnKey(wxKeyEvent& event)
         m_form->ApplyForm();
     else if (key == WXK_ESCAPE && m_form)
         m_form->RefreshForm();
+    else if (key == WXK_ESCAPE && m_onRevert && std::exchange(m_uncommitted, false))
+        m_onRevert();
     else if ((key == WXK_UP || key == WXK_DOWN) && m_spin)
         Step(key == WXK_UP ? 1 : -1);
-    else
+    else if (!enter || !m_onRevert)
         event.Skip();
 }
 

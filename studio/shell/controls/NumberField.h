@@ -49,6 +49,9 @@ public:
     /// Called when the user clicks or tabs into the edit, but not when its window merely gets the focus back.
     void OnEntered(const Handler& handler);
 
+    /// Called when Escape gives up a change that is being typed, to put the old value back. Enter then only commits.
+    void OnRevert(Handler handler) { m_onRevert = std::move(handler); }
+
     /// Finishes a change that the user is still typing, if there is one.
     void Commit();
 
@@ -112,6 +115,7 @@ private:
     bool m_reporting = false;
     Handler m_onChange;
     Handler m_onCommit;
+    Handler m_onRevert;
     PropertyFormBase* m_form = nullptr;
 
     CColorEdit* m_edit = nullptr;
