@@ -51,7 +51,6 @@ void Reduce(std::span<const uint8_t* const> taps, uint8_t* row, int length)
     case 3: return ReduceFew<extreme, 3>(taps, row, length);
     case 4: return ReduceFew<extreme, 4>(taps, row, length);
     case 5: return ReduceFew<extreme, 5>(taps, row, length);
-    case 9: return ReduceFew<extreme, 9>(taps, row, length);
     default: return ReduceTaps<extreme>(taps, row, length);
     }
 }
@@ -78,8 +77,8 @@ namespace
 
 constexpr int kGrowth = 4;
 
-/// Up to this many cells are cheaper to read one by one than in two passes.
-constexpr int kSmallBoxCells = 9;
+/// Up to this many rows are cheaper to read one by one than to slide over.
+constexpr int kLowBand = 9;
 
 /// The taps have slack beyond the length. The row may be one of them, if no other starts before it.
 void RowExtreme(Extreme extreme, std::span<const uint8_t* const> taps, uint8_t* row, int length)
@@ -172,15 +171,15 @@ void ExtremeFilter::Apply(Extreme extreme, const Neighbourhood& source, const Pi
                           std::optional<uint8_t> outside) const
 {
     ConvolutionBorder engine(source, outside);
-    if (IsLargeBox())
+    if (IsBox())
         ApplyBox(extreme, engine, destination);
     else
         ApplyRuns(extreme, engine, destination);
 }
 
-bool ExtremeFilter::IsLargeBox() const
+bool ExtremeFilter::IsBox() const
 {
-    return m_width * m_height > kSmallBoxCells && std::ranges::count(m_runs, m_width, &Run::width) == m_height;
+    return std::ranges::count(m_runs, m_width, &Run::width) == m_height;
 }
 
 /// A row of the band holds planes: the source row, then its extremes over 4, 16, 64... pixels.
@@ -227,7 +226,7 @@ void ExtremeFilter::ApplyBox(Extreme extreme, ConvolutionBorder& engine, const P
     };
     engine.SetRowPass(across, destination.RowBytes());
 
-    if (m_height <= kSmallBoxCells)
+    if (m_height <= kLowBand)
         return engine.Apply(destination, [&](const uint8_t* const* band, uint8_t* row) {
             RowExtreme(extreme, {band, band + m_height}, row, destination.RowBytes());
         });

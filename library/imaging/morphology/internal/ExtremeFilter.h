@@ -37,7 +37,7 @@ private:
         int row, column, width;
     };
 
-    bool IsLargeBox() const;
+    bool IsBox() const;
     void ApplyRuns(Extreme extreme, ConvolutionBorder& engine, const PixelView& destination) const;
     void ApplyBox(Extreme extreme, ConvolutionBorder& engine, const PixelView& destination) const;
 
