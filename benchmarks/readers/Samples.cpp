@@ -41,7 +41,7 @@ std::vector<CodeKind> Sample::Kinds() const
 {
     if (!HoldsCode())
         return {CodeKind::BarCode, CodeKind::MatrixCode, CodeKind::QRCode};
-    return {symbology == "QR"           ? CodeKind::QRCode
+    return {symbology.starts_with("QR") ? CodeKind::QRCode
             : symbology == "DataMatrix" ? CodeKind::MatrixCode
                                         : CodeKind::BarCode};
 }

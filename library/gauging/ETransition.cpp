@@ -133,8 +133,15 @@ void ETransition::ComputeDerivative()
 {
     const int last = m_profile.GetNumElements() - 1;
     m_derivative.SetNumElements(last + 1);
-    for (int k = 0; k <= last; ++k)
-        m_derivative[k] = m_profile[std::min(k + 1, last)].Value - m_profile[std::max(k - 1, 0)].Value;
+    if (last < 0)
+        return;
+
+    const EBW32* profile = m_profile.data();
+    EBW32* derivative = m_derivative.data();
+    for (int k = 1; k < last; ++k)
+        derivative[k] = profile[k + 1].Value - profile[k - 1].Value;
+    derivative[0] = profile[std::min(1, last)].Value - profile[0].Value;
+    derivative[last] = profile[last].Value - profile[std::max(last - 1, 0)].Value;
 }
 
 void ETransition::FindPeaksOfType()

@@ -19,8 +19,6 @@ struct Block
     /// The value at the peak's offsets along `count` axes, which are those from `axis` on, going round.
     float Interpolate(const float* center, int axis, int count) const
     {
-        if (count == 0)
-            return *center;
         const std::array<float, 3> line = Line(center, axis, count - 1);
         return ParabolaValue(line[0], line[1], line[2], peak.offsets[axis], noScore);
     }
@@ -28,7 +26,9 @@ struct Block
     /// The three values along an axis, interpolated along the `others` axes that follow it.
     std::array<float, 3> Line(const float* center, int axis, int others) const
     {
-        const int next = (axis + 1) % axes, stride = kStrides[axis];
+        const int next = axis + 1 < axes ? axis + 1 : 0, stride = kStrides[axis];
+        if (others == 0)
+            return {center[-stride], *center, center[stride]};
         return {Interpolate(center - stride, next, others), Interpolate(center, next, others),
                 Interpolate(center + stride, next, others)};
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 namespace Veltrane::Ambrix
 {
@@ -135,13 +136,14 @@ void SampleProfile(const PixelView& image, DeviceSegment ends, uint32_t thicknes
                      range.first * rise / steps * across;
     int64_t error = range.first * rise % steps;
 
+    const uint8_t* pixels = image.pixels;
     profile.SetNumElements(steps + 1);
-    for (int k = first; k <= last; ++k)
+    for (EBW32& sample : std::span(profile).subspan(first, last - first + 1))
     {
-        uint32_t sum = 0;
-        for (ptrdiff_t pixel = 0; pixel < thickness; ++pixel)
-            sum += image.pixels[band + pixel * minor.stride];
-        profile[k] = sum;
+        uint32_t sum = pixels[band];
+        for (ptrdiff_t pixel = 1; pixel < thickness; ++pixel)
+            sum += pixels[band + pixel * minor.stride];
+        sample = sum;
 
         band += along;
         error += rise;

@@ -43,6 +43,32 @@ Interval Reach(const PixelView& pattern, float perX, float perY, float offset)
             std::max(alongX, 0.0f) + std::max(alongY, 0.0f) + offset};
 }
 
+/// A point of the pattern, or a step in it, in fixed point.
+struct PatternPoint
+{
+    int64_t u, v;
+
+    PatternPoint Plus(const PatternPoint& step, int count) const { return {u + step.u * count, v + step.v * count}; }
+
+    bool IsIn(const PixelView& pattern) const
+    {
+        return u >= 0 && v >= 0 && u >> kFractionBits < pattern.width && v >> kFractionBits < pattern.height;
+    }
+};
+
+/// All the points must lie in the pattern.
+template <int planes>
+void SampleLine(const PixelView pattern, PatternPoint point, const PatternPoint step, int count, int16_t* samples)
+{
+    for (int i = 0; i < count; ++i, point = point.Plus(step, 1))
+    {
+        const uint8_t* pixel =
+            pattern.pixels + (point.v >> kFractionBits) * pattern.pitch + (point.u >> kFractionBits) * planes;
+        for (int plane = 0; plane < planes; ++plane)
+            *samples++ = pixel[plane];
+    }
+}
+
 } // namespace
 
 LinearMap ComputeAffine(const Pose& pose, float pixelWidth, float pixelHeight)
@@ -82,40 +108,62 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
     if (!mayFit)
         return;
 
-    const int64_t uPerX = ToFixed(map.d / determinant), uPerY = ToFixed(-map.b / determinant);
-    const int64_t vPerX = ToFixed(-map.c / determinant), vPerY = ToFixed(map.a / determinant);
-    const int64_t uAtOrigin = ToFixed((map.b * shiftY - map.d * shiftX) / determinant + 0.5);
-    const int64_t vAtOrigin = ToFixed((map.c * shiftX - map.a * shiftY) / determinant + 0.5);
+    const PatternPoint perX{ToFixed(map.d / determinant), ToFixed(-map.c / determinant)};
+    const PatternPoint perY{ToFixed(-map.b / determinant), ToFixed(map.a / determinant)};
+    const PatternPoint atOrigin{ToFixed((map.b * shiftY - map.d * shiftX) / determinant + 0.5),
+                                ToFixed((map.c * shiftX - map.a * shiftY) / determinant + 0.5)};
 
     const float halfPixel = (std::abs(map.a) + std::abs(map.b)) / 2;
     const int firstX = FloorToInt(columns.low - halfPixel), lastX = Math::CeilToInt(columns.high + halfPixel);
+    const int firstY = Math::CeilToInt(rows.low), lastY = FloorToInt(rows.high);
     const int planes = pattern.BytesPerPixel();
-    int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
-    for (int y = Math::CeilToInt(rows.low); y <= FloorToInt(rows.high); ++y)
-    {
-        int64_t u = uAtOrigin + uPerY * y + uPerX * firstX, v = vAtOrigin + vPerY * y + vPerX * firstX;
-        for (int x = firstX; x <= lastX; ++x, u += uPerX, v += vPerX)
-        {
-            const int64_t column = u >> kFractionBits, row = v >> kFractionBits;
-            if (column < 0 || row < 0 || column >= pattern.width || row >= pattern.height)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = y;
+    const size_t rowCount = std::max(lastY - firstY + 1, 0);
+    m_samples.resize(rowCount * (lastX - firstX + 1) * planes);
+    m_runs.reserve(rowCount);
 
-            const uint8_t* pixel = pattern.Row(static_cast<int>(row)) + column * planes;
-            if (*pixel < dontCareThreshold)
-                continue;
-            if (m_runs.empty() || m_runs.back().y != y || m_runs.back().x + m_runs.back().length != x * planes)
-                m_runs.push_back({x * planes, y, 0, m_samples.size()});
-            m_runs.back().length += planes;
-            for (int plane = 0; plane < planes; ++plane)
-                m_samples.push_back(pixel[plane]);
-        }
+    size_t sampleCount = 0;
+    int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+    for (int y = firstY; y <= lastY; ++y)
+    {
+        // The pattern is convex, so it covers one stretch of the row.
+        const PatternPoint row = atOrigin.Plus(perY, y);
+        int first = firstX, last = lastX;
+        while (first <= last && !row.Plus(perX, first).IsIn(pattern))
+            ++first;
+        if (first > last)
+            continue;
+        while (!row.Plus(perX, last).IsIn(pattern))
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+
+        const int count = last - first + 1;
+        (planes == 1 ? SampleLine<1> : SampleLine<3>)(pattern, row.Plus(perX, first), perX, count, &m_samples[sampleCount]);
+        AddRuns({first * planes, y, count * planes, sampleCount}, planes, dontCareThreshold);
+        sampleCount += count * planes;
     }
+    m_samples.resize(sampleCount);
     if (left <= right)
         m_bounds = {left, top, right - left + 1, bottom - top + 1};
+}
+
+/// Adds the parts of a stretch of samples whose pixels count.
+void EMatcherPattern::AddRuns(const SampleRun& stretch, int planes, uint32_t dontCareThreshold)
+{
+    if (dontCareThreshold == 0)
+        return m_runs.push_back(stretch);
+
+    const int16_t* samples = &m_samples[stretch.first];
+    for (int end = 0; end < stretch.length; end += planes)
+    {
+        const int start = end;
+        while (end < stretch.length && static_cast<uint32_t>(samples[end]) >= dontCareThreshold)
+            end += planes;
+        if (end > start)
+            m_runs.push_back({stretch.x + start, stretch.y, end - start, stretch.first + start});
+    }
 }
 
 EMatcherPattern::PatternSums EMatcherPattern::SumSamples(std::span<const SampleRun> runs) const

@@ -6,13 +6,6 @@
 
 namespace Veltrane::Ambrix::ZarnMatch
 {
-namespace
-{
-
-/// A climb that gets this many steps from its start gives up there.
-constexpr int kReach = 4;
-
-} // namespace
 
 int Neighbourhood::Dimensions() const
 {
@@ -43,18 +36,22 @@ bool Neighbourhood::IsAllowed(const Cell& cell) const
     });
 }
 
-const EMatcherPattern& Neighbourhood::Pattern(const Cell& cell)
+Neighbourhood::Cell Neighbourhood::PoseOf(Cell cell)
 {
-    Cell key = cell;
-    key[0] = key[1] = 0;
-    if (const auto known = m_patterns.find(key); known != m_patterns.end())
+    cell[0] = cell[1] = 0;
+    return cell;
+}
+
+Neighbourhood::SampledPose& Neighbourhood::Sampled(const Cell& cell)
+{
+    if (const auto known = m_poses.find(PoseOf(cell)); known != m_poses.end())
         return known->second;
 
     EMatchPosition moved = m_pose;
     for (int index = kFirstPoseAxis; const PoseAxis& axis : m_search.axes)
         axis.Set(moved, m_pose.*axis.member + float(cell[index++]) * axis.step);
     const Pose pose{moved.Angle, moved.ScaleX, moved.ScaleY};
-    return m_patterns.try_emplace(key, m_search.level, pose, m_search.settings).first->second;
+    return m_poses.emplace(PoseOf(cell), SampledPose{{m_search.level, pose, m_search.settings}}).first->second;
 }
 
 bool Neighbourhood::IsLocalMaximum(int x, int y, float score, const Cell& samples)
@@ -78,26 +75,35 @@ void Neighbourhood::Refine(EMatchPosition& position, bool interpolate)
 
     Cell best{};
     Score bestScore = Pattern().ScoreAt(x, y);
-    ScoreGrid scores = {{best, bestScore}};
-    const auto tryCell = [&](const Cell& cell) {
-        if (IsAllowed(cell) && !scores.contains(cell))
-        {
-            const Score score = scores[cell] = Pattern(cell).ScoreAt(x + cell[0], y + cell[1]);
-            if (score.value > bestScore.value)
-                std::tie(best, bestScore) = std::tie(cell, score);
-        }
-        return true;
+    Sampled(best).ScoreOf(best) = bestScore.value;
+    const auto tryPlaces = [&](Cell cell, const Cell& lowest, const Cell& highest) {
+        SampledPose& pose = Sampled(cell);
+        for (cell[1] = lowest[1]; cell[1] <= highest[1]; ++cell[1])
+            for (cell[0] = lowest[0]; cell[0] <= highest[0]; ++cell[0])
+            {
+                if (pose.ScoreOf(cell))
+                    continue;
+                const Score score = pose.pattern.ScoreAt(x + cell[0], y + cell[1]);
+                pose.ScoreOf(cell) = score.value;
+                if (score.value > bestScore.value)
+                    std::tie(best, bestScore) = std::tie(cell, score);
+            }
     };
 
     bool converged = false;
     while (!converged && std::none_of(best.begin(), best.end(), [](int steps) { return std::abs(steps) == kReach; }))
     {
         const Cell start = best;
-        ForEachCell(Lowest(start), Highest(start), tryCell);
+        const Cell lowest = Lowest(start), highest = Highest(start);
+        ForEachCell(PoseOf(lowest), PoseOf(highest), [&](const Cell& pose) {
+            if (IsAllowed(pose))
+                tryPlaces(pose, lowest, highest);
+            return true;
+        });
         converged = best == start;
     }
 
-    const Math::Peak peak = converged && interpolate ? Interpolate(scores, best) : Math::Peak{{}, bestScore.value};
+    const Math::Peak peak = converged && interpolate ? Interpolate(best) : Math::Peak{{}, bestScore.value};
     position.Score = peak.value;
     position.AreaRatio = bestScore.areaRatio;
     position.CenterX = float(x + best[0]) + peak.offsets[0] + centerX;
@@ -109,7 +115,7 @@ void Neighbourhood::Refine(EMatchPosition& position, bool interpolate)
     }
 }
 
-Math::Peak Neighbourhood::Interpolate(const ScoreGrid& scores, const Cell& best) const
+Math::Peak Neighbourhood::Interpolate(const Cell& best)
 {
     Cell lowest = best, highest = best;
     for (int axis = 0; axis < Dimensions(); ++axis)
@@ -120,8 +126,8 @@ Math::Peak Neighbourhood::Interpolate(const ScoreGrid& scores, const Cell& best)
 
     std::vector<float> block;
     ForEachCell(lowest, highest, [&](const Cell& cell) {
-        const auto known = scores.find(cell);
-        block.push_back(known != scores.end() ? known->second.value : kNoScore);
+        const auto known = m_poses.find(PoseOf(cell));
+        block.push_back(known != m_poses.end() ? known->second.ScoreOf(cell).value_or(kNoScore) : kNoScore);
         return true;
     });
     return Math::FitPeak(block, Dimensions(), kUndefinedScore);

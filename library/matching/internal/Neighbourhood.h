@@ -5,6 +5,7 @@
 #include "matching/internal/PoseAxes.h"
 
 #include <map>
+#include <optional>
 
 namespace Veltrane::Ambrix::ZarnMatch
 {
@@ -28,27 +29,41 @@ public:
     /// Only the pose of the position counts.
     Neighbourhood(const LevelSearch& search, const EMatchPosition& position) : m_search(search), m_pose(position) {}
 
-    const EMatcherPattern& Pattern(const Cell& cell = {});
+    const EMatcherPattern& Pattern(const Cell& cell = {}) { return Sampled(cell).pattern; }
 
     /// False if a neighbour of the place beats its score. `samples` gives the pose's place in the grids of the free
     /// axes, whose ends have no neighbours beyond them.
     bool IsLocalMaximum(int x, int y, float score, const Cell& samples);
 
     /// Climbs from a position with this pose to the best score nearby, and on request on to between the samples.
+    /// A neighbourhood serves one climb.
     void Refine(EMatchPosition& position, bool interpolate);
 
 private:
-    using ScoreGrid = std::map<Cell, Score>;
+    /// A climb that gets this many steps from its start gives up there.
+    static constexpr int kReach = 4;
+
+    /// A pose, with its scores at the places that the climb has tried.
+    struct SampledPose
+    {
+        EMatcherPattern pattern;
+        std::optional<float> scores[2 * kReach + 1][2 * kReach + 1] = {};
+
+        std::optional<float>& ScoreOf(const Cell& cell) { return scores[cell[1] + kReach][cell[0] + kReach]; }
+    };
+
+    static Cell PoseOf(Cell cell);
+    SampledPose& Sampled(const Cell& cell);
 
     int Dimensions() const;
     Cell Lowest(Cell center) const;
     Cell Highest(Cell center) const;
     bool IsAllowed(const Cell& cell) const;
-    Math::Peak Interpolate(const ScoreGrid& scores, const Cell& best) const;
+    Math::Peak Interpolate(const Cell& best);
 
     const LevelSearch& m_search;
     EMatchPosition m_pose;
-    std::map<Cell, EMatcherPattern> m_patterns;
+    std::map<Cell, SampledPose> m_poses;
 };
 
 /// The index of a cell's first free axis.
