@@ -196,14 +196,50 @@ TEST_P(InBothModes, IgnoresTinyFalsePatterns)
 
 TEST_P(InBothModes, FindsNothingInNoiseMicroQrAndEmptyImages)
 {
-    reader.SetMinimumScore(0);
+    // With these settings the noise frames many false symbols, of any shape.
+    reader.SetMinimumScore(0.3f);
     reader.SetMinimumIsotropy(0);
-    reader.SetCellConfidenceThreshold(0.5f);
+    reader.SetCellConfidenceThreshold(0.1f);
     const EImageBW8 noise = RandomImage(40, 40);
+    const EImageBW8 blocks =
+        MakeImage(120, 120, [&](int x, int y) { return noise.GetPixel(x / 3, y / 3).Value < 128 ? 0 : 255; });
     const ModulePattern micro = EncodeWithQrEncode({{QrMode::Numeric, "12345"}}, {.version = 3, .micro = true});
-    for (const EImageBW8& image : {MakeImage(120, 120, [&](int x, int y) { return noise.GetPixel(x / 3, y / 3); }),
-                                   RenderSymbol(micro).image, RandomImage(200, 1), RandomImage(1, 200), EImageBW8()})
+    for (const EImageBW8& image :
+         {blocks, RenderSymbol(micro).image, RandomImage(200, 1), RandomImage(1, 200), EImageBW8()})
         EXPECT_EQ(Read(image), Messages{});
+}
+
+TEST_P(InBothModes, SurvivesSymbolsThatTheBorderCuts)
+{
+    // The corner without a finder pattern points out of each side of the image in turn.
+    for (const auto& [angle, x, y] :
+         {std::tuple(-30., 160., 140.), {60., 140., 160.}, {150., 120., 140.}, {240., 140., 120.}})
+    {
+        RenderedSymbol cut =
+            RenderSymbol(Symbol("cut", 3, QrLevel::H),
+                         {.scale = 6.5, .angle = angle, .width = 280, .height = 280, .centre = ImagePoint{x, y}});
+        EXPECT_EQ(Read(cut.image), Messages{"cut"}) << angle;
+        EXPECT_EQ(Read(EROIBW8(&cut.image, -50, -50, 380, 380)), Messages{"cut"}) << angle;
+    }
+
+    const RenderedSymbol half =
+        RenderSymbol(Symbol("half", 3), {.width = 110, .height = 200, .centre = ImagePoint{90, 100}});
+    EXPECT_EQ(Read(half.image), Messages{});
+}
+
+TEST(EQRCodeReader, JudgesDoubtfulModulesByTheirNeighbours)
+{
+    // A soft shadow, away from the finder patterns, takes light modules below their threshold.
+    const RenderedSymbol lit = RenderSymbol(Symbol("shadow", 3, QrLevel::L), {.ink = 40, .background = 240});
+    const EImageBW8 shaded = MakeImage(lit.image.GetWidth(), lit.image.GetHeight(), [&](int x, int y) {
+        const double light = std::clamp(std::hypot(x - 120, y - 120) / 80, 0.5, 1.0);
+        return static_cast<int>(lit.image.GetPixel(x, y).Value * light);
+    });
+
+    EQRCodeReader reader;
+    EXPECT_EQ(MessagesOf(reader.Read(shaded)), Messages{});
+    reader.SetCellConfidenceThreshold(0.5f);
+    EXPECT_EQ(MessagesOf(reader.Read()), Messages{"shadow"});
 }
 
 TEST(EQRCodeReader, TheImprovedModeReadsShearAndPerspective)

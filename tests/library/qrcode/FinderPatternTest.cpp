@@ -1,0 +1,117 @@
+#include "qrcode/internal/detector/FinderPatternDetector.h"
+
+#include "qrcode/internal/locator/FinderTemplate.h"
+#include "support/Images.h"
+#include "support/Points.h"
+
+using namespace Veltrane::Ambrix;
+using namespace Veltrane::Ambrix::ZarnQRCode;
+using namespace Veltrane::Testing;
+
+namespace
+{
+
+/// A dark finder pattern with a corner at (left, top), on a light ground.
+int FinderPixel(int x, int y, int left, int top, int module, int dark = 0, int light = 255)
+{
+    const int inset = std::min({x - left, y - top, left + 7 * module - 1 - x, top + 7 * module - 1 - y});
+    return inset < 0 || inset / module == 1 ? light : dark;
+}
+
+} // namespace
+
+TEST(FinderRun, NeedsTheProportionsAPureCoreAndQuietSides)
+{
+    struct Case
+    {
+        std::vector<float> edges;
+        bool isRun;
+    };
+    const Case cases[] = {{{10, 14, 18, 30, 34, 38}, true},
+                          {{10, 14, 22, 30, 34, 38}, false},         // the second stretch is twice the first
+                          {{10, 14, 18, 22, 24, 30, 34, 38}, true},  // a sixth of the core is interrupted
+                          {{10, 14, 18, 22, 26, 30, 34, 38}, false}, // a third
+                          {{5, 8, 10, 14, 18, 30, 34, 38, 40, 42}, true},
+                          {{5, 9, 10, 14, 18, 30, 34, 38}, false},
+                          {{10, 14, 18, 30, 34, 38, 39, 60}, false},
+                          {{10, 14, 18, 30, 34, 38, 39}, true}}; // the last edge of a line does not crowd
+    for (const Case& c : cases)
+    {
+        ScanLine line;
+        for (const float position : c.edges)
+            line.push_back({position, line.size() % 2 == 1});
+        std::vector<FinderRun> runs;
+        FindRuns(line, 0, runs);
+        const auto spansAll = [](const FinderRun& run) { return run.start == 10 && run.end == 38 && !run.inverted; };
+        EXPECT_EQ(std::any_of(runs.begin(), runs.end(), spansAll), c.isRun) << testing::PrintToString(c.edges);
+    }
+}
+
+TEST(FinderPattern, RunsCrossAtTheirCentresAndMerge)
+{
+    const FinderRun row{10, 38, 50};
+    const auto crossings = [&](const FinderRun& column, float minIsotropy = 0.8f) {
+        return CrossRuns({&row, 1}, {&column, 1}, minIsotropy).size();
+    };
+    EXPECT_EQ(crossings({36, 64, 25}), 1u);
+    EXPECT_EQ(crossings({36, 64, 22}) + crossings({36, 64, 26}) + crossings({38, 66, 24}), 0u);
+    EXPECT_EQ(crossings({36, 64, 24, true}), 0u);
+    EXPECT_EQ(crossings({39.5f, 60.5f, 24}), 0u);
+    EXPECT_EQ(crossings({39.5f, 60.5f, 24}, 0.7f), 1u);
+
+    const auto at = [](float x, float size) { return FinderPattern{{x, 50}, size, size, {}, {}}; };
+    const std::vector<FinderPattern> merged = MergeCrossings(std::vector{at(20, 28), at(23, 28), at(21.5f, 27), at(20, 22)});
+    ASSERT_EQ(merged.size(), 3u);
+    EXPECT_THAT(merged[0].centre, IsAt(20.75, 50));
+    EXPECT_THAT(merged[1].centre, IsAt(22.25, 50));
+    EXPECT_EQ(merged[1].sizeX, 27.5f);
+}
+
+TEST(FinderPatternDetector, FindsAPatternAndLooksUpItsEdges)
+{
+    EImageBW8 image = MakeImage(161, 100, [](int x, int y) { return FinderPixel(x, y, 110, 60, 4); });
+    const EROIBW8 roi(&image, 100, 50, 61, 50);
+    for (const int step : {1, 2})
+    {
+        const FinderPatternDetector detector(roi, step, 0.8f);
+        ASSERT_EQ(detector.GetFinderPatterns().size(), 1u);
+        EXPECT_THAT(detector.GetFinderPatterns()[0].centre, IsAt(23.5, 23.5, 0.4));
+        EXPECT_EQ(detector.GetFinderPatterns()[0].sizeY, 28);
+
+        EXPECT_EQ(detector.FindRowTransition({29, 24}, true, 1), 29.5f);
+        EXPECT_EQ(detector.FindRowTransition({29, 24}, false, 4), std::nullopt);
+        EXPECT_EQ(detector.FindColumnTransition({24, 29}, false, 5), 33.5f);
+        for (const float outside : {-0.6f, 49.5f, 1e20f, NAN})
+            EXPECT_EQ(detector.FindRowTransition({29, outside}, true, 100), std::nullopt) << outside;
+    }
+}
+
+TEST(FinderPatternDetector, TheAutomaticPrecisionIsCoarseOnlyInLargeFields)
+{
+    EXPECT_EQ(ScanStep(EQRCodeScanPrecision_Automatic, EImageBW8(640, 480)), 1);
+    EXPECT_EQ(ScanStep(EQRCodeScanPrecision_Automatic, EImageBW8(641, 1)), 2);
+    EXPECT_EQ(ScanStep(EQRCodeScanPrecision_Automatic, EImageBW8(1, 481)), 2);
+    EXPECT_EQ(ScanStep(EQRCodeScanPrecision_Fine, EImageBW8(641, 1)), 1);
+    EXPECT_EQ(ScanStep(EQRCodeScanPrecision_Coarse, EImageBW8(1, 1)), 2);
+}
+
+TEST(FinderTemplate, HasTheLevelsTheShearAndTheMixedEdges)
+{
+    const auto ideal = [](int dark, int light) {
+        return MakeImage(70, 70, [=](int x, int y) { return FinderPixel(x, y, 0, 0, 10, dark, light); });
+    };
+    EXPECT_TRUE(SamePixels(DrawFinderTemplate(70, 70, 0, false), ideal(128, 255)));
+    EXPECT_TRUE(SamePixels(DrawFinderTemplateAntialiased(70, 70, 0, true), ideal(255, 8)));
+
+    for (const auto& [shear, topLead, bottomLead] : {std::tuple(3.5f, 4, 0), {-3.5f, 0, 3}})
+    {
+        const EImageBW8 sheared = DrawFinderTemplate(70, 70, shear, false);
+        ASSERT_EQ(sheared.GetWidth(), 74);
+        for (const auto& [y, lead] : {std::pair(0, topLead), {69, bottomLead}})
+            for (int x = 0; x < 74; ++x)
+                EXPECT_EQ(sheared.GetPixel(x, y).Value, x >= lead && x < lead + 70 ? 128 : 0) << x << ", " << y;
+    }
+
+    // The first module ends at 10 3/7 pixels.
+    EXPECT_EQ(DrawFinderTemplateAntialiased(73, 70, 0, false).GetPixel(10, 35).Value, (3 * 8 + 4 * 255) / 7);
+}

@@ -1,0 +1,109 @@
+#include "qrcode/internal/SymbolSampler.h"
+
+#include "qrcode/internal/locator/PatternQuad.h"
+#include "qrcode/internal/locator/SymbolFrame.h"
+#include "support/Images.h"
+#include "support/Points.h"
+
+using namespace Veltrane::Ambrix;
+using namespace Veltrane::Ambrix::ZarnQRCode;
+using namespace Veltrane::Testing;
+
+namespace
+{
+
+Corners Square(float left, float top, float side)
+{
+    return {EPoint(left, top), {left + side, top}, {left + side, top + side}, {left, top + side}};
+}
+
+} // namespace
+
+TEST(PlaneGeometry, AnglesCountModuloAQuarterTurn)
+{
+    EXPECT_NEAR(FoldAngleQuarter(3), -0.1415927, 1e-6);
+    EXPECT_NEAR(FoldAngleQuarter(-1), 0.5707964, 1e-6);
+    EXPECT_NEAR(AverageAngles(0.70f, 0.75f, 0.26f).value(), 0.725, 1e-6);
+    EXPECT_NEAR(AverageAngles(-0.75f, 0.76f, 0.26f).value(), -0.7804, 1e-4);
+    EXPECT_FALSE(AverageAngles(0, 0.5f, 0.26f));
+}
+
+TEST(PlaneGeometry, FitsAndMeansCopeWithOutliersAndTooFewValues)
+{
+    EXPECT_EQ(RobustMean(std::vector<float>{1, 2, 3, 100}), 2);
+    for (float second = 0.01f; second < 1; second += 0.01f)
+        EXPECT_THAT(RobustMean(std::vector{0.3f, second}),
+                    testing::AllOf(testing::Ge(std::min(0.3f, second)), testing::Le(std::max(0.3f, second))));
+
+    const LineFit fit = FitLine(std::vector<EPoint>{{6, 0}, {4, 10}, {4, 20}, {6, 30}}).value();
+    EXPECT_THAT(fit.line.GetEnd(), IsAt(5, 30));
+    EXPECT_NEAR(fit.sumOfSquares, 4, 1e-4);
+    EXPECT_NEAR(fit.meanRelativeDistance, 1 / 30.0, 1e-6);
+    EXPECT_FALSE(FitLine(std::vector<EPoint>{{1, 1}}));
+    EXPECT_FALSE(FitLine(std::vector<EPoint>{{1, 1}, {1, 1}}));
+}
+
+TEST(PatternQuad, IsMeasuredFromItsBaseAndComparedByShape)
+{
+    Corners corners{EPoint(5, 0), {25, 0}, {20, 10}, {0, 10}};
+    const PatternQuad original(corners);
+    for (int start = 0; start < 4; ++start)
+    {
+        std::rotate(corners.begin(), corners.begin() + 1, corners.end());
+        PatternQuad quad(corners);
+        EXPECT_EQ(std::tuple(quad.SideLength(), quad.SideHeight(), quad.Shear(), quad.ReferenceAngle()),
+                  std::tuple(20.f, 10.f, 5.f, 0.f));
+        EXPECT_TRUE(IsSimilarQuad(original, quad.Scaled(1.25f)));
+        EXPECT_FALSE(IsSimilarQuad(original, quad.Scaled(1.5f)));
+
+        quad.RotateTo(kQuarterTurn, {100, 100});
+        EXPECT_THAT(quad.GetCorners(), testing::Contains(IsAt(105, 112.5)));
+        EXPECT_FALSE(IsSimilarQuad(original, quad));
+    }
+}
+
+TEST(SymbolFrame, TheVersionIsTheFirstThatTwoEstimatesAgreeOn)
+{
+    for (const auto& [modules, version] : {std::pair(16.9f, 0), {17, 1}, {22.9f, 1}, {23, 2}, {500, 40}, {NAN, 0}})
+        EXPECT_EQ(VersionFromModuleCount(modules), version) << modules;
+    EXPECT_EQ(VoteOnVersion({3, 5, 5, 3}), 3);
+    EXPECT_EQ(VoteOnVersion({0, 0, 4, 4}), 4);
+    EXPECT_EQ(VoteOnVersion({3, 4, 5, 0}), 0);
+}
+
+TEST(ModuleCells, WidenTowardsTheLongerSide)
+{
+    const ModuleCells cells({{EPoint(315, -50), {0, 0}, {0, 100}, {315, 150}}, {}, 1});
+    ASSERT_EQ(cells.Size(), 21);
+    EXPECT_NEAR(cells(0, 10)[1].X, 10, 1e-3);
+    EXPECT_NEAR(cells(20, 10)[0].X, 315 - 20, 1e-3);
+    EXPECT_THAT(cells(20, 20)[2], IsAt(315, 150));
+}
+
+TEST(SymbolSampler, ACellGivesItsInnerMeanOrItsNearestPixel)
+{
+    EImageBW8 image = MakeImage(30, 30, [](int x, int y) { return x < 10 || y < 10 ? 255 : (x - 10) * (x - 10) % 100 + y; });
+    const EROIBW8 roi(&image, 10, 10, 20, 20);
+    SymbolSampler sampler(roi, 0);
+    EXPECT_EQ(sampler.MeasureCellLevel(Square(0, 0, 8)), (4 + 9 + 16 + 25 + 36) / 5 + 14);
+    EXPECT_EQ(sampler.MeasureCellLevel(Square(-5, -5, 8)), 0.5f + 10.5f);
+    EXPECT_EQ(sampler.MeasureCellLevel(Square(2.8f, 4.8f, 0.5f)), 9 + 15);
+    EXPECT_EQ(sampler.MeasureCellLevel(Square(-20, 0, 8)), 14);
+}
+
+TEST(SymbolSampler, DegenerateSymbolsGiveDefinedConfidences)
+{
+    const EImageBW8 flat(40, 40), noise = RandomImage(40, 40);
+    const Corners frames[] = {{EPoint(30, 5), {5, 5}, {5, 30}, {30, 30}},
+                              {EPoint(30, 5), {5, 5}, {5, 30}, {-20, -20}},
+                              {EPoint(5, 5), {5, 5}, {5, 5}, {5, 5}}};
+    for (const EImageBW8* image : {&flat, &noise})
+        for (const Corners& corners : frames)
+            for (const float threshold : {0.0f, 1.0f})
+            {
+                const SampledModules modules = SymbolSampler(*image, threshold).SampleGeometry({corners, {}, 1});
+                for (int i = 0; i < 21 * 21; ++i)
+                    ASSERT_THAT(modules.confidence(i / 21, i % 21), testing::AllOf(testing::Ge(0), testing::Le(1)));
+                EXPECT_TRUE(image != &flat || modules.confidence(10, 10) == 0);
+            }
+}
