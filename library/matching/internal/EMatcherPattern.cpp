@@ -140,7 +140,8 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
         bottom = y;
 
         const int count = last - first + 1;
-        (planes == 1 ? SampleLine<1> : SampleLine<3>)(pattern, row.Plus(perX, first), perX, count, &m_samples[sampleCount]);
+        (planes == 1 ? SampleLine<1> : SampleLine<3>)(pattern, row.Plus(perX, first), perX, count,
+                                                      &m_samples[sampleCount]);
         AddRuns({first * planes, y, count * planes, sampleCount}, planes, dontCareThreshold);
         sampleCount += count * planes;
     }

@@ -47,6 +47,12 @@ void Fill(ModulePattern& pattern, int left, int top, int width, int height, bool
             pattern.Set(x, y, ink);
 }
 
+void AddFinderPattern(ModulePattern& pattern, int left, int top)
+{
+    for (int inset = 0; inset < 3; ++inset)
+        Fill(pattern, left + inset, top + inset, 7 - 2 * inset, 7 - 2 * inset, inset != 1);
+}
+
 void ExpectLocated(const EQRCode& code, const SymbolPlacement& placement)
 {
     const auto at = [&](double x, double y) { return IsAt(placement.At(x, y).x, placement.At(x, y).y, 2); };
@@ -184,9 +190,8 @@ TEST_P(InBothModes, IgnoresTinyFalsePatterns)
 {
     EImageBW8 image = WhiteImage(260, 160);
     DrawSymbol(image, Symbol("true", 1), {.scale = 5, .centre = ImagePoint{80, 80}});
-    ModulePattern finder = Symbol("false", 1);
-    Fill(finder, 8, 0, 13, 21, false);
-    Fill(finder, 0, 8, 21, 13, false);
+    ModulePattern finder(7, 7);
+    AddFinderPattern(finder, 0, 0);
     for (int i = 0; i < 40; ++i)
         DrawSymbol(
             image, finder,
@@ -196,16 +201,19 @@ TEST_P(InBothModes, IgnoresTinyFalsePatterns)
 
 TEST_P(InBothModes, FindsNothingInNoiseMicroQrAndEmptyImages)
 {
-    // With these settings the noise frames many false symbols, of any shape.
+    // Finder patterns strewn over noise frame many false symbols.
+    const EImageBW8 noise = RandomImage(60, 60);
+    ModulePattern strewn(60, 60);
+    for (int i = 0; i < 60 * 60; ++i)
+        strewn.Set(i % 60, i / 60, noise.GetPixel(i % 60, i / 60).Value < 128);
+    for (int i = 0; i < 16; ++i)
+        AddFinderPattern(strewn, i % 4 * 17 + i % 3, i / 4 * 17 + i % 2);
+
     reader.SetMinimumScore(0.3f);
-    reader.SetMinimumIsotropy(0);
     reader.SetCellConfidenceThreshold(0.1f);
-    const EImageBW8 noise = RandomImage(40, 40);
-    const EImageBW8 blocks =
-        MakeImage(120, 120, [&](int x, int y) { return noise.GetPixel(x / 3, y / 3).Value < 128 ? 0 : 255; });
     const ModulePattern micro = EncodeWithQrEncode({{QrMode::Numeric, "12345"}}, {.version = 3, .micro = true});
-    for (const EImageBW8& image :
-         {blocks, RenderSymbol(micro).image, RandomImage(200, 1), RandomImage(1, 200), EImageBW8()})
+    for (const EImageBW8& image : {RenderSymbol(strewn, {.scale = 3, .margin = 0}).image, RenderSymbol(micro).image,
+                                   RandomImage(200, 1), RandomImage(1, 200), EImageBW8()})
         EXPECT_EQ(Read(image), Messages{});
 }
 

@@ -60,7 +60,8 @@ TEST(FinderPattern, RunsCrossAtTheirCentresAndMerge)
     EXPECT_EQ(crossings({39.5f, 60.5f, 24}, 0.7f), 1u);
 
     const auto at = [](float x, float size) { return FinderPattern{{x, 50}, size, size, {}, {}}; };
-    const std::vector<FinderPattern> merged = MergeCrossings(std::vector{at(20, 28), at(23, 28), at(21.5f, 27), at(20, 22)});
+    const std::vector<FinderPattern> merged =
+        MergeCrossings(std::vector{at(20, 28), at(23, 28), at(21.5f, 27), at(20, 22)});
     ASSERT_EQ(merged.size(), 3u);
     EXPECT_THAT(merged[0].centre, IsAt(20.75, 50));
     EXPECT_THAT(merged[1].centre, IsAt(22.25, 50));

@@ -82,7 +82,8 @@ TEST(ModuleCells, WidenTowardsTheLongerSide)
 
 TEST(SymbolSampler, ACellGivesItsInnerMeanOrItsNearestPixel)
 {
-    EImageBW8 image = MakeImage(30, 30, [](int x, int y) { return x < 10 || y < 10 ? 255 : (x - 10) * (x - 10) % 100 + y; });
+    EImageBW8 image =
+        MakeImage(30, 30, [](int x, int y) { return x < 10 || y < 10 ? 255 : (x - 10) * (x - 10) % 100 + y; });
     const EROIBW8 roi(&image, 10, 10, 20, 20);
     SymbolSampler sampler(roi, 0);
     EXPECT_EQ(sampler.MeasureCellLevel(Square(0, 0, 8)), (4 + 9 + 16 + 25 + 36) / 5 + 14);
