@@ -7,4 +7,5 @@
 #include "gauging/EPointGauge.h"
 #include "gauging/ERectangleGauge.h"
 #include "gauging/EWedgeGauge.h"
+#include "gauging/PointGauge2.h"
 #include "gauging/RoiCompatibleGauges.h"

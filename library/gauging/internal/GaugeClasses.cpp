@@ -10,6 +10,7 @@ extern "C" const bool kAmbrixGauges = RegisterShapeClasses({
     {EShapeType_CircleGauge, MakeShape<ECircleGauge>},
     {EShapeType_RectangleGauge, MakeShape<ERectangleGauge>},
     {EShapeType_WedgeGauge, MakeShape<EWedgeGauge>},
+    {EShapeType_PointGauge2, MakeShape<PointGauge2>},
 });
 
 } // namespace Veltrane::Ambrix

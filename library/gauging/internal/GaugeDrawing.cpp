@@ -137,18 +137,13 @@ DeviceSegment DrawSearchPath(EDrawAdapter& adapter, const EShape& gauge, const E
     return path;
 }
 
-void DrawPerpendicularBand(EDrawAdapter& adapter, const EShape& gauge, const ETransition& transition,
-                           const ELine& segment)
+void DrawBandOutline(EDrawAdapter& adapter, DeviceSegment path, double halfWidthX, double halfWidthY)
 {
-    const DeviceSegment path = GetDisplayedPath(gauge, transition, segment);
     const Point2 start(path.x0, path.y0), end(path.x1, path.y1);
-    const double length = (end - start).Norm();
-    if (length == 0)
-        return;
-
-    const double halfWidth = std::min<double>(0.5 * transition.GetThickness() * gauge.GetZoomX(), kMaxOffset);
+    const double length = std::max((end - start).Norm(), 1.0);
     const Point2 normal = (end - start).Normal();
-    const Point2 reach = Point2(normal.x / length, normal.y / length) * halfWidth;
+    const Point2 reach(normal.x / length * std::min<double>(halfWidthX, kMaxOffset),
+                       normal.y / length * std::min<double>(halfWidthY, kMaxOffset));
     const auto drawLine = [&](Point2 from, Point2 to) {
         adapter.DrawLine(TruncateToInt(from.x), TruncateToInt(from.y), TruncateToInt(to.x), TruncateToInt(to.y));
     };
@@ -156,6 +151,15 @@ void DrawPerpendicularBand(EDrawAdapter& adapter, const EShape& gauge, const ETr
     drawLine(start + reach, end + reach);
     drawLine(start - reach, end - reach);
     drawLine(end + reach, end - reach);
+}
+
+void DrawPerpendicularBand(EDrawAdapter& adapter, const EShape& gauge, const ETransition& transition,
+                           const ELine& segment)
+{
+    const DeviceSegment path = GetDisplayedPath(gauge, transition, segment);
+    const double halfWidth = 0.5 * transition.GetThickness() * gauge.GetZoomX();
+    if (path.x0 != path.x1 || path.y0 != path.y1)
+        DrawBandOutline(adapter, path, halfWidth, halfWidth);
 }
 
 } // namespace Veltrane::Ambrix

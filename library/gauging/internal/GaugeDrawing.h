@@ -19,6 +19,9 @@ void DrawToleranceHandle(EDrawAdapter& adapter, DevicePoint position);
 void DrawPictogram(EDrawAdapter& adapter, DeviceSegment segment, uint32_t thickness, ETransitionType type,
                    ERGBColor arrowColor);
 
+/// The four sides of a band around a segment of the display. Half its width is given at the zoom of either axis.
+void DrawBandOutline(EDrawAdapter& adapter, DeviceSegment path, double halfWidthX, double halfWidthY);
+
 /// Draws what a transition samples along a segment in the coordinates of a gauge's mother: a line, or the outline of
 /// a thick band. Returns the ends of the segment on the display.
 DeviceSegment DrawSearchPath(EDrawAdapter& adapter, const EShape& gauge, const ETransition& transition,

@@ -298,7 +298,9 @@ void EShape::CopyFieldsTo(EShape& target) const
 std::unique_ptr<EShape> EShape::Copy(bool daughters) const
 {
     std::unique_ptr<EShape> copy = DuplicateFields();
+    const uint32_t behavior = copy->m_behavior; // As its class made it: a gauge may not pass its measurement on.
     CopyTo(copy.get(), daughters);
+    copy->TakeBehavior(behavior);
     return copy;
 }
 
