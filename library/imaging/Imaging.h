@@ -23,6 +23,7 @@
 #include "imaging/morphology/Morphology.h"
 #include "imaging/point/Arithmetic.h"
 #include "imaging/point/GreyLevels.h"
+#include "imaging/point/MaskImage.h"
 #include "imaging/point/Thresholds.h"
 #include "imaging/point/Uniformize.h"
 #include "imaging/statistics/AutoThreshold.h"

@@ -21,11 +21,18 @@ void RunTable::InitLayerRows(int xOrigin, int yOrigin, int width, int height)
 void RunTable::SetRowRuns(int row, std::span<const RunSpan> spans)
 {
     Check(HasRows(row), EError_ImageProcessingFailed);
-    const auto index = static_cast<size_t>(row - m_yOrigin);
+    if (m_firstRuns.empty())
+        m_topSetRow = row;
+    const auto index = static_cast<size_t>(std::max(row - m_topSetRow, 0));
     const uint32_t first = GetFirstRunNumber(row), oldCount = GetFirstRunNumber(row + 1) - first;
     const auto count = static_cast<uint32_t>(spans.size());
     try
     {
+        if (row < m_topSetRow)
+        {
+            m_firstRuns.insert(m_firstRuns.begin(), m_topSetRow - row, 0);
+            m_topSetRow = row;
+        }
         if (index >= m_firstRuns.size())
             m_firstRuns.resize(index + 1, GetRunCount());
         if (count > oldCount)

@@ -59,7 +59,9 @@ public:
     /// The number of runs above a row of the table, or above the row that follows it.
     uint32_t GetFirstRunNumber(int row) const
     {
-        const auto index = static_cast<size_t>(row - m_yOrigin);
+        if (row < m_topSetRow)
+            return 0;
+        const auto index = static_cast<size_t>(row - m_topSetRow);
         return index < m_firstRuns.size() ? m_firstRuns[index] : GetRunCount();
     }
 
@@ -77,7 +79,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<ERun> m_runs;
-    std::vector<uint32_t> m_firstRuns; ///< Ends with the lowest row that has been set.
+    int m_topSetRow = 0;
+    std::vector<uint32_t> m_firstRuns; ///< From the highest to the lowest row that has been set.
 };
 
 } // namespace Veltrane::Ambrix

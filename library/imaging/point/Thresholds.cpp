@@ -3,6 +3,7 @@
 #include "core/Rounding.h"
 #include "imaging/color/engine/ColorRows.h"
 #include "imaging/color/engine/LookedUpRows.h"
+#include "imaging/point/engine/BoundedRows.h"
 #include "imaging/point/engine/PointOperands.h"
 #include "imaging/point/engine/PointRows.h"
 #include "imaging/statistics/Histogram.h"
@@ -37,12 +38,7 @@ int AutomaticLevel(const EROIBW8* source, int mode, float fraction)
 }
 
 /// What a comparison answers for the levels below, at and above its value.
-struct Answers
-{
-    uint8_t below;
-    uint8_t equal;
-    uint8_t above;
-};
+using Answers = IPPEngine::ClassValues;
 
 Answers AnswersOf(EComparison comparison, EError error)
 {
@@ -59,6 +55,23 @@ EC24 Shifted(EC24 color, int shift)
 bool HasComponent(EC24 color, uint8_t level)
 {
     return color.C0 == level || color.C1 == level || color.C2 == level;
+}
+
+void CompareImages(EROIBW8* destination, const EBaseROI* first, const EBaseROI* second, EComparison comparison)
+{
+    const bool inverted = comparison == EComparison_Different;
+    const Answers answers = AnswersOf(inverted ? EComparison_Equal : comparison, EError_Parameter4OutOfRange);
+    Check(CheckNotNull(first).HasSameSize(&CheckNotNull(second)), EError_ImageProcessingFailed);
+    CheckNotNull(destination).SetSize(first);
+    if (first->IsEmpty())
+        return;
+
+    const auto [levels, bounds, result] = CheckedViews(first, second, destination);
+    const IPPEngine::BoundedRows rows(first->GetType(), result.width, answers);
+    for (int y = 0; y < result.height; ++y)
+        rows.Classify(levels.Row(y), bounds.Row(y), bounds.Row(y), result.Row(y));
+    if (inverted)
+        ZarnImage::InvertBW8(destination, destination);
 }
 
 } // namespace
@@ -92,7 +105,19 @@ void ZarnImage::CompareConstantBW8(EROIBW8* destination, const EROIBW8* source, 
 {
     const Answers answers = AnswersOf(comparison, EError_Parameter3OutOfRange);
     if (HasPixelsToWrite(destination, source))
-        Classify(source, destination, value.Value, value.Value, answers.below, answers.equal, answers.above);
+        Classify(source, destination, value.Value, value.Value, answers.below, answers.between, answers.above);
+}
+
+void ZarnImage::CompareConstantBW16(EROIBW8* destination, const EROIBW16* source, EBW16 value, EComparison comparison)
+{
+    const Answers answers = AnswersOf(comparison, EError_Parameter4OutOfRange);
+    if (!HasPixelsToWrite(destination, source))
+        return;
+    const WorkRow bound = WorkRow::Filled(source->GetWidth(), value);
+    const IPPEngine::BoundedRows rows(EImageType_BW16, source->GetWidth(), answers);
+    MapRows(source, destination, [&](const uint8_t* input, uint8_t* output, int) {
+        rows.Classify(input, bound.Bytes(), bound.Bytes(), output);
+    });
 }
 
 void ZarnImage::CompareConstantC24(EROIBW8* destination, const EROIC24* source, EC24 color, EComparison comparison)
@@ -103,11 +128,29 @@ void ZarnImage::CompareConstantC24(EROIBW8* destination, const EROIC24* source, 
     if (comparison == EComparison_Different)
         return Threshold(source, destination, color, color, nullptr, 255, 0);
 
-    const int gap = answers.equal ? 0 : 1;
+    const int gap = answers.between ? 0 : 1;
     const EC24 minimum = answers.below ? EC24(0, 0, 0) : Shifted(color, gap);
     const EC24 maximum = answers.above ? EC24(255, 255, 255) : Shifted(color, -gap);
-    const bool impossible = !answers.equal && HasComponent(color, answers.below ? 0 : 255);
+    const bool impossible = !answers.between && HasComponent(color, answers.below ? 0 : 255);
     Threshold(source, destination, minimum, maximum, nullptr, 0, impossible ? 0 : 255);
+}
+
+void ZarnImage::CompareImagesBW8(EROIBW8* destination, const EROIBW8* first, const EROIBW8* second,
+                                 EComparison comparison)
+{
+    CompareImages(destination, first, second, comparison);
+}
+
+void ZarnImage::CompareImagesBW16(EROIBW8* destination, const EROIBW16* first, const EROIBW16* second,
+                                  EComparison comparison)
+{
+    CompareImages(destination, first, second, comparison);
+}
+
+void ZarnImage::CompareImagesC24(EROIBW8* destination, const EROIC24* first, const EROIC24* second,
+                                 EComparison comparison)
+{
+    CompareImages(destination, first, second, comparison);
 }
 
 void ZarnImage::ConvertBW1ToBW8(EROIBW8* destination, const EROIBW1* source)
@@ -117,8 +160,7 @@ void ZarnImage::ConvertBW1ToBW8(EROIBW8* destination, const EROIBW1* source)
     CheckOperands({source, destination});
     const int firstBit = source->GetTotalOrgX() % 8;
     MapRows(source, destination, [firstBit](const uint8_t* input, uint8_t* output, int width) {
-        for (int x = 0, bit = firstBit; x < width; ++x, ++bit)
-            output[x] = input[bit / 8] & (0x80 >> bit % 8) ? 255 : 0;
+        IPPEngine::UnpackBitsRow(input, firstBit, output, width);
     });
 }
 

@@ -42,9 +42,16 @@ void Threshold(const EROIC24* source, EROIBW8* destination, EC24 minimum, EC24 m
 
 /// 255 where the pixel compares with the value as asked, else 0.
 void CompareConstantBW8(EROIBW8* destination, const EROIBW8* source, EComparison comparison, EBW8 value);
+void CompareConstantBW16(EROIBW8* destination, const EROIBW16* source, EBW16 value, EComparison comparison);
 
 /// 255 where all three components compare with the colour's as asked, else 0. Different is the opposite of Equal.
 void CompareConstantC24(EROIBW8* destination, const EROIC24* source, EC24 color, EComparison comparison);
+
+/// As CompareConstant, with the pixel in the same place of a second image. The destination first takes the size of the
+/// sources, and shares no pixel with them.
+void CompareImagesBW8(EROIBW8* destination, const EROIBW8* first, const EROIBW8* second, EComparison comparison);
+void CompareImagesBW16(EROIBW8* destination, const EROIBW16* first, const EROIBW16* second, EComparison comparison);
+void CompareImagesC24(EROIBW8* destination, const EROIC24* first, const EROIC24* second, EComparison comparison);
 
 /// Black becomes 0, white 255.
 void ConvertBW1ToBW8(EROIBW8* destination, const EROIBW1* source);

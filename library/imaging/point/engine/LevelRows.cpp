@@ -31,6 +31,19 @@ void Classify(const uint8_t* source, uint8_t* destination, int count, LevelClass
                                                    : classes.between;
 }
 
+void ApplyMask(const uint8_t* mask, uint8_t* destination, int count, uint8_t value, bool whereZero)
+{
+    int x = ForEachVector(count, [=](auto tag, int i) HWY_ATTR {
+        const auto isZero = hn::LoadU(tag, mask + i) == hn::Zero(tag);
+        const auto kept = hn::LoadU(tag, destination + i), set = hn::Set(tag, value);
+        hn::StoreU(whereZero ? hn::IfThenElse(isZero, set, kept) : hn::IfThenElse(isZero, kept, set), tag,
+                   destination + i);
+    });
+    for (; x < count; ++x)
+        if ((mask[x] == 0) == whereZero)
+            destination[x] = value;
+}
+
 /// A shuffle looks up 16 entries, so the higher bits of the level choose among shuffles, halving the table each time.
 template <int entries, class Tag, class Vector>
 HWY_INLINE Vector LookUpVector(Tag tag, Vector levels, const uint8_t* table)
@@ -105,6 +118,7 @@ namespace Veltrane::Ambrix
 {
 
 HWY_EXPORT(Classify);
+HWY_EXPORT(ApplyMask);
 HWY_EXPORT(LookUp);
 HWY_EXPORT(ShiftShading);
 HWY_EXPORT(ScaleShading);
@@ -113,6 +127,11 @@ HWY_EXPORT(ScaleColumns);
 void IPPEngine::ClassifyRow(const uint8_t* source, uint8_t* destination, int count, LevelClasses classes)
 {
     HWY_DYNAMIC_DISPATCH(Classify)(source, destination, count, classes);
+}
+
+void IPPEngine::MaskRow(const uint8_t* mask, uint8_t* destination, int count, uint8_t value, bool whereZero)
+{
+    HWY_DYNAMIC_DISPATCH(ApplyMask)(mask, destination, count, value, whereZero);
 }
 
 void IPPEngine::LookUpRow(const uint8_t* source, uint8_t* destination, int count, const uint8_t* table)

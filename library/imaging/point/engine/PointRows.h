@@ -23,6 +23,16 @@ struct LevelClasses
 
 void ClassifyRow(const uint8_t* source, uint8_t* destination, int count, LevelClasses classes);
 
+/// Sets the bytes whose mask byte is 0, or else those whose mask byte is not.
+void MaskRow(const uint8_t* mask, uint8_t* destination, int count, uint8_t value, bool whereZero);
+
+/// Turns bits into bytes of 0 and 255. The first bit is counted from the highest of the first byte.
+inline void UnpackBitsRow(const uint8_t* bits, int firstBit, uint8_t* destination, int count)
+{
+    for (int x = 0, bit = firstBit; x < count; ++x, ++bit)
+        destination[x] = bits[bit / 8] & (0x80 >> bit % 8) ? 255 : 0;
+}
+
 /// The table has 256 entries.
 void LookUpRow(const uint8_t* source, uint8_t* destination, int count, const uint8_t* table);
 

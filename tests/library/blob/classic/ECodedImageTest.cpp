@@ -2,7 +2,7 @@
 #include "blob/classic/MinimumWidthBox.h"
 #include "core/Core.h"
 #include "library/blob/FloodFill.h"
-#include "support/Images.h"
+#include "library/blob/Shapes.h"
 
 #include <gmock/gmock.h>
 
@@ -14,12 +14,6 @@ using testing::ElementsAre;
 
 namespace
 {
-
-EImageBW8 Drawing(const std::vector<std::string>& rows)
-{
-    return MakeImage(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()),
-                     [&](int x, int y) { return rows[y][x] == '#' ? 200 : 20; });
-}
 
 /// The selected objects, moved down by some rows.
 std::vector<Component> Components(ECodedImage& coded, int rowOffset = 0)
@@ -175,12 +169,7 @@ TEST(ECodedImage, MeasuresARectangle)
 
 TEST(ECodedImage, EllipseAngleTurnsCounterClockwise)
 {
-    const double cosine = std::cos(std::numbers::pi / 6), sine = 0.5;
-    const EImageBW8 image = MakeImage(160, 120, [&](int x, int y) {
-        return std::hypot(((x - 80) * cosine + (y - 60) * sine) / 60, ((y - 60) * cosine - (x - 80) * sine) / 25) <= 1
-                   ? 255
-                   : 0;
-    });
+    const EImageBW8 image = TurnedEllipse();
     ECodedImage coded;
     coded.BuildObjects(&image);
     coded.AnalyseObjects(Feature_EllipseWidth, Feature_EllipseAngle, Feature_MinWidthBoxWidth);

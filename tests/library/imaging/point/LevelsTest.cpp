@@ -1,6 +1,7 @@
 #include "core/Rounding.h"
 #include "imaging/color/EColorLookup.h"
 #include "imaging/point/Arithmetic.h"
+#include "imaging/point/MaskImage.h"
 #include "imaging/point/Thresholds.h"
 #include "imaging/point/Uniformize.h"
 #include "support/Images.h"
@@ -159,9 +160,50 @@ TEST(CompareConstant, AnswersEveryComparisonInGreyAndColour)
                 EImageBW8 result = RandomImage(125, 1);
                 CompareConstantC24(&result, &colors, color, kind);
                 EXPECT_TRUE(SamePixels(result, expected));
+
+                const EImageC24 plain = MakeImage<EC24>(125, 1, [&](int, int) { return color; });
+                EImageBW8 unsized;
+                CompareImagesC24(&unsized, &colors, &plain, kind);
+                EXPECT_TRUE(SamePixels(unsized, expected));
             });
         }
     }
+}
+
+TEST(CompareImages, AnswersEveryComparisonInBothDepths)
+{
+    const auto first = [](int x, int) { return x % 3 * 127; };
+    const auto second = [](int x, int y) { return (x / 3 + y) % 3 * 127; };
+    const EImageBW8 bytes = MakeImage(kWidth, 2, first), otherBytes = MakeImage(kWidth, 2, second);
+    const EImageBW16 words = MakeImage<EBW16>(kWidth, 2, [&](int x, int y) { return first(x, y) * 258; });
+    const EImageBW16 otherWords = MakeImage<EBW16>(kWidth, 2, [&](int x, int y) { return second(x, y) * 258; });
+    for (int code = EComparison_Less; code <= EComparison_Different; ++code)
+    {
+        const auto kind = static_cast<EComparison>(code);
+        const auto answers = [&](auto other) {
+            return MakeImage(kWidth, 2, [&](int x, int y) { return 255 * Compares(first(x, y), kind, other(x, y)); });
+        };
+        ForEachInstructionSet([&] {
+            EImageBW8 ofBytes, ofWords;
+            CompareImagesBW8(&ofBytes, &bytes, &otherBytes, kind);
+            EXPECT_TRUE(SamePixels(ofBytes, answers(second))) << code;
+            CompareImagesBW16(&ofWords, &words, &otherWords, kind);
+            EXPECT_TRUE(SamePixels(ofWords, answers(second))) << code;
+            CompareConstantBW16(&ofWords, &words, 127 * 258, kind);
+            EXPECT_TRUE(SamePixels(ofWords, answers([](int, int) { return 127; }))) << code;
+        });
+    }
+    EImageBW8 result, small(2, 2);
+    EXPECT_ERROR(CompareImagesBW8(&result, &bytes, &small, EComparison_Less), EError_ImageProcessingFailed);
+}
+
+TEST(MaskImage, PaintsOnEitherSideOfTheMask)
+{
+    const EImageBW8 mask = MakeImage(kWidth, 2, [](int x, int) { return x % 256 % 3; });
+    ExpectMapping([&](auto, auto out) { MaskImage(7, MaskImage::Mode::WhereNotZero).Apply(out, &mask); },
+                  [](int v) { return v % 3 ? 7 : v; });
+    ExpectMapping([&](auto, auto out) { MaskImage(7, MaskImage::Mode::WhereZero).Apply(out, &mask); },
+                  [](int v) { return v % 3 ? v : 7; });
 }
 
 TEST(Threshold, SelectsColoursThroughALookup)

@@ -1,0 +1,119 @@
+#include "blob/coded/internal/RunUnionFind.h"
+
+#include <numeric>
+
+namespace Veltrane::Ambrix
+{
+
+RunUnionFind::RunUnionFind(const RunTable& table) : m_table(table)
+{
+    m_parents.Resize(table.GetRunCount());
+    m_ranks.Resize(table.GetRunCount());
+    std::iota(m_parents.begin(), m_parents.end(), 0u);
+}
+
+void RunUnionFind::JoinRows(bool eightConnected)
+{
+    const std::span<const ERun> runs = m_table.GetRuns();
+    if (runs.empty())
+        return;
+    for (int row = runs.front().row + 1; row <= runs.back().row; ++row)
+        JoinWithRowAbove(row, eightConnected ? 1 : 0);
+}
+
+void RunUnionFind::JoinWithRowAbove(int row, int reach)
+{
+    const ERun* runs = m_table.GetRuns().data();
+    const uint32_t rowStart = m_table.GetFirstRunNumber(row), rowEnd = m_table.GetFirstRunNumber(row + 1);
+    for (uint32_t above = m_table.GetFirstRunNumber(row - 1), current = rowStart; above < rowStart && current < rowEnd;)
+    {
+        const int left = runs[above].start - reach, right = runs[above].end + reach;
+        if (runs[current].start <= right && runs[current].end >= left)
+            Union(above, current);
+        if (runs[current].end < right)
+            ++current;
+        else
+            ++above;
+    }
+}
+
+void RunUnionFind::JoinBorder()
+{
+    const int top = m_table.GetYOrigin(), bottom = top + m_table.GetHeight() - 1;
+    const int left = m_table.GetXOrigin(), right = left + m_table.GetWidth() - 1;
+    UnionBorderRow(top);
+    UnionBorderRow(bottom);
+    for (int row = top + 1; row < bottom; ++row)
+    {
+        const std::span<const ERun> runs = m_table.GetRowRuns(row);
+        if (!runs.empty() && runs.front().start == left)
+            UnionBorder(m_table.GetFirstRunNumber(row));
+        if (!runs.empty() && runs.back().end == right)
+            UnionBorder(m_table.GetFirstRunNumber(row + 1) - 1);
+    }
+}
+
+void RunUnionFind::JoinLastRow()
+{
+    UnionBorderRow(m_table.GetYOrigin() + m_table.GetHeight() - 1);
+}
+
+void RunUnionFind::UnionBorderRow(int row)
+{
+    for (uint32_t run = m_table.GetFirstRunNumber(row); run < m_table.GetFirstRunNumber(row + 1); ++run)
+        UnionBorder(run);
+}
+
+void RunUnionFind::UnionBorder(uint32_t run)
+{
+    if (m_firstBorderRun)
+        Union(*m_firstBorderRun, run);
+    else
+        m_firstBorderRun = run;
+}
+
+inline void RunUnionFind::Union(uint32_t first, uint32_t second)
+{
+    uint32_t root = Find(first), other = Find(second);
+    if (root == other)
+        return;
+    if (m_ranks[root] < m_ranks[other])
+        std::swap(root, other);
+    m_parents[other] = root;
+    if (m_ranks[root] == m_ranks[other])
+        ++m_ranks[root];
+}
+
+inline uint32_t RunUnionFind::Find(uint32_t run)
+{
+    uint32_t parent = m_parents[run];
+    while (m_parents[parent] != parent)
+        parent = m_parents[parent];
+    return m_parents[run] = parent;
+}
+
+ComponentTable RunUnionFind::BuildComponentTable()
+{
+    const uint32_t runCount = m_table.GetRunCount();
+    ComponentTable table;
+    table.runs.Resize(runCount);
+
+    uint32_t componentCount = 0;
+    for (uint32_t run = 0; run < runCount; ++run)
+    {
+        table.runs[run].component = componentCount;
+        componentCount += m_parents[run] == run;
+    }
+
+    table.components.Resize(componentCount, {.chainHead = runCount, .runCount = 0});
+    for (uint32_t run = 0; run < runCount; ++run)
+    {
+        const uint32_t number = table.runs[Find(run)].component;
+        ComponentTable::Component& component = table.components[number];
+        table.runs[run] = {number, component.chainHead};
+        component = {run, component.runCount + 1};
+    }
+    return table;
+}
+
+} // namespace Veltrane::Ambrix

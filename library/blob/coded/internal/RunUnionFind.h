@@ -1,0 +1,42 @@
+#pragma once
+
+#include "blob/coded/ComponentTable.h"
+
+#include <optional>
+
+namespace Veltrane::Ambrix
+{
+
+/// Joins the runs of a table into components. The order of the unions decides which run stands for a component, and
+/// with that the numbers of the components.
+class RunUnionFind
+{
+public:
+    explicit RunUnionFind(const RunTable& table);
+
+    /// Joins the runs of consecutive rows that share a column or, if eight-connected, meet at a corner.
+    void JoinRows(bool eightConnected);
+
+    /// Joins the runs on any side of the table's rectangle.
+    void JoinBorder();
+    void JoinLastRow();
+
+    /// One of the runs that JoinBorder or JoinLastRow found.
+    std::optional<uint32_t> GetFirstBorderRun() const { return m_firstBorderRun; }
+
+    ComponentTable BuildComponentTable();
+
+private:
+    void JoinWithRowAbove(int row, int reach);
+    void UnionBorderRow(int row);
+    void UnionBorder(uint32_t run);
+    void Union(uint32_t first, uint32_t second);
+    uint32_t Find(uint32_t run);
+
+    const RunTable& m_table;
+    PodArray<uint32_t> m_parents; ///< A root is its own parent.
+    PodArray<uint8_t> m_ranks;
+    std::optional<uint32_t> m_firstBorderRun;
+};
+
+} // namespace Veltrane::Ambrix

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "blob/coded/ECodedImage2.h"
+
+#include <memory>
+
+namespace Veltrane::Ambrix::Segmenters
+{
+
+/// The checked arguments of one encoding. The mask may be null.
+struct Segmentation
+{
+    const EBaseROI& source;
+    const EROIBW8* mask;
+    ECodedImage2& codedImage;
+};
+
+/// Decides which layer of a coded image each pixel belongs to.
+class EImageSegmenter
+{
+public:
+    virtual ~EImageSegmenter() = default;
+
+    /// A segmenter of the same class with the same settings.
+    virtual std::unique_ptr<EImageSegmenter> Clone() const = 0;
+
+    /// Throws if the settings contradict each other, which their setters allow.
+    virtual void CheckLayerIndices() const = 0;
+
+    /// The highest index of an encoded layer plus 1.
+    virtual uint32_t GetLayerCount() const = 0;
+
+    virtual bool HasSingleEncodedLayer() const { return false; }
+
+    /// Throws unless HasSingleEncodedLayer.
+    virtual uint32_t GetSingleEncodedLayerIndex() const;
+
+    /// Writes the runs of each encoded layer into the empty layers of a coded image, as an EImageEncoder prepares
+    /// them. With a mask, the pixels whose mask pixel is 0 are in no layer.
+    ///
+    /// Throws EError_InvalidImageTypeForSegmenter for a pixel type that it does not take (EError_InvalidImageType for
+    /// BW16 with a mask), EError_ImageSizeMismatch for a mask smaller than the source, and EError_ImageProcessingFailed
+    /// for layers that are.
+    void Encode(const EBaseROI& source, const EROIBW8* mask, ECodedImage2& codedImage);
+
+    DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
+
+private:
+    virtual bool Takes(EImageType type) const = 0;
+    virtual void WriteRuns(const Segmentation& job) = 0;
+
+    DestroyNotifier m_destroyNotifier;
+};
+
+} // namespace Veltrane::Ambrix::Segmenters
