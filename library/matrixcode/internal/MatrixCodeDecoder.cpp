@@ -1,0 +1,105 @@
+#include "matrixcode/internal/MatrixCodeDecoder.h"
+
+#include "core/Zarn.h"
+#include "matrixcode/internal/Grading.h"
+#include "matrixcode/internal/reading/CandidateReader.h"
+
+namespace Veltrane::Ambrix::ZarnMatrixCode
+{
+
+EMatrixCode MatrixCodeDecoder::ReadSymbol(const EROIBW8& roi, const MatrixCodeSettings& settings,
+                                          const MatrixCodeSearchParams& params, Purpose purpose)
+{
+    const AngleUnitPelk radians(EAngleUnit_Radians);
+    const ReadContext context(roi, settings, params, purpose);
+    const PyramidLevels levels = ChoosePyramidLevels(roi.GetWidth(), roi.GetHeight(), settings);
+    m_pyramid.SetLevels(levels.count, EImageType_BW8);
+    m_pyramid.Level(0).SetSize(&roi);
+    m_firstGoodHypothesis.reset();
+
+    CandidateLocator locator(context, levels);
+    const Attempt symbol = AutoReadSymbol(locator, context);
+    m_gridDecoder.FinishRead(symbol.has_value(), m_firstGoodHypothesis);
+    return MakeResult(*symbol, locator.LocationThreshold(), context);
+}
+
+Attempt MatrixCodeDecoder::AutoReadSymbol(CandidateLocator& locator, const ReadContext& context)
+{
+    std::optional<Preparation> prepared;
+    for (const int32_t mode : StrategyOrder(context.params))
+    {
+        m_mode = mode;
+        const Strategy& strategy = StrategyOf(mode);
+        const Sweep& sweep = strategy.sweep;
+        for (int parameter = sweep.first; parameter <= sweep.last; parameter += sweep.step)
+        {
+            context.CheckTimeOut();
+            if (prepared != strategy.preparation || sweep.first != sweep.last)
+                PreparePyramid(m_pyramid, context.roi, strategy.preparation, parameter, context.settings);
+            prepared = strategy.preparation;
+
+            const std::vector<MatrixCodeCandidate> candidates = locator.Locate(m_pyramid, strategy);
+            if (candidates.empty())
+                continue;
+            if (Attempt symbol = strategy.preparation == Preparation::GreyBand
+                                     ? ReadInBands(candidates, ReadingBands(parameter), context)
+                                     : ReadPrepared(candidates, context))
+                return symbol;
+        }
+    }
+    return std::nullopt;
+}
+
+Attempt MatrixCodeDecoder::ReadInBands(const std::vector<MatrixCodeCandidate>& candidates, Sweep bands,
+                                       const ReadContext& context)
+{
+    for (int lowestLevel = bands.first; lowestLevel <= bands.last; lowestLevel += bands.step)
+    {
+        context.CheckTimeOut();
+        PrepareReadingBand(m_pyramid, context.roi, lowestLevel);
+        if (Attempt symbol = ReadPrepared(candidates, context))
+            return symbol;
+    }
+    return std::nullopt;
+}
+
+Attempt MatrixCodeDecoder::ReadPrepared(const std::vector<MatrixCodeCandidate>& candidates, const ReadContext& context)
+{
+    CandidateReader reader(m_pyramid, StrategyOf(m_mode).preparation, m_gridDecoder, context);
+    Attempt symbol = reader.ReadCandidates(candidates);
+    if (!m_firstGoodHypothesis)
+        m_firstGoodHypothesis = reader.FirstGoodHypothesis();
+    return symbol;
+}
+
+EMatrixCode MatrixCodeDecoder::MakeResult(const DecodedSymbol& symbol, int locationThreshold,
+                                          const ReadContext& context)
+{
+    EMatrixCode code;
+    code.m_found = true;
+    code.SetDecodedString(symbol.text);
+    code.m_logicalSize = symbol.size;
+    code.m_contrastMode = symbol.contrast;
+    code.m_flipping = symbol.flipping;
+    code.m_family = symbol.family;
+    code.m_errorsCorrected = symbol.errorsCorrected;
+    code.m_locationThreshold = locationThreshold;
+    code.m_readingThreshold = SaturateToByte(symbol.readingThreshold);
+
+    MatrixCodeSymbolImage& image = code.m_symbolImage;
+    for (int k = 0; k < kNumSides; ++k)
+        image.corners[k] = {symbol.corners[k].x, symbol.corners[k].y};
+    image.columns = symbol.grid.Columns();
+    image.rows = symbol.grid.Rows();
+    for (const Module module : symbol.grid.Modules())
+        image.modules.push_back(static_cast<uint8_t>(module));
+    image.roiOrgX = context.roi.GetTotalOrgX();
+    image.roiOrgY = context.roi.GetTotalOrgY();
+    code.SetCenter((image.corners[0] + image.corners[1] + image.corners[2] + image.corners[3]) / kNumSides);
+
+    if (context.settings.computeGrading_)
+        code.m_grading = Grade(MeasureContrastAndGrowth(PixelView(context.roi), symbol), context.settings);
+    return code;
+}
+
+} // namespace Veltrane::Ambrix::ZarnMatrixCode

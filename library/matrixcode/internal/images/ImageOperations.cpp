@@ -1,0 +1,121 @@
+#include "matrixcode/internal/images/ImageOperations.h"
+
+#include "core/engine/Checks.h"
+#include "imaging/statistics/AutoThreshold.h"
+
+#include <numeric>
+
+namespace Veltrane::Ambrix::ZarnMatrixCode
+{
+namespace
+{
+
+/// Slides the window along a row, over the sums of the columns of its height.
+void BinarizeRow(const uint8_t* source, uint8_t* destination, std::span<const int32_t> columnSums, int halfSize,
+                 int noise)
+{
+    const int side = 2 * halfSize + 1, width = static_cast<int>(columnSums.size());
+    const int64_t area = int64_t{side} * side;
+    int64_t sum = std::accumulate(columnSums.begin(), columnSums.begin() + side, area * noise);
+    const auto binarize = [&](int x) { destination[x] = source[x] * area < sum ? 0 : UINT8_MAX; };
+
+    int x = 0;
+    for (; x <= halfSize; ++x)
+        binarize(x);
+    for (; x < width - halfSize; ++x)
+    {
+        sum += columnSums[x + halfSize] - columnSums[x - halfSize - 1];
+        binarize(x);
+    }
+    for (; x < width; ++x)
+        binarize(x);
+}
+
+/// The projective map from the unit square to a quadrilateral: (origin + u across + v down) / (1 + u g + v h).
+struct Perspective
+{
+    explicit Perspective(const Quad& quad) : origin(quad[0])
+    {
+        const Point second = quad[1] - quad[2], third = quad[3] - quad[2];
+        const Point skew = quad[0] - quad[1] + quad[2] - quad[3];
+        if (const float determinant = second.Cross(third); determinant != 0)
+        {
+            g = skew.Cross(third) / determinant;
+            h = second.Cross(skew) / determinant;
+        }
+        across = quad[1] - quad[0] + quad[1] * g;
+        down = quad[3] - quad[0] + quad[3] * h;
+    }
+
+    Point origin, across, down;
+    float g = 0, h = 0;
+};
+
+} // namespace
+
+void LocalBinarize(const EROIBW8& source, EROIBW8& destination, int halfSize, int noise)
+{
+    const auto [to, from] = CheckedViews(&destination, &source);
+    if (from.IsEmpty())
+        return;
+    const int width = from.width, half = std::min(halfSize, (std::min(width, from.height) - 1) / 2);
+
+    PodArray<int32_t> columnSums;
+    columnSums.Resize(width);
+    int32_t* sums = columnSums.data();
+    for (int y = 0; y <= 2 * half; ++y)
+        std::transform(sums, sums + width, from.Row(y), sums, std::plus());
+
+    for (int y = 0; y < from.height; ++y)
+    {
+        if (y > half && y < from.height - half)
+        {
+            const uint8_t *entering = from.Row(y + half), *leaving = from.Row(y - half - 1);
+            for (int x = 0; x < width; ++x)
+                sums[x] += entering[x] - leaving[x];
+        }
+        BinarizeRow(from.Row(y), to.Row(y), columnSums, half, noise);
+    }
+}
+
+void RectifyQuadrilateral(EImageBW8& destination, const EROIBW8& source, const Quad& quad, int width, int height)
+{
+    destination.SetSize(width, height);
+    const PixelView from = CheckedView(&source), to(destination);
+    const Point limit = ToPoint({from.width, from.height});
+    const Perspective map(quad);
+    const Point step = map.across / static_cast<float>(width);
+    const float weightStep = map.g / static_cast<float>(width);
+
+    for (int y = 0; y < to.RowCount(); ++y)
+    {
+        const float v = static_cast<float>(y) / static_cast<float>(height), rowWeight = 1 + v * map.h;
+        const Point rowStart = map.origin + map.down * v;
+        uint8_t* out = to.Row(y);
+        for (int x = 0; x < width; ++x)
+        {
+            const Point at = (rowStart + step * float(x)) / (rowWeight + weightStep * float(x));
+            const bool inside = at.x >= 0 && at.y >= 0 && at.x < limit.x && at.y < limit.y;
+            out[x] = inside ? from.At(static_cast<int>(at.x), static_cast<int>(at.y)) : 0;
+        }
+    }
+}
+
+GreySplit SplitHistogram(const EBWHistogramVector& histogram)
+{
+    GreySplit split{EThresholdMode_MinResidue};
+    ZarnImage::HistogramThreshold(&histogram, split.threshold, split.darkMean, split.lightMean);
+    return split;
+}
+
+void CountRow(const PixelView& image, int y, int first, int end, EBWHistogramVector& histogram)
+{
+    if (y < 0 || y >= image.height)
+        return;
+    const uint8_t* row = image.Row(y);
+    uint32_t* bins = histogram.data();
+    for (int x = std::max(first, 0), stop = std::min(end, image.width); x < stop; ++x)
+        ++bins[row[x]];
+}
+
+} // namespace Veltrane::Ambrix::ZarnMatrixCode

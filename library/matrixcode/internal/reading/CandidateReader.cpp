@@ -1,0 +1,173 @@
+#include "matrixcode/internal/reading/CandidateReader.h"
+
+#include "matrixcode/internal/reading/SearchFilter.h"
+#include "matrixcode/internal/sides/SizeEstimation.h"
+
+namespace Veltrane::Ambrix::ZarnMatrixCode
+{
+
+CandidateReader::CandidateReader(const ImagePyramid& pyramid, Preparation preparation, GridDecoder& decoder,
+                                 const ReadContext& context)
+    : m_pyramid(pyramid), m_image(pyramid.GreyLevel(0)), m_preparation(preparation), m_decoder(decoder),
+      m_context(context), m_autoDetector(m_image, preparation, decoder, context)
+{
+}
+
+Attempt CandidateReader::ReadCandidates(const std::vector<MatrixCodeCandidate>& candidates)
+{
+    constexpr std::array kAttempts{&CandidateReader::TryCorners,
+                                   &CandidateReader::TryMeasuredGrids,
+                                   &CandidateReader::TryEstimatedSize,
+                                   &CandidateReader::TryRegularGrids,
+                                   &CandidateReader::TryNeighbouringIndices,
+                                   &CandidateReader::TryNeighbouringSizes,
+                                   &CandidateReader::TryAutoDetect};
+    for (const MatrixCodeCandidate& candidate : candidates)
+    {
+        if (!Examine(candidate))
+            continue;
+        if (&candidate == &candidates.front())
+            NoteFirstGoodHypothesis();
+        for (const auto attempt : kAttempts)
+            if (Attempt symbol = (this->*attempt)())
+                return symbol;
+    }
+    return std::nullopt;
+}
+
+bool CandidateReader::Examine(const MatrixCodeCandidate& candidate)
+{
+    m_candidate = candidate;
+    m_sideFit = FitCandidateSides(m_image, m_candidate, m_context);
+    if (!CheckTimingSidesByPointGauge(m_image, m_candidate, m_sideFit))
+        return false;
+
+    AlignFreeCorners(PixelView(m_image), m_candidate.corners, m_sideFit);
+    m_hypotheses = BuildSizeHypotheses(m_pyramid, m_candidate.corners, m_context);
+    for (SizeHypothesis& hypothesis : m_hypotheses)
+        if (hypothesis.contrast == EMatrixCodeContrastMode_Unknown)
+            hypothesis.contrast = m_sideFit.contrast;
+    return !m_hypotheses.empty();
+}
+
+void CandidateReader::NoteFirstGoodHypothesis()
+{
+    for (const SizeHypothesis& hypothesis : m_hypotheses)
+        if (!m_firstGoodHypothesis && hypothesis.score >= m_context.AcceptanceScore())
+            m_firstGoodHypothesis = hypothesis.size;
+}
+
+template <class Try>
+Attempt CandidateReader::TryEachHypothesis(Try attempt)
+{
+    for (const SizeHypothesis& hypothesis : m_hypotheses)
+        if (Attempt symbol = hypothesis.size != ELogicalSize_Unknown ? attempt(hypothesis) : std::nullopt)
+            return symbol;
+    return std::nullopt;
+}
+
+Attempt CandidateReader::TryCorners()
+{
+    return TryEachHypothesis([this](const SizeHypothesis& hypothesis) -> Attempt {
+        if (hypothesis.score < m_context.AcceptanceScore())
+            return std::nullopt;
+
+        const SymbolSize size = SizeOf(hypothesis.size);
+        const Quad centres = ModuleCentreCorners(m_candidate.corners, SideCounts::Of(m_candidate.corners, size))
+                                 .StartingAt(FirstTimingSideOf(hypothesis.orientation));
+        const PixelView image(m_pyramid.Level(hypothesis.level));
+        StableDecoder decoder(m_decoder, hypothesis, StableDecoder::Trials::Few, m_context);
+        return Allowed(decoder.Decode(centres, [&](EFlipping flipping) {
+            return SampleGridFromCorners(image, hypothesis.level, InGridOrder(centres, flipping), size);
+        }));
+    });
+}
+
+Attempt CandidateReader::TryMeasuredGrid(SizeHypothesis& hypothesis)
+{
+    const TimingMeasurement measured =
+        MeasureTimingSides(m_image, m_candidate, m_sideFit, hypothesis.size, hypothesis.contrast);
+    hypothesis.size = measured.size;
+    return Allowed(Grids().SearchMeasured(hypothesis, measured.positions));
+}
+
+Attempt CandidateReader::TryMeasuredGrids()
+{
+    SizeHypothesis measured;
+    for (const SizeHypothesis& hypothesis : m_hypotheses)
+    {
+        measured = hypothesis;
+        if (Attempt symbol = TryMeasuredGrid(measured))
+            return symbol;
+    }
+
+    // The later attempts also get the size that was counted last.
+    if (measured.size != m_hypotheses.back().size)
+        m_hypotheses.push_back(measured);
+    return std::nullopt;
+}
+
+Attempt CandidateReader::TryEstimatedSize()
+{
+    if (m_preparation != Preparation::GreyBand || !m_context.AllowsManySizes())
+        return std::nullopt;
+
+    SizeHypothesis estimated = m_hypotheses.back();
+    estimated.size =
+        EstimateSizeFromSides(m_image, m_candidate, m_sideFit, estimated.size, estimated.contrast, m_context);
+    if (estimated.size == m_hypotheses.back().size || !m_context.params.LogicalSizes.Contains(estimated.size))
+        return std::nullopt;
+    return TryMeasuredGrid(estimated);
+}
+
+Attempt CandidateReader::TryRegularGrids()
+{
+    return TryEachHypothesis(
+        [this](const SizeHypothesis& hypothesis) { return Allowed(Grids().SearchRegular(hypothesis)); });
+}
+
+// Only after learning, which is what shortens the list of preprocessing modes.
+Attempt CandidateReader::TryNeighbouringIndices()
+{
+    constexpr int kIndicesBelow = 1, kIndicesAbove = 2;
+    if (std::ssize(m_context.params.PreprocessingModes) >= MatrixCodeSearchParams::kNumPreprocessingModes)
+        return std::nullopt;
+
+    return TryEachHypothesis([this](SizeHypothesis hypothesis) -> Attempt {
+        const int first = hypothesis.size - kIndicesBelow, last = hypothesis.size + kIndicesAbove;
+        if (first < 0 || last >= kLogicalSizeCount)
+            return std::nullopt;
+        for (int index = first; index <= last; ++index)
+        {
+            hypothesis.size = static_cast<ELogicalSize>(index);
+            if (Attempt symbol = Allowed(Grids().SearchNeighbouringSizes(hypothesis)))
+                return symbol;
+        }
+        return std::nullopt;
+    });
+}
+
+Attempt CandidateReader::TryNeighbouringSizes()
+{
+    if (!m_context.AllowsManySizes())
+        return std::nullopt;
+    return TryEachHypothesis(
+        [this](const SizeHypothesis& hypothesis) { return Allowed(Grids().SearchNeighbouringSizes(hypothesis)); });
+}
+
+Attempt CandidateReader::TryAutoDetect()
+{
+    return m_autoDetector.AutoDetectCandidate(m_candidate.corners, m_hypotheses.back());
+}
+
+GridSearch CandidateReader::Grids() const
+{
+    return {PixelView(m_image), m_candidate.corners, m_sideFit, m_decoder, m_context};
+}
+
+Attempt CandidateReader::Allowed(Attempt symbol) const
+{
+    return FilterBySearchParams(std::move(symbol), m_preparation, m_context);
+}
+
+} // namespace Veltrane::Ambrix::ZarnMatrixCode

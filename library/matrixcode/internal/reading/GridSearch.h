@@ -1,0 +1,43 @@
+#pragma once
+
+#include "matrixcode/internal/reading/StableDecoder.h"
+#include "matrixcode/internal/sides/TimingSides.h"
+
+namespace Veltrane::Ambrix::ZarnMatrixCode
+{
+
+/// The lattice stage. It moves the corners M, T and F of a candidate inward, step by step over one module in both
+/// directions, and decodes every lattice on them that shows clock tracks and solid bars.
+///
+/// It takes the timing sides from the side fit, not from the hypothesis, and finds nothing unless they are adjacent.
+class GridSearch
+{
+public:
+    GridSearch(const PixelView& image, const Quad& outline, const SideFit& fit, GridDecoder& decoder,
+               const ReadContext& context);
+
+    /// With evenly spaced modules.
+    Attempt SearchRegular(const SizeHypothesis& hypothesis) const;
+
+    /// The same with the square sizes next to that of the hypothesis in its place. A rectangle has no neighbours, and
+    /// is tried itself.
+    Attempt SearchNeighbouringSizes(const SizeHypothesis& hypothesis) const;
+
+    /// With the modules spaced as they were measured, if their numbers are those of the size.
+    Attempt SearchMeasured(const SizeHypothesis& hypothesis, const ModulePositions& positions) const;
+
+private:
+    /// The shifts are made for the size of the hypothesis, and the lattices for the other. Null positions mean regular.
+    Attempt TemplateImpls(SizeHypothesis hypothesis, ELogicalSize size, const ModulePositions* positions) const;
+
+    PixelView m_image;
+    Quad m_outline; ///< In symbol order.
+    bool m_timingSidesMeet;
+    GridDecoder& m_decoder;
+    const ReadContext& m_context;
+};
+
+/// The square sizes that a miscount can have made this square one of, by ascending count.
+std::vector<ELogicalSize> NeighbouringSizes(int moduleCount);
+
+} // namespace Veltrane::Ambrix::ZarnMatrixCode

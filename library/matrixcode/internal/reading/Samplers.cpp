@@ -1,0 +1,70 @@
+#include "matrixcode/internal/reading/Samplers.h"
+
+#include "imaging/statistics/engine/BlockStatistics.h"
+
+#include <numbers>
+
+namespace Veltrane::Ambrix::ZarnMatrixCode
+{
+namespace
+{
+
+template <class Sample>
+ModuleLevels SampleBetweenCorners(const Quad& centres, const SymbolSize& size, Sample sample)
+{
+    ModuleLevels levels(size.columns * size.rows);
+    float* level = levels.data();
+    for (int row = 0; row < size.rows; ++row)
+        for (int column = 0; column < size.columns; ++column)
+        {
+            const Point at = centres.At(float(column) / float(size.columns - 1), float(row) / float(size.rows - 1));
+            *level++ = sample(Pixel{TruncateToInt(at.x), TruncateToInt(at.y)});
+        }
+    return levels;
+}
+
+} // namespace
+
+ModuleLevels SampleGridFromCorners(const PixelView& image, int level, const Quad& centres, const SymbolSize& size)
+{
+    return SampleBetweenCorners(centres, size, [&](Pixel pixel) {
+        return static_cast<float>(GreyAt(image, {pixel.x >> level, pixel.y >> level}));
+    });
+}
+
+int SamplingBoxSide(const Quad& centres, const SymbolSize& size)
+{
+    const float pitch = Distance(centres[0], centres[2]) / ToPoint({size.columns, size.rows}).Length();
+    return RoundToNearest(pitch / std::numbers::sqrt2_v<float>);
+}
+
+float BoxMean(const PixelView& image, Pixel centre, int side)
+{
+    const Pixel first = centre - Pixel{side / 2, side / 2};
+    if (side == 0 || first.x < 0 || first.y < 0 || first.x + side >= image.width || first.y + side >= image.height)
+        return kNotSampled;
+    return static_cast<float>(IPPEngine::SumBW8(image.Part(first.x, first.y, side, side))) / float(side) / float(side);
+}
+
+ModuleLevels SampleGridBilinear(const PixelView& image, const Quad& centres, const SymbolSize& size)
+{
+    const int side = SamplingBoxSide(centres, size);
+    return SampleBetweenCorners(centres, size, [&](Pixel pixel) { return BoxMean(image, pixel, side); });
+}
+
+ModuleLevels SampleGridOnLattice(const PixelView& image, Point origin, const TimingAxis& columns,
+                                 const TimingAxis& rows)
+{
+    ModuleLevels levels(columns.Count() * rows.Count());
+    float* level = levels.data();
+    for (int row = 0; row < rows.Count(); ++row)
+    {
+        // M lies in the last column.
+        const Point rowEnd = origin + rows.Offset(row);
+        for (int fromEnd = columns.Count() - 1; fromEnd >= 0; --fromEnd)
+            *level++ = static_cast<float>(GreyNear(image, rowEnd + columns.Offset(fromEnd)));
+    }
+    return levels;
+}
+
+} // namespace Veltrane::Ambrix::ZarnMatrixCode

@@ -1,0 +1,88 @@
+#include "matrixcode/internal/sides/SideFit.h"
+
+#include "matrixcode/internal/geometry/Segments.h"
+#include "matrixcode/internal/sides/SideGauges.h"
+
+namespace Veltrane::Ambrix::ZarnMatrixCode
+{
+namespace
+{
+
+constexpr int kThickness = 2;
+
+/// How many pixels inside an edge its modules are looked at.
+constexpr float kJustInside = 2;
+
+constexpr size_t kLeastTransitions = 5;
+
+using SideGauges = std::array<ELineGauge, kNumSides>;
+
+std::array<float, kNumSides> ComputeAverageDistanceToEdges(const EROIBW8& image, const MatrixCodeCandidate& candidate,
+                                                           SideGauges& gauges, const ReadContext& context)
+{
+    const Quad& corners = candidate.corners;
+    const PixelBox whole{{0, 0}, {image.GetWidth(), image.GetHeight()}};
+    std::array<float, kNumSides> distances;
+    for (int side = 0; side < kNumSides; ++side)
+    {
+        context.CheckTimeOut();
+        ELineGauge& gauge = gauges[side];
+        const float inset = corners.SideLength(side - 1) * kDeepestBorder;
+        const Segment line = corners.Side(side).Moved(corners.InwardNormal(side) * inset);
+        SetUpSideGauge(gauge, ETransitionType_BwOrWb, kThickness, candidate.grey);
+        PlaceSideGauge(gauge, ClipLineToRectangle(line, whole), inset);
+        gauge.Measure(&image);
+        distances[side] = gauge.GetAverageDistance();
+    }
+    return distances;
+}
+
+std::optional<int> MeanGreyInside(const PixelView& image, const ELineGauge& gauge, Point inward)
+{
+    const std::vector<Point> edge = ValidSamples(gauge);
+    int64_t sum = 0;
+    for (const Point point : edge)
+        sum += GreyNear(image, point + inward * kJustInside);
+    return edge.empty() ? std::nullopt : std::optional(static_cast<int>(sum / std::ssize(edge)));
+}
+
+} // namespace
+
+int SideFit::FirstTimingSide() const
+{
+    int side = 0;
+    while (!IsTimingSide(side) || IsTimingSide(side - 1))
+        ++side;
+    return side;
+}
+
+SideFit FitCandidateSides(const EROIBW8& image, const MatrixCodeCandidate& candidate, const ReadContext& context)
+{
+    SideGauges gauges;
+    SideFit fit{SortIndicesByValue(ComputeAverageDistanceToEdges(image, candidate, gauges, context))};
+    if (context.WorkingContrast())
+        return fit;
+
+    for (int side = 0; side < kNumSides; ++side)
+        if (!fit.IsTimingSide(side))
+            if (const auto grey = MeanGreyInside(PixelView(image), gauges[side], candidate.corners.InwardNormal(side)))
+                fit.contrast = ContrastOf(*grey > candidate.grey.threshold);
+    return fit;
+}
+
+bool CheckTimingSidesByPointGauge(const EROIBW8& image, const MatrixCodeCandidate& candidate, const SideFit& fit)
+{
+    const Quad corners = candidate.corners.StartingAt(fit.FirstTimingSide());
+    for (int side = 0; side < kNumSides; ++side)
+    {
+        const Segment inside = corners.Side(side).Moved(corners.InwardNormal(side) * kJustInside);
+        const std::vector<Point> transitions =
+            FindTransitions(image, side % 2 == 0 ? inside.Reversed() : inside, corners.SideLength(side % 2),
+                            ETransitionType_Bw, kThickness, candidate.grey);
+        if (transitions.size() >= kLeastTransitions)
+            return true;
+    }
+    return false;
+}
+
+} // namespace Veltrane::Ambrix::ZarnMatrixCode
