@@ -3,6 +3,7 @@
 #include "framework/formatters/IScriptFormatter.h"
 #include "framework/formatters/ScriptLiterals.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Veltrane::AbxVeraZizovi
@@ -145,6 +146,12 @@ void ScriptGenerator::DeclareFloatVariable(const std::string& name, const std::s
 void ScriptGenerator::DeclareStringVariable(const std::string& name, const std::string& comment)
 {
     DeclareInEachLanguage("string", "string", "String", name, comment);
+}
+
+bool ScriptGenerator::IsDeclared(const std::string& name)
+{
+    return std::ranges::any_of(Instance().m_formatters,
+                               [&](const auto& entry) { return entry.second->IsDeclared(name); });
 }
 
 void ScriptGenerator::DeclareTypedArray(const std::string& name)

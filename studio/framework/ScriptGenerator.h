@@ -61,6 +61,8 @@ public:
     static void DeclareStringVariable(const std::string& name, const std::string& comment = {});
     /// An array of unsigned integers.
     static void DeclareTypedArray(const std::string& name);
+    /// False also once the script has been cleared.
+    static bool IsDeclared(const std::string& name);
     /// \}
 
     /// \name Statements

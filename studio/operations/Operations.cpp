@@ -1,6 +1,17 @@
 #include "operations/Operations.h"
 
-#include "operations/PkvEImgGainOffsetDlg.h"
+#include "operations/color/PkvColorTransform.h"
+#include "operations/color/PkvEColorGetSetComponentFrame.h"
+#include "operations/color/PkvEColorLookUpFrame.h"
+#include "operations/color/PkvEColorSetGainOffsetDlg.h"
+#include "operations/color/PkvEImgColorWhiteBalance.h"
+#include "operations/point/PkvEImgArithLogicOpDlg.h"
+#include "operations/point/PkvEImgGainOffsetDlg.h"
+#include "operations/point/PkvEImgUniformizeDlg.h"
+#include "operations/transforms/PkvEImgRegisterDlg.h"
+#include "operations/transforms/PkvEImgSetCircleWarpDlg.h"
+#include "operations/transforms/RegistrationViewTool.h"
+#include "operations/transforms/RingWarpViewTool.h"
 
 namespace Veltrane::TalvekStudio
 {
@@ -8,6 +19,19 @@ namespace Veltrane::TalvekStudio
 void RegisterOperations(WindowTable& table)
 {
     table.Add<PkvEImgGainOffsetDlg>(WindowKind::GainOffset);
+    table.Add<PkvEImgArithLogicOpDlg>(WindowKind::ArithLogic);
+    table.Add<PkvEImgUniformizeDlg>(WindowKind::Uniformize);
+
+    table.Add<PkvEImgRegisterDlg>(WindowKind::Register);
+    AddViewTool<RegistrationViewTool>(table, ViewToolKind::Registration);
+    table.Add<PkvEImgSetCircleWarpDlg>(WindowKind::RingWarp);
+    AddViewTool<RingWarpViewTool>(table, ViewToolKind::RingWarp);
+
+    table.Add<PkvEColorLookUpFrame>(WindowKind::ColorLookup);
+    table.Add<PkvEColorGetSetComponentFrame>(WindowKind::ColorComponent);
+    table.Add<PkvEColorSetGainOffsetDlg>(WindowKind::ColorGainOffset);
+    table.Add<PkvEImgColorWhiteBalance>(WindowKind::WhiteBalance);
+    table.Add<PkvColorTransform>(WindowKind::ColorConversion);
 }
 
 } // namespace Veltrane::TalvekStudio

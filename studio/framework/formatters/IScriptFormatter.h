@@ -34,6 +34,8 @@ public:
     /// The line that begins the handler of the exception block.
     virtual std::string GetExceptionMarker() const = 0;
 
+    virtual bool IsDeclared(const std::string& name) const = 0;
+
     /// Forgets the declared names and the exception block.
     virtual void Reset() = 0;
     /// Writes the beginning of a new script.

@@ -19,6 +19,7 @@ public:
     std::string GetQuote() const override { return "\""; }
     bool HasExceptionBlock() const override { return m_exceptionBlock; }
 
+    bool IsDeclared(const std::string& name) const override { return m_declaredNames.contains(name); }
     void Reset() override;
     void Regenerate() override;
     void EmitLoad(const std::string& object, const std::string& path) override;

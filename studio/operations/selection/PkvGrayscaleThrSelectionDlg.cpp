@@ -43,12 +43,6 @@ void SetActiveThresholdDialog(PkvGrayscaleThrSelectionDlg* dialog)
         GetThresholdTargets().selection = [dialog](int level) { dialog->SetPickedLevel(level); };
 }
 
-void SetTips(const RadioGroup& group, std::initializer_list<const char*> tips)
-{
-    for (int index = 0; const char* tip : tips)
-        group[index++]->SetToolTip(tip);
-}
-
 } // namespace
 
 PkvGrayscaleThrSelectionDlg::PkvGrayscaleThrSelectionDlg(wxWindow* parent)
@@ -95,13 +89,13 @@ void PkvGrayscaleThrSelectionDlg::LayOutControls()
 
 void PkvGrayscaleThrSelectionDlg::SetToolTips()
 {
-    SetTips(m_modes,
-            {"Absolute threshold", "Relative threshold", "Use Minimum Residue method to calculate threshold",
-             "Use Maximum Entropy method to calculate threshold", "Use Iso-data method to calculate threshold"});
-    SetTips(m_above, {"Pixels above or on threshold are white", "Pixels above or on threshold are reddish",
-                      "Pixels above or on threshold are unchanged"});
-    SetTips(m_below, {"Pixels below threshold are black", "Pixels below threshold are bluish",
-                      "Pixels below threshold are unchanged"});
+    m_modes.SetToolTips(
+        {"Absolute threshold", "Relative threshold", "Use Minimum Residue method to calculate threshold",
+         "Use Maximum Entropy method to calculate threshold", "Use Iso-data method to calculate threshold"});
+    m_above.SetToolTips({"Pixels above or on threshold are white", "Pixels above or on threshold are reddish",
+                         "Pixels above or on threshold are unchanged"});
+    m_below.SetToolTips({"Pixels below threshold are black", "Pixels below threshold are bluish",
+                         "Pixels below threshold are unchanged"});
     m_levelEdit->SetToolTip("Absolute threshold value");
     m_percentageEdit->SetToolTip("Relative threshold value");
     m_slider->SetToolTip("Set absolute/relative threshold");

@@ -2,9 +2,11 @@
 
 #include "platform/Icons.h"
 
+#include <gtk/gtk.h>
 #include <wx/bmpbuttn.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace Veltrane::TalvekStudio
 {
@@ -25,7 +27,44 @@ Control* WithHandler(Control* control, const wxEventTypeTag<wxCommandEvent>& typ
     return control;
 }
 
+/// GTK gives a click on a disabled control neither to that nor to its parents. Only a gesture that captures the events
+/// of the whole window sees it.
+class DisabledClickWatcher
+{
+public:
+    DisabledClickWatcher(wxWindow* control, Handler onClick)
+        : m_control(control), m_onClick(std::move(onClick)),
+          m_gesture(gtk_gesture_multi_press_new(wxGetTopLevelParent(control)->GetHandle()))
+    {
+        gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(m_gesture), GTK_PHASE_CAPTURE);
+        g_signal_connect(m_gesture, "pressed", G_CALLBACK(OnPress), this);
+    }
+    ~DisabledClickWatcher() { g_object_unref(m_gesture); }
+    DisabledClickWatcher(const DisabledClickWatcher&) = delete;
+    DisabledClickWatcher& operator=(const DisabledClickWatcher&) = delete;
+
+private:
+    static void OnPress(GtkGesture*, int, double, double, DisabledClickWatcher* self)
+    {
+        wxWindow* control = self->m_control;
+        if (!control->IsEnabled() && control->IsShownOnScreen() &&
+            control->GetScreenRect().Contains(wxGetMousePosition()))
+            control->CallAfter(self->m_onClick);
+    }
+
+    wxWindow* m_control;
+    Handler m_onClick;
+    GtkGesture* m_gesture;
+};
+
 } // namespace
+
+void OnClickWhileDisabled(wxWindow* control, Handler onClick)
+{
+    // The control's handlers go with it, and this one takes the watcher along.
+    control->Bind(wxEVT_DESTROY, [watcher = std::make_shared<DisabledClickWatcher>(control, std::move(onClick))](
+                                     wxWindowDestroyEvent& event) { event.Skip(); });
+}
 
 wxButton* Button(wxWindow* parent, const wxString& label, Handler onClick, const wxString& tip)
 {
@@ -75,6 +114,12 @@ void RadioGroup::Enable(bool enable)
 {
     for (wxRadioButton* button : m_buttons)
         button->Enable(enable);
+}
+
+void RadioGroup::SetToolTips(const std::vector<wxString>& tips)
+{
+    for (size_t index = 0; index < tips.size(); ++index)
+        m_buttons.at(index)->SetToolTip(tips[index]);
 }
 
 } // namespace Ui

@@ -27,6 +27,16 @@ wxCheckBox* CheckBox(wxWindow* parent, const wxString& label, bool checked, Hand
 /// A drop-down list. Its width suits these items, and longer ones that come later do not widen the window.
 wxChoice* Choice(wxWindow* parent, const std::vector<wxString>& items, int selection, Handler onPick = {});
 
+/// The `label` of each row of a table, for a Choice.
+template <class Rows>
+std::vector<wxString> LabelsOf(const Rows& rows)
+{
+    std::vector<wxString> labels;
+    for (const auto& row : rows)
+        labels.emplace_back(row.label);
+    return labels;
+}
+
 /// Gives a control its tool tip and returns it.
 template <class Control>
 Control* WithTip(Control* control, const wxString& tip)
@@ -34,6 +44,9 @@ Control* WithTip(Control* control, const wxString& tip)
     control->SetToolTip(tip);
     return control;
 }
+
+/// Calls the handler when the user clicks on a control that is disabled.
+void OnClickWhileDisabled(wxWindow* control, Handler onClick);
 
 /// Radio buttons of which exactly one is checked. They can be laid out together or, by index, apart.
 class RadioGroup
@@ -44,6 +57,7 @@ public:
     int GetSelection() const;
     void SetSelection(int index) { m_buttons.at(index)->SetValue(true); }
     void Enable(bool enable);
+    void SetToolTips(const std::vector<wxString>& tips);
 
     wxRadioButton* operator[](int index) const { return m_buttons.at(index); }
 

@@ -3,6 +3,7 @@
 #include "framework/properties/PropertyFormBase.h"
 #include "platform/Prompts.h"
 #include "shell/controls/Layout.h"
+#include "shell/controls/Ramp.h"
 
 #include <gtk/gtk.h>
 #include <wx/scopeguard.h>
@@ -22,6 +23,7 @@ namespace
 {
 
 constexpr int kSliderWidth = 140;
+constexpr int kSliderInset = 12; ///< From a slider's edge to its track.
 
 /// Two arrows that report their clicks and hold no position, since the number that they step is the edit's text.
 class CFloatSpinButtonCtrl : public wxSpinButton
@@ -118,6 +120,29 @@ void NumberField::CreateSlider()
     GetSizer()->Add(m_minimumLabel, wxSizerFlags().CenterVertical());
     GetSizer()->Add(m_slider, wxSizerFlags(1).CenterVertical());
     GetSizer()->Add(m_maximumLabel, wxSizerFlags().CenterVertical().Border(wxRIGHT, FromDIP(Ui::kMargin)));
+}
+
+void NumberField::SetToolTips(const wxString& edit, const wxString& slider, const wxString& minimum,
+                              const wxString& maximum)
+{
+    m_edit->SetToolTip(edit);
+    m_slider->SetToolTip(slider);
+    m_minimumLabel->SetToolTip(minimum);
+    m_maximumLabel->SetToolTip(maximum);
+}
+
+Ramp* NumberField::AddRamp()
+{
+    auto* ramp = new Ramp(this, wxHORIZONTAL);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    GetSizer()->Detach(m_slider);
+    column->Add(ramp, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, FromDIP(kSliderInset)));
+    column->Add(m_slider, wxSizerFlags().Expand());
+    column->AddSpacer(ramp->GetMinSize().y); // keeps the slider level with the edit
+    GetSizer()->Insert(1, column, wxSizerFlags(1).CenterVertical());
+    for (wxStaticText* label : {m_minimumLabel, m_maximumLabel})
+        label->SetMinSize({GetTextExtent("-000").x, wxDefaultCoord});
+    return ramp;
 }
 
 void NumberField::Init(const NumberFormat& format)

@@ -15,6 +15,7 @@ namespace Veltrane::TalvekStudio
 {
 
 class PropertyFormBase;
+class Ramp;
 
 /// Describes a number field: `{.minimum = 0, .maximum = 255, .value = 128, .spin = true}`.
 struct NumberFormat
@@ -72,6 +73,14 @@ public:
     CColorEdit* Edit() const { return m_edit; }
     wxSpinButton* Spin() const { return m_spin; } ///< Null without one.
     wxSlider* Slider() const { return m_slider; } ///< Null without one.
+
+    /// @name For a field with a slider
+    /// @{
+    void SetToolTips(const wxString& edit, const wxString& slider, const wxString& minimum, const wxString& maximum);
+
+    /// Puts a ramp above the slider, and keeps room for limits of four characters so that ramps line up.
+    Ramp* AddRamp();
+    /// @}
 
     /// Names the edit, and the spin and the slider after it.
     void SetName(const wxString& name) override;

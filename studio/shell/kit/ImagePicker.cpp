@@ -46,22 +46,13 @@ ImagePicker::ImagePicker(wxWindow* parent, const wxString& title, const PickerOp
     CreateThumbnail();
     m_list = WithTip(Choice(this, {}, wxNOT_FOUND, [this] { OnPick(); }), "List of Opened Images");
     m_list->SetName(title);
-    m_new = CreateButton("image-new", "new", "Create a new Image", [this] {
-        CreateDestinationImage(kNewImageSide, kNewImageSide, m_typeForNew ? m_typeForNew() : m_options.type);
-    });
-    m_open = CreateButton("image-open", "open", "Open an Image", [this] {
-        m_options.opensSeveral ? LoadDestinationImage(m_options.type) : OpenDestinationImage(m_options.type);
-    });
+    m_new = CreateButton("image-new", "new", "Create a new Image", [this] { OnNew(); });
+    m_open = CreateButton("image-open", "open", "Open an Image", [this] { OnOpen(); });
     if (options.fileButtons)
     {
-        m_previous = CreateButton("file-previous", "previous", "Load Previous File", [this] {
-            if (PkvImgDoc* document = Document())
-                document->LoadPreviousFile();
-        });
-        m_next = CreateButton("file-next", "next", "Load Next File", [this] {
-            if (PkvImgDoc* document = Document())
-                document->LoadNextFile();
-        });
+        m_previous = CreateButton("file-previous", "previous", "Load Previous File",
+                                  [this] { LoadFile(&PkvImgDoc::LoadPreviousFile); });
+        m_next = CreateButton("file-next", "next", "Load Next File", [this] { LoadFile(&PkvImgDoc::LoadNextFile); });
     }
 
     const Item buttons = Column({Row({m_new, m_open}), Row({m_previous, m_next})});
@@ -172,6 +163,42 @@ bool ImagePicker::OpenDestinationImage(ImageType type)
 bool ImagePicker::LoadDestinationImage(ImageType type)
 {
     return Take(theApp().OpenImages(), type);
+}
+
+void ImagePicker::OnNew()
+{
+    if (m_newAction)
+        m_newAction();
+    else
+        CreateDestinationImage(kNewImageSide, kNewImageSide, m_typeForNew ? m_typeForNew() : m_options.type);
+}
+
+void ImagePicker::OnOpen()
+{
+    const ImageType type = m_typeForOpen ? m_typeForOpen() : m_options.type;
+    m_options.opensSeveral ? LoadDestinationImage(type) : OpenDestinationImage(type);
+}
+
+void ImagePicker::LoadFile(void (PkvImgDoc::*load)())
+{
+    PkvImgDoc* document = Document();
+    if (!document)
+        return;
+    (document->*load)();
+    if (m_onFileLoaded)
+        m_onFileLoaded();
+}
+
+void ImagePicker::OnClickWhileDisabled(const Handler& wake)
+{
+    Ui::OnClickWhileDisabled(m_thumbnail, wake);
+    Ui::OnClickWhileDisabled(m_list, wake);
+    for (const auto& [button, action] : {std::pair{m_new, &ImagePicker::OnNew}, {m_open, &ImagePicker::OnOpen}})
+        Ui::OnClickWhileDisabled(button, [this, wake, action = action] {
+            wake();
+            if (IsEnabled())
+                (this->*action)();
+        });
 }
 
 void ImagePicker::OnPick()

@@ -57,6 +57,19 @@ public:
     /// Gives the type that the New button proposes and takes, where that depends on another choice.
     void SetTypeForNew(std::function<ImageType()> type) { m_typeForNew = std::move(type); }
 
+    /// Likewise for the Open button.
+    void SetTypeForOpen(std::function<ImageType()> type) { m_typeForOpen = std::move(type); }
+
+    /// For a window that makes its new images itself.
+    void SetNewAction(Ui::Handler action) { m_newAction = std::move(action); }
+    void EnableNew(bool enable) { m_new->Enable(enable); }
+
+    /// Called after a button has loaded the document's previous or next file.
+    void OnFileLoaded(Ui::Handler handler) { m_onFileLoaded = std::move(handler); }
+
+    /// A click on the disabled picker calls `wake`. If that enables the picker, a clicked button then acts.
+    void OnClickWhileDisabled(const Ui::Handler& wake);
+
     /// @name Choosing from code. Each returns whether it chose an image; if not, the choice stays
     /// @{
     bool SelectActiveImage(ImageType type);
@@ -91,6 +104,9 @@ private:
     void CreateThumbnail();
     wxButton* CreateButton(const char* icon, const char* role, const char* tip, Ui::Handler onClick);
     bool Take(PkvImgDoc* document, ImageType type);
+    void OnNew();
+    void OnOpen();
+    void LoadFile(void (PkvImgDoc::*load)());
     void OnPick();
     void RaiseDocument() const;
     void UpdateControls();
@@ -105,6 +121,9 @@ private:
     std::function<void(PkvImgDoc*)> m_onChange;
     std::function<bool(const PkvImgDoc&)> m_accepts;
     std::function<ImageType()> m_typeForNew;
+    std::function<ImageType()> m_typeForOpen;
+    Ui::Handler m_newAction;
+    Ui::Handler m_onFileLoaded;
 
     wxWindow* m_thumbnail = nullptr;
     wxChoice* m_list = nullptr;

@@ -11,12 +11,17 @@ using namespace Ambrix;
 template <class Pixel>
 void LivePreview<Pixel>::Show(const Roi* area, const std::function<void(Roi*)>& render)
 {
-    PkvImgDoc* document = FindDocumentOfImage(area);
+    ShowIn(FindDocumentOfImage(area), area, render);
+}
+
+template <class Pixel>
+void LivePreview<Pixel>::ShowIn(PkvImgDoc* document, const Roi* area, const std::function<void(Roi*)>& render)
+{
+    if (!document || !area)
+        return Hide();
     // A view fits itself to a preview only when that begins, so one of another size begins anew.
-    if (!document || document != m_document || !m_image.HasSameSize(area->GetTopParent()))
+    if (document != m_document || !m_image.HasSameSize(area->GetTopParent()))
         Hide();
-    if (!document)
-        return;
 
     try
     {

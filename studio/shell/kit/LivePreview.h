@@ -27,6 +27,9 @@ public:
     /// preview.
     void Show(const Roi* area, const std::function<void(Roi* standIn)>& render);
 
+    /// As Show, but the view of another document shows the area's top image with the stand-in.
+    void ShowIn(PkvImgDoc* document, const Roi* area, const std::function<void(Roi* standIn)>& render);
+
     /// Leaves alone a preview that another window has put up since.
     void Hide();
 

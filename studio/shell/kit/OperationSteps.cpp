@@ -61,6 +61,17 @@ bool SizeDestinationLike(EBaseROI* destination, const EBaseROI* model, const std
     return true;
 }
 
+bool BlackenIfResized(EBaseROI* destination, const std::function<bool()>& size)
+{
+    const auto sizeOf = [=] { return wxSize(destination->GetWidth(), destination->GetHeight()); };
+    const wxSize before = sizeOf();
+    if (!size())
+        return false;
+    if (destination->IsAnImage() && sizeOf() != before)
+        FindDocumentOfImage(destination)->SetImageSize(destination->GetWidth(), destination->GetHeight());
+    return true;
+}
+
 void StartOperationTimer()
 {
     Zarn::StartTiming();
@@ -91,6 +102,21 @@ bool RunTimed(const std::string& name, const std::string& failureCaption, const 
         StartOperationTimer();
         call();
         theApp().ShowExecutionTime(name, GetOperationTime());
+    });
+}
+
+bool RunAlwaysTimed(const std::string& name, const std::string& failureCaption, const std::function<void()>& call)
+{
+    return RunTimed(name, failureCaption, [&] {
+        try
+        {
+            call();
+        }
+        catch (const EException&)
+        {
+            theApp().ShowExecutionTime(name, GetOperationTime());
+            throw;
+        }
     });
 }
 

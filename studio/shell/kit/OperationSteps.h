@@ -21,6 +21,10 @@ Ambrix::EError ResizeImageLike(Ambrix::EBaseROI* destination, const Ambrix::EBas
 bool SizeDestinationLike(Ambrix::EBaseROI* destination, const Ambrix::EBaseROI* model,
                          const std::vector<const Ambrix::EBaseROI*>& operands, const std::string& failureCaption);
 
+/// For an operation that writes only part of its destination: calls `size`, and if that resizes an image, makes the
+/// image black and records it. Returns what `size` returns.
+bool BlackenIfResized(Ambrix::EBaseROI* destination, const std::function<bool()>& size);
+
 /// The microseconds that GetOperationTime gives count from StartOperationTimer.
 void StartOperationTimer();
 int GetOperationTime();
@@ -30,6 +34,9 @@ bool RunReported(const std::string& failureCaption, const std::function<void()>&
 
 /// As RunReported; after a success the execution-time bar shows the name and the time of the call.
 bool RunTimed(const std::string& name, const std::string& failureCaption, const std::function<void()>& call);
+
+/// As RunTimed, but the bar also shows the time of a call that fails.
+bool RunAlwaysTimed(const std::string& name, const std::string& failureCaption, const std::function<void()>& call);
 
 /// After an operation has written into a document: redraws it, tells all windows and marks it modified.
 void PublishResult(PkvImgDoc& document);

@@ -49,12 +49,20 @@ ImagePicker* ZarnDialog::AddOperand(const wxString& title, const PickerOptions& 
 void ZarnDialog::SetContents(const Ui::Item& contents)
 {
     using namespace Ui;
-    wxButton* execute = Button(
+    m_execute = Button(
         this, "Execute", [this] { OnExecute(); }, "Execute Operation");
     wxButton* close = Button(
         this, "Close", [this] { OnCloseRequest(); }, "Close Window");
-    LayOut(this, Column({Grow(contents), ButtonRow({execute, close})}));
-    execute->SetDefault();
+    LayOut(this, Column({Grow(contents), ButtonRow({m_execute, close})}));
+    m_execute->SetDefault();
+}
+
+bool ZarnDialog::Show(bool show)
+{
+    const bool changed = wxDialog::Show(show);
+    if (changed && show)
+        OnActivated();
+    return changed;
 }
 
 void ZarnDialog::OnImageListChanged()

@@ -23,6 +23,7 @@ public:
     void OnImageChanged() override;
 
     void OnCloseRequest() override;
+    bool Show(bool show = true) override;
 
 protected:
     /// The caption is that of the box which reports a failure of the library.
@@ -41,6 +42,7 @@ protected:
 
     /// Lays out the contents above Execute and Close.
     void SetContents(const Ui::Item& contents);
+    wxButton* ExecuteButton() const { return m_execute; }
     /// @}
 
     /// @name What a dialog decides
@@ -55,7 +57,7 @@ protected:
     /// Gives the destination the source's size. False ends Run.
     virtual bool SizeDestination() { return SizeDestinationLike(Source()); }
 
-    /// The dialog has become the active window: the place to put overlays back on the images.
+    /// The dialog has appeared or become the active window: the place to put overlays back on the images.
     virtual void OnActivated() {}
 
     /// The dialog is about to be hidden or destroyed: the place to take them off.
@@ -111,6 +113,7 @@ private:
     void OnExecute();
     void OnDestroying() override { OnClosing(); }
 
+    wxButton* m_execute = nullptr;
     std::string m_failureCaption;
     std::vector<ImagePicker*> m_operands; ///< The source, too.
 };

@@ -1,4 +1,4 @@
-#include "operations/PkvEImgGainOffsetDlg.h"
+#include "operations/point/PkvEImgGainOffsetDlg.h"
 
 #include "imaging/point/GreyLevels.h"
 
