@@ -9,7 +9,10 @@ namespace
 
 constexpr int kCell = 14, kThreshold = 128;
 
-/// Rows of small bright ellipses, 146 in each of 2048 columns, that do not touch.
+/// About half the scene, ending in the middle of a column of grains.
+constexpr int kSelectedWidth = 71 * kCell + kCell / 2;
+
+/// Small bright ellipses on noise, one in each square cell: 21,316 in 2048 x 2048 pixels.
 EImageBW8 Grains(int width, int height)
 {
     const EImageBW8 scene(width, height);
@@ -24,18 +27,20 @@ EImageBW8 Grains(int width, int height)
 }
 
 /// A scene and all its objects.
-struct Analysis
+struct LayerAnalysis
 {
     EImageBW8 scene;
     EImageEncoder encoder;
     ECodedImage2 coded;
     EObjectSelection selection;
 
-    explicit Analysis(int width, int height) : scene(Grains(width, height))
+    LayerAnalysis(int width, int height) : scene(Grains(width, height))
     {
         encoder.GetGrayscaleSingleThresholdSegmenter().SetAbsoluteThreshold(kThreshold);
         Encode();
     }
+
+    int ObjectCount() const { return static_cast<int>(coded.GetLayer(1)->GetElementCount()); }
 
     void Encode()
     {
@@ -44,7 +49,7 @@ struct Analysis
         selection.AddObjects(coded);
     }
 
-    /// The sum of every area, centre and box.
+    /// The sum of every area, centre and box, in pixel indices.
     double Measure() const
     {
         double sum = 0;
@@ -52,13 +57,53 @@ struct Analysis
         {
             const ECodedElement& element = *selection.GetElement(i);
             const auto [left, top, right, bottom] = element.Limits();
-            sum += double(element.Area()) + element.GravityCenterX() + element.GravityCenterY() + left + top +
-                   (right - left + 1) + (bottom - top + 1);
+            sum += double(element.Area()) + (element.GravityCenterX() - 0.5) + (element.GravityCenterY() - 0.5) + left +
+                   top + (right - left + 1) + (bottom - top + 1);
         }
         return sum;
     }
 };
 
+/// The same, with the older coded image.
+struct ClassicAnalysis
+{
+    EImageBW8 scene;
+    ECodedImage coded;
+
+    ClassicAnalysis(int width, int height) : scene(Grains(width, height))
+    {
+        coded.SetThreshold(kThreshold - 1);
+        coded.SetMaxObjects(width * height);
+        Encode();
+    }
+
+    int ObjectCount() const { return coded.ObjectCount(); }
+
+    void Encode()
+    {
+        coded.BuildObjects(&scene);
+        coded.AnalyseObjects(Feature_Area, Feature_GravityCenterX, Feature_GravityCenterY, Feature_BoundingBoxCenterX,
+                             Feature_BoundingBoxCenterY, Feature_BoundingBoxWidth, Feature_BoundingBoxHeight);
+    }
+
+    double Measure() const
+    {
+        double sum = 0;
+        for (int i = 0; i < ObjectCount(); ++i)
+        {
+            const ECodedImageObject* object = coded.ObjectAt(i);
+            const auto read = [&](EObjectFeature feature) { return double{coded.ObjectFloatFeature(feature, object)}; };
+            const double width = read(Feature_BoundingBoxWidth), height = read(Feature_BoundingBoxHeight);
+            const double left = read(Feature_BoundingBoxCenterX) - (width - 1) / 2;
+            const double top = read(Feature_BoundingBoxCenterY) - (height - 1) / 2;
+            sum += coded.ObjectIntFeature(Feature_Area, object) + read(Feature_GravityCenterX) +
+                   read(Feature_GravityCenterY) + left + top + width + height;
+        }
+        return sum;
+    }
+};
+
+template <class Analysis>
 void CompareMeasuring(Bench& bench)
 {
     Analysis analysis(bench.grey.GetWidth(), bench.grey.GetHeight());
@@ -74,52 +119,59 @@ void CompareMeasuring(Bench& bench)
             cv::connectedComponentsWithStats(binary, labels, boxes, centers);
         },
         [&] {
-            // The peer's first row is the background, and its centres lie half a pixel up and to the left.
+            // The peer's first row is the background.
             const cv::Range objects(1, boxes.rows);
-            const double theirs =
-                cv::sum(boxes.rowRange(objects))[0] + cv::sum(centers.rowRange(objects))[0] + objects.size();
-            return int(analysis.selection.GetElementCount()) == objects.size() && std::abs(ours - theirs) < 1;
+            const double theirs = cv::sum(boxes.rowRange(objects))[0] + cv::sum(centers.rowRange(objects))[0];
+            return analysis.ObjectCount() == objects.size() && std::abs(ours - theirs) < 1;
         });
 }
 
 /// Here the peer is the same step on a tenth of the objects, so a ratio of 10 is linear growth.
-Case Growth(const std::string& name, void (*step)(Analysis&))
+template <class Analysis = LayerAnalysis>
+Case Growth(const std::string& name, void (*step)(std::type_identity_t<Analysis>&))
 {
     return {"blob/tenfold_" + name, [step](Bench& bench) {
                 Analysis many(bench.grey.GetWidth(), 140 * kCell), few(bench.grey.GetWidth(), 14 * kCell);
                 bench.Compare([&] { step(many); }, [&] { step(few); },
-                              [&] {
-                                  return many.coded.GetLayer(1)->GetElementCount() ==
-                                         10 * few.coded.GetLayer(1)->GetElementCount();
-                              });
+                              [&] { return many.ObjectCount() == 10 * few.ObjectCount(); });
             }};
 }
 
 template <ERectangleMode mode>
-void SelectByRectangle(Analysis& analysis)
+void SelectByRectangle(LayerAnalysis& analysis)
 {
     analysis.selection.Clear();
-    analysis.selection.AddObjectsUsingRectangle(analysis.coded, 0, 0, 71 * kCell + kCell / 2,
-                                                analysis.scene.GetHeight(), mode);
+    analysis.selection.AddObjectsUsingRectangle(analysis.coded, 0, 0, kSelectedWidth, analysis.scene.GetHeight(), mode);
 }
 
-void SelectByArea(Analysis& analysis)
+void SelectByArea(LayerAnalysis& analysis)
 {
     analysis.selection.AddObjectsUsingUnsignedIntegerFeature(analysis.coded, EFeature_Area, 20,
                                                              ESingleThresholdMode_Greater);
     analysis.selection.RemoveUsingUnsignedIntegerFeature(EFeature_Area, 50, ESingleThresholdMode_Greater);
 }
 
-void SortTwice(Analysis& analysis)
+void SortTwice(LayerAnalysis& analysis)
 {
     analysis.selection.Sort(EFeature_Area);
     analysis.selection.Sort(EFeature_GravityCenterX);
 }
 
+void SelectClassic(ClassicAnalysis& analysis)
+{
+    ECodedImage& coded = analysis.coded;
+    for (int filter = ERectangleFilter_SelectInside; filter <= ERectangleFilter_UnselectNotInside; ++filter)
+        coded.SelectObjectsInRectangle(0, 0, kSelectedWidth, analysis.scene.GetHeight(), ERectangleFilter(filter));
+    coded.FilterObjectsByFeature(Feature_Area, 20, 50, EFeatureFilter_SelectInRange);
+    for (int number = 0; number < coded.ObjectCount(); ++number)
+        coded.SelectObjectByNumber(number);
+}
+
 const Cases cases = {
-    {"blob/encode_and_measure", CompareMeasuring},
-    Growth("encode", [](Analysis& analysis) { analysis.Encode(); }),
-    Growth("index", [](Analysis& analysis) { analysis.Measure(); }),
+    {"blob/encode_and_measure", CompareMeasuring<LayerAnalysis>},
+    {"blob/classic_encode_and_measure", CompareMeasuring<ClassicAnalysis>},
+    Growth("encode", [](LayerAnalysis& analysis) { analysis.Encode(); }),
+    Growth("index", [](LayerAnalysis& analysis) { analysis.Measure(); }),
     Growth("inside", SelectByRectangle<ERectangleMode_EntirelyInside>),
     Growth("outside", SelectByRectangle<ERectangleMode_EntirelyOutside>),
     Growth("inside_or_border", SelectByRectangle<ERectangleMode_InsideOrOnBorder>),
@@ -127,6 +179,9 @@ const Cases cases = {
     Growth("border", SelectByRectangle<ERectangleMode_OnBorder>),
     Growth("feature", SelectByArea),
     Growth("sort", SortTwice),
+    Growth<ClassicAnalysis>("classic_encode", [](ClassicAnalysis& analysis) { analysis.Encode(); }),
+    Growth<ClassicAnalysis>("classic_index", [](ClassicAnalysis& analysis) { analysis.Measure(); }),
+    Growth<ClassicAnalysis>("classic_select", SelectClassic),
 };
 
 } // namespace
