@@ -4,6 +4,7 @@
 
 #include "blob/Blob.h"
 #include "core/Core.h"
+#include "finding/Finding.h"
 #include "gauging/Gauging.h"
 #include "geometry/Geometry.h"
 #include "imaging/Imaging.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-// A figure without symmetry, rendered from its geometry, for testing and timing the matcher.
+// A figure without symmetry, rendered from its geometry, for testing and timing the matcher and the finder.
 
 namespace Veltrane::Testing
 {
@@ -26,7 +26,8 @@ inline bool IsInFigure(double u, double v)
 }
 
 /// Figures of level 200 on 40, supersampled 8 x 8, with Gaussian noise.
-inline Ambrix::EImageBW8 RenderFigures(int width, int height, const std::vector<FigurePose>& poses, double noise = 3)
+inline Ambrix::EImageBW8 RenderFigures(int width, int height, const std::vector<FigurePose>& poses, double noise = 3,
+                                       bool (*isInFigure)(double, double) = IsInFigure)
 {
     std::vector<int> covered(size_t(width) * height);
     for (const FigurePose& pose : poses)
@@ -41,7 +42,7 @@ inline Ambrix::EImageBW8 RenderFigures(int width, int height, const std::vector<
                     const double dx = x + ((sample & 7) - 3.5) / 8 - pose.x,
                                  dy = y + ((sample >> 3) - 3.5) / 8 - pose.y;
                     covered[y * width + x] +=
-                        IsInFigure((dx * cosine + dy * sine) / pose.scaleX, (dy * cosine - dx * sine) / pose.scaleY);
+                        isInFigure((dx * cosine + dy * sine) / pose.scaleX, (dy * cosine - dx * sine) / pose.scaleY);
                 }
     }
 

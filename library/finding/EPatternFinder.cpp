@@ -1,0 +1,198 @@
+#include "finding/EPatternFinder.h"
+
+#include "core/engine/Checks.h"
+#include "finding/internal/FinderModel.h"
+#include "finding/internal/Placement.h"
+#include "finding/internal/regions/RegionLearning.h"
+
+#include <algorithm>
+
+namespace Veltrane::Ambrix
+{
+
+using namespace ZarnFind_Internals;
+
+namespace
+{
+
+EPoint OriginOf(const EROIBW8& roi)
+{
+    return {static_cast<float>(roi.GetTotalOrgX()), static_cast<float>(roi.GetTotalOrgY())};
+}
+
+/// The pixels that model points fall in, with the pivot in the middle of its pixel.
+PodArray<EPoint> PixelsOf(PodArray<EPoint> points, const Placement& placement)
+{
+    for (EPoint& point : points)
+    {
+        const EPoint placed = placement.Apply(point);
+        point = {std::floor(placed.X + 0.5f), std::floor(placed.Y + 0.5f)};
+    }
+    return points;
+}
+
+PodArray<EPoint> BuildFoundCorners(const FinderModel& model, const Placement& placement)
+{
+    const EPoint first = EPoint(-0.5f, -0.5f) - model.Pivot(), last = first + model.Size();
+    return PixelsOf({first, {last.X, first.Y}, last, {first.X, last.Y}}, placement);
+}
+
+} // namespace
+
+// Learning
+
+void EPatternFinder::Learn(const EROIBW8* pattern, const EROIBW8* dontCare)
+{
+    CheckedView(pattern);
+    SetModel(nullptr);
+    SetModel(LearnModel(*pattern, dontCare, m_settings, m_regionImage));
+}
+
+void EPatternFinder::SetModel(ModelPointer model)
+{
+    m_model = std::move(model);
+    m_result.reset();
+    m_currentCandidate.reset();
+    m_pivotOffset = {};
+    m_roiOrigin = m_model ? m_model->Origin() : EPoint();
+}
+
+void EPatternFinder::SetLightBalance(float balance)
+{
+    m_settings.lightBalance = balance;
+    if (!m_model || m_model->Kind != PatternType_ContrastingRegions || m_regionImage.IsVoid())
+        return;
+
+    auto model = std::make_shared<FinderModel>(*m_model);
+    model->Outline.ExtractChains(PrepareMask(m_regionImage, GetRegionThreshold(&m_regionImage), 0));
+    model->Outline.CollectChainPoints(model->Size() / 2);
+    m_model = std::move(model);
+}
+
+void EPatternFinder::SetThinStructureMode(ThinStructureMode mode)
+{
+    m_settings.thinStructureMode = mode;
+    if (mode == ThinStructureMode_Dark)
+        m_settings.coarseToFineAnalysisMode = BlockValue::Minimum;
+    else if (mode == ThinStructureMode_Bright)
+        m_settings.coarseToFineAnalysisMode = BlockValue::Maximum;
+}
+
+uint32_t EPatternFinder::GetTransitionThickness() const
+{
+    return m_settings.autoTransitionThickness ? m_settings.learntTransitionThickness : m_settings.transitionThickness;
+}
+
+void EPatternFinder::SetForcedThreshold(uint32_t threshold)
+{
+    m_settings.forcedThreshold = static_cast<uint8_t>(std::min<uint32_t>(threshold, UINT8_MAX));
+}
+
+uint8_t EPatternFinder::GetRegionThreshold(const EROIBW8* pattern) const
+{
+    return ZarnFind_Internals::GetRegionThreshold(CheckNotNull(pattern), m_settings);
+}
+
+void EPatternFinder::SetRegionImage(const EROIBW8* pattern)
+{
+    CheckedView(pattern);
+    ZarnFind_Internals::SetRegionImage(*pattern, m_settings, m_regionImage);
+}
+
+// Finding
+
+void EPatternFinder::SetLocalSearchMode(LocalSearchMode mode)
+{
+    constexpr EPatternFinderSettings::SearchExtents kExtents[] = {
+        {3, 3, 3, 3}, {5, 5, 3, 3}, {5, 5, 5, 5}, {9, 9, 7, 7}};
+    m_settings.localSearchMode = mode;
+    if (mode >= LocalSearchMode_Basic && mode <= LocalSearchMode_ExtendedMore)
+        m_settings.extents = kExtents[mode];
+}
+
+void EPatternFinder::SetSearchExtent(int32_t& field, int extent)
+{
+    Check(extent > 0 && extent % 2 == 1, EError_Parameter1OutOfRange);
+    field = extent;
+    m_settings.localSearchMode = LocalSearchMode_Custom;
+}
+
+void EPatternFinder::SetPivotOffset(const EPoint& point)
+{
+    m_pivotOffset = m_model ? point - m_model->Size() / 2 : point;
+}
+
+std::vector<EFoundPattern> EPatternFinder::Find(const EROIBW8* searchField)
+{
+    Check(LearningDone(), EError_NoPatternLearnt);
+    CheckedView(searchField);
+    m_result.reset();
+    m_currentCandidate.reset();
+    m_roiOrigin = OriginOf(*searchField);
+    m_result = std::make_shared<SearchResult>(FindPositions(*m_model, *searchField, m_settings));
+
+    // From the last to the first, so that the shape ends on the best.
+    std::vector<EFoundPattern> found(m_result->candidates.size());
+    for (auto index = static_cast<uint32_t>(found.size()); index-- > 0;)
+    {
+        SelectCandidate(index);
+        found[index] = DescribeCandidate();
+    }
+    return found;
+}
+
+EFoundPattern EPatternFinder::DescribeCandidate() const
+{
+    const Placement placement = m_result->PlacementOf(*m_currentCandidate);
+    const bool hasOutline = m_model->Kind == PatternType_ContrastingRegions;
+
+    EFoundPattern found;
+    found.Center = placement.Apply(m_model->BoxCentre() + m_pivotOffset);
+    found.Angle = Zarn::FromRadians(placement.GetAngle());
+    found.Scale = GetCandidateScale();
+    found.Score = GetCandidateScore();
+    found.FeaturePoints = hasOutline ? m_model->Points() : PixelsOf(m_model->Points(), placement);
+    found.Corners = BuildFoundCorners(*m_model, placement);
+    found.RoiOffsetX = m_roiOrigin.X;
+    found.RoiOffsetY = m_roiOrigin.Y;
+    found.PatternType = m_model->Kind;
+    return found;
+}
+
+void EPatternFinder::SelectCandidate(uint32_t index)
+{
+    Check(m_result && index < m_result->candidates.size(), EError_Parameter1OutOfRange);
+    m_currentCandidate = index;
+
+    const Placement placement = m_result->PlacementOf(index);
+    Edit().SetAngleRadians(placement.GetAngle());
+    SetScale(placement.GetScale());
+    SetCenter(GetCandidateCenter());
+}
+
+EPoint EPatternFinder::GetCandidateCenter() const
+{
+    if (m_currentCandidate)
+        return m_result->PlacementOf(*m_currentCandidate).Apply(m_model->BoxCentre()) + m_roiOrigin;
+    return m_model ? m_model->Size() / 2 + m_roiOrigin : EPoint();
+}
+
+float EPatternFinder::GetCandidateScale() const
+{
+    return m_currentCandidate ? m_result->PlacementOf(*m_currentCandidate).GetScale() : 1;
+}
+
+float EPatternFinder::GetCandidateScore() const
+{
+    return m_currentCandidate ? m_result->candidates[*m_currentCandidate].Score : -1;
+}
+
+void EPatternFinder::DrawModel(EDrawAdapter* adapter, float zoomX, float zoomY, float panX, float panY) const
+{
+    CheckNotNull(adapter);
+    if (m_model)
+        Placement(m_model->Origin() + m_model->MiddlePixel())
+            .DrawPixels(*adapter, m_model->Points(), {zoomX, zoomY, panX, panY});
+}
+
+} // namespace Veltrane::Ambrix

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "core/Zarn.h"
+#include "finding/EFoundPattern.h"
+#include "geometry/shapes/EPointShape.h"
+
+namespace Veltrane::Ambrix
+{
+
+namespace ZarnFind_Internals
+{
+struct FinderModel;
+struct SearchResult;
+} // namespace ZarnFind_Internals
+
+/// Learns the geometry of a grey pattern and finds its instances, shifted and on request turned and scaled.
+///
+/// Pattern and image are halved level by level: every pose is tried on the coarsest level, and the promising ones are
+/// followed down to the finest. The finder is also a point shape, which moves onto the best instance and takes its
+/// daughters along. Copy and Clone give a plain point shape; the copy constructor copies the model too.
+class EPatternFinder : public EPointShape
+{
+public:
+    EShapeType GetType() const override { return EShapeType_PatternFinder; }
+
+    /// @name Learning
+    /// The settings take effect at the next Learn.
+    /// @{
+
+    /// Pixels are left out where the don't-care image is below 128; it has the size of the ROI or of its top image, and
+    /// contrasting regions ignore it.
+    ///
+    /// Throws EError_NoImageMemory or EError_RoiOutsideImage for the ROI, and then keeps the model. After
+    /// EError_ImageSizeMismatch, EError_NotEnoughFeaturePoints, EError_UnsuitableForConsistentEdges,
+    /// EError_UnsuitableForContrastingRegions, or EError_ParametersOutOfRange for an unknown type, nothing is learnt.
+    void Learn(const EROIBW8* pattern, const EROIBW8* dontCare = nullptr);
+    bool LearningDone() const { return m_model != nullptr; }
+
+    PatternType GetPatternType() const { return m_settings.patternType; }
+    void SetPatternType(PatternType type) { m_settings.patternType = type; }
+
+    ReductionMode GetReductionMode() const { return m_settings.reductionMode; }
+    void SetReductionMode(ReductionMode mode) { m_settings.reductionMode = mode; }
+
+    /// The share of the possible reductions that is used, from 0 to 1; at least one is. Automatic learning sets it.
+    /// Find heeds it too, up to the levels that were learnt.
+    float GetReductionStrength() const { return m_settings.reductionStrength; }
+    void SetReductionStrength(float strength) { m_settings.reductionStrength = strength; }
+
+    /// The fewest points of an automatically chosen level; 8 by default.
+    uint32_t GetMinFeaturePoints() const { return m_settings.minFeaturePoints; }
+    void SetMinFeaturePoints(uint32_t count) { m_settings.minFeaturePoints = count; }
+
+    /// The most points of the finest level; 1024 by default. Learning raises it to twice the minimum.
+    uint32_t GetMaxFeaturePoints() const { return m_settings.maxFeaturePoints; }
+    void SetMaxFeaturePoints(uint32_t count) { m_settings.maxFeaturePoints = count; }
+
+    /// From -1 to 1. A higher balance asks for stronger gradients, or counts more of a region pattern as bright; the
+    /// drawn outline of such a model follows at once.
+    float GetLightBalance() const { return m_settings.lightBalance; }
+    void SetLightBalance(float balance);
+
+    ThinStructureMode GetThinStructureMode() const { return m_settings.thinStructureMode; }
+    void SetThinStructureMode(ThinStructureMode mode);
+    /// @}
+
+    /// @name Learning contrasting regions
+    /// @{
+
+    /// How far the outline may stray, in pixels. While it is automatic, the getter gives that of the last learning.
+    uint32_t GetTransitionThickness() const;
+    void SetTransitionThickness(uint32_t thickness) { m_settings.transitionThickness = thickness; }
+    bool GetAutoTransitionThickness() const { return m_settings.autoTransitionThickness; }
+    void SetAutoTransitionThickness(bool on) { m_settings.autoTransitionThickness = on; }
+
+    /// The first grey level of the bright regions, at most 255; with 0 it is found automatically.
+    uint32_t GetForcedThreshold() const { return m_settings.forcedThreshold; }
+    void SetForcedThreshold(uint32_t threshold);
+
+    /// The threshold that the settings give for a pattern.
+    uint8_t GetRegionThreshold(const EROIBW8* pattern) const;
+
+    /// Keeps a copy of the pattern that the light balance applies to, as Learn does. Any other pattern than the last
+    /// resets the balance to 0.
+    void SetRegionImage(const EROIBW8* pattern);
+    /// @}
+
+    /// @name Finding
+    /// @{
+
+    /// The instances, best first. A failure leaves the model as it was.
+    /// Throws EError_NoPatternLearnt, EError_NoImageMemory, EError_RoiOutsideImage, EError_AllowancesNotSupported for
+    /// contrasting regions with both tolerances, EError_InternalError_91 for an unknown contrast mode, and
+    /// EError_NotEnoughMemory for 2^30 poses or more.
+    std::vector<EFoundPattern> Find(const EROIBW8* searchField);
+
+    /// The middle and half the width of the range of angles, in the thread's angle unit.
+    float GetAngleBias() const { return Zarn::FromRadians(m_settings.angleBias); }
+    void SetAngleBias(float angle) { m_settings.angleBias = Zarn::ToRadians(angle); }
+    float GetAngleTolerance() const { return Zarn::FromRadians(m_settings.angleTolerance); }
+    void SetAngleTolerance(float angle) { m_settings.angleTolerance = Zarn::ToRadians(angle); }
+
+    /// Likewise for the scale, where 1 is the learnt size.
+    float GetScaleBias() const { return m_settings.scaleBias; }
+    void SetScaleBias(float scale) { m_settings.scaleBias = scale; }
+    float GetScaleTolerance() const { return m_settings.scaleTolerance; }
+    void SetScaleTolerance(float tolerance) { m_settings.scaleTolerance = tolerance; }
+
+    uint32_t GetMaxInstances() const { return m_settings.maxInstances; }
+    void SetMaxInstances(uint32_t count) { m_settings.maxInstances = count; }
+    float GetMinScore() const { return m_settings.minScore; }
+    void SetMinScore(float score) { m_settings.minScore = score; }
+
+    EFindContrastMode GetContrastMode() const { return m_settings.contrastMode; }
+    void SetContrastMode(EFindContrastMode mode) { m_settings.contrastMode = mode; }
+
+    /// Gives poses between the pixels and the steps of angle and scale; on by default.
+    bool GetInterpolate() const { return m_settings.interpolate; }
+    void SetInterpolate(bool on) { m_settings.interpolate = on; }
+
+    /// The pixels by which an instance may stick out of the ROI. A negative number is stored as 0.
+    int GetFindExtension() const { return m_settings.findExtension; }
+    void SetFindExtension(int pixels) { m_settings.findExtension = pixels < 0 ? 0 : pixels; }
+
+    /// Every mode but the custom one sets the four extents.
+    LocalSearchMode GetLocalSearchMode() const { return m_settings.localSearchMode; }
+    void SetLocalSearchMode(LocalSearchMode mode);
+
+    /// A setter makes the mode custom. It throws EError_Parameter1OutOfRange unless the extent is positive and odd.
+    int GetXSearchExtent() const { return m_settings.extents.x; }
+    int GetYSearchExtent() const { return m_settings.extents.y; }
+    int GetScaleSearchExtent() const { return m_settings.extents.scale; }
+    int GetAngleSearchExtent() const { return m_settings.extents.angle; }
+    void SetXSearchExtent(int extent) { SetSearchExtent(m_settings.extents.x, extent); }
+    void SetYSearchExtent(int extent) { SetSearchExtent(m_settings.extents.y, extent); }
+    void SetScaleSearchExtent(int extent) { SetSearchExtent(m_settings.extents.scale, extent); }
+    void SetAngleSearchExtent(int extent) { SetSearchExtent(m_settings.extents.angle, extent); }
+
+    /// The point of the pattern that results give as their centre. Learning puts it in the middle.
+    void SetPivotOffset(const EPoint& point);
+    /// @}
+
+    /// @name The instances of the last Find
+    /// @{
+
+    /// Moves the shape onto an instance. Throws EError_Parameter1OutOfRange.
+    void SelectCandidate(uint32_t index);
+
+    /// Of the selected instance, in the top image. Without one: the middle of the pattern at the origin of the last
+    /// ROI, scale 1 and score -1.
+    float GetCandidateX() const { return GetCandidateCenter().X; }
+    float GetCandidateY() const { return GetCandidateCenter().Y; }
+    float GetCandidateScale() const;
+    float GetCandidateScore() const;
+    /// @}
+
+    /// Draws the points or the outline of the model where it was learnt, as EFoundPattern::Draw does.
+    void DrawModel(EDrawAdapter* adapter, float zoomX = 1, float zoomY = 0, float panX = 0, float panY = 0) const;
+
+    /// The record, which Save and Load put in a *.FND file, holds the settings and the whole learnt image: reading
+    /// learns again, and changes nothing unless all of that succeeds. Writing throws EError_NoPatternLearnt.
+    void Serialize(ESerializer& serializer, int version, bool daughters = true) override;
+
+private:
+    using ModelPointer = std::shared_ptr<const ZarnFind_Internals::FinderModel>;
+
+    void SetSearchExtent(int32_t& field, int extent);
+    void SetModel(ModelPointer model);
+    EPoint GetCandidateCenter() const;
+    EFoundPattern DescribeCandidate() const;
+
+    void Write(ESerializer& writer, int version, bool daughters);
+    void Read(ESerializer& reader, int version, bool daughters);
+
+    EPatternFinderSettings m_settings;
+    EImageBW8 m_regionImage;
+    EPoint m_pivotOffset; ///< From the middle of the pattern.
+    EPoint m_roiOrigin;   ///< Of the ROI that was last learnt or searched.
+
+    // Neither changes once it is made, so copies of the finder share them.
+    ModelPointer m_model;
+    std::shared_ptr<const ZarnFind_Internals::SearchResult> m_result;
+    std::optional<uint32_t> m_currentCandidate;
+};
+
+} // namespace Veltrane::Ambrix

@@ -1,0 +1,5 @@
+#pragma once
+
+// Geometric pattern finding.
+
+#include "finding/EPatternFinder.h"

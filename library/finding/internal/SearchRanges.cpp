@@ -1,0 +1,39 @@
+#include "finding/internal/SearchRanges.h"
+
+#include "core/Rounding.h"
+#include "core/engine/Checks.h"
+
+#include <cmath>
+
+namespace Veltrane::Ambrix::ZarnFind_Internals
+{
+
+PoseSteps PoseSteps::Covering(float bias, float tolerance, float stepUnit, int level)
+{
+    constexpr float kMaxSteps = 1 << 24;
+    const float finestSteps = 2 * std::abs(tolerance) / stepUnit, reduction = static_cast<float>(1 << level);
+    Check(finestSteps < kMaxSteps, EError_NotEnoughMemory);
+
+    const int count = 2 * Math::CeilToInt((1 + finestSteps / reduction) / 2) - 1;
+    const float step = stepUnit * reduction;
+    return {count, bias - step * static_cast<float>(count / 2), step};
+}
+
+float ComputeStepUnit(int width, int height)
+{
+    // The denominator is 12 times the mean distance of a rectangle's points from its centre.
+    const auto w = static_cast<float>(width), h = static_cast<float>(height), diagonal = std::sqrt(w * w + h * h);
+    return 12 / (w * w / h * std::log((diagonal + h) / w) + h * h / w * std::log((diagonal + w) / h) + 2 * diagonal);
+}
+
+int ReductionsFromStrength(float strength, int maxReductions)
+{
+    return std::max(RoundToNearest(strength * static_cast<float>(maxReductions)), 1);
+}
+
+float StrengthFromReductions(int reductions, int maxReductions)
+{
+    return maxReductions == 0 ? 0.5f : static_cast<float>(reductions) / static_cast<float>(maxReductions);
+}
+
+} // namespace Veltrane::Ambrix::ZarnFind_Internals

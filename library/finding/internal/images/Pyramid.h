@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/EImage.h"
+#include "finding/internal/images/Reductions.h"
+
+#include <span>
+#include <vector>
+
+// The levels of a pattern or a searched image. Halving ends where a side would fall below 4 pixels, so a pyramid may
+// have fewer reductions than were asked for.
+
+namespace Veltrane::Ambrix::ZarnFind_Internals
+{
+
+constexpr int kMaxReductions = 9;
+
+/// The pyramid of an edge model is Gaussian up to this level, and goes on with the wavelet filter.
+constexpr int kLastGaussLevel = 3;
+
+struct PyramidLevel
+{
+    EImageBW8 SearchImage;
+    EImageBW32 GradientImage; ///< Empty until it is computed.
+    int BorderWidth = 0;      ///< Of the black margin that both images have on every side.
+
+    void ComputeGradients();
+};
+
+using Pyramid = std::vector<PyramidLevel>;
+
+int CountPossibleReductions(int width, int height);
+
+/// These add reductions of the last level. The filtered ones are made from each other before they are cut to 8 bits.
+void BuildGaussPyramidBW8(Pyramid& pyramid, int reductions);
+void BuildFilterPyramidBW8(Pyramid& pyramid, int reductions, std::span<const float> taps);
+void BuildWaveletPyramidBW8(Pyramid& pyramid, int reductions);
+
+Pyramid BuildPyramidEdges(const EROIBW8& source, int reductions);
+Pyramid BuildPyramidThin(const EROIBW8& source, int reductions, BlockValue value);
+
+/// Has all the levels asked for, each with a margin that is halved like the image. Throws EError_ImageTooLarge.
+Pyramid BuildPyramidExtended(const EROIBW8& source, int reductions, int extension, PatternType kind);
+
+} // namespace Veltrane::Ambrix::ZarnFind_Internals

@@ -1,0 +1,131 @@
+#include "finding/internal/images/Reductions.h"
+
+#include <algorithm>
+#include <vector>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "finding/internal/images/Reductions.cpp"
+#include "core/engine/Simd.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace Veltrane::Ambrix::ZarnFind_Internals::HWY_NAMESPACE
+{
+namespace
+{
+
+#if AMBRIX_SIMD
+namespace hn = hwy::HWY_NAMESPACE;
+constexpr hn::ScalableTag<uint16_t> kWords;
+constexpr int kLanes = hn::MaxLanes(kWords);
+
+template <class Words>
+Words WeighLanes(Words a, Words b, Words c, Words d, Words e)
+{
+    return a + e + hn::ShiftLeft<2>(b + c + d) + c + c;
+}
+#endif
+
+constexpr int Weigh(int a, int b, int c, int d, int e)
+{
+    return a + 4 * b + 6 * c + 4 * d + e;
+}
+
+void SumColumns(const PixelView& source, int y, uint16_t* sums)
+{
+    const auto row = [&](int dy) { return source.Row(Mirrored(y + dy, source.height)); };
+    const uint8_t *a = row(-2), *b = row(-1), *c = row(0), *d = row(1), *e = row(2);
+    const int width = source.width;
+    int x = 0;
+#if AMBRIX_SIMD
+    constexpr hn::Rebind<uint8_t, decltype(kWords)> kBytes;
+    for (; x + kLanes <= width; x += kLanes)
+        hn::StoreU(
+            WeighLanes(hn::PromoteTo(kWords, hn::LoadU(kBytes, a + x)), hn::PromoteTo(kWords, hn::LoadU(kBytes, b + x)),
+                       hn::PromoteTo(kWords, hn::LoadU(kBytes, c + x)), hn::PromoteTo(kWords, hn::LoadU(kBytes, d + x)),
+                       hn::PromoteTo(kWords, hn::LoadU(kBytes, e + x))),
+            kWords, sums + x);
+#endif
+    for (; x < width; ++x)
+        sums[x] = static_cast<uint16_t>(Weigh(a[x], b[x], c[x], d[x], e[x]));
+}
+
+/// Reads two sums beyond each end of the row.
+void HalveSums(const uint16_t* sums, int width, uint8_t* out)
+{
+    constexpr int kShift = 8, kHalf = 1 << (kShift - 1);
+    int x = 0;
+#if AMBRIX_SIMD
+    constexpr hn::Repartition<int32_t, decltype(kWords)> kPairs;
+    constexpr hn::Rebind<uint8_t, decltype(kPairs)> kOut;
+    for (; x + kLanes <= width; x += kLanes)
+    {
+        const uint16_t* at = sums + x;
+        const auto total = WeighLanes(hn::LoadU(kWords, at - 2), hn::LoadU(kWords, at - 1), hn::LoadU(kWords, at),
+                                      hn::LoadU(kWords, at + 1), hn::LoadU(kWords, at + 2));
+        const auto means = hn::BitCast(kPairs, hn::ShiftRight<kShift>(total + hn::Set(kWords, kHalf)));
+        hn::StoreU(hn::DemoteTo(kOut, means & hn::Set(kPairs, 0xFFFF)), kOut, out + x / 2);
+    }
+#endif
+    for (; x < width; x += 2)
+        out[x / 2] = static_cast<uint8_t>(
+            (Weigh(sums[x - 2], sums[x - 1], sums[x], sums[x + 1], sums[x + 2]) + kHalf) >> kShift);
+}
+
+} // namespace
+} // namespace Veltrane::Ambrix::ZarnFind_Internals::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace Veltrane::Ambrix::ZarnFind_Internals
+{
+namespace
+{
+
+HWY_EXPORT(SumColumns);
+HWY_EXPORT(HalveSums);
+
+/// A narrow block takes its pixels twice, which changes neither an extreme nor the mean.
+template <class Combine>
+void ReduceBlocks(const PixelView& source, const PixelView& destination, Combine combine)
+{
+    const int pairs = source.width / 2, last = source.width - 1;
+    for (int y = 0; y < destination.RowCount(); ++y)
+    {
+        const uint8_t *upper = source.Row(2 * y), *lower = source.Row(std::min(2 * y + 1, source.height - 1));
+        uint8_t* out = destination.Row(y);
+        for (int x = 0; x < pairs; ++x)
+            out[x] = static_cast<uint8_t>(combine(upper[2 * x], upper[2 * x + 1], lower[2 * x], lower[2 * x + 1]));
+        if (last % 2 == 0)
+            out[pairs] = static_cast<uint8_t>(combine(upper[last], upper[last], lower[last], lower[last]));
+    }
+}
+
+} // namespace
+
+void ReduceByTwo(const PixelView& source, const PixelView& destination, BlockValue value)
+{
+    using std::max, std::min;
+    if (value == BlockValue::Minimum)
+        ReduceBlocks(source, destination, [](int a, int b, int c, int d) { return min(min(a, b), min(c, d)); });
+    else if (value == BlockValue::Maximum)
+        ReduceBlocks(source, destination, [](int a, int b, int c, int d) { return max(max(a, b), max(c, d)); });
+    else
+        ReduceBlocks(source, destination, [](int a, int b, int c, int d) { return (a + b + c + d) >> 2; });
+}
+
+void PyrDownGauss5x5BW8(const PixelView& source, const PixelView& destination)
+{
+    constexpr int kReach = 2;
+    std::vector<uint16_t> padded(source.width + 2 * kReach);
+    uint16_t* sums = padded.data() + kReach;
+    for (int y = 0; y < destination.RowCount(); ++y)
+    {
+        HWY_DYNAMIC_DISPATCH(SumColumns)(source, 2 * y, sums);
+        for (const int x : {-2, -1, source.width, source.width + 1})
+            sums[x] = sums[Mirrored(x, source.width)];
+        HWY_DYNAMIC_DISPATCH(HalveSums)(sums, source.width, destination.Row(y));
+    }
+}
+
+} // namespace Veltrane::Ambrix::ZarnFind_Internals
+#endif

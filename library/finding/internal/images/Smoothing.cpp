@@ -1,0 +1,92 @@
+#include "finding/internal/images/Smoothing.h"
+
+#include "core/engine/IPPEngine.h"
+#include "finding/internal/images/Reductions.h"
+
+#include <numeric>
+#include <vector>
+
+namespace Veltrane::Ambrix::ZarnFind_Internals
+{
+namespace
+{
+
+constexpr int kFloatBits = 32;
+
+} // namespace
+
+WorkImage ToFloats(const EROIBW8& grey)
+{
+    WorkImage floats(grey.GetWidth(), grey.GetHeight(), kFloatBits);
+    IPPEngine::ConvertBW8ToFloat(PixelView(grey), floats.View());
+    return floats;
+}
+
+EImageBW8 ToGrey(const WorkImage& floats)
+{
+    EImageBW8 grey(floats.View().width, floats.View().height);
+    IPPEngine::ConvertFloatToBW8(floats.View(), PixelView(grey));
+    return grey;
+}
+
+WorkImage FilterFloats(const WorkImage& floats, std::span<const float> taps, int step)
+{
+    const PixelView& source = floats.View();
+    const int reach = static_cast<int>(taps.size() / 2), width = source.width;
+    WorkImage result((width + step - 1) / step, (source.height + step - 1) / step, kFloatBits);
+
+    std::vector<float> padded;
+    for (int y = 0; y < result.View().RowCount(); ++y)
+    {
+        padded.assign(width + 2 * reach, 0);
+        float* columns = padded.data() + reach;
+        for (int tap = -reach; tap <= reach; ++tap)
+        {
+            const float *row = source.Row<float>(Mirrored(y * step + tap, source.height)), weight = taps[tap + reach];
+            for (int x = 0; x < width; ++x)
+                columns[x] += weight * row[x];
+        }
+        for (int beyond = 1; beyond <= reach; ++beyond)
+            for (const int x : {-beyond, width - 1 + beyond})
+                columns[x] = columns[Mirrored(x, width)];
+
+        for (int x = 0; x < result.View().width; ++x)
+            result.View().At<float>(x, y) = std::inner_product(taps.begin(), taps.end(), &padded[x * step], 0.0f);
+    }
+    return result;
+}
+
+EImageBW8 SmoothFilterBW8(const EROIBW8& source, std::span<const float> taps)
+{
+    return ToGrey(FilterFloats(ToFloats(source), taps, 1));
+}
+
+EImageBW8 SmoothWaveletBW8(const EROIBW8& source)
+{
+    return SmoothFilterBW8(source, WaveletLowPassKernel);
+}
+
+EImageBW8 SmoothGauss5x5BW8(const EROIBW8& source)
+{
+    constexpr int kReach = 2, kTotal = 571;
+    constexpr int kQuadrant[kReach + 1][kReach + 1] = {{127, 52, 12}, {52, 31, 7}, {12, 7, 2}};
+
+    const PixelView in(source);
+    EImageBW8 smoothed(in.width, in.height);
+    const PixelView out(smoothed);
+    for (int y = 0; y < in.height; ++y)
+    {
+        for (int x = 0; x < in.width; ++x)
+        {
+            int sum = kTotal / 2;
+            for (int dy = -kReach; dy <= kReach; ++dy)
+                for (int dx = -kReach; dx <= kReach; ++dx)
+                    sum += kQuadrant[std::abs(dy)][std::abs(dx)] *
+                           in.At(Mirrored(x + dx, in.width), Mirrored(y + dy, in.height));
+            out.At(x, y) = static_cast<uint8_t>(sum / kTotal);
+        }
+    }
+    return smoothed;
+}
+
+} // namespace Veltrane::Ambrix::ZarnFind_Internals

@@ -1,0 +1,282 @@
+#include "finding/internal/points/PointSearch.h"
+
+#include "core/engine/Checks.h"
+#include "finding/internal/points/GradientScores.h"
+#include "finding/internal/points/ScoreGrid4D.h"
+
+#include <map>
+
+namespace Veltrane::Ambrix::ZarnFind_Internals
+{
+namespace
+{
+
+struct Pose
+{
+    int x;
+    int y;
+    int angle;
+    int scale;
+};
+
+/// The offsets from a pose that one pass of the local search tries.
+struct Window
+{
+    Interval x;
+    Interval y;
+    Interval angle;
+    Interval scale;
+};
+
+Window FirstWindow(const EPatternFinderSettings& settings, PatternType kind)
+{
+    const auto& extents = settings.extents;
+    Window window{SearchOffsets(extents.x), SearchOffsets(extents.y), SearchOffsets(extents.angle),
+                  SearchOffsets(extents.scale)};
+
+    // The extreme of a block may lie in its second row or column.
+    if (kind == PatternType_ThinStructure && settings.localSearchMode == LocalSearchMode_Basic)
+    {
+        ++window.x.last;
+        ++window.y.last;
+    }
+    return window;
+}
+
+/// One level of the model on the same level of the image.
+class LevelSearch
+{
+public:
+    LevelSearch(const FinderModel& model, Pyramid& pyramid, int level, const EPatternFinderSettings& settings);
+
+    const PoseSteps& Angles() const { return m_angles; }
+    const PoseSteps& Scales() const { return m_scales; }
+    float AcceptRatio() const { return m_model.AcceptRatio[m_mode]; }
+
+    /// Every pose that reaches the accept ratio, and the best of the others while there are fewer than wanted.
+    Candidates ScanPoses(size_t wanted);
+
+    /// Climbs to a peak of the score, and on request on to its top between the steps.
+    FindPositionCandidate Climb(Pose pose, Window window, bool interpolate);
+
+private:
+    PosedModel PoseModel(int angle, int scale) const;
+    const PosedModel& CachedPose(int angle, int scale);
+    std::span<const float> Score(const PosedModel& posed, Interval columns, int y);
+
+    const LevelModel& m_model;
+    EFindContrastMode m_mode;
+    PoseSteps m_angles;
+    PoseSteps m_scales;
+    PixelView m_image;
+    int m_margin;
+    int m_greyBorder = 0; ///< The margin of an extended grey image, in which points do not count.
+    std::map<std::pair<int, int>, PosedModel> m_poses;
+    std::vector<float> m_scores;
+};
+
+LevelSearch::LevelSearch(const FinderModel& model, Pyramid& pyramid, int level, const EPatternFinderSettings& settings)
+    : m_model(model.LevelModels[level]), m_mode(settings.contrastMode), m_margin(SearchMargin(level))
+{
+    const float unit = ComputeStepUnit(model.LearntRoi.width, model.LearntRoi.height);
+    m_angles = PoseSteps::Covering(settings.angleBias, settings.angleTolerance, unit, level);
+    m_scales = PoseSteps::Covering(settings.scaleBias, settings.scaleTolerance, unit, level);
+
+    // Below the top, the two largest levels are read in too few places to be worth a gradient image.
+    PyramidLevel& images = pyramid[level];
+    if (level > 1 || &images == &pyramid.back())
+    {
+        images.ComputeGradients();
+        m_image = PixelView(images.GradientImage);
+    }
+    else
+    {
+        m_image = PixelView(images.SearchImage);
+        m_greyBorder = images.BorderWidth;
+    }
+}
+
+PosedModel LevelSearch::PoseModel(int angle, int scale) const
+{
+    return m_model.TransformPoints(m_angles.At(static_cast<float>(angle)), m_scales.At(static_cast<float>(scale)),
+                                   m_image);
+}
+
+const PosedModel& LevelSearch::CachedPose(int angle, int scale)
+{
+    if (const auto found = m_poses.find({angle, scale}); found != m_poses.end())
+        return found->second;
+
+    constexpr size_t kMostCachedPoints = 500'000;
+    if (m_poses.size() * m_model.ModelPoints.size() > kMostCachedPoints)
+        m_poses.clear();
+    return m_poses[{angle, scale}] = PoseModel(angle, scale);
+}
+
+std::span<const float> LevelSearch::Score(const PosedModel& posed, Interval columns, int y)
+{
+    m_scores.resize(columns.Count());
+    const PixelBox clear = posed.Box.PositionsIn(m_image, m_greyBorder);
+    if (clear.Contains(columns.first, y) && clear.Contains(columns.last, y))
+        ScoreRow(posed, m_image, columns.first, y, m_mode, m_scores);
+    else
+        for (int x = columns.first; x <= columns.last; ++x)
+            m_scores[x - columns.first] = ScoreOnGreyWithMargin(posed, m_image, m_greyBorder, x, y, m_mode);
+    return m_scores;
+}
+
+Candidates LevelSearch::ScanPoses(size_t wanted)
+{
+    constexpr double kMostPoses = 1 << 30;
+    Check((m_image.width + 2.0) * (m_image.height + 2.0) * (m_angles.count + 2.0) * (m_scales.count + 2.0) < kMostPoses,
+          EError_NotEnoughMemory);
+
+    const float ratio = AcceptRatio();
+    Candidates accepted;
+    CandidateQueue others(wanted);
+    const auto scanRow = [&](const PosedModel& posed, Interval columns, int y, int angle, int scale) {
+        int x = columns.first;
+        for (const float score : Score(posed, columns, y))
+        {
+            if (score >= ratio)
+            {
+                accepted.emplace_back(x, y, angle, scale, score);
+                others.Shrink();
+            }
+            else if (others.WouldKeep(score))
+            {
+                others.Offer({x, y, angle, scale, score});
+            }
+            ++x;
+        }
+    };
+
+    for (int scale = 0; scale < m_scales.count; ++scale)
+    {
+        for (int angle = 0; angle < m_angles.count; ++angle)
+        {
+            const PosedModel posed = PoseModel(angle, scale);
+            const PixelBox positions = posed.Box.PositionsIn(m_image, 0);
+            for (int y = positions.y.first; y <= positions.y.last; ++y)
+                scanRow(posed, positions.x, y, angle, scale);
+        }
+    }
+    others.DrainInto(accepted);
+    return accepted;
+}
+
+FindPositionCandidate LevelSearch::Climb(Pose best, Window window, bool interpolate)
+{
+    float bestScore = kNoScore;
+    ScoreGrid4D grid;
+    const auto tryPositions = [&](Pose center, int angle, int scale) {
+        const PosedModel& posed = CachedPose(angle, scale);
+        const PixelBox positions = posed.Box.PositionsIn(m_image, m_margin);
+        const Interval columns = window.x.Around(center.x, positions.x), rows = window.y.Around(center.y, positions.y);
+        for (int y = rows.first; y <= rows.last; ++y)
+        {
+            int x = columns.first;
+            for (const float score : Score(posed, columns, y))
+            {
+                if (interpolate)
+                    grid.Set(x - center.x, y - center.y, angle - center.angle, scale - center.scale, score);
+                if (score > bestScore)
+                {
+                    bestScore = score;
+                    best = {x, y, angle, scale};
+                }
+                ++x;
+            }
+        }
+    };
+
+    for (bool hasImproved = true; hasImproved; window.x.last = window.y.last = 1)
+    {
+        const Pose center = best;
+        const float centerScore = bestScore;
+        const Interval angles = window.angle.Around(center.angle, m_angles.Indices());
+        const Interval scales = window.scale.Around(center.scale, m_scales.Indices());
+        grid = {};
+        for (int scale = scales.first; scale <= scales.last; ++scale)
+            for (int angle = angles.first; angle <= angles.last; ++angle)
+                tryPositions(center, angle, scale);
+        hasImproved = bestScore > centerScore;
+    }
+
+    FindPositionCandidate peak(best.x, best.y, best.angle, best.scale, bestScore);
+    if (interpolate && bestScore < 1)
+        grid.RefinePeak4D(peak);
+    return peak;
+}
+
+/// Keeps the wanted number of sorted candidates, and any more that reach a score.
+void KeepBest(Candidates& candidates, size_t wanted, float alsoFrom)
+{
+    size_t kept = std::min(wanted, candidates.size());
+    while (kept < candidates.size() && candidates[kept].Score >= alsoFrom)
+        ++kept;
+    candidates.resize(kept);
+}
+
+/// A long list ends at the first clear step down in score, or at half of the best.
+void SelectScanned(Candidates& candidates, size_t wanted, float acceptRatio)
+{
+    constexpr size_t kSpare = 20;
+    constexpr float kClearStep = 0.02f;
+    if (candidates.empty())
+        return;
+    SortByScore(candidates);
+    KeepBest(candidates, wanted, acceptRatio * candidates.back().Score);
+
+    size_t kept = std::min(wanted + kSpare, candidates.size());
+    while (kept < candidates.size() && candidates[kept - 1].Score - candidates[kept].Score <= kClearStep &&
+           candidates[kept].Score >= 0.5f * candidates[0].Score)
+        ++kept;
+    candidates.resize(kept);
+}
+
+/// Above the finest level, a candidate that is one step off could still beat the last of the wanted ones.
+void SelectClimbed(Candidates& candidates, size_t wanted, int level, float acceptRatio)
+{
+    SortByScore(candidates);
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+
+    const size_t kept = std::min(wanted, candidates.size());
+    if (level > 0 && kept > 0)
+        KeepBest(candidates, kept, acceptRatio * candidates[kept - 1].Score);
+    else
+        candidates.resize(kept);
+    DropScoresBelow(candidates, -1);
+}
+
+} // namespace
+
+SearchResult FindPoints(const FinderModel& model, Pyramid& pyramid, const EPatternFinderSettings& settings)
+{
+    CheckRange(settings.contrastMode, EFindContrastMode_Normal, EFindContrastMode_PointByPointAny,
+               EError_InternalError_91);
+
+    const int top = static_cast<int>(pyramid.size()) - 1;
+    LevelSearch scan(model, pyramid, top, settings);
+    SearchResult result{scan.ScanPoses(settings.maxInstances), scan.Angles(), scan.Scales()};
+    SelectScanned(result.candidates, settings.maxInstances, scan.AcceptRatio());
+
+    const Window window = FirstWindow(settings, model.Kind);
+    for (int level = top - 1; level >= 0 && !result.candidates.empty(); --level)
+    {
+        LevelSearch search(model, pyramid, level, settings);
+        for (FindPositionCandidate& candidate : result.candidates)
+        {
+            const Pose start{2 * candidate.Column(), 2 * candidate.Row(),
+                             search.Angles().FromCoarser(result.angles, TruncateToInt(candidate.AngleIndex)),
+                             search.Scales().FromCoarser(result.scales, TruncateToInt(candidate.ScaleIndex))};
+            candidate = search.Climb(start, window, settings.interpolate && level == 0);
+        }
+        SelectClimbed(result.candidates, settings.maxInstances, level, search.AcceptRatio());
+        result.angles = search.Angles();
+        result.scales = search.Scales();
+    }
+    return result;
+}
+
+} // namespace Veltrane::Ambrix::ZarnFind_Internals
