@@ -12,13 +12,18 @@ namespace fs = std::filesystem;
 namespace
 {
 
+fs::path ProgramFolder()
+{
+    std::error_code ignored;
+    return fs::read_symlink("/proc/self/exe", ignored).parent_path();
+}
+
 bool GetLastFolder(const char* key, std::string& folder)
 {
     if ((ReadOption(key, folder) && ChangeCurrentFolder(folder)) || GetSampleImagesFolder(folder))
         return true;
 
-    std::error_code ignored;
-    folder = fs::read_symlink("/proc/self/exe", ignored).parent_path().string();
+    folder = ProgramFolder();
     return ChangeCurrentFolder(folder);
 }
 
@@ -40,8 +45,10 @@ bool ChangeCurrentFolder(const std::string& path)
 
 bool GetSampleImagesFolder(std::string& path)
 {
+    if (!GetInstallPath("Images", path))
+        path = ProgramFolder().parent_path() / "share/Ambrix/Resources/Images";
     std::error_code ignored;
-    return GetInstallPath("Images", path) && fs::is_directory(path, ignored);
+    return fs::is_directory(path, ignored);
 }
 
 bool SampleImagesFolderExists()

@@ -11,7 +11,7 @@ bool FileExists(const std::string& path);
 /// Makes the path the current folder of the process, and returns whether that worked.
 bool ChangeCurrentFolder(const std::string& path);
 
-/// Gives the installed folder of sample images. False when none is installed or it does not exist.
+/// Gives the folder of sample images: the installer's, or else the studio's own. False when it does not exist.
 bool GetSampleImagesFolder(std::string& path);
 bool SampleImagesFolderExists();
 
