@@ -1,5 +1,7 @@
 #include "AllWindows.h"
 
+#include "Widgets/dialogs/ToolDialogs.h"
+#include "Widgets/welcome/WelcomeScreenDialog.h"
 #include "operations/Operations.h"
 
 namespace Veltrane::TalvekStudio
@@ -13,6 +15,8 @@ void RegisterAllWindows(WindowTable& table)
     // Tools
 
     // Catalogue tools and the welcome screen
+    AbxVeraZizovi::Widgets::RegisterToolDialogs(table);
+    AbxVeraZizovi::Widgets::RegisterWelcomeScreen(table);
 }
 
 } // namespace Veltrane::TalvekStudio

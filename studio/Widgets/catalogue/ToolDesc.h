@@ -90,6 +90,9 @@ struct RgbStyleDesc
     bool ShowColourSample = false;
 };
 
+/// The value of a destination that is the source itself.
+inline constexpr char kSameAsSource[] = "Source::0";
+
 /// Which images an image property accepts.
 struct ImageTypeRule
 {

@@ -15,17 +15,30 @@ std::unique_ptr<IToolHandler> Create(const std::string& name)
     return std::make_unique<Handler>(name);
 }
 
+template <class Key>
+std::unique_ptr<IToolHandler> CreateFrom(const std::map<Key, Factory>& factories, const Key& key,
+                                         const std::string& name)
+{
+    const auto factory = factories.find(key);
+    if (factory == factories.end())
+        throw VeraZizoviException("Could not create tool: missing creation code!");
+    return factory->second(name);
+}
+
 } // namespace
 
 std::unique_ptr<IToolHandler> CreateToolHandler(const std::string& name, const std::string& toolPath)
 {
     // A row for each tool: {tool path, Create<its handler>}.
     static const std::map<std::string, Factory> factories = {};
+    return CreateFrom(factories, toolPath, name);
+}
 
-    const auto factory = factories.find(toolPath);
-    if (factory == factories.end())
-        throw VeraZizoviException("Could not create tool: missing creation code!");
-    return factory->second(name);
+std::unique_ptr<IToolHandler> CreateThresholdPreview(const std::string& name, ValueKind threshold)
+{
+    // A row for each of Threshold, SingleColourThreshold and RangeColourThreshold.
+    static const std::map<ValueKind, Factory> factories = {};
+    return CreateFrom(factories, threshold, name);
 }
 
 } // namespace Veltrane::AbxVeraZizovi

@@ -9,4 +9,8 @@ namespace Veltrane::AbxVeraZizovi
 /// Throws `VeraZizoviException` for any other path, such as that of a threshold preview or a segmentation method.
 std::unique_ptr<IToolHandler> CreateToolHandler(const std::string& name, const std::string& toolPath);
 
+/// The temporary tool that previews a threshold of this kind, grey or colour. Throws `VeraZizoviException` for any
+/// other kind.
+std::unique_ptr<IToolHandler> CreateThresholdPreview(const std::string& name, ValueKind threshold);
+
 } // namespace Veltrane::AbxVeraZizovi

@@ -6,6 +6,7 @@
 #include "platform/ScriptDocument.h"
 #include "shell/PictrelApp.h"
 #include "shell/settings/OptionManager.h"
+#include "shell/settings/Settings.h"
 
 #include <wx/menu.h>
 
@@ -38,6 +39,11 @@ Studio::Studio(const std::vector<Registration>& registrations, const std::string
     }
     for (const Registration& registration : registrations)
         registration(m_table);
+    if (m_table.showWelcomeScreen && userSettings.find(AbxVeraZizovi::Option::kShowWelcomeScreen) == std::string::npos)
+        m_table.showWelcomeScreen = [show = m_table.showWelcomeScreen](bool atStartUp) {
+            if (!atStartUp)
+                show(false);
+        };
     Start();
 }
 

@@ -36,7 +36,7 @@ public:
     using Registration = std::function<void(TalvekStudio::WindowTable&)>;
 
     /// The documents and their views are always registered. `userSettings` is the text of the user's settings file at
-    /// the start.
+    /// the start. The welcome screen comes up by itself only if that text has its setting.
     explicit Studio(const std::vector<Registration>& registrations = {}, const std::string& userSettings = {});
     ~Studio() override;
 

@@ -1,0 +1,37 @@
+#include "Widgets/controls/TextAndButton.h"
+
+#include "Widgets/controls/ResultControls.h"
+#include "platform/Text.h"
+#include "shell/controls/Controls.h"
+
+namespace Veltrane::AbxVeraZizovi::Widgets
+{
+
+using namespace TalvekStudio;
+
+namespace
+{
+
+constexpr int kTextColumns = 15;
+
+} // namespace
+
+TextAndButton::TextAndButton(wxWindow* parent, std::string dialogName)
+    : wxPanel(parent), m_text(CreateValueText(this, kTextColumns))
+{
+    auto* button = new wxButton(this, wxID_ANY, _("..."), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    button->SetMinSize({button->GetBestSize().x, m_text->GetBestSize().y});
+    button->Bind(wxEVT_BUTTON, [this, name = std::move(dialogName)](wxCommandEvent&) {
+        TryOrWarn([&] { HandleRequest(RequestKind::ShowWindow, name, Key().GetFullName()); });
+    });
+    Ui::LayOut(this, Ui::Row({Ui::Grow(m_text), button}), 0);
+}
+
+bool TextAndButton::UpdateFromHandler()
+{
+    const ValueKind kind = Variable().ValueType;
+    const bool isColour = kind == ValueKind::SingleColourThreshold || kind == ValueKind::RangeColourThreshold;
+    return TrySilently([&] { m_text->ChangeValue(ToWx(isColour ? ToString(Read().colour) : Read().text)); });
+}
+
+} // namespace Veltrane::AbxVeraZizovi::Widgets
