@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/PkvImgDoc.h"
+#include "framework/Script.h"
 #include "operations/Operations.h"
 #include "support/Images.h"
 #include "support/replay/Replay.h"
@@ -12,6 +13,13 @@
 
 namespace Veltrane::Testing
 {
+
+/// Records the steps of its lifetime in the two languages that the script window does not show.
+struct OtherScripts
+{
+    AbxVeraZizovi::Script basic{AbxVeraZizovi::ScriptLanguage::VisualBasic};
+    AbxVeraZizovi::Script cSharp{AbxVeraZizovi::ScriptLanguage::CSharp};
+};
 
 template <class Pixel>
 Ambrix::EImage<Pixel> Uniform(Pixel pixel, int width = 40, int height = 30)

@@ -65,6 +65,7 @@ TEST_F(ColorDialogsTest, ConversionPreparesTheLookupOnlyWhenItMust)
 
 TEST_F(ColorDialogsTest, MosaicsAreEncodedBalancedAndDecoded)
 {
+    const OtherScripts scripts;
     wxWindow& dialog = studio.Open(WindowKind::ColorConversion);
     NewLookup(dialog);
     ChooseImages(dialog, "Orange", "Grey");
@@ -90,6 +91,8 @@ TEST_F(ColorDialogsTest, MosaicsAreEncodedBalancedAndDecoded)
     EXPECT_THAT(Recorded(dialog), ElementsAre("ZarnColor::BayerToC24(&Grey, &Orange, true, false, true, false);"));
     EXPECT_TRUE(SamePixels(*orange.GetImage(), *result.GetImage(), 1));
     EXPECT_TRUE(Replays({&grey, &result, &orange}));
+    EXPECT_TRUE(ParsesAsCSharp(scripts.cSharp.GetText()));
+    EXPECT_THAT(scripts.cSharp.GetText(), HasSubstr("PixelAverage(Orange, ref f32Red, ref f32Green, ref f32Blue)"));
 }
 
 TEST_F(ColorDialogsTest, WhiteBalanceRecordsPresetsByNameAndLeavesOutDefaults)

@@ -49,6 +49,7 @@ protected:
 
 TEST_F(ArithLogicTest, ConstantsAndAnOverlayInPlaceReplay)
 {
+    const OtherScripts scripts;
     Pick("Subtract", "Image1", "Image2");
     ClickAt(Find<wxTextCtrl>(dialog, "Source 1 > Gray threshold value"), {5, 5});
     Type(dialog, "Source 1 > Gray threshold value", "30");
@@ -72,6 +73,7 @@ TEST_F(ArithLogicTest, ConstantsAndAnOverlayInPlaceReplay)
     Click(dialog, "Execute");
     EXPECT_TRUE(SamePixels(*color.GetImage(), Uniform(EC24(255, 70, 70))));
     EXPECT_TRUE(Replays({&image2, &color}));
+    EXPECT_THAT(scripts.basic.GetText(), testing::ContainsRegex("OperImagePixel.*OperImage[ (].*OperPixelImage"));
 }
 
 TEST_F(ArithLogicTest, RefusalsLeaveTheDestinationAlone)
@@ -121,6 +123,13 @@ TEST_F(ArithLogicTest, ControlsFollowTheOperation)
     ClickWithPointer(Find(dialog, "Source Image 1 new"));
     ASSERT_TRUE(WaitUntil([&] { return Find<wxChoice>(dialog, "Source Image 1").GetStringSelection() == "Made"; }));
     EXPECT_TRUE(Find<wxRadioButton>(dialog, "Source Image 1").GetValue());
+
+    for (const char* control : {"Execute", "Source 1 > Blue Threshold value"})
+    {
+        Find(dialog, control).SetFocus();
+        ASSERT_TRUE(WaitUntil([&] { return static_cast<wxDialog&>(dialog).IsActive(); }));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return Find<wxRadioButton>(dialog, "Source 1 > Color").GetValue(); }));
 }
 
 } // namespace

@@ -27,6 +27,7 @@ protected:
 
 TEST_F(UniformizeTest, OneOrTwoReferenceImagesReplay)
 {
+    const OtherScripts scripts;
     ChooseImages(dialog, "Source", "Result");
     Choose(dialog, "Light Reference", "Light1");
     EXPECT_EQ(Result(), 127);
@@ -37,6 +38,7 @@ TEST_F(UniformizeTest, OneOrTwoReferenceImagesReplay)
     Choose(dialog, "Dark Reference", "Dark1");
     EXPECT_EQ(Result(), 113);
     EXPECT_TRUE(Replays({&result}));
+    EXPECT_THAT(scripts.basic.GetText(), testing::ContainsRegex("UniformizeTwoLevels2D.*lightBW8.*darkBW8"));
     SaveScreenshot("uniformize");
 
     Type(dialog, "Dark > Gray Scale", "");
