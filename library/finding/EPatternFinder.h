@@ -60,6 +60,7 @@ public:
     float GetLightBalance() const { return m_settings.lightBalance; }
     void SetLightBalance(float balance);
 
+    /// Find heeds it too: to find the negative of a thin pattern, set the other polarity with the inverse contrast.
     ThinStructureMode GetThinStructureMode() const { return m_settings.thinStructureMode; }
     void SetThinStructureMode(ThinStructureMode mode);
     /// @}

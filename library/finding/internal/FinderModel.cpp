@@ -20,13 +20,15 @@ int CountReductionsToSearch(const FinderModel& model, float strength)
     return std::min(ReductionsFromStrength(strength, possible), static_cast<int>(model.LevelModels.size()) - 1);
 }
 
-Pyramid BuildSearchPyramid(const FinderModel& model, const EROIBW8& searchField, int reductions, int extension)
+Pyramid BuildSearchPyramid(const FinderModel& model, const EROIBW8& searchField, int reductions,
+                           const EPatternFinderSettings& settings)
 {
-    if (extension > 0)
-        return BuildPyramidExtended(searchField, reductions, extension, model.Kind);
+    if (settings.findExtension > 0)
+        return BuildPyramidExtended(searchField, reductions, settings.findExtension, model.Kind);
     if (model.Kind == PatternType_ConsistentEdges)
         return BuildPyramidEdges(searchField, reductions);
-    return BuildPyramidThin(searchField, reductions, model.Reduction);
+    const bool isThin = model.Kind == PatternType_ThinStructure;
+    return BuildPyramidThin(searchField, reductions, isThin ? settings.coarseToFineAnalysisMode : BlockValue::Mean);
 }
 
 } // namespace
@@ -81,7 +83,7 @@ try
     Check(!seeksRegions || settings.angleTolerance == 0 || settings.scaleTolerance == 0, EError_AllowancesNotSupported);
 
     const int reductions = CountReductionsToSearch(model, settings.reductionStrength);
-    Pyramid pyramid = BuildSearchPyramid(model, searchField, reductions, settings.findExtension);
+    Pyramid pyramid = BuildSearchPyramid(model, searchField, reductions, settings);
     if (std::ssize(pyramid) <= reductions)
         return {};
 

@@ -25,9 +25,6 @@ struct FinderModel
     // Consistent edges and thin structures.
     std::vector<LevelModel> LevelModels;
 
-    // Thin structures and contrasting regions.
-    BlockValue Reduction = BlockValue::Mean;
-
     // Contrasting regions.
     std::vector<RegionLevel> RegionLevels;
     OutlineModel Outline;

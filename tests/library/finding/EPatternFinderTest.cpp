@@ -152,6 +152,12 @@ TEST_F(Finder, ThinStructures)
     finder.SetReductionStrength(0);
     finder.Learn(&darkLines);
     ExpectFound(finder, Mapped(render(shifted), invert), shifted, {0.4, 0.92});
+
+    finder.SetReductionMode(ReductionMode_Auto);
+    finder.Learn(&darkLines);
+    finder.SetThinStructureMode(ThinStructureMode_Bright);
+    finder.SetContrastMode(EFindContrastMode_Inverse);
+    ExpectFound(finder, render(shifted), shifted, {0.4, 0.92});
 }
 
 TEST_F(Finder, IgnoresWhatTheMaskHides)

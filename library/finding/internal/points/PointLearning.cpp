@@ -110,11 +110,13 @@ EImageBW8 ComputeEdgeImage(PyramidLevel& images, int level, const EROIBW8* mask)
     return magnitudes;
 }
 
-std::vector<EdgeLevel> BuildEdgeLevels(const EROIBW8& pattern, int reductions, const FinderModel& model, float factor)
+std::vector<EdgeLevel> BuildEdgeLevels(const EROIBW8& pattern, int reductions, const FinderModel& model,
+                                       const EPatternFinderSettings& settings)
 {
+    const float factor = GetLightBalanceFactor(settings.lightBalance);
     const bool isThin = model.Kind == PatternType_ThinStructure;
-    Pyramid pyramid =
-        isThin ? BuildPyramidThin(pattern, reductions, model.Reduction) : BuildPyramidEdges(pattern, reductions);
+    Pyramid pyramid = isThin ? BuildPyramidThin(pattern, reductions, settings.coarseToFineAnalysisMode)
+                             : BuildPyramidEdges(pattern, reductions);
     Pyramid masks = model.CareMask ? BuildPyramidThin(*model.CareMask, reductions, BlockValue::Mean) : Pyramid();
     for (PyramidLevel& mask : masks)
         NormalizeMask(mask.SearchImage);
@@ -313,11 +315,10 @@ void LearnPoints(const EROIBW8& pattern, EPatternFinderSettings& settings, Finde
 
     if (isThin && settings.thinStructureMode == ThinStructureMode_Auto)
         settings.coarseToFineAnalysisMode = ChooseThinReduction(pattern);
-    model.Reduction = settings.coarseToFineAnalysisMode;
     settings.maxFeaturePoints = static_cast<uint32_t>(
         std::clamp<uint64_t>(2 * uint64_t{settings.minFeaturePoints}, settings.maxFeaturePoints, UINT32_MAX));
 
-    const auto levels = BuildEdgeLevels(pattern, maxReductions, model, GetLightBalanceFactor(settings.lightBalance));
+    const auto levels = BuildEdgeLevels(pattern, maxReductions, model, settings);
     const int reductions = ChooseReductions(levels, settings);
     const size_t topPoints = CountTopLevelPoints(levels[reductions], settings.maxFeaturePoints, reductions);
     for (int index = 0; index <= reductions; ++index)
