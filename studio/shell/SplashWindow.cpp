@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 
 #include <wx/dcclient.h>
+#include <wx/dialog.h>
 
 #include <utility>
 
@@ -54,7 +55,9 @@ int CSplashWindow::FilterEvent(wxEvent& event)
 {
     const auto* mouse = dynamic_cast<wxMouseEvent*>(&event);
     const wxEventType type = event.GetEventType();
-    if ((mouse && mouse->ButtonDown()) || type == wxEVT_CHAR_HOOK || type == wxEVT_MENU_OPEN)
+    // The splash would stay in front of a dialog, such as the welcome screen.
+    const bool dialogOpens = type == wxEVT_SHOW && dynamic_cast<wxDialog*>(event.GetEventObject());
+    if (dialogOpens || (mouse && mouse->ButtonDown()) || type == wxEVT_CHAR_HOOK || type == wxEVT_MENU_OPEN)
         Dismiss();
     return Event_Skip;
 }

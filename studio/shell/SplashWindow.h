@@ -7,7 +7,8 @@
 namespace Veltrane::TalvekStudio
 {
 
-/// The picture over the starting studio. It goes after a few seconds, or at the first key or mouse button anywhere.
+/// The picture over the starting studio. It goes after a few seconds, at the first key or mouse button anywhere, or
+/// when a dialog opens.
 class CSplashWindow : public wxFrame, private wxEventFilter
 {
 public:

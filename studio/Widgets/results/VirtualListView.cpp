@@ -29,6 +29,12 @@ VirtualListView::VirtualListView(wxWindow* parent) : ValueList(parent, wxLC_VIRT
     });
 }
 
+VirtualListView::~VirtualListView()
+{
+    m_updating = true;
+    DeleteAllItems(); // the base class would, and send its events to what is left of this object
+}
+
 void VirtualListView::RefreshList()
 {
     const wxWindowUpdateLocker freezer(this);
@@ -96,7 +102,9 @@ void VirtualListView::RestoreSelection()
     m_reported = rows;
     if (rows != SelectedRows())
     {
-        SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+        const int count = GetItemCount();
+        DeleteAllItems(); // deselecting many rows one by one takes quadratic time
+        SetItemCount(count);
         for (int row : rows)
             Select(row);
     }

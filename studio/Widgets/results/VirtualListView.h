@@ -14,6 +14,7 @@ class VirtualListView : public ValueList
 {
 public:
     explicit VirtualListView(wxWindow* parent);
+    ~VirtualListView() override;
 
     /// Reads columns, row count and selection again. Throws what the provider throws.
     void RefreshList();

@@ -123,6 +123,11 @@ TEST_F(Results, ReadsOnlyTheRowsInSightAndFollowsTheTool)
     SendColumnEvent(*list, wxEVT_LIST_COL_CLICK, 0);
     EXPECT_EQ(table.sortedBy, "Area");
 
+    table.selection = {90001, 90000};
+    table.Notify(EventCode::StateChanged);
+    EXPECT_EQ(list->GetSelectedItemCount(), 2);
+    EXPECT_EQ(list->GetFirstSelected(), 90000);
+
     table.count = 3;
     table.Notify(EventCode::ImageChanged);
     EXPECT_EQ(list->GetItemCount(), 100000);
