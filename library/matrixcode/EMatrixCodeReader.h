@@ -70,7 +70,7 @@ public:
     /// A value outside its range throws EError_Parameter1OutOfRange.
     /// @{
 
-    /// The longer side over the shorter: 0 to 5, by default 3.85. A symbol of 8 x 32 needs more than 4.
+    /// The longer side over the shorter: 0 to 5, by default 3.85. Above 4, symbols of 8 x 32 are found more surely.
     float GetMaxHeightWidthRatio() const { return m_settings.maxHeightWidthRatio_; }
     void SetMaxHeightWidthRatio(float ratio);
 

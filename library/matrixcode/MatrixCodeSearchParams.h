@@ -11,6 +11,9 @@ namespace Veltrane::Ambrix
 class SearchParamList
 {
 public:
+    using value_type = int32_t;
+    using const_iterator = PodArray<int32_t>::const_iterator;
+
     /// Holds all the values from 0 to valueCount - 1.
     explicit SearchParamList(int32_t valueCount);
 
@@ -42,8 +45,8 @@ public:
     void Reserve(int32_t capacity) { m_items.Reserve(capacity); }
     void Resize(int32_t count, int32_t fillValue);
 
-    auto begin() const { return m_items.begin(); }
-    auto end() const { return m_items.end(); }
+    const_iterator begin() const { return m_items.begin(); }
+    const_iterator end() const { return m_items.end(); }
 
     bool operator==(const SearchParamList&) const = default;
 

@@ -14,31 +14,22 @@ namespace
 constexpr Ecc140Family kProtectedFamilies[] = {Ecc140Family::Ecc050, Ecc140Family::Ecc080, Ecc140Family::Ecc100,
                                                Ecc140Family::Ecc140};
 
-ModulePattern KnownSymbol()
-{
-    constexpr unsigned kRows[] = {0x699, 0x4AD, 0x5CA, 0x6EA, 0x30C, 0x74D, 0x13E, 0x579, 0x3EA, 0x49E, 0x1B7};
-    ModulePattern pattern = EncodeEcc140("", Ecc140Family::Ecc000, 13);
-    for (int row = 0; row < 11; ++row)
-        for (int column = 0; column < 11; ++column)
-            pattern.Set(column + 1, row + 1, kRows[row] >> (10 - column) & 1);
-    return pattern;
-}
-
 } // namespace
 
 TEST(Ecc140, ReadsAKnownSymbolAlsoWithAnyOneModuleFlipped)
 {
-    const DecodedGrid clean(KnownSymbol());
+    const DecodedGrid clean(KnownEcc050Symbol());
     EXPECT_EQ(clean.text, "AB12-X");
     EXPECT_EQ(clean.decoder.Family(), EFamily_ECC050);
     EXPECT_EQ(clean.decoder.CorrectedModules(), 0);
     EXPECT_EQ(clean.decoder.UnusedErrorCorrection(), 1);
-    EXPECT_EQ(EncodeEcc140(Ecc140Message("AB12-X", Ecc140Format::Base41), Ecc140Family::Ecc050, 13), KnownSymbol());
+    EXPECT_EQ(EncodeEcc140(Ecc140Message("AB12-X", Ecc140Format::Base41), Ecc140Family::Ecc050, 13),
+              KnownEcc050Symbol());
 
     for (int row = 1; row < 12; ++row)
         for (int column = 1; column < 12; ++column)
         {
-            ModulePattern seen = KnownSymbol();
+            ModulePattern seen = KnownEcc050Symbol();
             seen.Flip(column, row);
             EXPECT_EQ(DecodedGrid(seen).text, "AB12-X") << column << ", " << row;
         }

@@ -5,26 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Ambrix::ZarnMatrixCode;
 using namespace Veltrane::Testing;
 using namespace std::string_literals;
-
-namespace
-{
-
-std::string RandomText(int length, std::string_view alphabet)
-{
-    std::mt19937 random(length);
-    std::string text;
-    while (std::ssize(text) < length)
-        text += alphabet.empty() ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
-    return text;
-}
-
-} // namespace
 
 TEST(Ecc200, ReadsEverySizeFullOfDataFromBothEncoders)
 {

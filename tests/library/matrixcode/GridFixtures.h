@@ -1,10 +1,33 @@
 #pragma once
 
 #include "matrixcode/internal/decoder/GridDecoder.h"
-#include "support/symbols/ModulePattern.h"
+#include "support/symbols/TestEncoders.h"
+
+#include <random>
 
 namespace Veltrane::Testing
 {
+
+/// The same on every run. An empty alphabet means all bytes.
+inline std::string RandomText(int length, std::string_view alphabet)
+{
+    std::mt19937 random(length);
+    std::string text;
+    while (std::ssize(text) < length)
+        text += alphabet.empty() ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
+    return text;
+}
+
+/// "AB12-X" in 13 x 13.
+inline ModulePattern KnownEcc050Symbol()
+{
+    constexpr unsigned kRows[] = {0x699, 0x4AD, 0x5CA, 0x6EA, 0x30C, 0x74D, 0x13E, 0x579, 0x3EA, 0x49E, 0x1B7};
+    ModulePattern pattern = EncodeEcc140("", Ecc140Family::Ecc000, 13);
+    for (int row = 0; row < 11; ++row)
+        for (int column = 0; column < 11; ++column)
+            pattern.Set(column + 1, row + 1, kRows[row] >> (10 - column) & 1);
+    return pattern;
+}
 
 /// A decoder that has been given a pattern, and what it made of it.
 struct DecodedGrid

@@ -132,6 +132,7 @@ std::vector<SizeHypothesis> BuildSizeHypotheses(const ImagePyramid& pyramid, con
 
     const SideCounts counts = SideCounts::Of(outline, SizeOf(match.size));
     const int orientation = OrientationAround(match.bestSide, image, outline, counts);
+    context.CheckTimeOut();
     const int threshold = RectifiedThreshold(pyramid.GreyLevel(0), outline);
     const auto hypothesisOf = [&](ELogicalSize size, int solidSide) {
         const bool lightInk =

@@ -12,7 +12,7 @@ struct MatrixCodeCandidate
     /// In the pixels of the pyramid level that the search has reached.
     Quad corners;
 
-    /// How strongly the sides are edges of one polarity: the sum of the mean gradients across them.
+    /// How strongly the sides are edges of one polarity: the sum of the gradient across them.
     float score = 0;
 
     /// Of the pixels inside, on the level where it was found.

@@ -12,17 +12,6 @@ namespace
 
 constexpr int kLargestSpeck = 20;
 
-void EraseSpecks(EImageBW8& image)
-{
-    ECodedImage codedImage;
-    codedImage.SetThreshold(kBinaryThreshold);
-    codedImage.BuildObjects(&image);
-    for (const ECodedImageObject* blob = codedImage.FirstObject(); blob; blob = codedImage.NextObject(blob))
-        if (BlobExtremePoints(*blob).area <= kLargestSpeck)
-            for (const ECodedImageRun& run : *blob)
-                std::fill_n(image.PixelAt(run.X, run.Y), run.Length, 0);
-}
-
 BorderModel SampleBorder(const PixelView& image, const Quad& centres, SideCounts counts, int boxSide)
 {
     BorderModel border(counts);
@@ -38,6 +27,29 @@ BorderModel SampleBorder(const PixelView& image, const Quad& centres, SideCounts
 }
 
 } // namespace
+
+// Works in strips, so that a large noisy image neither fills the memory with runs nor outlasts the time-out. A strip
+// answers for the blobs that begin in it, and is coded with enough rows around it to see all of a speck.
+void EraseSpecks(EImageBW8& image, const ReadContext& context)
+{
+    constexpr int kStripHeight = 256;
+    ECodedImage codedImage;
+    codedImage.SetThreshold(kBinaryThreshold);
+    for (int first = 0; first < image.GetHeight(); first += kStripHeight)
+    {
+        context.CheckTimeOut();
+        const int top = std::max(first - 1, 0), end = std::min(first + kStripHeight + kLargestSpeck, image.GetHeight());
+        const EROIBW8 rows(&image, 0, top, image.GetWidth(), end - top);
+        codedImage.BuildObjects(&rows);
+        for (const ECodedImageObject* blob = codedImage.FirstObject(); blob; blob = codedImage.NextObject(blob))
+        {
+            const int start = top + blob->FirstRun->Y;
+            if (start >= first && start < first + kStripHeight && BlobExtremePoints(*blob).area <= kLargestSpeck)
+                for (const ECodedImageRun& run : *blob)
+                    std::fill_n(rows.PixelAt(run.X, run.Y), run.Length, 0);
+        }
+    }
+}
 
 Attempt AutoDetector::AutoDetectCandidate(const Quad& outline, const SizeHypothesis& hypothesis)
 {
@@ -72,8 +84,7 @@ PixelView AutoDetector::PrepareAutoDetectImage(EMatrixCodeContrastMode contrast)
     {
         workImage.SetSize(&m_image);
         BinarizeInk(m_image, workImage, contrast, m_context.settings);
-        m_context.CheckTimeOut();
-        EraseSpecks(workImage);
+        EraseSpecks(workImage, m_context);
     }
     return PixelView(workImage);
 }

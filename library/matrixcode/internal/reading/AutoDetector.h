@@ -5,6 +5,9 @@
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
 
+/// Makes the light blobs of a binary image dark that have 20 pixels or fewer.
+void EraseSpecks(EImageBW8& image, const ReadContext& context);
+
 /// The last attempt on a candidate. It works on a locally binarised copy of the image without its specks, tries all
 /// four orientations, and samples each module by the mean of a box.
 class AutoDetector

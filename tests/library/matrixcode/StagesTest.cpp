@@ -1,0 +1,390 @@
+// On a clean picture the first attempt of a read succeeds, so the later ones are tried here one by one.
+
+#include "matrixcode/internal/geometry/Segments.h"
+#include "matrixcode/internal/hypotheses/ProfileCorrelation.h"
+#include "matrixcode/internal/location/CandidateLocator.h"
+#include "matrixcode/internal/reading/CandidateReader.h"
+#include "matrixcode/internal/sides/SizeEstimation.h"
+#include "support/Images.h"
+#include "support/symbols/ReferenceEncoders.h"
+#include "support/symbols/SymbolRenderer.h"
+
+#include <gmock/gmock.h>
+
+using namespace Veltrane::Ambrix;
+using namespace Veltrane::Ambrix::ZarnMatrixCode;
+using namespace Veltrane::Testing;
+using testing::ElementsAre;
+
+namespace
+{
+
+const std::string kText = "Stage";
+
+/// A rendered symbol, with its true outline as the candidate.
+struct Scene
+{
+    Scene(int rows, int columns, const RenderOptions& options)
+        : rendered(RenderSymbol(EncodeDataMatrix(kText, rows, columns), options))
+    {
+        pyramid.SetLevels(3, EImageType_BW8);
+        pyramid.Level(0).SetSize(&image);
+        PreparePyramid(pyramid, image, Preparation::Copy, 0, settings);
+
+        Quad outline;
+        for (int k = 0; k < kNumSides; ++k)
+            outline[k] = {float(rendered.placement.Corners()[k].x - 0.5),
+                          float(rendered.placement.Corners()[k].y - 0.5)};
+        candidate.corners =
+            InGridOrder(outline, options.mirrored ? EFlipping_Yes : EFlipping_No).StartingAt(kFirstCorner);
+        candidate.grey = CandidateThreshold(PixelView(image), candidate.corners);
+        fit = FitCandidateSides(image, candidate, context);
+        truth = {FindLogicalSize(columns, rows, false), OrientationOf(-kFirstCorner),
+                 ContrastOf(options.ink > options.background), (options.ink + options.background) / 2};
+    }
+
+    GridSearch Grids() { return {PixelView(image), candidate.corners, fit, decoder, context}; }
+
+    static constexpr int kFirstCorner = kCornerM;
+
+    RenderedSymbol rendered;
+    EImageBW8& image = rendered.image;
+    MatrixCodeSettings settings;
+    MatrixCodeSearchParams params;
+    ReadContext context{image, settings, params, Purpose::Reading};
+    ImagePyramid pyramid;
+    GridDecoder decoder;
+    MatrixCodeCandidate candidate;
+    SideFit fit;
+    SizeHypothesis truth;
+};
+
+std::string TextOf(const Attempt& attempt)
+{
+    return attempt ? attempt->text : "";
+}
+
+/// A square and a rectangle, upright and turned, of both contrasts, also mirrored.
+void ForEachScene(const std::function<void(Scene&)>& test)
+{
+    for (const auto& [rows, columns] : {std::pair{18, 18}, {12, 26}})
+        for (const RenderOptions& options :
+             {RenderOptions{.scale = 7, .ink = 40, .background = 210, .noise = 3},
+              RenderOptions{.scale = 12, .mirrored = true, .angle = 125, .ink = 200, .background = 50}})
+        {
+            SCOPED_TRACE(testing::Message() << columns << " columns at " << options.angle);
+            Scene scene(rows, columns, options);
+            test(scene);
+        }
+}
+
+} // namespace
+
+TEST(MatrixCodeSides, AreToldApartAndCounted)
+{
+    ForEachScene([](Scene& scene) {
+        EXPECT_EQ(scene.fit.FirstTimingSide(), FirstTimingSideOf(scene.truth.orientation));
+        EXPECT_TRUE(scene.fit.IsTimingSide(scene.fit.FirstTimingSide() + 1));
+        EXPECT_EQ(scene.fit.contrast, scene.truth.contrast);
+        EXPECT_TRUE(CheckTimingSidesByPointGauge(scene.image, scene.candidate, scene.fit));
+        EXPECT_EQ(
+            MeasureTimingSides(scene.image, scene.candidate, scene.fit, ELogicalSize_20x20, scene.truth.contrast).size,
+            scene.truth.size);
+        EXPECT_EQ(EstimateSizeFromSides(scene.image, scene.candidate, scene.fit, ELogicalSize_20x20,
+                                        scene.truth.contrast, scene.context),
+                  scene.truth.size);
+    });
+}
+
+TEST(MatrixCodeSides, TheFreeCornerIsPushedOutToTheEdge)
+{
+    Scene scene(18, 18, {.scale = 8});
+    const Point m = scene.candidate.corners[0];
+    Quad corners = scene.candidate.corners;
+    AlignFreeCorners(PixelView(scene.image), corners, scene.fit);
+    EXPECT_EQ(corners[0], m);
+    corners[0] = m - Point{4, 0};
+    AlignFreeCorners(PixelView(scene.image), corners, scene.fit);
+    EXPECT_LT(Distance(corners[0], m), 1.5);
+}
+
+TEST(MatrixCodeHypotheses, BothCorrelationsFindTheSymbol)
+{
+    ForEachScene([](Scene& scene) {
+        for (const bool learnt : {false, true})
+        {
+            if (learnt)
+            {
+                // Only one clock track then has the sign that counts, and it cannot tell 12 x 26 from 26 x 26.
+                scene.params.RemoveContrast(Opposite(scene.truth.contrast));
+                scene.params.RemoveLogicalSize(ELogicalSize_26x26);
+            }
+            const ReadContext context(scene.image, scene.settings, scene.params, Purpose::Reading);
+            const auto hypotheses = BuildSizeHypotheses(scene.pyramid, scene.candidate.corners, context);
+            ASSERT_FALSE(hypotheses.empty());
+            if (scene.truth.size == ELogicalSize_12x26)
+            {
+                EXPECT_EQ(hypotheses.at(1).size, ELogicalSize_12x12);
+            }
+            for (const SizeHypothesis& hypothesis : {hypotheses.front(), hypotheses.back()})
+            {
+                EXPECT_EQ(hypothesis.size, scene.truth.size);
+                EXPECT_EQ(hypothesis.orientation, scene.truth.orientation);
+                EXPECT_EQ(hypothesis.contrast, scene.truth.contrast);
+            }
+            EXPECT_NEAR(hypotheses.back().readingThreshold, scene.truth.readingThreshold, 3);
+            EXPECT_GT(hypotheses.back().score, 0.98);
+        }
+    });
+}
+
+TEST(MatrixCodeHypotheses, AFlatBorderSuggestsNothing)
+{
+    const Scene flat(18, 18, {.ink = 200, .background = 200});
+    EXPECT_EQ(SideCorrelationHypothesis(flat.pyramid, flat.candidate.corners, flat.context).size, ELogicalSize_Unknown);
+    EXPECT_FALSE(CheckTimingSidesByPointGauge(flat.image, flat.candidate, flat.fit));
+}
+
+TEST(MatrixCodeGridSearch, ReadsOnRegularAndMeasuredLattices)
+{
+    ForEachScene([](Scene& scene) {
+        const TimingMeasurement measured =
+            MeasureTimingSides(scene.image, scene.candidate, scene.fit, scene.truth.size, scene.truth.contrast);
+        for (const Attempt& symbol :
+             {scene.Grids().SearchRegular(scene.truth), scene.Grids().SearchMeasured(scene.truth, measured.positions)})
+        {
+            ASSERT_EQ(TextOf(symbol), kText);
+            for (int k = 0; k < kNumSides; ++k)
+            {
+                const ImagePoint centre = scene.rendered.placement.Corners(0.5)[k];
+                EXPECT_LT(Distance(symbol->corners[k], {float(centre.x), float(centre.y)}), 1) << k;
+            }
+        }
+    });
+}
+
+TEST(MatrixCodeGridSearch, ReportsTheNeighbouringSizeThatItDecoded)
+{
+    Scene scene(18, 18, {});
+    SizeHypothesis miscounted = scene.truth;
+    miscounted.size = ELogicalSize_16x16;
+    EXPECT_FALSE(scene.Grids().SearchRegular(miscounted));
+    EXPECT_EQ(scene.Grids().SearchNeighbouringSizes(miscounted).value().size, ELogicalSize_18x18);
+
+    EXPECT_THAT(NeighbouringSizes(9), ElementsAre(ELogicalSize_10x10, ELogicalSize_11x11));
+    EXPECT_THAT(NeighbouringSizes(27), ElementsAre(ELogicalSize_26x26, ELogicalSize_29x29));
+    EXPECT_THAT(NeighbouringSizes(52), ElementsAre(ELogicalSize_49x49));
+    EXPECT_THAT(NeighbouringSizes(64), ElementsAre());
+}
+
+TEST(MatrixCodeAutoDetect, ReadsWithoutAnOrientationAndReportsTheRealContrast)
+{
+    ForEachScene([](Scene& scene) {
+        scene.params.RemoveContrast(Opposite(scene.truth.contrast));
+        const ReadContext context(scene.image, scene.settings, scene.params, Purpose::Reading);
+        const Attempt symbol = AutoDetector(scene.image, Preparation::Copy, scene.decoder, context)
+                                   .AutoDetectCandidate(scene.candidate.corners,
+                                                        {.size = scene.truth.size, .contrast = scene.truth.contrast});
+        ASSERT_EQ(TextOf(symbol), kText);
+        EXPECT_EQ(symbol->contrast, scene.truth.contrast);
+    });
+}
+
+TEST(MatrixCodeAutoDetect, ErasesSpecksOfUpTo20PixelsAtAnyHeight)
+{
+    // Strokes of 20 and of 21 pixels, each pair one row lower than the last.
+    const auto strokes = [](bool withSpecks) {
+        return MakeImage(4 * 300, 320, [=](int x, int y) {
+            const int length = x % 4 == 0 ? 21 : x % 4 == 2 && withSpecks ? 20 : 0;
+            return y >= x / 4 && y < x / 4 + length ? 255 : 0;
+        });
+    };
+    EImageBW8 image = strokes(true);
+    EraseSpecks(image, {image, {}, {}, Purpose::Reading});
+    EXPECT_TRUE(SamePixels(image, strokes(false)));
+}
+
+class MatrixCodeStableDecoder : public testing::Test
+{
+protected:
+    static constexpr float kInk = 20, kPaper = 220;
+
+    Attempt Decode(StableDecoder& decoder) const
+    {
+        return decoder.Decode({},
+                              [&](EFlipping flipping) { return flipping == EFlipping_No ? levels : ModuleLevels(); });
+    }
+
+    /// Gives a module on the diagonal a grey that lies this far on the wrong side of the threshold.
+    void Spoil(int place, float by)
+    {
+        float& level = levels[place * 12 + place];
+        level = static_cast<float>(scene.truth.readingThreshold) + (level == kInk ? by : -by);
+    }
+
+    Scene scene{12, 12, {.ink = int(kInk), .background = int(kPaper)}};
+    ModuleLevels levels = SampleGridFromCorners(PixelView(scene.image), 0,
+                                                InsetByHalfModule(scene.candidate.corners.StartingAt(-1), {12, 12}),
+                                                SizeOf(scene.truth.size));
+};
+
+TEST_F(MatrixCodeStableDecoder, DoesNotCountErrorsThatAnotherThresholdAvoids)
+{
+    Spoil(2, 5);
+    Spoil(5, 30);
+    Spoil(8, 100);
+    StableDecoder decoder(scene.decoder, scene.truth, StableDecoder::Trials::Few, scene.context);
+    const Attempt symbol = Decode(decoder);
+    ASSERT_EQ(TextOf(symbol), kText);
+    EXPECT_EQ(symbol->errorsCorrected, 1);
+    EXPECT_TRUE(IsCorrected(symbol->grid.At(8, 8)));
+    EXPECT_EQ(symbol->readingThreshold, scene.truth.readingThreshold);
+}
+
+TEST_F(MatrixCodeStableDecoder, ASearchBelievesASmallSymbolAtTheThirdDifferentGrid)
+{
+    StableDecoder decoder(scene.decoder, scene.truth, StableDecoder::Trials::Many, scene.context);
+    for (int repeat = 0; repeat < 3; ++repeat)
+        EXPECT_FALSE(Decode(decoder));
+    Spoil(2, 100);
+    EXPECT_FALSE(Decode(decoder));
+    Spoil(5, 100);
+    EXPECT_EQ(TextOf(Decode(decoder)), kText);
+}
+
+TEST(MatrixCodeLocation, ChoosesThePyramidByTheShorterSide)
+{
+    const std::array<int, 5> cases[] = {
+        {1000, 800, 6, 6, 2}, {250, 900, 6, 5, 0}, {599, 700, 3, 3, 1}, {30, 30, 6, 1, 0}};
+    for (const auto [width, height, mostLevels, count, firstSearched] : cases)
+    {
+        const PyramidLevels levels = ChoosePyramidLevels(width, height, {.maxNumPyramidLevels_ = mostLevels});
+        EXPECT_EQ(std::pair(levels.count, levels.firstSearched), std::pair(count, firstSearched)) << width;
+    }
+}
+
+TEST(MatrixCodeLocation, CompletesABareFinderToItsSquareAtAnyAngle)
+{
+    ModulePattern finder(16, 16);
+    for (int module = 0; module < 16; ++module)
+        finder.Set(0, module, true), finder.Set(module, 15, true);
+
+    for (int angle = 0; angle < 360; angle += 17)
+    {
+        const auto [image, placement] = RenderSymbol(finder, {.angle = double(angle), .ink = 255, .background = 0});
+        ECodedImage coded;
+        coded.BuildObjects(&image);
+        const ECodedImageObject& blob = *coded.FirstObject();
+        const Quad corners = CandidateFromBlob(coded, blob, BlobExtremePoints(blob), false).corners;
+        EXPECT_FALSE(IsTooSkewed(corners, 0.955f)) << angle;
+        for (const ImagePoint truth : placement.Corners())
+            EXPECT_TRUE(std::any_of(corners.corners.begin(), corners.corners.end(), [&](Point corner) {
+                return Distance(corner, {float(truth.x), float(truth.y)}) < 10;
+            })) << angle;
+    }
+}
+
+TEST(MatrixCodeGeometry, RasterizesAndClips)
+{
+    using P = Pixel;
+    EXPECT_THAT(RasterizeSegment({{0, 0}, {5, 2}}), ElementsAre(P{0, 0}, P{1, 0}, P{2, 1}, P{3, 1}, P{4, 2}, P{5, 2}));
+    const PixelBox box{{1, 1}, {4, 9}};
+    EXPECT_THAT(RasterizeSegment({{8, 9}, {-2, -1}}, box), ElementsAre(P{3, 4}, P{2, 3}, P{1, 2}));
+    EXPECT_THAT(RasterizeSegment({{-5, 2}, {0, 3}}, box), ElementsAre());
+    EXPECT_FLOAT_EQ(DistanceToBorder({50, 20}, 0, 100, 40), 49);
+    EXPECT_NEAR(DistanceToBorder({50, 20}, -0.5235988f, 100, 40), 39, 1e-3);
+}
+
+TEST(MatrixCodeGeometry, ACandidatesThresholdSeesOnlyItsInside)
+{
+    for (const double angle : {0, 3, 45, 100})
+    {
+        // Were the quiet zone counted, it would be one of the two classes.
+        Scene scene(12, 26, {.scale = 8, .angle = angle, .ink = 10, .background = 90});
+        const Quad outline = scene.candidate.corners;
+        const EImageBW8 onWhite = MakeImage(scene.image.GetWidth(), scene.image.GetHeight(), [&](int x, int y) {
+            for (int side = 0; side < kNumSides; ++side)
+                if ((ToPoint({x, y}) - outline[side]).Dot(outline.InwardNormal(side)) < -2)
+                    return EBW8(255);
+            return scene.image.GetPixel(x, y);
+        });
+        const GreySplit grey = CandidateThreshold(PixelView(onWhite), outline);
+        EXPECT_NEAR(grey.darkMean, 10, 4) << angle;
+        EXPECT_NEAR(grey.lightMean, 90, 4) << angle;
+    }
+}
+
+TEST(MatrixCodeImages, ThePyramidHalvesInEveryMode)
+{
+    const EImageBW8 source = MakeImage(5, 3, [](int x, int y) { return 10 * y + x * x; });
+    const std::tuple<PyramidReduction, bool, std::vector<int>> cases[] = {
+        {PyramidReduction::Average, true, {5, 11}},
+        {PyramidReduction::Average, false, {5, 11, 21, 20, 26, 36}},
+        {PyramidReduction::Minimum, false, {0, 4, 16, 20, 24, 36}},
+        {PyramidReduction::Maximum, true, {11, 19}}};
+    for (const auto& [reduction, roundDown, expected] : cases)
+    {
+        EImageBW8 half;
+        ImagePyramid(reduction, roundDown).Reduce(source, half);
+        const int width = roundDown ? 2 : 3;
+        const auto expectedAt = [&, &pixels = expected](int x, int y) { return pixels[y * width + x]; };
+        EXPECT_TRUE(SamePixels(half, MakeImage(width, int(expected.size()) / width, expectedAt)));
+    }
+
+    ImagePyramid pyramid;
+    pyramid.SetLevels(2, EImageType_C24);
+    EXPECT_ERROR(pyramid.SetLevels(3, EImageType_C48), EError_InvalidImageType);
+    EXPECT_ERROR(pyramid.Level(2), EError_Parameter1OutOfRange);
+    EXPECT_ERROR(pyramid.Build(), EError_InvalidImageType);
+}
+
+TEST(MatrixCodeImages, LocalBinarizeKeepsItsWindowInside)
+{
+    const EImageBW8 source = RandomImage(23, 12);
+    for (const auto& [asked, noise] : {std::pair{0, 0}, {3, 2}, {30, -10}})
+    {
+        const int half = std::min(asked, 5), area = (2 * half + 1) * (2 * half + 1);
+        const EImageBW8 expected = MakeImage(23, 12, [&, margin = noise](int x, int y) {
+            int sum = 0;
+            for (int dy = -half; dy <= half; ++dy)
+                for (int dx = -half; dx <= half; ++dx)
+                    sum +=
+                        source.GetPixel(std::clamp(x, half, 22 - half) + dx, std::clamp(y, half, 11 - half) + dy).Value;
+            return (source.GetPixel(x, y).Value - margin) * area < sum ? 0 : 255;
+        });
+        EImageBW8 binary(23, 12);
+        LocalBinarize(source, binary, asked, noise);
+        EXPECT_TRUE(SamePixels(binary, expected)) << asked;
+    }
+}
+
+TEST(MatrixCodeImages, RectifyingUndoesPerspective)
+{
+    const ModulePattern pattern = EncodeDataMatrix(kText, 14, 14);
+    const Scene scene(14, 14, {.scale = 12, .sideRatio = 0.6, .angle = 70});
+    EImageBW8 upright;
+    RectifyQuadrilateral(upright, scene.image, scene.candidate.corners.StartingAt(-1), 140, 70);
+    for (int row = 0; row < 14; ++row)
+        for (int column = 0; column < 14; ++column)
+            EXPECT_EQ(upright.GetPixel(10 * column + 5, 5 * row + 3).Value < 128, pattern.IsInk(column, row));
+}
+
+TEST(ProfileCorrelation, HasFourFormulasAndThreeSignRules)
+{
+    using Formula = ProfileCorrelation::Formula;
+    using SignRule = ProfileCorrelation::SignRule;
+    const std::vector<float> rising{1, 2, 3}, falling{6, 4, 2}, flat{5, 5, 5};
+    const std::pair<ProfileCorrelation, float> cases[] = {{{Formula::Dice, SignRule::Keep}, 40.f / 70},
+                                                          {{Formula::CentredDice, SignRule::Negate}, 0.8f},
+                                                          {{Formula::Cosine, SignRule::Keep}, 20.f / 28},
+                                                          {{Formula::Pearson, SignRule::Keep}, 0},
+                                                          {{}, 1}};
+    for (const auto& [correlation, expected] : cases)
+        EXPECT_FLOAT_EQ(correlation.Measure(rising, falling), expected);
+
+    bool reliable = true;
+    EXPECT_EQ(ProfileCorrelation().Measure(rising, flat, &reliable), 0);
+    ProfileCorrelation().Measure(rising, falling, &reliable);
+    EXPECT_FALSE(reliable);
+    EXPECT_ERROR(ProfileCorrelation().Measure(rising, {}), EError_VectorSizeMismatch);
+}
