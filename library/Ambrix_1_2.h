@@ -2,6 +2,7 @@
 
 // The whole public interface of the Ambrix machine-vision library.
 
+#include "barcode/BarCode.h"
 #include "blob/Blob.h"
 #include "core/Core.h"
 #include "finding/Finding.h"

@@ -22,7 +22,8 @@ constexpr std::string_view kNoSymbology = "none";
 constexpr int kMatrixCodeTimeOutMs = 2000;
 
 /// The bytes of each symbol found, presented as expected.tsv has them: UPC as 13 digits, Codabar with its start and
-/// stop letters, DataBar with its leading 01, GS1 without brackets and with the byte 29 between fields.
+/// stop letters if the reader gives them, DataBar with its leading 01, GS1 without brackets and with the byte 29
+/// between fields.
 using Payloads = std::vector<std::string>;
 
 /// Reads an image whose symbology is as expected.tsv names it. An EException counts as reading nothing.

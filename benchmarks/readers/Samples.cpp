@@ -50,6 +50,8 @@ bool Sample::Matches(const std::string& read) const
 {
     if (!HoldsCode())
         return false;
+    if (symbology == "Codabar" && payload.size() > 2 && read == payload.substr(1, payload.size() - 2))
+        return true;
     return read == payload || (symbology.ends_with("+AddOn") && read == payload.substr(0, kEanDigits)) ||
            ToUtf8(read, "ISO-8859-1") == payload || ToUtf8(read, "CP932") == payload;
 }

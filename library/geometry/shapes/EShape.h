@@ -267,8 +267,7 @@ public:
     void Save(const std::string& path, bool daughters = true);
 
     /// The file's root must be of this class. Daughters that are read come after those that the shape has, and an
-    /// empty stored name keeps the present one. A file that is refused leaves the shape as it was, provided that
-    /// Clone keeps its class.
+    /// empty stored name keeps the present one. A file that is refused leaves the shape as it was.
     void Load(const std::string& path, bool daughters = true);
 
     /// Writes or reads a whole model file; a failure keeps what was read so far. Throws EError_BadFileFormat, the
@@ -297,6 +296,9 @@ protected:
 
     /// Calls the class's copy constructor, for Copy and Clone. Meanwhile that copies the fields alone.
     virtual std::unique_ptr<EShape> Duplicate() const = 0;
+
+    /// What Load tries a file on first. A class whose copies are of a base class makes one of its own.
+    virtual std::unique_ptr<EShape> MakeTrialShape() const { return std::unique_ptr<EShape>(Clone()); }
 
     /// A derived class's CopyTo: assigns to the target, or to a new shape that the caller owns, and returns it.
     template <class Shape>

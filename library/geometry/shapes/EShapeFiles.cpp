@@ -105,7 +105,7 @@ void EShape::Load(const std::string& path, bool daughters)
 {
     const auto read = [&](EShape& root) { root.SerializeModelFile(*ESerializer::CreateFileReader(path), daughters); };
 
-    const std::unique_ptr<EShape> trial(Clone());
+    const std::unique_ptr<EShape> trial = MakeTrialShape();
     if (trial->GetSignature() == GetSignature() && trial->GetType() == GetType())
         read(*trial);
     read(*this);

@@ -1,0 +1,5 @@
+#pragma once
+
+// Reading one-dimensional bar codes.
+
+#include "barcode/EBarCode.h"
