@@ -50,6 +50,8 @@ void PkvOCVGlobalParametersPage::OpenThresholdDialog()
         m_thresholdDialog = new PkvGrayscaleThrSelectionDlg(this);
         m_thresholdDialog->SetTitle("OCV inspection threshold detection");
         m_thresholdDialog->OnAccepted([this](int, float) { OnThresholdChanged(); });
+        // Cancel keeps the threshold that the page had; the view goes back to what the inspect page shows.
+        m_thresholdDialog->OnCancelled([this] { m_frame.InspectPage().UpdatePreview(); });
     }
     m_thresholdDialog->SetSourceImage(document, m_frame.InspectPage().Image());
     m_thresholdDialog->Show();

@@ -69,13 +69,11 @@ PkvOCVInspectPage::PkvOCVInspectPage(PkvOCVFrame& frame)
     StudioState& state = theApp().State();
     const Item factors = Group(
         "Security factors",
-        {Table({{"Position", m_positionFactor,
-                 Button(this, "Position...", [this, &state] { EditSecurityFactor(state.ocvPositionSecurityFactor); })},
-                {"Quality", m_qualityFactor, Button(this, "Quality...", [this, &state] {
-                     EditSecurityFactor(state.ocvQualitySecurityFactor);
-                 })}})});
-    LayOut(this, Column({Row({Grow(m_image->InGroup()), Column({factors, Stretch()})}),
-                         Row({Button(this, "Execute", [this] { Execute(); }), m_verdict}),
+        {Row({"Position", m_positionFactor,
+              Button(this, "Position...", [this, &state] { EditSecurityFactor(state.ocvPositionSecurityFactor); }),
+              "Quality", m_qualityFactor,
+              Button(this, "Quality...", [this, &state] { EditSecurityFactor(state.ocvQualitySecurityFactor); })})});
+    LayOut(this, Column({m_image->InGroup(), factors, Row({Button(this, "Execute", [this] { Execute(); }), m_verdict}),
                          Group("Texts", {Grow(m_texts)}), Group("Characters", {Grow(m_chars)})}));
     m_image->OnChange([this](PkvImgDoc* previous) {
         if (previous && previous->GetPreviewImage() == &m_preview)

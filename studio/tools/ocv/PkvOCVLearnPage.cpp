@@ -115,12 +115,12 @@ PkvOCVLearnPage::PkvOCVLearnPage(PkvOCVFrame& frame)
     for (const Ui::RadioGroup* group : {&m_ink, &m_white})
         for (wxRadioButton* button : {(*group)[0], (*group)[1]})
             button->SetName(button->GetLabel());
-    LayOut(this, Column({m_step, m_source->InGroup(),
-                         Row({Grow(Group("Threshold and ink",
-                                         {Row({m_thresholdButton, m_thresholdText}), Column(m_ink.Items())})),
-                              Grow(Group("Touch-up lines", {Column(m_white.Items()), Row({m_undo})})),
-                              Grow(Group("Grouping", {Column({m_group, m_split})}))}),
-                         Stretch(), ButtonRow({m_back, m_next})}));
+    LayOut(
+        this,
+        Column({m_step, m_source->InGroup(),
+                Row({Grow(Group("Threshold and ink", {Row({m_thresholdButton, m_thresholdText}), Row(m_ink.Items())})),
+                     Grow(Group("Touch-up lines", {Row(m_white.Items()), Row({m_undo})}))}),
+                Stretch(), Row({m_group, m_split, Stretch(), m_back, m_next})}));
     UpdateControls();
 }
 
@@ -275,6 +275,11 @@ void PkvOCVLearnPage::OpenThresholdDialog()
         m_thresholdDialog = new PkvGrayscaleThrSelectionDlg(this);
         m_thresholdDialog->SetTitle("OCV learning threshold detection");
         m_thresholdDialog->OnAccepted([this](int, float) { OnThresholdChanged(); });
+        // Cancel keeps the threshold that the page had; the view goes back to what the page shows.
+        m_thresholdDialog->OnCancelled([this] {
+            UpdatePreview();
+            m_frame.UpdateOverlay();
+        });
     }
     m_thresholdDialog->SetSourceImage(document, Source());
     m_thresholdDialog->Show();
