@@ -9,6 +9,7 @@ using namespace Veltrane::TalvekStudio;
 using namespace Veltrane::Testing;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing::HasSubstr;
 using testing::IsSupersetOf;
 
 namespace
@@ -41,6 +42,16 @@ protected:
         Click(window, "Light ink");
     }
 
+    /// The print, learnt with Next alone.
+    void StartLearningAndLearn()
+    {
+        SelectPage(window, "Learn");
+        StartLearning("Print");
+        for (int step = 0; step < 4; ++step)
+            Click(window, "Next >");
+        Click(window, "Learn");
+    }
+
     std::vector<bool> SelectedObjects() const
     {
         std::vector<bool> selected;
@@ -64,10 +75,7 @@ protected:
 
 TEST_F(VerificationTest, APrintLearntWithNextAloneIsInspectedAsTheRecordedScriptInspectsIt)
 {
-    StartLearning("Print");
-    for (int step = 0; step < 4; ++step)
-        Click(window, "Next >");
-    Click(window, "Learn");
+    StartLearningAndLearn();
     ASSERT_TRUE(Ocv().IsLearnt());
     EXPECT_EQ(Ocv().GetNumFoundChars(), 7);
     EXPECT_EQ(studio.TimedOperation(), "EOCV::Learn");
@@ -83,6 +91,11 @@ TEST_F(VerificationTest, APrintLearntWithNextAloneIsInspectedAsTheRecordedScript
     std::vector<double> shown = {Ocv().IsPassed() ? 1.0 : 0.0};
     for (int i = 0; i < Ocv().GetNumFoundChars(); ++i)
         shown.insert(shown.end(), {Ocv().GetFoundChar(i).Passed ? 1.0 : 0.0, Ocv().GetFoundChar(i).PositionError});
+    const std::string script = studio.Script();
+    for (const char* line : {"EOCVText EOCV1Text;", "EOCVChar EOCV1Char;", "EOCV1.SetInk(EOCVInk_Light);",
+                             "EOCV1.CreateTemplateObjects(&Print);", "EOCV1.Learn(&Print);",
+                             "EOCV1.SetQualitySecurityFactor(3.30f);", "EOCV1.Inspect(&Shifted);"})
+        EXPECT_THAT(script, HasSubstr(line));
     const Replay replay(studio.Script(), "Print(EOCV1.IsPassed() ? 1 : 0);"
                                          "for (int i = 0; i < EOCV1.GetNumFoundChars(); ++i)"
                                          "    Print(EOCV1.GetFoundChar(i).Passed ? 1 : 0,"
@@ -132,6 +145,34 @@ TEST_F(VerificationTest, RubberBandsSelectWhatTheyHoldAndShiftAdds)
     EXPECT_EQ(shot.GetRed(t.X, static_cast<int>(t.CenterY())), 0);
     EXPECT_EQ(shot.GetRed(l.X, static_cast<int>(l.CenterY())), 255);
     EXPECT_EQ(shot.GetGreen(l.X, static_cast<int>(l.CenterY())), 0);
+
+    // Two objects grouped into one character.
+    DragAround(print, ObjectBox(5).United(ObjectBox(6)));
+    Click(window, "Next >");
+    DragAround(print, ObjectBox(5).United(ObjectBox(6)));
+    Click(window, "Group");
+    ASSERT_EQ(Ocv().GetNumTemplateChars(), 1);
+    EXPECT_EQ(Ocv().GetTemplateChar(0).Objects, (std::vector<int>{5, 6}));
+    EXPECT_THAT(studio.Script(), HasSubstr("EOCV1.GroupSelectedObjects();"));
+}
+
+TEST_F(VerificationTest, ASecurityFactorIsKeptByTheStudioAndRecordedAtTheNextInspection)
+{
+    SelectPage(window, "Inspect");
+    studio.WillRunDialog([](wxDialog& dialog) {
+        Type(dialog, "Security Factor", "2.5");
+        Click(dialog, "OK");
+    });
+    Click(window, "Position...");
+    EXPECT_EQ(TextOf(window, "Position security factor"), "2.5");
+    EXPECT_FLOAT_EQ(theApp().State().ocvPositionSecurityFactor, 2.5f);
+
+    StartLearningAndLearn();
+    SelectPage(window, "Inspect");
+    Choose(window, "Inspected Image", "Print");
+    Click(window, "Execute");
+    EXPECT_FLOAT_EQ(Ocv().GetPositionSecurityFactor(), 2.5f);
+    EXPECT_THAT(studio.Script(), HasSubstr("EOCV1.SetPositionSecurityFactor(2.50f);"));
 }
 
 TEST_F(VerificationTest, ATouchUpLinePartsJoinedCharactersAndUndoJoinsThemAgain)
