@@ -1,6 +1,7 @@
 #include "ocr/verification/EOCV.h"
 #include "core/EException.h"
 #include "imaging/statistics/AutoThreshold.h"
+#include "support/RecordingAdapter.h"
 #include "support/TextRenderer.h"
 
 #include <gmock/gmock.h>
@@ -280,6 +281,33 @@ TEST(EOCV, ARubberBandTakesWhatItHoldsAndAClickWhatItHits)
 
     ocv.ToggleTemplateObjectSelection(l.X, l.Y, l.Width, l.Height); // again over "L" turns it back
     EXPECT_FALSE(ocv.GetTemplateObject(0).Selected);
+}
+
+TEST(EOCV, ItemsAreDrawnWhereTheyLieFilteredByTheirSelection)
+{
+    Learnt learnt;
+    EOCV& ocv = learnt.ocv;
+    ocv.CreateTemplateObjects(&learnt.pattern);
+    const EOCVBox l = ocv.GetTemplateObject(0).Box;
+    ocv.ToggleTemplateObjectSelection(l.X, l.Y, l.Width, l.Height);
+
+    RecordingAdapter selected, unselected;
+    ocv.DrawTemplateObjects(&selected, EOCVSelection_Selected, 2, 0, 10, 5);
+    ocv.DrawTemplateObjects(&unselected, EOCVSelection_NotSelected, 2, 0, 10, 5);
+    EXPECT_EQ(selected.Calls("Rectangle").size(), 6u);
+    EXPECT_THAT(unselected.calls,
+                ElementsAre("Rectangle " + std::to_string((l.X + 10) * 2) + " " + std::to_string((l.Y + 5) * 2) + " " +
+                            std::to_string(l.Width * 2) + " " + std::to_string(l.Height * 2)));
+
+    // A turned text is outlined turned.
+    const EImageBW8 print = RenderText(kText, Print(0, 0, 2));
+    ocv.CreateTemplateChars();
+    ocv.CreateTemplateTexts();
+    ocv.Learn(&learnt.pattern);
+    ocv.Inspect(&print);
+    RecordingAdapter texts;
+    ocv.DrawFoundTexts(&texts);
+    ASSERT_EQ(texts.Calls("Polygon").size(), 1u);
 }
 
 TEST(EOCV, GroupingJoinsObjectsIntoOneCharacterAndCharactersIntoOneTextPerLine)
