@@ -1,5 +1,6 @@
 #include "tools/ocv/PkvOCVLearnPage.h"
 
+#include "documents/view/ThresholdTargets.h"
 #include "framework/ScriptGenerator.h"
 #include "imaging/statistics/AutoThreshold.h"
 #include "operations/selection/PkvGrayscaleThrSelectionDlg.h"
@@ -274,15 +275,23 @@ void PkvOCVLearnPage::OpenThresholdDialog()
     {
         m_thresholdDialog = new PkvGrayscaleThrSelectionDlg(this);
         m_thresholdDialog->SetTitle("OCV learning threshold detection");
-        m_thresholdDialog->OnAccepted([this](int, float) { OnThresholdChanged(); });
+        m_thresholdDialog->OnAccepted([this](int, float) {
+            GetThresholdTargets().verificationSelection = nullptr;
+            OnThresholdChanged();
+        });
         // Cancel keeps the threshold that the page had; the view goes back to what the page shows.
         m_thresholdDialog->OnCancelled([this] {
+            GetThresholdTargets().verificationSelection = nullptr;
             UpdatePreview();
             m_frame.UpdateOverlay();
         });
     }
     m_thresholdDialog->SetSourceImage(document, Source());
     m_thresholdDialog->Show();
+    // While it selects, the levels that the user picks in an image go to this dialog before any other.
+    GetThresholdTargets().verificationSelection = [dialog = m_thresholdDialog](int level) {
+        dialog->SetPickedLevel(level);
+    };
 }
 
 void PkvOCVLearnPage::OnThresholdChanged()
@@ -351,6 +360,11 @@ void PkvOCVLearnPage::OnSetActive()
         m_source->SelectActiveImage(ImageType::Gray);
     UpdatePreview();
     m_frame.UpdateOverlay();
+}
+
+PkvOCVLearnPage::~PkvOCVLearnPage()
+{
+    GetThresholdTargets().verificationSelection = nullptr;
 }
 
 void PkvOCVLearnPage::OnKillActive()

@@ -25,6 +25,7 @@ public:
     static constexpr int kLearntStage = 6;
 
     explicit PkvOCVLearnPage(PkvOCVFrame& frame);
+    ~PkvOCVLearnPage() override;
 
     int GetStage() const { return m_stage; }
 

@@ -156,6 +156,20 @@ TEST_F(VerificationTest, RubberBandsSelectWhatTheyHoldAndShiftAdds)
     EXPECT_THAT(studio.Script(), HasSubstr("EOCV1.GroupSelectedObjects();"));
 }
 
+TEST_F(VerificationTest, TheLearningThresholdIsChosenInTheDialogAlsoByAClickInTheImage)
+{
+    StartLearning("Print");
+    Click(window, "Threshold...");
+    wxWindow* dialog = FindTopLevel("OCV learning threshold detection");
+    ASSERT_TRUE(dialog);
+    const EImageBW8& image = *print.GetImageBW8();
+    const std::string level = std::to_string(image.GetPixel(52, 60).Value); // on the stem of the "L"
+    ClickAt(View(print), {52, 60});
+    EXPECT_EQ(TextOf(*dialog, "Absolute threshold value"), level);
+    Click(*dialog, "OK");
+    EXPECT_EQ(TextOf(window, "Learning threshold"), level);
+}
+
 TEST_F(VerificationTest, ASecurityFactorIsKeptByTheStudioAndRecordedAtTheNextInspection)
 {
     SelectPage(window, "Inspect");
