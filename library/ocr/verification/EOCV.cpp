@@ -461,7 +461,7 @@ void EOCV::Inspect(const EROIBW8* print)
     settings.level = InkLevel(*print, m_inspectionThreshold);
     settings.ink = m_ink;
     settings.shiftTolerance = m_shiftTolerance;
-    settings.angleTolerance = m_angleTolerance;
+    settings.angleTolerance = GetAngleTolerance();
     settings.maxPositionError = kPositionLimit * m_positionSecurityFactor;
     settings.maxAreaDeviation = kAreaLimit * m_qualitySecurityFactor;
     settings.minCorrelation = kMinCorrelation;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 namespace Veltrane::Ambrix::OCV_Internals
@@ -147,7 +146,6 @@ LearntText LearnText(const EROIBW8& pattern, const EOCVBox& area, const EOCVText
 EOCVText InspectText(const EROIBW8& print, LearntText& text, const InspectionSettings& settings, int textIndex,
                      std::vector<EOCVChar>& chars)
 {
-    const AngleUnitPelk degrees(EAngleUnit_Degrees);
     const EOCVBox area{print.GetTotalOrgX(), print.GetTotalOrgY(), print.GetWidth(), print.GetHeight()};
 
     EOCVText found = text.text;
@@ -173,10 +171,10 @@ EOCVText InspectText(const EROIBW8& print, LearntText& text, const InspectionSet
     {
         dx = pose->x - text.x;
         dy = pose->y - text.y;
-        radians = pose->angle * std::numbers::pi_v<float> / 180;
+        radians = Zarn::ToRadians(pose->angle);
         found.Found = true;
         found.Score = pose->score;
-        found.Angle = Zarn::FromRadians(radians);
+        found.Angle = pose->angle;
         found.Box = Moved(text.text.Box, static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy)));
         found.CenterX = text.text.Box.CenterX() + dx;
         found.CenterY = text.text.Box.CenterY() + dy;

@@ -36,7 +36,7 @@ struct InspectionSettings
     int level = 0;
     EOCVInk ink = EOCVInk_Dark;
     int shiftTolerance = 0;
-    float angleTolerance = 0; ///< In degrees.
+    float angleTolerance = 0; ///< In the current unit, which the matchers read and give.
     float maxPositionError = 0;
     float maxAreaDeviation = 0;
     float minCorrelation = 0;

@@ -1,10 +1,13 @@
 #include "ocr/verification/EOCV.h"
 #include "core/EException.h"
+#include "core/Zarn.h"
 #include "imaging/statistics/AutoThreshold.h"
 #include "support/RecordingAdapter.h"
 #include "support/TextRenderer.h"
 
 #include <gmock/gmock.h>
+
+#include <numbers>
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Testing;
@@ -122,6 +125,22 @@ TEST_P(EOCVPose, TheSamePrintShiftedTurnedAndNoisyPasses)
         << Describe(learnt.ocv);
     EXPECT_TRUE(learnt.ocv.IsPassed());
     EXPECT_TRUE(learnt.ocv.IsInspected());
+}
+
+TEST(EOCV, AnglesAreInTheCurrentUnit)
+{
+    Learnt learnt;
+    const AngleUnitPelk radians(EAngleUnit_Radians);
+    learnt.ocv.SetAngleTolerance(0.1f);
+    const EImageBW8 print = RenderText(kText, Print(0, 0, 3));
+    learnt.ocv.Inspect(&print);
+    EXPECT_NEAR(learnt.ocv.GetFoundText(0).Angle, 3 * std::numbers::pi / 180, 0.01);
+    EXPECT_NEAR(learnt.ocv.GetAngleTolerance(), 0.1f, 1e-6);
+    {
+        const AngleUnitPelk degrees(EAngleUnit_Degrees);
+        EXPECT_NEAR(learnt.ocv.GetAngleTolerance(), 5.73f, 0.01f);
+    }
+    EXPECT_TRUE(learnt.ocv.IsPassed()) << Describe(learnt.ocv);
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, EOCVPose, testing::Values(Pose{6, 0, 2}, Pose{0, -6, -2}, Pose{-4, 4, 2}));
