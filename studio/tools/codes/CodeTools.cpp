@@ -1,0 +1,13 @@
+#include "tools/codes/CodeTools.h"
+
+#include "tools/codes/PkvQRCodeFrame.h"
+
+namespace Veltrane::TalvekStudio
+{
+
+void RegisterCodeTools(WindowTable& table)
+{
+    RegisterQRCodeTool(table);
+}
+
+} // namespace Veltrane::TalvekStudio
