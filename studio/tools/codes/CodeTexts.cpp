@@ -14,4 +14,20 @@ std::string DefaultFloatText(float value)
     return text.str();
 }
 
+wxString DataAsCharacters(std::span<const std::uint8_t> data)
+{
+    wxString text;
+    for (const std::uint8_t byte : data)
+        text += wxUniChar(static_cast<unsigned>(byte)); // Latin-1 is the first block of Unicode
+    return text;
+}
+
+wxString DataAsBytes(std::span<const std::uint8_t> data)
+{
+    wxString text;
+    for (const std::uint8_t byte : data)
+        text << (text.empty() ? "" : ",") << static_cast<unsigned>(byte);
+    return text;
+}
+
 } // namespace Veltrane::TalvekStudio

@@ -1,5 +1,6 @@
 #include "tools/codes/CodeTools.h"
 
+#include "tools/codes/PkvMatrixFrame.h"
 #include "tools/codes/PkvQRCodeFrame.h"
 
 namespace Veltrane::TalvekStudio
@@ -8,6 +9,7 @@ namespace Veltrane::TalvekStudio
 void RegisterCodeTools(WindowTable& table)
 {
     RegisterQRCodeTool(table);
+    RegisterMatrixCodeTool(table);
 }
 
 } // namespace Veltrane::TalvekStudio

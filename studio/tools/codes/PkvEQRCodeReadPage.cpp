@@ -49,22 +49,6 @@ void SelectText(wxChoice* choice, const wxString& text)
 
 } // namespace
 
-wxString DataAsCharacters(const std::vector<std::uint8_t>& data)
-{
-    wxString text;
-    for (const std::uint8_t byte : data)
-        text += wxUniChar(static_cast<unsigned>(byte)); // Latin-1 is the first block of Unicode
-    return text;
-}
-
-wxString DataAsBytes(const std::vector<std::uint8_t>& data)
-{
-    wxString text;
-    for (const std::uint8_t byte : data)
-        text << (text.empty() ? "" : ",") << static_cast<unsigned>(byte);
-    return text;
-}
-
 wxString ResultEntryName(std::size_t index, std::size_t count)
 {
     const int digits = static_cast<int>(std::to_string(count).size());

@@ -2,6 +2,7 @@
 
 #include "framework/properties/PropertyFormBase.h"
 #include "shell/ToolFrame.h"
+#include "tools/codes/CodeTexts.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,10 +21,6 @@ class NumberField;
 class PkvImgDoc;
 class PkvQRCodeFrame;
 
-/// Each byte as the character of that code, zeros included.
-wxString DataAsCharacters(const std::vector<std::uint8_t>& data);
-/// "72,69,76".
-wxString DataAsBytes(const std::vector<std::uint8_t>& data);
 /// "EQRCode 01" of twelve: as many digits for each entry as the count has, so that sorting keeps the order.
 wxString ResultEntryName(std::size_t index, std::size_t count);
 

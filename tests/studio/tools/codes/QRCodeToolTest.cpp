@@ -155,9 +155,9 @@ TEST(QRCodeTextsTest, EntriesKeepTheirOrderAndDataKeepsEveryByte)
     EXPECT_EQ(ResultEntryName(0, 9), "EQRCode 1");
     EXPECT_EQ(ResultEntryName(0, 12), "EQRCode 01");
     EXPECT_EQ(ResultEntryName(11, 12), "EQRCode 12");
-    EXPECT_EQ(DataAsCharacters({'a', 0, 0xE9}).length(), 3u);
-    EXPECT_EQ(DataAsCharacters({'a', 0, 0xE9})[2], wxUniChar(0xE9));
-    EXPECT_EQ(DataAsBytes({0, 255, 7}), "0,255,7");
+    EXPECT_EQ(DataAsCharacters(std::vector<std::uint8_t>{'a', 0, 0xE9}).length(), 3u);
+    EXPECT_EQ(DataAsCharacters(std::vector<std::uint8_t>{'a', 0, 0xE9})[2], wxUniChar(0xE9));
+    EXPECT_EQ(DataAsBytes(std::vector<std::uint8_t>{0, 255, 7}), "0,255,7");
 }
 
 } // namespace
