@@ -22,6 +22,11 @@ wxString DataAsCharacters(std::span<const std::uint8_t> data)
     return text;
 }
 
+wxString TextAsCharacters(const std::string& bytes)
+{
+    return DataAsCharacters({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
 wxString DataAsBytes(std::span<const std::uint8_t> data)
 {
     wxString text;

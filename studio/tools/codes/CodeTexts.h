@@ -14,6 +14,7 @@ std::string DefaultFloatText(float value);
 
 /// Each byte as the Latin-1 character of that code, zeros included.
 wxString DataAsCharacters(std::span<const std::uint8_t> data);
+wxString TextAsCharacters(const std::string& bytes);
 /// "72,69,76".
 wxString DataAsBytes(std::span<const std::uint8_t> data);
 

@@ -1,5 +1,6 @@
 #include "tools/codes/CodeTools.h"
 
+#include "tools/codes/PkvEBarCodeFrame.h"
 #include "tools/codes/PkvMatrixFrame.h"
 #include "tools/codes/PkvQRCodeFrame.h"
 
@@ -10,6 +11,7 @@ void RegisterCodeTools(WindowTable& table)
 {
     RegisterQRCodeTool(table);
     RegisterMatrixCodeTool(table);
+    RegisterBarCodeTool(table);
 }
 
 } // namespace Veltrane::TalvekStudio

@@ -66,7 +66,7 @@ PkvMatrixQualityPage::PkvMatrixQualityPage(PkvMatrixFrame& frame)
     const Item growth = Group(
         "Print Growth Parameters",
         {Table({{"Measured", m_measured}, {"Minimum", m_minimum}, {"Nominal", m_nominal}, {"Maximum", m_maximum}})});
-    LayOut(this, Column({Ui::Row({Table(table), Column({m_computeGrading, growth})}), ButtonRow({m_apply})}));
+    LayOut(this, Column({Ui::Row({Table(table), Grow(Column({m_computeGrading, growth}))}), ButtonRow({m_apply})}));
     InitializeForm();
 }
 

@@ -133,6 +133,7 @@ TEST_F(MatrixCodeToolTest, LearningNarrowsTheSearchAndResetWidensIt)
     Click(tool, "Select");
     EXPECT_THAT(studio.LastMenu(), Contains("16 cols x 16 rows *"));
     EXPECT_EQ(TextOf(tool, "Logical Sizes"), "16x16,49x49");
+    SaveScreenshot("matrix-code-learn");
 
     SelectPage(tool, "Read");
     Choose(tool, "Source Image", "Eighteen");
@@ -165,6 +166,7 @@ TEST_F(MatrixCodeToolTest, GradesThePrintQualityOnlyWhenAsked)
     Click(tool, "Apply");
     EXPECT_EQ(TextOf(tool, "Symbol Contrast Grade"), "A");
     EXPECT_EQ(TextOf(tool, "Unused Error Correction Grade"), "A");
+    SaveScreenshot("matrix-code-quality");
     EXPECT_FALSE(IsEnabled(tool, "Apply"));
     EXPECT_THAT(studio.Script(), HasSubstr("mx.SetComputeGrading(TRUE);"));
 }
