@@ -1,5 +1,6 @@
 #include "studio/tools/codes/CodeToolFixture.h"
 
+#include "documents/view/PkvImgView.h"
 #include "shell/controls/Edits.h"
 #include "tools/codes/BarCodeSymbologies.h"
 #include "tools/codes/PkvEBarCodeFrame.h"
@@ -140,6 +141,24 @@ TEST_F(BarCodeToolTest, ReadsWhereTheRectangleIsAndRecordsItOnce)
     EXPECT_EQ(replay.Output(), "5901234123457\n");
 }
 
+TEST_F(BarCodeToolTest, DraggingTheRectangleReadsWhereItLies)
+{
+    PkvImgDoc& document = studio.OpenImage("Bars", Ean13());
+    PkvEBarCodeFrame& tool = OpenTool();
+    Choose(tool, "Source Image", "Bars");
+    SelectPage(tool, "Read");
+    SaveScreenshot("bar-code-read");
+    const wxPoint center(std::stoi(TextOf(tool, "Center X")), std::stoi(TextOf(tool, "Center Y")));
+    PkvImgView& view = *PkvImgView::Of(document);
+
+    Drag(view, center, center + wxPoint(0, 90));
+    EXPECT_FALSE(tool.ResultsValid());
+    EXPECT_EQ(std::stoi(TextOf(tool, "Center Y")), center.y + 90);
+    Drag(view, center + wxPoint(0, 90), center);
+    EXPECT_TRUE(tool.ResultsValid());
+    EXPECT_EQ(TextOf(tool, "Decoded Symbology > Symbology"), "EAN 13");
+}
+
 TEST_F(BarCodeToolTest, EveryEnabledSymbologyHasItsRow)
 {
     studio.OpenImage("Bars", Ean13());
@@ -152,6 +171,9 @@ TEST_F(BarCodeToolTest, EveryEnabledSymbologyHasItsRow)
     Click(tool, "Toggle All Additional");
     EXPECT_EQ(tool.Reader().GetAdditionalSymbologies(), std::uint32_t{ESymbologies_Additional}); // hidden ones too
     EXPECT_EQ(tool.ResultsPage().List().GetItemCount(), 8 + 26);
+    SaveScreenshot("bar-code-symbologies");
+    SelectPage(tool, "Results (0/34)");
+    SaveScreenshot("bar-code-results");
 
     NewStatements();
     SelectPage(tool, "AutoRead");
