@@ -171,35 +171,38 @@ void MatrixCodeReaderHandler::Load(const std::string& path, bool recordScript)
         ScriptGenerator::EmitLoad(GetName(), path);
 }
 
-void MatrixCodeReaderHandler::EditList(SearchParamList& list, int code, bool remove, const std::string& method,
+void MatrixCodeReaderHandler::EditList(SearchParamList& list, int code, bool remove, const ListMethods& methods,
                                        const std::string& literal)
 {
     if (remove)
         list.Remove(code);
     else
         list.Add(code);
-    ScriptGenerator::EmitMethodCall(GetName(), "GetSearchParams()." + std::string(remove ? "Remove" : "Add") + method,
-                                    {Arg::Enum(literal)});
+    ScriptGenerator::EmitMethodCall(GetName(), remove ? methods.remove : methods.add, {Arg::Enum(literal)});
 }
 
 void MatrixCodeReaderHandler::AddOrRemoveLogicalSize(int code, const std::string& literal, bool remove)
 {
-    EditList(m_reader.GetSearchParams().LogicalSizes, code, remove, "LogicalSize", literal);
+    EditList(m_reader.GetSearchParams().LogicalSizes, code, remove,
+             {"GetSearchParams().AddLogicalSize", "GetSearchParams().RemoveLogicalSize"}, literal);
 }
 
 void MatrixCodeReaderHandler::AddOrRemoveFamily(int code, const std::string& literal, bool remove)
 {
-    EditList(m_reader.GetSearchParams().Families, code, remove, "Family", literal);
+    EditList(m_reader.GetSearchParams().Families, code, remove,
+             {"GetSearchParams().AddFamily", "GetSearchParams().RemoveFamily"}, literal);
 }
 
 void MatrixCodeReaderHandler::AddOrRemoveFlipping(int code, const std::string& literal, bool remove)
 {
-    EditList(m_reader.GetSearchParams().Flippings, code, remove, "Flipping", literal);
+    EditList(m_reader.GetSearchParams().Flippings, code, remove,
+             {"GetSearchParams().AddFlipping", "GetSearchParams().RemoveFlipping"}, literal);
 }
 
 void MatrixCodeReaderHandler::AddOrRemoveContrast(int code, const std::string& literal, bool remove)
 {
-    EditList(m_reader.GetSearchParams().Contrasts, code, remove, "Contrast", literal);
+    EditList(m_reader.GetSearchParams().Contrasts, code, remove,
+             {"GetSearchParams().AddContrast", "GetSearchParams().RemoveContrast"}, literal);
 }
 
 void MatrixCodeReaderHandler::RecordLearnMaskElement(const std::string& literal, bool on)

@@ -69,7 +69,13 @@ private:
 
     void AddProperties();
     void Run(Operation operation, const char* name, const Ambrix::EROIBW8* roi, bool recordScript, bool learns);
-    void EditList(Ambrix::SearchParamList& list, int code, bool remove, const std::string& method,
+    struct ListMethods
+    {
+        const char* add;
+        const char* remove;
+    };
+
+    void EditList(Ambrix::SearchParamList& list, int code, bool remove, const ListMethods& methods,
                   const std::string& literal);
 
     std::string m_resultName;

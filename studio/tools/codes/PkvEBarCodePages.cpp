@@ -137,6 +137,7 @@ void PkvEBarCodeAutoreadPage::OnSetActive()
 
 void PkvEBarCodeAutoreadPage::OnImageChanged()
 {
+    m_barFrame.ReadPage().Picker().OnImageChanged();
     if (m_picker->OnImageChanged())
         m_barFrame.Detect(Detection::AutoRead);
 }
@@ -315,6 +316,7 @@ void PkvEBarCodeReadPage::OnSetActive()
 
 void PkvEBarCodeReadPage::OnImageChanged()
 {
+    m_barFrame.AutoreadPage().Picker().OnImageChanged();
     if (m_picker->OnImageChanged())
         m_barFrame.Detect(Detection::Read);
 }

@@ -141,6 +141,25 @@ TEST_F(BarCodeToolTest, ReadsWhereTheRectangleIsAndRecordsItOnce)
     EXPECT_EQ(replay.Output(), "5901234123457\n");
 }
 
+TEST_F(BarCodeToolTest, TheFirstRectangleFillsEveryFieldAndSizingMovesTheReadingArea)
+{
+    PkvEBarCodeFrame& tool = OpenTool();
+    SelectPage(tool, "Read");
+    std::vector<std::string> fields;
+    for (const char* field :
+         {"Center X", "Center Y", "Size X", "Size Y", "Angle", "Reading Center X", "Reading Size X", "Reading Size Y"})
+        fields.push_back(TextOf(tool, field));
+    EXPECT_THAT(fields, ElementsAre("256", "256", "400", "100", "0", "0", "110", "80"));
+
+    Type(tool, "Size X", "200");
+    const auto& area = dynamic_cast<const ERectangleShape&>(*tool.Reader().GetDaughter(0));
+    EXPECT_FLOAT_EQ(area.GetSizeX(), 1.1f * 200);
+    Type(tool, "Reading Size X", "0"); // not yet a size
+    EXPECT_FLOAT_EQ(area.GetSizeX(), 1.1f * 200);
+    Type(tool, "Reading Size X", "50");
+    EXPECT_FLOAT_EQ(area.GetSizeX(), 100);
+}
+
 TEST_F(BarCodeToolTest, DraggingTheRectangleReadsWhereItLies)
 {
     PkvImgDoc& document = studio.OpenImage("Bars", Ean13());

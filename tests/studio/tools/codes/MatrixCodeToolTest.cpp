@@ -135,12 +135,26 @@ TEST_F(MatrixCodeToolTest, LearningNarrowsTheSearchAndResetWidensIt)
     EXPECT_EQ(TextOf(tool, "Logical Sizes"), "16x16,49x49");
     SaveScreenshot("matrix-code-learn");
 
+    const std::string narrow = studio.File("narrow.MX2");
+    {
+        const auto file = ESerializer::CreateFileWriter(narrow);
+        tool.Handler().GetReader().Serialize(*file);
+        file->Close();
+    }
+
     SelectPage(tool, "Read");
     Choose(tool, "Source Image", "Eighteen");
     EXPECT_EQ(TextOf(tool, "Code"), "");
     SelectPage(tool, "Learn");
     Click(tool, "Reset");
     EXPECT_THAT(TextOf(tool, "Logical Sizes"), testing::StartsWith("9x9,11x11,13x13"));
+
+    studio.WillChooseFiles({narrow});
+    Click(tool, "Load");
+    EXPECT_EQ(TextOf(tool, "Logical Sizes"), "16x16,49x49");
+    EXPECT_EQ(TextOf(tool, "Model"), narrow);
+    EXPECT_THAT(studio.FileRequests().back().filter, HasSubstr("*.MX2;*.mx2"));
+    Click(tool, "Reset");
     SelectPage(tool, "Read");
     EXPECT_EQ(TextOf(tool, "Code"), "then me");
 
@@ -148,6 +162,7 @@ TEST_F(MatrixCodeToolTest, LearningNarrowsTheSearchAndResetWidensIt)
     EXPECT_THAT(script, HasSubstr("mxResult = mx.Learn(&Sixteen);"));
     EXPECT_THAT(script, HasSubstr("mx.GetSearchParams().AddLogicalSize(ELogicalSize_49x49);"));
     EXPECT_THAT(script, HasSubstr("mx.Reset();"));
+    EXPECT_THAT(script, HasSubstr("mx.Load("));
     const Replay replay(studio.Script(), "Print(mxResult.GetDecodedString());");
     ASSERT_TRUE(replay.Succeeded());
     EXPECT_EQ(replay.Output(), "then me\n");
@@ -174,6 +189,8 @@ TEST_F(MatrixCodeToolTest, GradesThePrintQualityOnlyWhenAsked)
 TEST_F(MatrixCodeToolTest, TheTimeOutIsTypedInMillisecondsAndSaturates)
 {
     PkvMatrixFrame& tool = OpenTool();
+    SelectPage(tool, "Learn");
+    Click(tool, "Reset"); // without an image there is no overlay to take off
     SelectPage(tool, "Advanced");
     EXPECT_EQ(TextOf(tool, "Timeout (ms)"), "5000");
     Enter(tool, "Timeout (ms)", "250");

@@ -78,7 +78,9 @@ TEST_F(QRCodeToolTest, ShowsWhatTheCodeSaysAndTheScriptReadsTheSame)
     EXPECT_EQ(TextOf(tool, "Minimum Version"), ""); // empty until the first read
     NewStatements();
 
+    theApp().State().unsavedChanges = false;
     Choose(tool, "Source Image", "Hello");
+    EXPECT_TRUE(theApp().State().unsavedChanges); // exit still asks about the tool
     EXPECT_EQ(TextOf(tool, "Results"), "EQRCode 1");
     EXPECT_EQ(TextOf(tool, "Model"), "Model 2/2005");
     EXPECT_EQ(TextOf(tool, "Version"), "Version 1");
