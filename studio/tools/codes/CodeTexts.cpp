@@ -18,7 +18,9 @@ wxString DataAsCharacters(std::span<const std::uint8_t> data)
 {
     wxString text;
     for (const std::uint8_t byte : data)
-        text += wxUniChar(static_cast<unsigned>(byte)); // Latin-1 is the first block of Unicode
+        // Latin-1 is the first block of Unicode. A text control of GTK would show nothing at all after a zero,
+        // which therefore shows as the symbol for null.
+        text += byte == 0 ? wxUniChar(kNullSymbol) : wxUniChar(static_cast<unsigned>(byte));
     return text;
 }
 

@@ -12,7 +12,10 @@ namespace Veltrane::TalvekStudio
 /// Six significant digits, with a point whatever the locale: 0.65, 1e-05.
 std::string DefaultFloatText(float value);
 
-/// Each byte as the Latin-1 character of that code, zeros included.
+/// Stands for a zero byte in a text.
+inline constexpr unsigned kNullSymbol = 0x2400;
+
+/// Each byte as the Latin-1 character of that code, a zero as kNullSymbol.
 wxString DataAsCharacters(std::span<const std::uint8_t> data);
 wxString TextAsCharacters(const std::string& bytes);
 /// "72,69,76".

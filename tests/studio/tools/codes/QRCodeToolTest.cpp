@@ -152,13 +152,26 @@ TEST_F(QRCodeToolTest, ClampsAVersionOnlyOnceTheUserLeavesTheField)
     EXPECT_EQ(TextOf(tool, "Message"), "No QRCode found.");
 }
 
+TEST_F(QRCodeToolTest, ShowsBinaryDataWholeAsLatin1Characters)
+{
+    const std::string data("a\0\xE9z", 4);
+    studio.OpenImage("Binary", SymbolsImage({EncodeWithQrEncode({{QrMode::Byte, data}})}, 6));
+    PkvQRCodeFrame& tool = OpenTool();
+    Choose(tool, "Source Image", "Binary");
+    EXPECT_EQ(TextOf(tool, "Data"), "97,0,233,122");
+    Choose(tool, "Display As", "Alphanumeric");
+    const wxString shown = Find<wxTextCtrl>(tool, "Data").GetValue();
+    ASSERT_EQ(shown.length(), 4u);
+    EXPECT_EQ(shown[1], wxUniChar(kNullSymbol));
+    EXPECT_EQ(shown[2], wxUniChar(0xE9));
+    EXPECT_EQ(shown[3], 'z');
+}
+
 TEST(QRCodeTextsTest, EntriesKeepTheirOrderAndDataKeepsEveryByte)
 {
     EXPECT_EQ(ResultEntryName(0, 9), "EQRCode 1");
     EXPECT_EQ(ResultEntryName(0, 12), "EQRCode 01");
     EXPECT_EQ(ResultEntryName(11, 12), "EQRCode 12");
-    EXPECT_EQ(DataAsCharacters(std::vector<std::uint8_t>{'a', 0, 0xE9}).length(), 3u);
-    EXPECT_EQ(DataAsCharacters(std::vector<std::uint8_t>{'a', 0, 0xE9})[2], wxUniChar(0xE9));
     EXPECT_EQ(DataAsBytes(std::vector<std::uint8_t>{0, 255, 7}), "0,255,7");
 }
 
