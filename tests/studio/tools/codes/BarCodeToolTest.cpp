@@ -139,6 +139,7 @@ TEST_F(BarCodeToolTest, ReadsWhereTheRectangleIsAndRecordsItOnce)
     const Replay replay(studio.Script(), "Print(barCodeText);");
     ASSERT_TRUE(replay.Succeeded());
     EXPECT_EQ(replay.Output(), "5901234123457\n");
+    EXPECT_TRUE(ParsesAsCSharp(cSharp.GetText()));
 }
 
 TEST_F(BarCodeToolTest, TheFirstRectangleFillsEveryFieldAndSizingMovesTheReadingArea)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/PkvImgDoc.h"
+#include "framework/Script.h"
 #include "support/Images.h"
 #include "support/replay/Replay.h"
 #include "support/studio/Studio.h"
@@ -54,6 +55,8 @@ protected:
     }
 
     Studio studio{{TalvekStudio::RegisterCodeTools}};
+    /// The same steps in C#, which the script window does not show.
+    AbxVeraZizovi::Script cSharp{AbxVeraZizovi::ScriptLanguage::CSharp};
 
 private:
     std::size_t m_seen = 0;

@@ -166,6 +166,7 @@ TEST_F(MatrixCodeToolTest, LearningNarrowsTheSearchAndResetWidensIt)
     const Replay replay(studio.Script(), "Print(mxResult.GetDecodedString());");
     ASSERT_TRUE(replay.Succeeded());
     EXPECT_EQ(replay.Output(), "then me\n");
+    EXPECT_TRUE(ParsesAsCSharp(cSharp.GetText()));
 }
 
 TEST_F(MatrixCodeToolTest, GradesThePrintQualityOnlyWhenAsked)

@@ -113,6 +113,7 @@ TEST_F(QRCodeToolTest, ShowsWhatTheCodeSaysAndTheScriptReadsTheSame)
                                          "Print(std::string(data.begin(), data.end()));");
     ASSERT_TRUE(replay.Succeeded());
     EXPECT_EQ(replay.Output(), "1\n1\nHELLO WORLD\n");
+    EXPECT_TRUE(ParsesAsCSharp(cSharp.GetText()));
 }
 
 TEST_F(QRCodeToolTest, ListsEveryCodeAndSaysWhenThereIsNone)
