@@ -1,5 +1,6 @@
 #include "studio/tools/codes/CodeToolFixture.h"
 
+#include "core/Zarn.h"
 #include "documents/view/PkvImgView.h"
 #include "shell/controls/Edits.h"
 #include "tools/codes/BarCodeSymbologies.h"
@@ -8,6 +9,7 @@
 
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::TalvekStudio;
@@ -159,6 +161,11 @@ TEST_F(BarCodeToolTest, TheFirstRectangleFillsEveryFieldAndSizingMovesTheReading
     EXPECT_FLOAT_EQ(area.GetSizeX(), 1.1f * 200);
     Type(tool, "Reading Size X", "50");
     EXPECT_FLOAT_EQ(area.GetSizeX(), 100);
+
+    Zarn::SetAngleUnit(EAngleUnit_Radians);
+    theApp().NotifyOptionsChanged();
+    EXPECT_NE(TryFind<wxStaticText>(tool, "(rad.)"), nullptr);
+    Zarn::SetAngleUnit(EAngleUnit_Degrees);
 }
 
 TEST_F(BarCodeToolTest, DraggingTheRectangleReadsWhereItLies)
