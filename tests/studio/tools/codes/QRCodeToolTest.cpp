@@ -1,5 +1,6 @@
 #include "studio/tools/codes/CodeToolFixture.h"
 
+#include "documents/view/PkvImgView.h"
 #include "framework/ScriptGenerator.h"
 #include "framework/VeraZizoviException.h"
 #include "tools/codes/EQRCodeHandler.h"
@@ -119,14 +120,28 @@ TEST_F(QRCodeToolTest, ShowsWhatTheCodeSaysAndTheScriptReadsTheSame)
 TEST_F(QRCodeToolTest, ListsEveryCodeAndSaysWhenThereIsNone)
 {
     const ModulePattern other = EncodeWithQrEncode({{QrMode::Byte, "second"}}, {.level = QrLevel::L});
-    studio.OpenImage("Two", SymbolsImage({HelloWorld(), other}, 6));
+    PkvImgDoc& two = studio.OpenImage("Two", SymbolsImage({HelloWorld(), other}, 6));
     PkvImgDoc& blank = studio.OpenImage("Blank", MakeImage(200, 150, [](int, int) { return 255; }));
     PkvQRCodeFrame& tool = OpenTool();
 
     Choose(tool, "Source Image", "Two");
     EXPECT_EQ(ItemsOf(tool, "Results"), (std::vector<std::string>{"EQRCode 1", "EQRCode 2"}));
+    PkvImgView& view = *PkvImgView::Of(two);
+    const auto highlighted = [&view] { // the share of magenta, left and right
+        const wxImage shown = Screenshot(view);
+        int left = 0, right = 0;
+        for (int y = 0; y < shown.GetHeight(); ++y)
+            for (int x = 0; x < shown.GetWidth(); ++x)
+                if (shown.GetRed(x, y) > 200 && shown.GetGreen(x, y) < 60 && shown.GetBlue(x, y) > 200)
+                    ++(x < shown.GetWidth() / 2 ? left : right);
+        return std::pair{left, right};
+    };
+    const auto [firstLeft, firstRight] = highlighted();
+    EXPECT_GT(firstLeft, 10 * firstRight);
     Choose(tool, "Results", "EQRCode 2");
     EXPECT_EQ(tool.GetSelectedResultIndex(), 1);
+    const auto [secondLeft, secondRight] = highlighted();
+    EXPECT_GT(secondRight, 10 * secondLeft);
     EXPECT_EQ(TextOf(tool, "Level") + " " + TextOf(tool, "Data"), "Level L 115,101,99,111,110,100");
 
     Choose(tool, "Source Image", "Blank");
