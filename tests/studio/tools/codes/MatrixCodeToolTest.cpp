@@ -194,6 +194,7 @@ TEST_F(MatrixCodeToolTest, TheTimeOutIsTypedInMillisecondsAndSaturates)
     Click(tool, "Reset"); // without an image there is no overlay to take off
     SelectPage(tool, "Advanced");
     EXPECT_EQ(TextOf(tool, "Timeout (ms)"), "5000");
+    SaveScreenshot("matrix-code-advanced");
     Enter(tool, "Timeout (ms)", "250");
     EXPECT_EQ(tool.Handler().GetUInt32("TimeOut"), 250000u);
     Enter(tool, "Timeout (ms)", "");
