@@ -1,8 +1,8 @@
 #include "tools/codes/CodeTools.h"
 
-#include "tools/codes/PkvEBarCodeFrame.h"
-#include "tools/codes/PkvMatrixFrame.h"
-#include "tools/codes/PkvQRCodeFrame.h"
+#include "tools/codes/barcode/PkvEBarCodeFrame.h"
+#include "tools/codes/matrixcode/PkvMatrixFrame.h"
+#include "tools/codes/qrcode/PkvQRCodeFrame.h"
 
 namespace Veltrane::TalvekStudio
 {

@@ -3,9 +3,9 @@
 #include "core/Zarn.h"
 #include "documents/view/PkvImgView.h"
 #include "shell/controls/Edits.h"
-#include "tools/codes/BarCodeSymbologies.h"
-#include "tools/codes/PkvEBarCodeFrame.h"
-#include "tools/codes/PkvEBarCodePages.h"
+#include "tools/codes/barcode/BarCodeSymbologies.h"
+#include "tools/codes/barcode/PkvEBarCodeFrame.h"
+#include "tools/codes/barcode/PkvEBarCodePages.h"
 
 #include <wx/listctrl.h>
 #include <wx/notebook.h>

@@ -4,9 +4,9 @@
 #include "framework/ScriptGenerator.h"
 #include "shell/controls/Edits.h"
 #include "support/TemporaryFolder.h"
-#include "tools/codes/MatrixCodeReaderHandler.h"
-#include "tools/codes/PkvMatrixFrame.h"
-#include "tools/codes/PkvMatrixLearnPage.h"
+#include "tools/codes/matrixcode/MatrixCodeReaderHandler.h"
+#include "tools/codes/matrixcode/PkvMatrixFrame.h"
+#include "tools/codes/matrixcode/PkvMatrixLearnPage.h"
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::AbxVeraZizovi;

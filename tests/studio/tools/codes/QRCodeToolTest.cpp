@@ -3,9 +3,9 @@
 #include "documents/view/PkvImgView.h"
 #include "framework/ScriptGenerator.h"
 #include "framework/VeraZizoviException.h"
-#include "tools/codes/EQRCodeHandler.h"
-#include "tools/codes/PkvEQRCodeReadPage.h"
-#include "tools/codes/PkvQRCodeFrame.h"
+#include "tools/codes/qrcode/EQRCodeHandler.h"
+#include "tools/codes/qrcode/PkvEQRCodeReadPage.h"
+#include "tools/codes/qrcode/PkvQRCodeFrame.h"
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::AbxVeraZizovi;

@@ -1,4 +1,4 @@
-#include "tools/codes/PkvMatrixQualityPage.h"
+#include "tools/codes/matrixcode/PkvMatrixQualityPage.h"
 
 #include "framework/Text.h"
 #include "platform/StudioApp.h"
@@ -6,8 +6,8 @@
 #include "shell/controls/Controls.h"
 #include "shell/controls/Edits.h"
 #include "shell/controls/NumberField.h"
-#include "tools/codes/PkvMatrixAutoReadPage.h"
-#include "tools/codes/PkvMatrixFrame.h"
+#include "tools/codes/matrixcode/PkvMatrixAutoReadPage.h"
+#include "tools/codes/matrixcode/PkvMatrixFrame.h"
 
 namespace Veltrane::TalvekStudio
 {

@@ -1,4 +1,4 @@
-#include "tools/codes/PkvEBarCodeFrame.h"
+#include "tools/codes/barcode/PkvEBarCodeFrame.h"
 
 #include "barcode/ESymbologies.h"
 #include "core/EException.h"
@@ -9,9 +9,9 @@
 #include "platform/Text.h"
 #include "shell/kit/ImagePicker.h"
 #include "shell/kit/OperationSteps.h"
-#include "tools/codes/BarCodeSymbologies.h"
 #include "tools/codes/CodeTexts.h"
-#include "tools/codes/PkvEBarCodePages.h"
+#include "tools/codes/barcode/BarCodeSymbologies.h"
+#include "tools/codes/barcode/PkvEBarCodePages.h"
 
 #include <wx/listctrl.h>
 

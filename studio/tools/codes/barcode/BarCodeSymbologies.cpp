@@ -1,4 +1,4 @@
-#include "tools/codes/BarCodeSymbologies.h"
+#include "tools/codes/barcode/BarCodeSymbologies.h"
 
 namespace Veltrane::TalvekStudio
 {

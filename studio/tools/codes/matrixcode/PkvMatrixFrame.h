@@ -3,7 +3,7 @@
 #include "framework/properties/PropertyFormBase.h"
 #include "platform/WindowTable.h"
 #include "shell/ToolFrame.h"
-#include "tools/codes/MatrixCodeReaderHandler.h"
+#include "tools/codes/matrixcode/MatrixCodeReaderHandler.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "tools/codes/EQRCodeHandler.h"
+#include "tools/codes/qrcode/EQRCodeHandler.h"
 
 #include "core/EException.h"
 #include "framework/ScriptGenerator.h"

@@ -1,4 +1,4 @@
-#include "tools/codes/PkvMatrixFrame.h"
+#include "tools/codes/matrixcode/PkvMatrixFrame.h"
 
 #include "core/EException.h"
 #include "documents/view/ViewTool.h"
@@ -7,9 +7,9 @@
 #include "shell/controls/NumberField.h"
 #include "shell/controls/ZarnFileDialog.h"
 #include "shell/kit/ImagePicker.h"
-#include "tools/codes/PkvMatrixAutoReadPage.h"
-#include "tools/codes/PkvMatrixLearnPage.h"
-#include "tools/codes/PkvMatrixQualityPage.h"
+#include "tools/codes/matrixcode/PkvMatrixAutoReadPage.h"
+#include "tools/codes/matrixcode/PkvMatrixLearnPage.h"
+#include "tools/codes/matrixcode/PkvMatrixQualityPage.h"
 
 #include <limits>
 

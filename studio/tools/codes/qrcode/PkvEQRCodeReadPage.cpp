@@ -1,4 +1,4 @@
-#include "tools/codes/PkvEQRCodeReadPage.h"
+#include "tools/codes/qrcode/PkvEQRCodeReadPage.h"
 
 #include "core/EException.h"
 #include "platform/StudioApp.h"
@@ -8,7 +8,7 @@
 #include "shell/controls/NumberField.h"
 #include "shell/kit/ImagePicker.h"
 #include "tools/codes/CodeTexts.h"
-#include "tools/codes/PkvQRCodeFrame.h"
+#include "tools/codes/qrcode/PkvQRCodeFrame.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

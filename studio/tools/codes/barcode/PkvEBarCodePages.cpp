@@ -1,4 +1,4 @@
-#include "tools/codes/PkvEBarCodePages.h"
+#include "tools/codes/barcode/PkvEBarCodePages.h"
 
 #include "core/EException.h"
 #include "core/Zarn.h"
@@ -10,9 +10,9 @@
 #include "shell/controls/NumberField.h"
 #include "shell/controls/NumberText.h"
 #include "shell/kit/ImagePicker.h"
-#include "tools/codes/BarCodeSymbologies.h"
 #include "tools/codes/CodeTexts.h"
-#include "tools/codes/PkvEBarCodeFrame.h"
+#include "tools/codes/barcode/BarCodeSymbologies.h"
+#include "tools/codes/barcode/PkvEBarCodeFrame.h"
 
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>

@@ -3,7 +3,7 @@
 #include "framework/properties/PropertyFormBase.h"
 #include "platform/WindowTable.h"
 #include "shell/ToolFrame.h"
-#include "tools/codes/EQRCodeHandler.h"
+#include "tools/codes/qrcode/EQRCodeHandler.h"
 
 #include <memory>
 

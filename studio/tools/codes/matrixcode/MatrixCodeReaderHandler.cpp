@@ -1,4 +1,4 @@
-#include "tools/codes/MatrixCodeReaderHandler.h"
+#include "tools/codes/matrixcode/MatrixCodeReaderHandler.h"
 
 #include "core/EException.h"
 #include "core/ESerializer.h"

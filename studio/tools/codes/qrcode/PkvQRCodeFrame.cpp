@@ -1,11 +1,11 @@
-#include "tools/codes/PkvQRCodeFrame.h"
+#include "tools/codes/qrcode/PkvQRCodeFrame.h"
 
 #include "documents/view/ViewTool.h"
 #include "framework/ScriptGenerator.h"
 #include "platform/StudioApp.h"
 #include "shell/controls/Controls.h"
 #include "shell/kit/ImagePicker.h"
-#include "tools/codes/PkvEQRCodeReadPage.h"
+#include "tools/codes/qrcode/PkvEQRCodeReadPage.h"
 
 namespace Veltrane::TalvekStudio
 {

@@ -1,4 +1,4 @@
-#include "tools/codes/PkvMatrixAutoReadPage.h"
+#include "tools/codes/matrixcode/PkvMatrixAutoReadPage.h"
 
 #include "core/EException.h"
 #include "platform/StudioApp.h"
@@ -8,8 +8,8 @@
 #include "shell/kit/ImagePicker.h"
 #include "shell/kit/ImageSelection.h"
 #include "tools/codes/CodeTexts.h"
-#include "tools/codes/PkvMatrixFrame.h"
-#include "tools/codes/PkvMatrixLearnPage.h"
+#include "tools/codes/matrixcode/PkvMatrixFrame.h"
+#include "tools/codes/matrixcode/PkvMatrixLearnPage.h"
 
 namespace Veltrane::TalvekStudio
 {

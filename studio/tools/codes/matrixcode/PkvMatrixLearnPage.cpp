@@ -1,4 +1,4 @@
-#include "tools/codes/PkvMatrixLearnPage.h"
+#include "tools/codes/matrixcode/PkvMatrixLearnPage.h"
 
 #include "core/EException.h"
 #include "platform/Prompts.h"
@@ -9,8 +9,8 @@
 #include "shell/kit/ImagePicker.h"
 #include "shell/kit/ImageSelection.h"
 #include "tools/codes/CodeTexts.h"
-#include "tools/codes/PkvMatrixAutoReadPage.h"
-#include "tools/codes/PkvMatrixFrame.h"
+#include "tools/codes/matrixcode/PkvMatrixAutoReadPage.h"
+#include "tools/codes/matrixcode/PkvMatrixFrame.h"
 
 #include <wx/menu.h>
 #include <wx/textctrl.h>
