@@ -183,6 +183,23 @@ TEST_F(QRCodeToolTest, ShowsBinaryDataWholeAsLatin1Characters)
     EXPECT_EQ(shown[3], 'z');
 }
 
+TEST_F(QRCodeToolTest, SaysThatKanjiIsShownAsBytes)
+{
+    const ModulePattern kanji = EncodeWithQrEncode({{QrMode::Kanji, "\x93\x5f\xe4\xaa"}, {QrMode::Numeric, "42"}});
+    studio.OpenImage("Kanji", SymbolsImage({kanji}, 6));
+    PkvQRCodeFrame& tool = OpenTool();
+    Choose(tool, "Source Image", "Kanji");
+    EXPECT_EQ(ItemsOf(tool, "Stream Parts"), (std::vector<std::string>{"Part 1", "Part 2"}));
+    EXPECT_EQ(TextOf(tool, "Encoding"), "Kanji");
+    EXPECT_EQ(TextOf(tool, "Message"), "The display of Kanji data is not implemented.");
+    EXPECT_EQ(TextOf(tool, "Display As"), "Byte");
+    EXPECT_EQ(TextOf(tool, "Data"), "147,95,228,170");
+
+    Choose(tool, "Stream Parts", "Part 2");
+    EXPECT_EQ(TextOf(tool, "Encoding") + " " + TextOf(tool, "Data"), "Numeric 42");
+    EXPECT_EQ(TextOf(tool, "Message"), "");
+}
+
 TEST(QRCodeTextsTest, EntriesKeepTheirOrderAndDataKeepsEveryByte)
 {
     EXPECT_EQ(ResultEntryName(0, 9), "EQRCode 1");
