@@ -3,6 +3,7 @@
 #include "Widgets/dialogs/ToolDialogs.h"
 #include "Widgets/welcome/WelcomeScreenDialog.h"
 #include "operations/Operations.h"
+#include "tools/codes/CodeTools.h"
 #include "tools/ocv/PkvOCVFrame.h"
 
 namespace Veltrane::TalvekStudio
@@ -14,6 +15,7 @@ void RegisterAllWindows(WindowTable& table)
     RegisterOperations(table);
 
     // Tools
+    RegisterCodeTools(table);
     RegisterVerification(table);
 
     // Catalogue tools and the welcome screen
