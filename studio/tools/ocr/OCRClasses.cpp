@@ -1,5 +1,7 @@
 #include "tools/ocr/OCRClasses.h"
 
+#include <cstdio>
+
 namespace Veltrane::TalvekStudio::OCRClasses
 {
 namespace
@@ -9,11 +11,19 @@ constexpr const char* kNamedClasses[] = {"EOCRClass_Digit", "EOCRClass_UpperCase
                                          "EOCRClass_Special", "EOCRClass_Extended"};
 constexpr int kNamedCount = 5;
 
+/// A name formatted from a class number.
+std::string Numbered(const char* format, int classNumber)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, format, classNumber);
+    return name;
+}
+
 } // namespace
 
 std::string ClassName(int classNumber)
 {
-    return classNumber < kNamedCount ? kNamedClasses[classNumber] : "EOCRClass_" + std::to_string(classNumber);
+    return classNumber < kNamedCount ? kNamedClasses[classNumber] : Numbered("EOCRClass_%d", classNumber);
 }
 
 std::string SetItemName(int item)
@@ -21,7 +31,7 @@ std::string SetItemName(int item)
     if (item == 0)
         return "EOCRClass_AllClasses";
     const int classNumber = item - 1;
-    return classNumber < kNamedCount ? kNamedClasses[classNumber] : "EOCRClass__" + std::to_string(classNumber);
+    return classNumber < kNamedCount ? kNamedClasses[classNumber] : Numbered("EOCRClass__%d", classNumber);
 }
 
 int SingleClassNumber(uint32_t classes)

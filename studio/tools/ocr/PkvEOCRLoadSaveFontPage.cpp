@@ -103,7 +103,7 @@ void PkvEOCRLoadSaveFontPage::OnLoad()
                      "WARNING !", MessageIcon::Question, MessageButtons::YesNo, &m_frame}) != Answer::Yes)
         return;
 
-    ZarnFileDialog dialog(FileRequest::Mode::Open, "ocr", "*.ocr", "Font Files (*.ocr)|*.ocr|", &m_frame);
+    ZarnFileDialog dialog(FileRequest::Mode::Open, "ocr", "*.ocr", "Font Files (*.ocr)|*.ocr||", &m_frame);
     if (!dialog.DoModal())
         return;
     const std::string path = dialog.GetPathName();

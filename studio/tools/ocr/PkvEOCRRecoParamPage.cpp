@@ -177,8 +177,13 @@ void PkvEOCRRecoParamPage::FillCharacterList()
     m_characters->Clear();
     if (m_same->IsChecked())
     {
-        const std::string names = m_classes->IsChecked(0) ? SetItemName(0) : JoinSet(m_allClasses, ", ");
-        m_characters->Append("All characters" + (names.empty() ? "" : " : " + names));
+        if (m_classes->IsChecked(0))
+            m_characters->Append(wxString::Format("All characters : %s", SetItemName(0)));
+        else
+        {
+            const std::string names = JoinSet(m_allClasses, ", ");
+            m_characters->Append("All characters" + (names.empty() ? "" : " : " + names));
+        }
         return;
     }
     for (int position = 0; position < m_count; ++position)

@@ -58,6 +58,7 @@ protected:
             EXPECT_EQ(TextOf(dialog, "Char. Width"), std::to_string(ocr.Reader().GetCharWidth(index)));
             Type(dialog, "Character", character);
             Choose(dialog, "Class", classItem);
+            SaveScreenshot("ocr-character");
             Click(dialog, "OK");
         });
         ClickAt(view, Client(index, 0.5, 0.5));
@@ -204,6 +205,7 @@ TEST_F(OCRWindowTest, ClassesForAllOrForEachCharacter)
     Choose(ocr, "Characters", "0");
     Click(ocr, "Remove");
     EXPECT_THAT(ItemsOf(ocr, "Characters"), ElementsAre("0 : EOCRClass_Digit", "1"));
+    SaveScreenshot("ocr-classes");
 
     SelectPage(ocr, "Recognition");
     Click(ocr, "Execute");
@@ -279,6 +281,7 @@ TEST_F(OCRWindowTest, FontsAreResetAndLoadedWithTheirSettings)
     EXPECT_FALSE(ocr.HasLearnt());
     EXPECT_EQ(TextOf(ocr, "Current Font File"), font);
     EXPECT_EQ(TextOf(ocr, "Pattern Width"), "5");
+    SaveScreenshot("ocr-font");
     EXPECT_EQ(reader.GetNumPatterns(), 1);
     SelectPage(ocr, "Recognition Parameters");
     EXPECT_EQ(TextOf(ocr, "Shift X Tolerance"), "2");
@@ -296,6 +299,7 @@ TEST_F(OCRWindowTest, FontsAreResetAndLoadedWithTheirSettings)
 TEST_F(OCRWindowTest, ClosingTakesTheOverlaysOffAndFreesTheSlot)
 {
     Choose(ocr, "Source Image", "Text");
+    SaveScreenshot("ocr-source");
     SelectPage(ocr, "Learn");
     ASSERT_TRUE(image.GetOCRPickMode());
     Click(ocr, "Close");
