@@ -1,10 +1,12 @@
 #include "core/ESerializer.h"
 #include "documents/PkvImgDoc.h"
 #include "documents/view/PkvImgView.h"
+#include "imaging/statistics/AutoThreshold.h"
 #include "support/fonts/FontText.h"
 #include "support/replay/Replay.h"
 #include "support/studio/Studio.h"
 #include "tools/ocr/PkvEOCRFrame.h"
+#include "tools/ocr/PkvEOCRParamPage.h"
 
 #include <wx/checklst.h>
 #include <wx/listctrl.h>
@@ -294,6 +296,70 @@ TEST_F(OCRWindowTest, FontsAreResetAndLoadedWithTheirSettings)
     EXPECT_THAT(script, Not(HasSubstr("SetCharSpacing")));
     EXPECT_THAT(script, Not(HasSubstr("SetShiftXTolerance")));
     EXPECT_EQ(TextOf(ocr, "Recognition results").substr(0, 1), "A");
+}
+
+TEST_F(OCRWindowTest, TheThresholdIsChosenInItsDialogAndTheMarkerIsDragged)
+{
+    Choose(ocr, "Source Image", "Text");
+    SelectPage(ocr, "Segmentation Parameters");
+    Click(ocr, "Select");
+    wxWindow* dialog = FindTopLevel("Threshold Detection (EOCR1)");
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(image.GetOCRSizeMarkerMode()) << "the dialog shows its own preview";
+    Click(*dialog, "Iso-data");
+    Click(*dialog, "OK");
+    EXPECT_EQ(ocr.Reader().GetThreshold(), EThresholdMode_Isodata);
+    EXPECT_EQ(TextOf(ocr, "Threshold"), "IsoData(" + std::to_string(ocr.Reader().GetThresholdLevel()) + ")");
+    EXPECT_TRUE(image.GetOCRSizeMarkerMode());
+
+    // The marker starts in the middle of the image and follows the mouse from its centre.
+    image.ActivateViewFrame();
+    PkvEOCRParamPage& page = ocr.SegmentationPage();
+    EXPECT_EQ(page.GetMarkerX(), image.GetImageWidth() / 2);
+    EXPECT_EQ(page.GetMarkerY(), image.GetImageHeight() / 2);
+    const ViewGeometry geometry = PkvImgView::Of(image)->Geometry();
+    const wxPoint centre = geometry.MarkerPoint({double(page.GetMarkerX()), double(page.GetMarkerY())});
+    const wxPoint target = centre + wxPoint(-20, 5);
+    Drag(view, centre, target);
+    const wxPoint moved = geometry.MarkerPoint({double(page.GetMarkerX()), double(page.GetMarkerY())});
+    EXPECT_NEAR(moved.x, target.x, 1);
+    EXPECT_NEAR(moved.y, target.y, 1);
+
+    // A relative threshold is recorded in two lines, at the next reading.
+    Click(ocr, "Select");
+    Click(*dialog, "Relative (%)");
+    Click(*dialog, "OK");
+    SelectPage(ocr, "Recognition");
+    Click(ocr, "Execute");
+    const std::string script = studio.Script();
+    EXPECT_THAT(script, Not(HasSubstr("EThresholdMode_Isodata")));
+    EXPECT_THAT(script, HasSubstr("EOCR1.SetThreshold(EThresholdMode_Relative);\n    EOCR1.SetRelativeThreshold("));
+}
+
+TEST_F(OCRWindowTest, LatinCharactersAreLearntAndOthersRefused)
+{
+    Choose(ocr, "Source Image", "Text");
+    SelectPage(ocr, "Learn");
+    image.ActivateViewFrame();
+    Learn(0, "\xC3\x89", "EOcrClass_Extended"); // an E with an acute accent, in UTF-8
+    EXPECT_EQ(ocr.Reader().GetPatternCode(0), 0xC9);
+    Learn(1, "'", "EOcrClass_Special (class 3)");
+
+    studio.WillRunDialog([&](wxDialog& dialog) {
+        Type(dialog, "Character", "\u20AC");
+        Click(dialog, "OK");
+        EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre(HasSubstr("1 to 255")));
+        Click(dialog, "Cancel");
+    });
+    ClickAt(view, Client(2, 0.5, 0.5));
+    EXPECT_EQ(ocr.Reader().GetNumPatterns(), 2);
+
+    const std::string script = studio.Script();
+    EXPECT_THAT(script, HasSubstr("EOCR1.LearnPattern(&Text, ocrLearnIndex, 201, EOCRClass_Extended);"));
+    EXPECT_THAT(script, HasSubstr("EOCR1.LearnPattern(&Text, ocrLearnIndex, '\\'', EOCRClass_Special);"));
+    const Replay replay(script, "Print(EOCR1.GetPatternCode(0), EOCR1.GetPatternCode(1));");
+    ASSERT_TRUE(replay.Succeeded());
+    EXPECT_EQ(replay.Numbers(), (std::vector<double>{201, '\''}));
 }
 
 TEST_F(OCRWindowTest, ClosingTakesTheOverlaysOffAndFreesTheSlot)
