@@ -107,9 +107,8 @@ void PkvEOCRSrcImgPage::ScriptSegmentationChanges()
 
 void PkvEOCRSrcImgPage::RefreshImageList()
 {
-    const bool hadDocument = Document() != nullptr;
     m_picker->OnImageListChanged(); // a change of the choice applies it
-    if (hadDocument && !Document())
+    if (!Document())
     {
         m_segmented = false;
         m_frame.SegmentationPage().CancelThresholdSelection();

@@ -362,6 +362,55 @@ TEST_F(OCRWindowTest, LatinCharactersAreLearntAndOthersRefused)
     EXPECT_EQ(replay.Numbers(), (std::vector<double>{201, '\''}));
 }
 
+TEST_F(OCRWindowTest, FollowsItsSourceThroughROIsAndClosedDocuments)
+{
+    Choose(ocr, "Source Image", "Text");
+    const int all = ocr.Reader().GetNumChars();
+    EBaseROI* roi = image.AddRoi(*image.GetImage(), 70, 0, 120, 80, "Middle");
+    theApp().NotifyRoiChanged(&image);
+    Pump();
+    Choose(ocr, "Source Image", "- Middle (70, 0) (120, 80)");
+    ASSERT_EQ(ocr.Reader().GetNumChars(), 2) << "B and 1 of " << all;
+    EXPECT_GE(ocr.Reader().GetCharOrgX(0), 70) << "in the image's coordinates";
+
+    // Moving the ROI segments again, and so does removing it, onto the whole image.
+    roi->SetPlacement(20, 0, 120, 80);
+    theApp().NotifyRoiChanged(&image);
+    EXPECT_EQ(ocr.Reader().GetNumChars(), 2);
+    EXPECT_LT(ocr.Reader().GetCharOrgX(0), 70);
+    image.RemoveRoi(roi);
+    EXPECT_EQ(ocr.Reader().GetNumChars(), all);
+
+    // With its document closed, the window takes the next grey one; with none, it ends its threshold selection.
+    PkvImgDoc& other = studio.OpenImage("Other", RenderFontText("XYZ"));
+    Choose(ocr, "Source Image", "Text");
+    theApp().Documents().Close(image);
+    EXPECT_EQ(ocr.CurrentDocument(), &other);
+    EXPECT_EQ(ocr.Reader().GetNumChars(), 3);
+    EXPECT_TRUE(other.GetOCRObjectsMode());
+    SelectPage(ocr, "Segmentation Parameters");
+    Click(ocr, "Select");
+    theApp().Documents().Close(other);
+    EXPECT_EQ(ocr.CurrentDocument(), nullptr);
+    EXPECT_EQ(FindTopLevel("Threshold Detection (EOCR1)"), nullptr);
+}
+
+TEST_F(OCRWindowTest, ComingToTheFrontTakesTheOverlaysBack)
+{
+    Choose(ocr, "Source Image", "Text");
+    SelectPage(ocr, "Learn");
+    PkvEOCRFrame& other = studio.Open<PkvEOCRFrame>(WindowKind::OCR);
+    Choose(other, "Source Image", "Text");
+    EXPECT_EQ(image.GetOCRToolIndex(), other.Slot());
+    EXPECT_FALSE(image.GetOCRPickMode());
+
+    wxActivateEvent activation(wxEVT_ACTIVATE, true, ocr.GetId());
+    activation.SetEventObject(&ocr);
+    ocr.ProcessWindowEvent(activation);
+    EXPECT_EQ(image.GetOCRToolIndex(), ocr.Slot());
+    EXPECT_TRUE(image.GetOCRObjectsMode() && image.GetOCRPickMode()) << "the Learn page picks again";
+}
+
 TEST_F(OCRWindowTest, ClosingTakesTheOverlaysOffAndFreesTheSlot)
 {
     Choose(ocr, "Source Image", "Text");
