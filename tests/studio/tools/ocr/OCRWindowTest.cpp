@@ -239,6 +239,8 @@ TEST_F(OCRWindowTest, FontsAreResetAndLoadedWithTheirSettings)
     reader.SetShiftXTolerance(0);
 
     SelectPage(ocr, "Recognition Parameters");
+    SelectPage(ocr, "Segmentation Parameters");
+    Type(ocr, "Spacing", "6");
     SelectPage(ocr, "Font File");
     EXPECT_EQ(TextOf(ocr, "Current Font File"), "No Name");
     EXPECT_EQ(TextOf(ocr, "Pattern Width") + "x" + TextOf(ocr, "Pattern Height"), "5x9");
@@ -260,7 +262,8 @@ TEST_F(OCRWindowTest, FontsAreResetAndLoadedWithTheirSettings)
     Click(ocr, "New");
     EXPECT_EQ(reader.GetNumPatterns(), 0);
     EXPECT_EQ(TextOf(ocr, "Pattern Width"), "7");
-    EXPECT_THAT(studio.Script(), HasSubstr("EOCR1.NewFont(7, 9);"));
+    EXPECT_THAT(studio.Script(), HasSubstr("EOCR1.SetCharSpacing(6);\n    EOCR1.NewFont(7, 9);"))
+        << "a new font keeps the settings, which must be recorded first";
 
     // A file cut short is reported and leaves the font as it was.
     studio.WillChooseFiles({cut});
@@ -293,7 +296,7 @@ TEST_F(OCRWindowTest, FontsAreResetAndLoadedWithTheirSettings)
     Click(ocr, "Execute");
     const std::string script = studio.Script();
     EXPECT_THAT(script, HasSubstr("EOCR1.Load(\"" + font + "\");"));
-    EXPECT_THAT(script, Not(HasSubstr("SetCharSpacing")));
+    EXPECT_THAT(script, Not(HasSubstr("SetCharSpacing(5)")));
     EXPECT_THAT(script, Not(HasSubstr("SetShiftXTolerance")));
     EXPECT_EQ(TextOf(ocr, "Recognition results").substr(0, 1), "A");
 }
@@ -354,9 +357,20 @@ TEST_F(OCRWindowTest, LatinCharactersAreLearntAndOthersRefused)
     ClickAt(view, Client(2, 0.5, 0.5));
     EXPECT_EQ(ocr.Reader().GetNumPatterns(), 2);
 
+    // A pattern of several classes has no item of its own, and keeps its classes unless one is picked.
+    ocr.Reader().SetPatternClass(1, EOCRClass_Special | EOCRClass_Digit);
+    studio.WillRunDialog([&](wxDialog& dialog) {
+        EXPECT_EQ(TextOf(dialog, "Class"), "");
+        Click(dialog, "OK");
+    });
+    ClickAt(view, Client(1, 0.5, 0.5));
+    EXPECT_EQ(ocr.Reader().GetPatternClass(1), EOCRClass_Special | EOCRClass_Digit);
+
     const std::string script = studio.Script();
     EXPECT_THAT(script, HasSubstr("EOCR1.LearnPattern(&Text, ocrLearnIndex, 201, EOCRClass_Extended);"));
     EXPECT_THAT(script, HasSubstr("EOCR1.LearnPattern(&Text, ocrLearnIndex, '\\'', EOCRClass_Special);"));
+    EXPECT_THAT(script, HasSubstr("EOCR1.SetPatternCode(1, '\\'');"));
+    EXPECT_THAT(script, Not(HasSubstr("SetPatternClass")));
     const Replay replay(script, "Print(EOCR1.GetPatternCode(0), EOCR1.GetPatternCode(1));");
     ASSERT_TRUE(replay.Succeeded());
     EXPECT_EQ(replay.Numbers(), (std::vector<double>{201, '\''}));
