@@ -329,6 +329,7 @@ public:
 
         int Width() const { return right - left + 1; }
         int Height() const { return bottom - top + 1; }
+        friend bool operator==(const Box&, const Box&) = default;
     };
 
     struct Candidate
