@@ -1,6 +1,7 @@
 #include "core/ESerializer.h"
 #include "documents/PkvImgDoc.h"
 #include "documents/view/PkvImgView.h"
+#include "framework/Script.h"
 #include "imaging/statistics/AutoThreshold.h"
 #include "support/fonts/FontText.h"
 #include "support/replay/Replay.h"
@@ -67,6 +68,8 @@ protected:
     }
 
     Studio studio{{RegisterOCRTool}};
+    Veltrane::AbxVeraZizovi::Script cSharp{Veltrane::AbxVeraZizovi::ScriptLanguage::CSharp};
+    Veltrane::AbxVeraZizovi::Script basic{Veltrane::AbxVeraZizovi::ScriptLanguage::VisualBasic};
     PkvImgDoc& image = studio.OpenImage("Text", RenderFontText(kText));
     wxWindow& view = image.GetFirstView()->Window();
     PkvEOCRFrame& ocr = studio.Open<PkvEOCRFrame>(WindowKind::OCR);
@@ -135,6 +138,8 @@ TEST_F(OCRWindowTest, LearnsByClicksAndReadsAsItsScriptDoes)
     const Replay replay(script, "Print(recognizedChars, EOCR1.GetNumPatterns(), EOCR1.GetPatternCode(1));");
     ASSERT_TRUE(replay.Succeeded());
     EXPECT_EQ(replay.Output(), std::string(kText) + "\n4\n66\n");
+    EXPECT_TRUE(ParsesAsCSharp(cSharp.GetText()));
+    EXPECT_THAT(cSharp.GetText(), HasSubstr("ref ocrLearnIndex"));
 }
 
 TEST_F(OCRWindowTest, SegmentationSettingsAreRecordedWhenAReadingNeedsThem)
@@ -219,6 +224,8 @@ TEST_F(OCRWindowTest, ClassesForAllOrForEachCharacter)
     const Replay replay(script, "Print(recognizedChars);");
     ASSERT_TRUE(replay.Succeeded());
     EXPECT_EQ(replay.Output(), "??\n");
+    EXPECT_TRUE(ParsesAsCSharp(cSharp.GetText()));
+    EXPECT_THAT(basic.GetText(), HasSubstr(".RecognizeClasses("));
 }
 
 TEST_F(OCRWindowTest, FontsAreResetAndLoadedWithTheirSettings)
