@@ -11,6 +11,7 @@
 #include "tools/ocr/PkvEOCRSrcImgPage.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Veltrane::TalvekStudio
 {
@@ -264,9 +265,7 @@ bool PkvEOCRParamPage::ScriptChangedParameters()
 {
     if (!m_initialised)
         return false;
-    const bool thresholdChanged = m_thresholdChanged;
-    m_thresholdChanged = false;
-    return m_recorded.Record(m_frame.Reader(), m_frame.VariableName(), thresholdChanged) || thresholdChanged;
+    return m_recorded.Record(m_frame.Reader(), m_frame.VariableName(), std::exchange(m_thresholdChanged, false));
 }
 
 void PkvEOCRParamPage::RefreshFromOCR()
