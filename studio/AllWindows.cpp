@@ -4,6 +4,7 @@
 #include "Widgets/welcome/WelcomeScreenDialog.h"
 #include "operations/Operations.h"
 #include "tools/codes/CodeTools.h"
+#include "tools/ocr/PkvEOCRFrame.h"
 #include "tools/ocv/PkvOCVFrame.h"
 
 namespace Veltrane::TalvekStudio
@@ -17,6 +18,7 @@ void RegisterAllWindows(WindowTable& table)
     // Tools
     RegisterCodeTools(table);
     RegisterVerification(table);
+    RegisterOCRTool(table);
 
     // Catalogue tools and the welcome screen
     AbxVeraZizovi::Widgets::RegisterToolDialogs(table);
