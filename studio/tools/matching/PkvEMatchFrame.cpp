@@ -1,0 +1,94 @@
+#include "tools/matching/PkvEMatchFrame.h"
+
+#include "shell/controls/Controls.h"
+
+#include <wx/choice.h>
+
+namespace Veltrane::TalvekStudio
+{
+
+namespace
+{
+
+constexpr SearchToolDescription kMatching = {
+    .className = "EMatcher",
+    .learnOperation = "EMatcher::LearnPattern",
+    .searchOperation = "EMatcher::Match",
+    .fileFilter = "ZarnMatch Template Files (*.MCH)|*.MCH|All Files (*.*)|*.*|",
+    .fileExtension = "MCH",
+    .savesModels = false,
+    .imageType = ImageType::Any,
+};
+
+NumberFormat Counts(double maximum)
+{
+    return {.minimum = 0, .maximum = maximum, .clamp = true, .spin = true};
+}
+
+NumberFormat Numbers(double minimum, double maximum, int step = 1)
+{
+    return {.minimum = minimum, .maximum = maximum, .clamp = true, .spin = true, .step = step};
+}
+
+std::vector<SettingRow> LearningSettings()
+{
+    return {{"MinReducedArea", "Min. Reduced Area", SettingKind::UInt, Counts(1e9)},
+            {"FilteringMode", "Filtering Mode", SettingKind::Enum, {}, {"Uniform", "Low Pass"}},
+            {"DontCareThreshold", "Don't Care Threshold", SettingKind::UInt, Counts(255)}};
+}
+
+std::vector<SettingRow> SearchSettings()
+{
+    const NumberFormat scales = {.minimum = 0.01, .maximum = 100, .value = 1, .decimals = 2, .spin = true, .step = 1};
+    return {{"CorrelationMode",
+             "Correlation Mode",
+             SettingKind::Enum,
+             {},
+             {"Standard", "Offset Normalized", "Gain Normalized", "Normalized"}},
+            {"ContrastMode", "Contrast Mode", SettingKind::Enum, {}, {"Normal", "Inverse", "Any"}},
+            {"MaxPositions", "Max. Positions", SettingKind::UInt, Counts(100000)},
+            {"MaxInitialPositions", "Max. Initial Positions", SettingKind::UInt, Counts(100000)},
+            {"MinScore", "Min. Score", SettingKind::Float, Numbers(-1, 1)},
+            {"InitialMinScore", "Initial Min. Score", SettingKind::Float, Numbers(-1, 1)},
+            {"MinAngle", "Min. Angle", SettingKind::Angle, {.minimum = -1e6, .maximum = 1e6}},
+            {"MaxAngle", "Max. Angle", SettingKind::Angle, {.minimum = -1e6, .maximum = 1e6}},
+            {"FinalReduction", "Final Reduction", SettingKind::UInt, Counts(7)},
+            {"Interpolate", "Interpolate", SettingKind::Bool},
+            {"MinScale", "Min. Scale", SettingKind::Float, scales},
+            {"MaxScale", "Max. Scale", SettingKind::Float, scales},
+            {"MinScaleX", "Min. Scale X", SettingKind::Float, scales},
+            {"MaxScaleX", "Max. Scale X", SettingKind::Float, scales},
+            {"MinScaleY", "Min. Scale Y", SettingKind::Float, scales},
+            {"MaxScaleY", "Max. Scale Y", SettingKind::Float, scales},
+            {"PixelDimensions::Width", "Pixel Width", SettingKind::Float, {.minimum = 0.0001, .maximum = 1e6}},
+            {"PixelDimensions::Height", "Pixel Height", SettingKind::Float, {.minimum = 0.0001, .maximum = 1e6}}};
+}
+
+bool IsAxisScale(const std::string& name)
+{
+    return name == "MinScaleX" || name == "MaxScaleX" || name == "MinScaleY" || name == "MaxScaleY";
+}
+
+} // namespace
+
+PkvEMatchFrame::PkvEMatchFrame(const WindowSite& site)
+    : SearchToolFrame(site, std::make_unique<MatchHandler>(site.variableName), kMatching),
+      m_scaleRange(Ui::Choice(SearchPage(), {"Isotropic", "Anisotropic"}, 0, [this] {
+          Handler().SetIsotropic(m_scaleRange->GetSelection() == 0);
+          UpdateStates();
+      }))
+{
+    m_scaleRange->SetToolTip("Scale Range");
+    Build(LearningSettings(), SearchSettings(), {}, {Ui::Row({"Scale Range", m_scaleRange})});
+}
+
+bool PkvEMatchFrame::IsSettingEnabled(const std::string& name) const
+{
+    const bool isotropic = Handler().IsIsotropic();
+    m_scaleRange->SetSelection(isotropic ? 0 : 1);
+    if (name == "MinScale" || name == "MaxScale")
+        return isotropic;
+    return !IsAxisScale(name) || !isotropic;
+}
+
+} // namespace Veltrane::TalvekStudio
