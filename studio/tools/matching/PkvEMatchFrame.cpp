@@ -40,6 +40,8 @@ std::vector<SettingRow> LearningSettings()
 std::vector<SettingRow> SearchSettings()
 {
     const NumberFormat scales = {.minimum = 0.01, .maximum = 100, .value = 1, .decimals = 2, .spin = true, .step = 1};
+    const NumberFormat angles = {.minimum = -1e6, .maximum = 1e6};
+    const NumberFormat sizes = {.minimum = 0.0001, .maximum = 1e6};
     return {{"CorrelationMode",
              "Correlation Mode",
              SettingKind::Enum,
@@ -50,18 +52,18 @@ std::vector<SettingRow> SearchSettings()
             {"MaxInitialPositions", "Max. Initial Positions", SettingKind::UInt, Counts(100000)},
             {"MinScore", "Min. Score", SettingKind::Float, Numbers(-1, 1)},
             {"InitialMinScore", "Initial Min. Score", SettingKind::Float, Numbers(-1, 1)},
-            {"MinAngle", "Min. Angle", SettingKind::Angle, {.minimum = -1e6, .maximum = 1e6}},
-            {"MaxAngle", "Max. Angle", SettingKind::Angle, {.minimum = -1e6, .maximum = 1e6}},
             {"FinalReduction", "Final Reduction", SettingKind::UInt, Counts(7)},
-            {"Interpolate", "Interpolate", SettingKind::Bool},
-            {"MinScale", "Min. Scale", SettingKind::Float, scales},
-            {"MaxScale", "Max. Scale", SettingKind::Float, scales},
-            {"MinScaleX", "Min. Scale X", SettingKind::Float, scales},
-            {"MaxScaleX", "Max. Scale X", SettingKind::Float, scales},
-            {"MinScaleY", "Min. Scale Y", SettingKind::Float, scales},
-            {"MaxScaleY", "Max. Scale Y", SettingKind::Float, scales},
-            {"PixelDimensions::Width", "Pixel Width", SettingKind::Float, {.minimum = 0.0001, .maximum = 1e6}},
-            {"PixelDimensions::Height", "Pixel Height", SettingKind::Float, {.minimum = 0.0001, .maximum = 1e6}}};
+            {"MinAngle", "Min. Angle", SettingKind::Angle, angles, {}, "Angles"},
+            {"MaxAngle", "Max. Angle", SettingKind::Angle, angles, {}, {}, true},
+            {"MinScale", "Min. Scale", SettingKind::Float, scales, {}, "Scales"},
+            {"MaxScale", "Max. Scale", SettingKind::Float, scales, {}, {}, true},
+            {"MinScaleX", "Min. Scale X", SettingKind::Float, scales, {}, "Scales in X"},
+            {"MaxScaleX", "Max. Scale X", SettingKind::Float, scales, {}, {}, true},
+            {"MinScaleY", "Min. Scale Y", SettingKind::Float, scales, {}, "Scales in Y"},
+            {"MaxScaleY", "Max. Scale Y", SettingKind::Float, scales, {}, {}, true},
+            {"PixelDimensions::Width", "Pixel Width", SettingKind::Float, sizes, {}, "Pixel Size"},
+            {"PixelDimensions::Height", "Pixel Height", SettingKind::Float, sizes, {}, {}, true},
+            {"Interpolate", "Interpolate", SettingKind::Bool}};
 }
 
 bool IsAxisScale(const std::string& name)
@@ -85,7 +87,6 @@ PkvEMatchFrame::PkvEMatchFrame(const WindowSite& site)
 bool PkvEMatchFrame::IsSettingEnabled(const std::string& name) const
 {
     const bool isotropic = Handler().IsIsotropic();
-    m_scaleRange->SetSelection(isotropic ? 0 : 1);
     if (name == "MinScale" || name == "MaxScale")
         return isotropic;
     return !IsAxisScale(name) || !isotropic;

@@ -21,6 +21,7 @@ protected:
     void ShowLearnOverlay(PkvImgDoc& document, bool on) override { document.SetMatchDontCareMode(on); }
     void ShowSearchOverlay(PkvImgDoc& document, bool on) override { document.SetMatchResultsMode(on); }
     bool IsSettingEnabled(const std::string& name) const override;
+    void UpdateOwnControls() override { m_scaleRange->SetSelection(Handler().IsIsotropic() ? 0 : 1); }
 
 private:
     wxChoice* m_scaleRange;

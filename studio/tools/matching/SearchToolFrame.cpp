@@ -153,6 +153,7 @@ void SearchToolFrame::UpdateStates()
     if (m_save)
         m_save->Enable(m_handler->IsLearnt());
     m_clearAreas->Enable(!m_dontCare.empty());
+    UpdateOwnControls();
 }
 
 void SearchToolFrame::RefreshDocuments() const
@@ -363,12 +364,16 @@ Answer SearchToolFrame::QueryClose()
     return Answer::Yes;
 }
 
-// A chosen image that has closed, or a chosen ROI that was deleted, is no longer chosen.
-void SearchToolFrame::OnImageListChanged()
+void SearchToolFrame::RefreshImageLists()
 {
     for (ImagePicker* picker : {m_pattern, m_searched})
         if (!picker->Image())
             picker->Select(nullptr);
+}
+
+void SearchToolFrame::OnImageListChanged()
+{
+    RefreshImageLists();
     ToolFrame::OnImageListChanged();
 }
 

@@ -82,6 +82,9 @@ public:
     Answer QueryClose() override;
 
     bool Show(bool show = true) override;
+
+    /// Drops a chosen image that has closed, and a chosen ROI that was deleted, with what was shown on them.
+    void RefreshImageLists();
     void OnImageListChanged() override;
     void OnImageChanged() override;
     void OnOptionsChanged() override;
@@ -110,6 +113,9 @@ protected:
 
     /// Refreshes the settings and the buttons after a change of the handler.
     void UpdateStates();
+
+    /// Refreshes the window's own controls, at the end of UpdateStates.
+    virtual void UpdateOwnControls() {}
 
     /// Repaints the documents of both pages.
     void RefreshDocuments() const;

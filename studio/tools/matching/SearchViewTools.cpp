@@ -21,6 +21,11 @@ const Pen kSelectedResult = ViewPens::Dotted(ViewPens::kBlue);
 
 void MatchViewTool::Draw(Overlay, ViewCanvas& canvas)
 {
+    DrawMatchResults(canvas);
+}
+
+void MatchViewTool::DrawMatchResults(ViewCanvas& canvas) const
+{
     const auto* frame = theApp().Windows().Find<PkvEMatchFrame>(WindowKind::Match);
     if (!frame || !frame->IsShown() || frame->SearchDocument() != &GetDocument() || !frame->HasResults() ||
         frame->IsBusy())
@@ -37,18 +42,25 @@ void MatchViewTool::Draw(Overlay, ViewCanvas& canvas)
 
 void FindViewTool::Draw(Overlay overlay, ViewCanvas& canvas)
 {
+    if (overlay == Overlay::FindResults)
+        DrawFindResults(canvas);
+    else if (overlay == Overlay::FindModel)
+        DrawFindModel(canvas);
+}
+
+void FindViewTool::DrawFindModel(ViewCanvas& canvas) const
+{
     const auto* frame = theApp().Windows().Find<PkvEFindFrame>(WindowKind::Find);
-    if (!frame)
-        return;
-    if (overlay == Overlay::FindResults && frame->HasResults() && frame->SearchDocument() == &GetDocument())
-        DrawFoundPatterns(canvas);
-    else if (overlay == Overlay::FindModel && frame->ShowsModel())
+    if (frame && frame->ShowsModel())
         DrawFinderModel(canvas, frame->Finder());
 }
 
-void FindViewTool::DrawFoundPatterns(ViewCanvas& canvas) const
+void FindViewTool::DrawFindResults(ViewCanvas& canvas) const
 {
-    const auto& frame = *theApp().Windows().Find<PkvEFindFrame>(WindowKind::Find);
+    const auto* window = theApp().Windows().Find<PkvEFindFrame>(WindowKind::Find);
+    if (!window || !window->HasResults() || window->SearchDocument() != &GetDocument())
+        return;
+    const PkvEFindFrame& frame = *window;
     const PatternFinderHandler& handler = frame.Handler();
     try
     {

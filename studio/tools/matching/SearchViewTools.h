@@ -17,6 +17,9 @@ public:
     using ViewTool::ViewTool;
 
     void Draw(Overlay overlay, ViewCanvas& canvas) override;
+
+private:
+    void DrawMatchResults(ViewCanvas& canvas) const;
 };
 
 /// Draws the patterns that the finding window found, and its learnt model.
@@ -28,7 +31,8 @@ public:
     void Draw(Overlay overlay, ViewCanvas& canvas) override;
 
 private:
-    void DrawFoundPatterns(ViewCanvas& canvas) const;
+    void DrawFindResults(ViewCanvas& canvas) const;
+    void DrawFindModel(ViewCanvas& canvas) const;
 };
 
 /// Draws the finder's learnt model where it was learnt; nothing while none is learnt, or when drawing fails.

@@ -63,24 +63,24 @@ SettingsForm::SettingsForm(wxWindow* parent, ObjectHandlerBase& handler, std::ve
 std::vector<Ui::Item> SettingsForm::Cells(const Control& control) const
 {
     if (control.row.kind == SettingKind::Bool)
-        return {{}, control.window, {}};
-    return {control.row.label, control.window, control.unit};
+        return {{}, control.window};
+    return {control.row.caption.empty() ? control.row.label : control.row.caption, control.window, control.unit};
 }
 
 Ui::Item SettingsForm::Layout(size_t perColumn) const
 {
-    std::vector<std::vector<std::vector<Ui::Item>>> columns(1);
-    const size_t columnCount = (m_controls.size() + perColumn - 1) / std::max<size_t>(perColumn, 1);
-    const size_t rowsPerColumn = columnCount > 1 ? (m_controls.size() + columnCount - 1) / columnCount : perColumn;
+    std::vector<std::vector<Ui::Item>> rows;
     for (const Control& control : m_controls)
-    {
-        if (columns.back().size() == rowsPerColumn)
-            columns.emplace_back();
-        columns.back().push_back(Cells(control));
-    }
+        if (control.row.joinsPrevious && !rows.empty())
+            rows.back().insert(rows.back().end(), {control.window, control.unit});
+        else
+            rows.push_back(Cells(control));
+
+    const size_t columns = std::max<size_t>((rows.size() + perColumn - 1) / std::max<size_t>(perColumn, 1), 1);
+    const size_t perTable = (rows.size() + columns - 1) / columns;
     std::vector<Ui::Item> tables;
-    for (const auto& rows : columns)
-        tables.push_back(Ui::Table(rows));
+    for (size_t first = 0; first < rows.size(); first += perTable)
+        tables.push_back(Ui::Table({rows.begin() + first, rows.begin() + std::min(first + perTable, rows.size())}));
     return Ui::Row(tables);
 }
 

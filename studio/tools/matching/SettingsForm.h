@@ -26,10 +26,12 @@ enum class SettingKind
 struct SettingRow
 {
     std::string name; ///< The property, or "Property::Part".
-    wxString label;
+    wxString label;   ///< Also the control's name.
     SettingKind kind;
     NumberFormat format = {};
     std::vector<wxString> choices = {}; ///< The display names of an Enum, in the order of the list.
+    wxString caption = {};              ///< Shown in place of the label, for a row that the next one joins.
+    bool joinsPrevious = false;         ///< Stands beside the previous one, under its caption.
 };
 
 /// The controls of a handler's properties, one row each. A change goes to the handler at once and marks the property,

@@ -149,4 +149,22 @@ TEST_F(FindWindowTest, AModelFileOfTheLibraryFindsTheSamePosesAndTheWindowSavesO
     EXPECT_TRUE(frame.Finder().LearningDone());
 }
 
+TEST_F(FindWindowTest, AnglesFollowTheUnitAndClosingTakesTheOverlaysAlong)
+{
+    Choose(frame, "Pattern Image", kPatternRoi);
+    Click(frame, "Learn");
+    SearchScene();
+    EXPECT_TRUE(scene.GetFindResultsMode());
+    Zarn::SetAngleUnit(EAngleUnit_Radians);
+    theApp().NotifyOptionsChanged();
+    EXPECT_EQ(TextOf(frame, "Angle Tolerance"), "0.785398");
+    EXPECT_TRUE(TryFind(frame, "(Rad)"));
+    Zarn::SetAngleUnit(EAngleUnit_Degrees);
+
+    Click(frame, "Close");
+    EXPECT_FALSE(scene.GetFindResultsMode() || pattern.GetFindDontCareMode());
+    EXPECT_EQ(FindTopLevel("EPatternFinder1 Results"), nullptr);
+    EXPECT_EQ(theApp().Windows().Find(WindowKind::Find), nullptr);
+}
+
 } // namespace

@@ -125,6 +125,7 @@ TEST_F(MatchWindowTest, ClutterUnderADontCareEllipseNoLongerLowersTheScore)
     Choose(frame, "Don't Care Area", "Ellipse");
     Drag(PkvImgView::Of(pattern)->Window(), {50, 38}, {66, 64});
     ASSERT_EQ(frame.GetDontCareAreas().size(), 1u);
+    SaveScreenshot("match-dontcare");
     const float withoutClutter = score();
     EXPECT_THAT(studio.Script(), HasSubstr("EMatcher1.SetDontCareThreshold(1);"));
     EXPECT_THAT(studio.Script(), HasSubstr("EMatcher1.LearnPattern(&EMatcher1Pattern);"));
@@ -212,6 +213,7 @@ TEST_F(MatchWindowTest, ARangeOfScalesForEachAxisIsRecordedAsTheStudioHasIt)
     Enter(frame, "Max. Scale", "1.1");
     Choose(frame, "Scale Range", "Anisotropic");
     EXPECT_FALSE(IsEnabled(frame, "Max. Scale"));
+    SaveScreenshot("match-search");
     Enter(frame, "Min. Scale Y", "0.9");
     Choose(frame, "Searched Image", "Scene");
     Click(frame, "Execute");
