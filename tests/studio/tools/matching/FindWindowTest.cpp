@@ -167,4 +167,33 @@ TEST_F(FindWindowTest, AnglesFollowTheUnitAndClosingTakesTheOverlaysAlong)
     EXPECT_EQ(theApp().Windows().Find(WindowKind::Find), nullptr);
 }
 
+TEST_F(FindWindowTest, TheScriptSetsTheLocalSearchAsTheWindowHasIt)
+{
+    // The script sets properties in the order of their names, and the mode stands between the extents.
+    Choose(frame, "Pattern Image", kPatternRoi);
+    Click(frame, "Learn");
+    SelectPage(frame, "Search");
+    Choose(frame, "Searched Image", "Scene");
+    const auto recorded = [this] {
+        const std::string before = studio.Script();
+        Click(frame, "Execute");
+        const std::string after = studio.Script();
+        return after.substr(std::ranges::mismatch(before, after).in2 - after.begin());
+    };
+
+    Enter(frame, "X Search Extent", "5");
+    Choose(frame, "Local Search Mode", "More");
+    std::string script = recorded();
+    EXPECT_THAT(script, HasSubstr("EPatternFinder1.SetLocalSearchMode(LocalSearchMode_ExtendedMore);"));
+    EXPECT_EQ(script.find("SearchExtent("), std::string::npos);
+
+    Enter(frame, "Y Search Extent", "5");
+    EXPECT_EQ(TextOf(frame, "Local Search Mode"), "Custom");
+    script = recorded();
+    EXPECT_EQ(script.find("SetLocalSearchMode"), std::string::npos);
+    for (const char* call :
+         {"SetXSearchExtent(9);", "SetYSearchExtent(5);", "SetScaleSearchExtent(7);", "SetAngleSearchExtent(7);"})
+        EXPECT_THAT(script, HasSubstr(call));
+}
+
 } // namespace
