@@ -149,6 +149,19 @@ TEST_F(FindWindowTest, AModelFileOfTheLibraryFindsTheSamePosesAndTheWindowSavesO
     EXPECT_TRUE(frame.Finder().LearningDone());
 }
 
+TEST_F(FindWindowTest, AFailedLearningLeavesNothingLearntAndAClosedImageIsNoLongerChosen)
+{
+    PkvImgDoc& flat = studio.NewImage("Flat", 64, 64);
+    Choose(frame, "Pattern Image", "Flat");
+    Click(frame, "Learn");
+    EXPECT_EQ(studio.TakeMessageTexts(), std::vector<std::string>{GetErrorText(EError_UnsuitableForConsistentEdges)});
+    EXPECT_FALSE(IsEnabled(frame, "Execute"));
+    EXPECT_TRUE(flat.GetFindDontCareMode());
+    theApp().Documents().Close(flat);
+    EXPECT_EQ(frame.PatternDocument(), nullptr);
+    EXPECT_EQ(TextOf(frame, "Pattern Image"), "");
+}
+
 TEST_F(FindWindowTest, AnglesFollowTheUnitAndClosingTakesTheOverlaysAlong)
 {
     Choose(frame, "Pattern Image", kPatternRoi);

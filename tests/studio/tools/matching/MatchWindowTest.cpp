@@ -224,4 +224,30 @@ TEST_F(MatchWindowTest, ARangeOfScalesForEachAxisIsRecordedAsTheStudioHasIt)
     EXPECT_FALSE(frame.Matcher().GetIsotropicScale());
 }
 
+TEST_F(MatchWindowTest, LearnsAColourPatternAndRefusesAGreyImageWithTheLibrarysText)
+{
+    const auto tinted = [](const EImageBW8& grey) {
+        return MakeImage<EC24>(grey.GetWidth(), grey.GetHeight(), [&](int x, int y) {
+            const int level = grey.GetPixel(x, y).Value;
+            return EC24(level, level / 2, 255 - level);
+        });
+    };
+    studio.OpenImage("ColourPattern", tinted(RenderFigures(kPatternSize, kPatternSize, {kPatternPose})));
+    studio.OpenImage("ColourScene", tinted(RenderFigures(340, 320, {std::begin(kPoses), std::end(kPoses)})));
+    Choose(frame, "Pattern Image", "ColourPattern");
+    Click(frame, "Learn");
+    SelectPage(frame, "Search");
+    Choose(frame, "Searched Image", "ColourScene");
+    Click(frame, "Execute");
+    ASSERT_EQ(frame.Matcher().GetNumPositions(), 1u);
+    EXPECT_NEAR(frame.Matcher().GetPosition(0).CenterX, kPoses[0].x, 0.5);
+    EXPECT_NEAR(frame.Matcher().GetPosition(0).CenterY, kPoses[0].y, 0.5);
+
+    Choose(frame, "Searched Image", "Scene");
+    Click(frame, "Execute");
+    EXPECT_EQ(studio.TakeMessageTexts(), std::vector<std::string>{GetErrorText(EError_GrayLevelImageExpected)});
+    EXPECT_FALSE(frame.HasResults());
+    EXPECT_TRUE(IsEnabled(frame, "Execute"));
+}
+
 } // namespace
