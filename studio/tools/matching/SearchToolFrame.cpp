@@ -230,7 +230,7 @@ void SearchToolFrame::ClearDontCareAreas()
         PatternDocument()->RefreshView();
 }
 
-std::optional<EImageBW8> SearchToolFrame::RenderDontCareMask() const
+std::optional<EImageBW8> SearchToolFrame::RenderDontCareMask()
 {
     PkvImgDoc* document = PatternDocument();
     if (m_dontCare.empty() || !document)
@@ -242,7 +242,7 @@ std::optional<EImageBW8> SearchToolFrame::RenderDontCareMask() const
     // The view draws the areas of the active matching or finding window.
     WindowRegistry& windows = theApp().Windows();
     StudioWindow* active = windows.GetActiveToolFrame();
-    windows.SetActiveToolFrame(const_cast<SearchToolFrame*>(this));
+    windows.SetActiveToolFrame(this);
     document->RenderDontCareMask(&mask);
     windows.SetActiveToolFrame(active);
     return mask;

@@ -63,7 +63,7 @@ public:
     void AddDontCareArea(const PictrelRectTracker& area) override;
     void ClearDontCareAreas();
     /// Black where an area masks the pattern's image, white elsewhere; none without areas.
-    std::optional<Ambrix::EImageBW8> RenderDontCareMask() const;
+    std::optional<Ambrix::EImageBW8> RenderDontCareMask();
     /// @}
 
     /// @name The buttons

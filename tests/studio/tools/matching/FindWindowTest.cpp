@@ -80,6 +80,7 @@ TEST_F(FindWindowTest, FindsThreeTurnedCopiesOutlinesThemAndTheScriptFindsThemTo
     for (const EFoundPattern& found : frame.FoundPatterns())
         expected.insert(expected.end(), {found.Center.X, found.Center.Y, found.Angle});
     EXPECT_EQ(replay.Numbers(), expected);
+    EXPECT_TRUE(ParsesAsCSharp(cSharp.GetText()));
 }
 
 TEST_F(FindWindowTest, ClutterUnderADontCareEllipseOfThePatternNoLongerLowersTheScore)

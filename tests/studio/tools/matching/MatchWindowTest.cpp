@@ -98,6 +98,7 @@ TEST_F(MatchWindowTest, FindsThreeTurnedCopiesOutlinesThemAndTheScriptFindsThemT
     for (const EMatchPosition& position : Positions())
         expected.insert(expected.end(), {position.CenterX, position.CenterY, position.Angle});
     EXPECT_EQ(replay.Numbers(), expected);
+    EXPECT_TRUE(ParsesAsCSharp(cSharp.GetText()));
 }
 
 TEST_F(MatchWindowTest, ClutterUnderADontCareEllipseNoLongerLowersTheScore)

@@ -2,6 +2,7 @@
 
 #include "documents/PkvImgDoc.h"
 #include "documents/view/PkvImgView.h"
+#include "framework/Script.h"
 #include "support/Images.h"
 #include "support/MatchScene.h"
 #include "support/replay/Replay.h"
@@ -82,6 +83,8 @@ protected:
     static wxPoint At(const FigurePose& pose) { return {int(pose.x), int(pose.y)}; }
 
     Studio studio{{TalvekStudio::RegisterMatchingTools}};
+    /// What the script window would show in C#.
+    AbxVeraZizovi::Script cSharp{AbxVeraZizovi::ScriptLanguage::CSharp};
 };
 
 } // namespace Veltrane::Testing
