@@ -126,6 +126,7 @@ TEST_F(MatchWindowTest, ClutterUnderADontCareEllipseNoLongerLowersTheScore)
     Choose(frame, "Don't Care Area", "Ellipse");
     Drag(PkvImgView::Of(pattern)->Window(), {50, 38}, {66, 64});
     ASSERT_EQ(frame.GetDontCareAreas().size(), 1u);
+    MoveAside(frame, kTool);
     SaveScreenshot("match-dontcare");
     const float withoutClutter = score();
     EXPECT_THAT(studio.Script(), HasSubstr("EMatcher1.SetDontCareThreshold(1);"));
@@ -215,6 +216,9 @@ TEST_F(MatchWindowTest, ARangeOfScalesForEachAxisIsRecordedAsTheStudioHasIt)
     Choose(frame, "Scale Range", "Anisotropic");
     EXPECT_FALSE(IsEnabled(frame, "Max. Scale"));
     SaveScreenshot("match-search");
+    SelectPage(frame, "Learn");
+    SaveScreenshot("match-learn");
+    SelectPage(frame, "Search");
     Enter(frame, "Min. Scale Y", "0.9");
     Choose(frame, "Searched Image", "Scene");
     Click(frame, "Execute");
