@@ -193,6 +193,9 @@ TEST_F(MatchWindowTest, RefusalsShowTheLibrarysTextAndAClosedImageIsNoLongerChos
     Enter(frame, "Don't Care Threshold", "0");
 
     LearnPattern();
+    Choose(frame, "Filtering Mode", "Low Pass");
+    EXPECT_FALSE(IsEnabled(frame, "Execute")) << "a new filtering asks for a new learning";
+    LearnPattern();
     SearchScene();
     EXPECT_TRUE(scene.GetMatchResultsMode() && frame.HasResults());
     theApp().Documents().Close(scene);
@@ -206,6 +209,11 @@ TEST_F(MatchWindowTest, RefusalsShowTheLibrarysTextAndAClosedImageIsNoLongerChos
             pattern.RemoveRoi(roi);
     EXPECT_EQ(frame.PatternDocument(), nullptr);
     EXPECT_FALSE(pattern.GetMatchDontCareMode());
+
+    // Asked before the studio closes, the window withdraws and lets it close.
+    EXPECT_TRUE(theApp().Windows().QueryCloseAll());
+    EXPECT_FALSE(frame.IsShown());
+    EXPECT_EQ(theApp().Windows().Find(WindowKind::Match), &frame);
 }
 
 TEST_F(MatchWindowTest, ARangeOfScalesForEachAxisIsRecordedAsTheStudioHasIt)
