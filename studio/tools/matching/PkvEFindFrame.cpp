@@ -22,11 +22,6 @@ constexpr SearchToolDescription kFinding = {
     .imageType = ImageType::Gray,
 };
 
-NumberFormat Counts(double minimum, double maximum, int step = 1)
-{
-    return {.minimum = minimum, .maximum = maximum, .clamp = true, .spin = true, .step = step};
-}
-
 std::vector<SettingRow> LearningSettings()
 {
     return {{"PatternType",
@@ -35,32 +30,32 @@ std::vector<SettingRow> LearningSettings()
              {},
              {"Consistent Edges", "Contrasting Regions", "Thin Structure"}},
             {"ReductionMode", "Reduction Mode", SettingKind::Enum, {}, {"Auto", "Manual"}},
-            {"ReductionStrength", "Reduction Strength", SettingKind::Float, Counts(0, 1)},
-            {"MinFeaturePoints", "Min. Feature Points", SettingKind::UInt, Counts(1, 100000)},
-            {"MaxFeaturePoints", "Max. Feature Points", SettingKind::UInt, Counts(1, 100000)},
-            {"LightBalance", "Light Balance", SettingKind::Float, Counts(-1, 1)},
+            {"ReductionStrength", "Reduction Strength", SettingKind::Float, FractionFormat(0, 1)},
+            {"MinFeaturePoints", "Min. Feature Points", SettingKind::UInt, CountFormat(1, 100000)},
+            {"MaxFeaturePoints", "Max. Feature Points", SettingKind::UInt, CountFormat(1, 100000)},
+            {"LightBalance", "Light Balance", SettingKind::Float, FractionFormat(-1, 1)},
             {"ThinStructureMode", "Thin Structure Mode", SettingKind::Enum, {}, {"Auto", "Dark", "Bright"}},
             {"AutoTransitionThickness", "Automatic Transition Thickness", SettingKind::Bool},
-            {"TransitionThickness", "Transition Thickness", SettingKind::UInt, Counts(1, 1000)},
-            {"ForcedThreshold", "Forced Threshold", SettingKind::UInt, Counts(0, 255)}};
+            {"TransitionThickness", "Transition Thickness", SettingKind::UInt, CountFormat(1, 1000)},
+            {"ForcedThreshold", "Forced Threshold", SettingKind::UInt, CountFormat(0, 255)}};
 }
 
 std::vector<SettingRow> SearchSettings()
 {
-    const NumberFormat extent = Counts(1, 99, 2);
+    const NumberFormat extent = CountFormat(1, 99, 2);
     return {{"AngleBias", "Angle Bias", SettingKind::Angle, {.minimum = -1e6, .maximum = 1e6}},
             {"AngleTolerance", "Angle Tolerance", SettingKind::Angle, {.minimum = 0, .maximum = 1e6}},
             {"ScaleBias", "Scale Bias", SettingKind::Float, {.minimum = 0.01, .maximum = 100}},
             {"ScaleTolerance", "Scale Tolerance", SettingKind::Float, {.minimum = 0, .maximum = 100}},
-            {"MaxInstances", "Max. Instances", SettingKind::UInt, Counts(1, 100000)},
-            {"MinScore", "Min. Score", SettingKind::Float, Counts(-1, 1)},
+            {"MaxInstances", "Max. Instances", SettingKind::UInt, CountFormat(1, 100000)},
+            {"MinScore", "Min. Score", SettingKind::Float, FractionFormat(-1, 1)},
             {"ContrastMode",
              "Contrast Mode",
              SettingKind::Enum,
              {},
              {"Normal", "Inverse", "Any", "Normal, point by point", "Inverse, point by point", "Any, point by point"}},
             {"Interpolate", "Interpolate", SettingKind::Bool},
-            {"FindExtension", "Find Extension", SettingKind::Int, Counts(0, 10000)},
+            {"FindExtension", "Find Extension", SettingKind::Int, CountFormat(0, 10000)},
             {"LocalSearchMode",
              "Local Search Mode",
              SettingKind::Enum,

@@ -20,21 +20,11 @@ constexpr SearchToolDescription kMatching = {
     .imageType = ImageType::Any,
 };
 
-NumberFormat Counts(double maximum)
-{
-    return {.minimum = 0, .maximum = maximum, .clamp = true, .spin = true};
-}
-
-NumberFormat Numbers(double minimum, double maximum, int step = 1)
-{
-    return {.minimum = minimum, .maximum = maximum, .clamp = true, .spin = true, .step = step};
-}
-
 std::vector<SettingRow> LearningSettings()
 {
-    return {{"MinReducedArea", "Min. Reduced Area", SettingKind::UInt, Counts(1e9)},
+    return {{"MinReducedArea", "Min. Reduced Area", SettingKind::UInt, CountFormat(0, 1e9)},
             {"FilteringMode", "Filtering Mode", SettingKind::Enum, {}, {"Uniform", "Low Pass"}},
-            {"DontCareThreshold", "Don't Care Threshold", SettingKind::UInt, Counts(255)}};
+            {"DontCareThreshold", "Don't Care Threshold", SettingKind::UInt, CountFormat(0, 255)}};
 }
 
 std::vector<SettingRow> SearchSettings()
@@ -48,11 +38,11 @@ std::vector<SettingRow> SearchSettings()
              {},
              {"Standard", "Offset Normalized", "Gain Normalized", "Normalized"}},
             {"ContrastMode", "Contrast Mode", SettingKind::Enum, {}, {"Normal", "Inverse", "Any"}},
-            {"MaxPositions", "Max. Positions", SettingKind::UInt, Counts(100000)},
-            {"MaxInitialPositions", "Max. Initial Positions", SettingKind::UInt, Counts(100000)},
-            {"MinScore", "Min. Score", SettingKind::Float, Numbers(-1, 1)},
-            {"InitialMinScore", "Initial Min. Score", SettingKind::Float, Numbers(-1, 1)},
-            {"FinalReduction", "Final Reduction", SettingKind::UInt, Counts(7)},
+            {"MaxPositions", "Max. Positions", SettingKind::UInt, CountFormat(0, 100000)},
+            {"MaxInitialPositions", "Max. Initial Positions", SettingKind::UInt, CountFormat(0, 100000)},
+            {"MinScore", "Min. Score", SettingKind::Float, FractionFormat(-1, 1)},
+            {"InitialMinScore", "Initial Min. Score", SettingKind::Float, FractionFormat(-1, 1)},
+            {"FinalReduction", "Final Reduction", SettingKind::UInt, CountFormat(0, 7)},
             {"MinAngle", "Min. Angle", SettingKind::Angle, angles, {}, "Angles"},
             {"MaxAngle", "Max. Angle", SettingKind::Angle, angles, {}, {}, true},
             {"MinScale", "Min. Scale", SettingKind::Float, scales, {}, "Scales"},

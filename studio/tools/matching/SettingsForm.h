@@ -34,6 +34,18 @@ struct SettingRow
     bool joinsPrevious = false;         ///< Stands beside the previous one, under its caption.
 };
 
+/// A whole number between the limits, with a spin.
+inline NumberFormat CountFormat(double minimum, double maximum, int step = 1)
+{
+    return {.minimum = minimum, .maximum = maximum, .clamp = true, .spin = true, .step = step};
+}
+
+/// A number with two decimals between the limits, such as a score, with a spin by hundredths.
+inline NumberFormat FractionFormat(double minimum, double maximum)
+{
+    return {.minimum = minimum, .maximum = maximum, .decimals = 2, .clamp = true, .spin = true};
+}
+
 /// The controls of a handler's properties, one row each. A change goes to the handler at once and marks the property,
 /// so that the script sets it before the next operation; a value that the library refuses is shown and undone.
 class SettingsForm : public PropertyFormBase
