@@ -102,6 +102,7 @@ void SearchToolFrame::Build(std::vector<SettingRow> learnSettings, std::vector<S
     m_searchSettings = std::make_unique<SettingsForm>(m_searchPage, *m_handler, std::move(searchSettings));
     for (SettingsForm* form : {m_learnSettings.get(), m_searchSettings.get()})
     {
+        AddForm(form);
         form->OnApplied([this](const std::string&) { OnSettingApplied(); });
         form->SetEnabledTest([this](const std::string& name) { return IsSettingEnabled(name); });
     }
@@ -144,11 +145,7 @@ bool SearchToolFrame::Show(bool show)
 
 void SearchToolFrame::UpdateStates()
 {
-    if (m_learnSettings)
-    {
-        m_learnSettings->RefreshForm();
-        m_searchSettings->RefreshForm();
-    }
+    RefreshForms();
     m_execute->Enable(m_handler->IsLearnt());
     if (m_save)
         m_save->Enable(m_handler->IsLearnt());

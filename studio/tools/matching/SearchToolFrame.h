@@ -37,6 +37,7 @@ struct SearchToolDescription
 /// page chooses the image to search and takes the search settings; Execute searches, once something is learnt. The
 /// results go to a result view, and the image view draws them, highlighting the rows that are selected there.
 class SearchToolFrame : public ToolFrame,
+                        public PropertyDialogBase,
                         public IDontCareOwner,
                         public AbxVeraZizovi::RequestHandler,
                         public AbxVeraZizovi::IObserver
