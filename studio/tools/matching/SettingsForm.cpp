@@ -101,22 +101,37 @@ void SettingsForm::UpdateUnits()
 
 void SettingsForm::Apply(const Control& control)
 {
-    if (IsUpdating() || !IsFormInitialized())
-        return;
+    if (IsUpdating() || !IsFormInitialized() || !WriteIfChanged(control))
+        return; // an edit that merely lost the focus, or a value that was refused
+    RefreshForm();
+    if (m_onApplied)
+        m_onApplied(control.row.name);
+}
+
+// Enter in a field applies the whole form.
+void SettingsForm::ApplyToHandler()
+{
+    for (const Control& control : m_controls)
+        if (WriteIfChanged(control) && m_onApplied)
+            m_onApplied(control.row.name);
+}
+
+bool SettingsForm::WriteIfChanged(const Control& control)
+{
     try
     {
         if (!Differs(control))
-            return; // an edit that merely lost the focus
+            return false;
         Write(control);
         m_handler.MarkPropertyChanged(control.row.name);
+        return true;
     }
     catch (const EException& failure)
     {
         ShowMessage({failure.What(), control.row.name, MessageIcon::Error});
+        RefreshForm();
+        return false;
     }
-    RefreshForm();
-    if (m_onApplied)
-        m_onApplied(control.row.name);
 }
 
 bool SettingsForm::Differs(const Control& control)

@@ -69,6 +69,7 @@ public:
     wxWindow* ControlOf(const std::string& name) const;
 
 protected:
+    void ApplyToHandler() override;
     void UpdateFromHandler() override;
     void UpdateControlStates() override;
 
@@ -81,6 +82,8 @@ private:
     };
 
     void Apply(const Control& control);
+    /// Returns whether the handler took a new value. One that the library refuses is shown, and the form refreshed.
+    bool WriteIfChanged(const Control& control);
     /// Whether the control shows another value than the handler has.
     bool Differs(const Control& control);
     void Write(const Control& control);

@@ -195,6 +195,9 @@ TEST_F(FindWindowTest, TheScriptSetsTheLocalSearchAsTheWindowHasIt)
         return after.substr(std::ranges::mismatch(before, after).in2 - after.begin());
     };
 
+    Enter(frame, "X Search Extent", "4");
+    EXPECT_EQ(studio.TakeMessageTexts(), std::vector<std::string>{GetErrorText(EError_Parameter1OutOfRange)});
+    EXPECT_EQ(TextOf(frame, "X Search Extent"), "3");
     Enter(frame, "X Search Extent", "5");
     Choose(frame, "Local Search Mode", "More");
     std::string script = recorded();
