@@ -1,0 +1,2 @@
+#include "tools/gauging/PkvEGaugeAbstract.h"
+#include "tools/gauging/PkvEShapeAbstract.h"
