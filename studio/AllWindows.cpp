@@ -3,6 +3,7 @@
 #include "Widgets/dialogs/ToolDialogs.h"
 #include "Widgets/welcome/WelcomeScreenDialog.h"
 #include "operations/Operations.h"
+#include "tools/gauging/GaugingTools.h"
 
 namespace Veltrane::TalvekStudio
 {
@@ -13,6 +14,7 @@ void RegisterAllWindows(WindowTable& table)
     RegisterOperations(table);
 
     // Tools
+    RegisterGaugingTools(table);
 
     // Catalogue tools and the welcome screen
     AbxVeraZizovi::Widgets::RegisterToolDialogs(table);
