@@ -1,11 +1,15 @@
 #include "tools/gauging/GaugingTools.h"
 
+#include "tools/gauging/calibration/CalibrationViewTool.h"
+#include "tools/gauging/calibration/PkvEInspectFrame.h"
+
 namespace Veltrane::TalvekStudio
 {
 
 void RegisterGaugingTools(WindowTable& table)
 {
-    static_cast<void>(table);
+    table.Add<PkvEInspectFrame>(WindowKind::WorldShape);
+    AddViewTool<CalibrationViewTool>(table, ViewToolKind::Calibration);
 }
 
 } // namespace Veltrane::TalvekStudio
