@@ -123,7 +123,7 @@ void PkvEInspectObjectTreeViewPage::OnContextMenu(wxContextMenuEvent& event)
         menu.Append(MenuId_Remove, "Remove");
         menu.Append(MenuId_Properties, "Properties");
     }
-    const int chosen = m_tree->GetPopupMenuSelectionFromUser(menu, point);
+    const int chosen = Prompts::Current().ChooseFromMenu(*m_tree, menu, point);
     for (const NewEntry& entry : kNewEntries)
         if (chosen == entry.id)
             return NewShape(entry.kind);

@@ -15,7 +15,6 @@
 #include "tools/gauging/calibration/PkvEInspectSheet.h"
 #include "tools/gauging/calibration/ShapeToolWindows.h"
 
-#include <wx/utils.h>
 
 namespace Veltrane::TalvekStudio
 {
@@ -268,7 +267,7 @@ bool PkvEInspectTreeCtrl::DropItem(wxTreeItemId dragged, wxTreeItemId target)
         return false;
     if (IsInSubtree(target, dragged) || GetItemParent(dragged) == target)
     {
-        wxBell();
+        Prompts::Current().Beep();
         return false;
     }
     if (!MoveItem(dragged, target, true))
