@@ -1,11 +1,13 @@
 #include "tools/gauging/GaugingTools.h"
 
+#include "tools/gauging/gauges/GaugeWindows.h"
+
 namespace Veltrane::TalvekStudio
 {
 
 void RegisterGaugingTools(WindowTable& table)
 {
-    static_cast<void>(table);
+    RegisterGaugeWindows(table);
 }
 
 } // namespace Veltrane::TalvekStudio
