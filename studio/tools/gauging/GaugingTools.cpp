@@ -2,6 +2,7 @@
 
 #include "tools/gauging/calibration/CalibrationViewTool.h"
 #include "tools/gauging/calibration/PkvEInspectFrame.h"
+#include "tools/gauging/gauges/GaugeWindows.h"
 
 namespace Veltrane::TalvekStudio
 {
@@ -10,6 +11,7 @@ void RegisterGaugingTools(WindowTable& table)
 {
     table.Add<PkvEInspectFrame>(WindowKind::WorldShape);
     AddViewTool<CalibrationViewTool>(table, ViewToolKind::Calibration);
+    RegisterGaugeWindows(table);
 }
 
 } // namespace Veltrane::TalvekStudio

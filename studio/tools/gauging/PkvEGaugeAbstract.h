@@ -12,18 +12,6 @@ namespace Veltrane::TalvekStudio
 
 class PkvEInspectFrame;
 
-/// The kind numbers of the object tree's items and of the shape tool windows.
-enum class ShapeKind : int
-{
-    Point = 0,
-    Line = 1,
-    Circle = 2,
-    Rectangle = 3,
-    Wedge = 4,
-    Frame = 5,
-    World = 6,
-};
-
 /// The tool window of one gauge (point, line, circle, rectangle or wedge). It owns neither its gauge, which lives in
 /// the shape tree of a calibration window, nor that calibration window, on whose image the gauge measures.
 ///
@@ -87,7 +75,7 @@ public:
     /// Closes the window at once; the gauge stays in its tree. Returns Answer::Yes (6).
     virtual int CloseTool() = 0;
 
-    /// ShapeKind::Point to ShapeKind::Wedge, as an int.
+    /// ShapeItemKind::PointGauge to ShapeItemKind::WedgeGauge, as an int.
     virtual int GetGaugeKind() const = 0;
 
     /// Closes the window when its gauge belongs to that calibration window.

@@ -29,7 +29,7 @@ public:
     /// Closes the window at once; the shape stays in its tree. Returns Answer::Yes (6).
     virtual int CloseTool() = 0;
 
-    /// ShapeKind::Frame, as an int.
+    /// ShapeItemKind::FrameShape, as an int.
     virtual int GetShapeKind() const = 0;
 
     /// Closes the window when its shape belongs to that calibration window.
