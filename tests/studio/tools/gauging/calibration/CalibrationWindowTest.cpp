@@ -99,6 +99,7 @@ TEST_F(CalibrationWindowTest, LandmarksCalibrateAndSurviveAnUnrelatedImageClosin
     SelectPage(frame, "Landmarks Calibration");
     AddNineLandmarks();
     Click(frame, "Calibrate");
+    SaveScreenshot("calibration-landmarks");
 
     const EWorld& world = World().GetWorld();
     EXPECT_NEAR(world.GetResolutionX(), 10, 0.01);
@@ -284,6 +285,53 @@ TEST_F(CalibrationWindowTest, ADotGridCalibratesAndShowsItsOverlay)
     EXPECT_NEAR(World().GetResolutionX(), 8, 0.05);
     EXPECT_TRUE(frame.HasPageMode(PageMode_DotGrid));
     EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.AutoCalibrateDotGrid(&Dots, 5.00f, 5.00f, false);"));
+    SaveScreenshot("calibration-dot-grid");
+
+    // A disc of 160 pixels measures 20 in the world's units.
+    studio.OpenImage("Disc", MakeImage<EBW8>(640, 480, [](int x, int y) {
+                         const int dx = x - 320, dy = y - 240;
+                         return EBW8(dx * dx + dy * dy <= 80 * 80 ? 40 : 200);
+                     }));
+    auto* gauge =
+        static_cast<ECircleGauge*>(Tree().CreateShape("ECircleGauge1", ShapeItemKind::CircleGauge, {}, false));
+    ASSERT_TRUE(gauge);
+    gauge->SetCircle(ECircle(World().SensorToWorld(EPoint(320, 240)), 19, 0, true));
+    gauge->SetTolerance(3);
+    SelectPage(frame, "Gauges");
+    PickSource("Disc");
+    EXPECT_TRUE(gauge->IsMeasured());
+    EXPECT_NEAR(gauge->GetMeasuredCircle().GetDiameter(), 20, 0.1);
+}
+
+TEST_F(CalibrationWindowTest, DeletingAFrameShapeClosesTheWindowsOfItsSubtree)
+{
+    PickSource("Image1");
+    PkvEInspectTreeCtrl& tree = Tree();
+    EShape* frameShape = tree.CreateShape("EFrameShape1", ShapeItemKind::FrameShape, {}, true);
+    studio.Open(WindowKind::LineGauge, "ELineGauge1");
+    studio.Open(WindowKind::CircleGauge, "ECircleGauge1");
+    WindowRegistry& windows = theApp().Windows();
+    ASSERT_EQ(windows.All(WindowKind::LineGauge).size(), 2u);
+    ASSERT_EQ(tree.GetChildrenCount(tree.GetRootItem()), 3u);
+    EShape* line = World().GetDaughter(1);
+    EShape* circle = World().GetDaughter(2);
+    ASSERT_TRUE(tree.DropItem(tree.FindShapeItem(circle), tree.FindShapeItem(line)));
+
+    const std::string before = studio.Script();
+    ASSERT_TRUE(tree.DropItem(tree.FindShapeItem(line), tree.FindShapeItem(frameShape)));
+    EXPECT_EQ(Count(studio.Script(), ".Attach(") - Count(before, ".Attach("), 1);
+    EXPECT_TRUE(windows.All(WindowKind::LineGauge).empty()); // the windows of the moved shapes close
+    EXPECT_EQ(circle->GetMother(), line);
+    SaveScreenshot("calibration-gauges");
+
+    tree.SelectItem(tree.FindShapeItem(circle));
+    Sheet().ObjectTreePage().ShowSelectedProperties();
+    ASSERT_EQ(windows.All(WindowKind::LineGauge).size(), 1u);
+    tree.SelectItem(tree.FindShapeItem(frameShape));
+    PressKey(tree, WXK_DELETE);
+    EXPECT_TRUE(windows.All(WindowKind::LineGauge).empty());
+    EXPECT_EQ(World().GetNumDaughters(), 0);
+    EXPECT_EQ(tree.GetChildrenCount(tree.GetRootItem()), 0u);
 }
 
 } // namespace
