@@ -46,7 +46,7 @@ PkvEInspectFrame::~PkvEInspectFrame() = default;
 
 void PkvEInspectFrame::SetPageMode(uint32_t bits, bool on)
 {
-    m_pageModes = on ? m_pageModes | bits : m_pageModes & ~bits;
+    pageModes = on ? pageModes | bits : pageModes & ~bits;
 }
 
 void PkvEInspectFrame::DeclareScriptInstance()

@@ -42,9 +42,11 @@ public:
 
     /// @name Display aids, read by the image view
     /// @{
-    uint32_t GetPageModes() const { return m_pageModes; }
-    bool HasPageMode(uint32_t bits) const { return (m_pageModes & bits) != 0; }
+    bool HasPageMode(uint32_t bits) const { return (pageModes & bits) != 0; }
     void SetPageMode(uint32_t bits, bool on);
+
+    /// The PageMode bits that are on.
+    uint32_t pageModes = PageMode_Gauges;
     /// @}
 
     /// Records the declaration of the world shape.
@@ -80,7 +82,6 @@ protected:
     void OnDestroying() override;
 
 private:
-    uint32_t m_pageModes = PageMode_Gauges;
     std::unique_ptr<PkvEInspectSheet> m_sheet;
     std::unique_ptr<PkvEInspectDlg> m_dialog;
     std::string m_dragFailure;

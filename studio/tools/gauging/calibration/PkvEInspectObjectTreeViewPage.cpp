@@ -128,9 +128,9 @@ void PkvEInspectObjectTreeViewPage::OnContextMenu(wxContextMenuEvent& event)
         if (chosen == entry.id)
             return NewShape(entry.kind);
     if (chosen == MenuId_Remove)
-        RemoveSelected();
+        OnRemove();
     else if (chosen == MenuId_Properties)
-        ShowSelectedProperties();
+        OnProperties();
 }
 
 void PkvEInspectObjectTreeViewPage::NewShape(ShapeItemKind kind)
@@ -138,7 +138,8 @@ void PkvEInspectObjectTreeViewPage::NewShape(ShapeItemKind kind)
     const wxTreeItemId parent = m_tree->GetSelection();
     const WindowKind windowKind = *WindowKindOfItem(kind);
     const std::string className = ClassNameOfItem(kind);
-    PkvNewClassDlg dialog("New " + className, className, theApp().State().NextNumber(*Describe(windowKind).counter));
+    PkvNewClassDlg dialog(NamingCaptionOfItem(kind), className,
+                          theApp().State().NextNumber(*Describe(windowKind).counter));
     if (!AskName(dialog))
         return;
     EShape* shape = m_tree->CreateShape(dialog.VariableName(), kind, parent, true);
@@ -155,7 +156,7 @@ void PkvEInspectObjectTreeViewPage::NewShape(ShapeItemKind kind)
     m_sheet.RedrawImage();
 }
 
-void PkvEInspectObjectTreeViewPage::RemoveSelected()
+void PkvEInspectObjectTreeViewPage::OnRemove()
 {
     const wxTreeItemId item = m_tree->GetSelection();
     if (!item.IsOk() || item == m_tree->GetRootItem())
@@ -164,7 +165,7 @@ void PkvEInspectObjectTreeViewPage::RemoveSelected()
     m_sheet.RedrawImage();
 }
 
-void PkvEInspectObjectTreeViewPage::ShowSelectedProperties()
+void PkvEInspectObjectTreeViewPage::OnProperties()
 {
     const wxTreeItemId item = m_tree->GetSelection();
     const ShapeItemData* record = m_tree->GetRecord(item);

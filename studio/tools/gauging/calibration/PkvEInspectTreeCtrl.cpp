@@ -509,7 +509,7 @@ void PkvEInspectTreeCtrl::OnDoubleClick(wxMouseEvent& event)
     const wxTreeItemId item = GetSelection();
     if (HasNoParent(*this, item))
         return;
-    m_page->ShowSelectedProperties();
+    m_page->OnProperties();
 }
 
 } // namespace Veltrane::TalvekStudio

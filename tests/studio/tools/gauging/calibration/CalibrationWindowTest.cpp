@@ -222,7 +222,7 @@ TEST_F(CalibrationWindowTest, DroppingAGaugeOnAFrameShapeAttachesItOnce)
     // Deleting the frame shape's item deletes both shapes and their items.
     Sheet().ObjectTreePage().SetDrawOption(line, DrawOption::Paths, true);
     tree.SelectItem(tree.FindShapeItem(frameShape));
-    Sheet().ObjectTreePage().RemoveSelected();
+    Sheet().ObjectTreePage().OnRemove();
     EXPECT_EQ(World().GetNumDaughters(), 0);
     EXPECT_EQ(tree.GetChildrenCount(tree.GetRootItem()), 0u);
     EXPECT_FALSE(Sheet().ObjectTreePage().GetDrawOption(line, DrawOption::Paths)); // a new shape at that address
@@ -325,7 +325,7 @@ TEST_F(CalibrationWindowTest, DeletingAFrameShapeClosesTheWindowsOfItsSubtree)
     SaveScreenshot("calibration-gauges");
 
     tree.SelectItem(tree.FindShapeItem(circle));
-    Sheet().ObjectTreePage().ShowSelectedProperties();
+    Sheet().ObjectTreePage().OnProperties();
     ASSERT_EQ(windows.All(WindowKind::LineGauge).size(), 1u);
     tree.SelectItem(tree.FindShapeItem(frameShape));
     PressKey(tree, WXK_DELETE);
