@@ -42,7 +42,11 @@ PkvEInspectFrame::PkvEInspectFrame(const WindowSite& site) : ToolFrame(site)
     });
 }
 
-PkvEInspectFrame::~PkvEInspectFrame() = default;
+PkvEInspectFrame::~PkvEInspectFrame()
+{
+    // The pages outlive the sheet and its world shape.
+    m_sheet->ObjectTreePage().GetTree().Release();
+}
 
 void PkvEInspectFrame::SetPageMode(uint32_t bits, bool on)
 {

@@ -236,6 +236,7 @@ TEST_F(CalibrationWindowTest, ALoadReplacesTheGaugesAndAFailedOneChangesNothing)
         EWorldShape model;
         model.SetSensorSize(640, 480);
         model.SetResolution(8);
+        model.SetCalibrationModes(ECalibrationMode_Scaled | ECalibrationMode_Skewed);
         auto* frameShape = new EFrameShape;
         frameShape->SetName("Frame");
         frameShape->Attach(&model);
@@ -256,6 +257,9 @@ TEST_F(CalibrationWindowTest, ALoadReplacesTheGaugesAndAFailedOneChangesNothing)
         EXPECT_EQ(World().GetName(), "EWorldShape1");
         EXPECT_EQ(Tree().GetCount(), daughters ? 3u : 1u);
         EXPECT_EQ(World().GetNumDaughters(), daughters ? 1 : 0);
+        EXPECT_TRUE(Find<wxCheckBox>(frame, "Skewed").GetValue());
+        EXPECT_FALSE(Find<wxCheckBox>(frame, "No Calibration").GetValue());
+        EXPECT_EQ(Tree().IsExpanded(Tree().GetRootItem()), daughters); // so that the gauges are drawn
     }
     EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.Load("));
 
@@ -301,6 +305,20 @@ TEST_F(CalibrationWindowTest, ADotGridCalibratesAndShowsItsOverlay)
     PickSource("Disc");
     EXPECT_TRUE(gauge->IsMeasured());
     EXPECT_NEAR(gauge->GetMeasuredCircle().GetDiameter(), 20, 0.1);
+}
+
+TEST_F(CalibrationWindowTest, ASelectedGaugeFollowsTheMouseOnTheImage)
+{
+    PickSource("Image1");
+    studio.Open(WindowKind::LineGauge, "ELineGauge1");
+    auto* line = dynamic_cast<ELineGauge*>(World().GetDaughter(0));
+    ASSERT_TRUE(line && line->IsSelected());
+    const EPoint centre = line->GetCenter(); // without calibration, in pixels
+    wxWindow& view = image.GetFirstView()->Window();
+    Drag(view, {static_cast<int>(centre.X), static_cast<int>(centre.Y)}, {200, 150});
+    EXPECT_NEAR(line->GetCenterX(), 200, 1);
+    EXPECT_NEAR(line->GetCenterY(), 150, 1);
+    EXPECT_EQ(Tree().GetCurrentItem(), Tree().FindShapeItem(line));
 }
 
 TEST_F(CalibrationWindowTest, DeletingAFrameShapeClosesTheWindowsOfItsSubtree)
