@@ -115,6 +115,30 @@ TEST_F(CalibrationWindowTest, LandmarksCalibrateAndSurviveAnUnrelatedImageClosin
     EXPECT_THAT(studio.Script(), Not(HasSubstr("EmptyLandmarks")));
 }
 
+TEST_F(CalibrationWindowTest, ALandmarkAddedFromTheImageAndDraggedIsRecordedWhereItEnds)
+{
+    PickSource("Image1");
+    SelectPage(frame, "Landmarks Calibration");
+    wxWindow& view = image.GetFirstView()->Window();
+    studio.WillPick("Landmark > Add...");
+    studio.WillRunDialog([](wxDialog& dialog) {
+        EXPECT_EQ(TextOf(dialog, "Sensor Coordinates > X"), "100");
+        Type(dialog, "World Coordinates > X", "5");
+        Click(dialog, "OK");
+    });
+    RightClickAt(view, {100, 80});
+    ASSERT_EQ(World().GetNumLandmarks(), 1);
+    EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.AddLandmark(EPoint(100.00,80.00), EPoint(5.00,80.00));"));
+
+    Drag(view, {100, 80}, {150, 120});
+    const ELandmark& landmark = World().GetWorld().GetLandmark(0);
+    EXPECT_NEAR(landmark.SensorPoint.X, 150, 1);
+    EXPECT_NEAR(landmark.SensorPoint.Y, 120, 1);
+    const std::string script = studio.Script();
+    EXPECT_THAT(script, HasSubstr("EWorldShape1.EmptyLandmarks();"));
+    EXPECT_EQ(Count(script, "AddLandmark("), 2);
+}
+
 TEST_F(CalibrationWindowTest, TooFewLandmarksAreRefusedWithoutAScriptLine)
 {
     PickSource("Image1");
