@@ -14,6 +14,7 @@
 #include "tools/gauging/calibration/PkvEInspectTreeCtrl.h"
 
 #include <wx/checkbox.h>
+#include <wx/slider.h>
 
 #include <fstream>
 #include <regex>
@@ -209,6 +210,25 @@ TEST_F(CalibrationWindowTest, ApplyingAnotherTiltKeepsATinyStrength)
     EXPECT_FLOAT_EQ(World().GetPerspectiveStrength(), 0.0004f);
     EXPECT_NEAR(World().GetTiltXAngle(), 3, 1e-4);
     EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.SetCalibrationModes(ECalibrationMode_Tilted);"));
+}
+
+TEST_F(CalibrationWindowTest, TypingMovesTheSliderAndTheSliderMovesTheWorld)
+{
+    SelectPage(frame, "Coordinates");
+    EXPECT_FALSE(IsEnabled(frame, "Coordinates > Scale"));
+    Click(frame, "Scaled");
+    const float scale = World().GetWorld().GetScale();
+    Type(frame, "Coordinates > Scale", "3");
+    EXPECT_EQ(Find<wxSlider>(frame, "Scale slider").GetValue(), 150);
+    EXPECT_EQ(World().GetWorld().GetScale(), scale);
+
+    Type(frame, "Coordinates > Center X", "100");
+    Slide(frame, "Scale slider", 500);
+    EXPECT_EQ(TextOf(frame, "Coordinates > Scale"), "10");
+    EXPECT_FLOAT_EQ(World().GetWorld().GetScale(), 10);
+    EXPECT_FLOAT_EQ(World().GetWorld().GetCenterX(), 100); // every changed row goes at once
+    EXPECT_EQ(World().GetCalibrationModes(), ECalibrationMode_Scaled);
+    EXPECT_THAT(studio.Script(), Not(HasSubstr("SetScale")));
 }
 
 TEST_F(CalibrationWindowTest, AZeroFieldWidthIsRefused)
