@@ -1,5 +1,7 @@
 #include "tools/gauging/GaugingTools.h"
 
+#include "tools/gauging/calibration/CalibrationViewTool.h"
+#include "tools/gauging/calibration/PkvEInspectFrame.h"
 #include "tools/gauging/gauges/GaugeWindows.h"
 
 namespace Veltrane::TalvekStudio
@@ -7,6 +9,8 @@ namespace Veltrane::TalvekStudio
 
 void RegisterGaugingTools(WindowTable& table)
 {
+    table.Add<PkvEInspectFrame>(WindowKind::WorldShape);
+    AddViewTool<CalibrationViewTool>(table, ViewToolKind::Calibration);
     RegisterGaugeWindows(table);
 }
 

@@ -68,11 +68,13 @@ public:
     /// The same, with the file given.
     void LoadModel(const std::string& path);
 
+    /// Shows the world's values on the pages that edit its coefficients.
+    void RefreshPages();
+
 private:
     void LoadIntoWorld(const std::string& path);
     void LoadIntoShape(const std::string& path);
     void OnAxis();
-    void RefreshPages();
 
     PkvEInspectFrame& m_frame;
     bool m_initialised = false;

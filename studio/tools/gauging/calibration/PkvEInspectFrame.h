@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Veltrane::Ambrix
 {
@@ -60,6 +61,8 @@ public:
     /// A mouse move of the image view while a shape of this window is dragged: the shape follows, measures again,
     /// and its window and those below it refresh.
     void DragShape(Ambrix::EShape* shape, int x, int y);
+    /// The button went up after a drag: a failure of its measurements is shown now.
+    void EndDrag();
 
     /// A click on a shape in the image brings its tool window to the front.
     void ShowToolWindowOfShape(Ambrix::EShape* shape);
@@ -80,6 +83,7 @@ private:
     uint32_t m_pageModes = PageMode_Gauges;
     std::unique_ptr<PkvEInspectSheet> m_sheet;
     std::unique_ptr<PkvEInspectDlg> m_dialog;
+    std::string m_dragFailure;
 };
 
 } // namespace Veltrane::TalvekStudio

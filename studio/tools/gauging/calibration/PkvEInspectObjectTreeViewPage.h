@@ -58,7 +58,7 @@ public:
     void DrawShapes(ViewCanvas& canvas);
 
     /// The New commands of the context menu.
-    void NewShape(ShapeItemKind kind);
+    void NewShape(ShapeKind kind);
     void RemoveSelected();
     void ShowSelectedProperties();
 
@@ -71,6 +71,7 @@ public:
     void OnKillActive() override;
 
 private:
+    void UpdateProcessButton();
     void OnContextMenu(wxContextMenuEvent& event);
 
     PkvEInspectFrame& m_frame;

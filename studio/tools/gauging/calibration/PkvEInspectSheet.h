@@ -62,6 +62,9 @@ public:
     /// and the previous one let go, and the pages hear of it.
     void OnSourcePicked(ImagePicker& picker, PkvImgDoc* previous);
 
+    /// The pages drop what they made on the previous source image.
+    void OnSelectionReplaced();
+
     /// Keeps the pickers on the same choice after one of them re-chose by itself. Returns whether the choice changed.
     bool RefreshImageSelection();
 

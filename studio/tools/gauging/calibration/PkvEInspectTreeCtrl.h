@@ -6,10 +6,7 @@
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
-#include <memory>
 #include <string>
-
-class wxDragImage;
 
 namespace Veltrane::Ambrix
 {
@@ -26,10 +23,10 @@ class StudioWindow;
 /// The record of an item: its shape, which the shape's mother owns, and a few settings of the item's own.
 struct ShapeItemData : TreeItemRecord
 {
-    ShapeItemData(Ambrix::EShape* itemShape, ShapeItemKind itemKind);
+    ShapeItemData(Ambrix::EShape* itemShape, ShapeKind itemKind);
 
     Ambrix::EShape* shape;
-    ShapeItemKind kind;
+    ShapeKind kind;
 
     /// The sample drawing flags "paths", "path", "points" and "point".
     bool paths = false;
@@ -68,15 +65,22 @@ public:
     /// Creates a gauge or frame shape of a kind under the shape of the parent item (an invalid item stands for the
     /// root), owned by that mother, with its item. With `recordScript` the "Attach" line is recorded once the shape is
     /// attached. Returns null when the kind makes no shape or the mother refuses it; the tree is then as before.
-    Ambrix::EShape* CreateShape(const std::string& name, ShapeItemKind kind, wxTreeItemId parent, bool recordScript);
+    Ambrix::EShape* CreateShape(const std::string& name, ShapeKind kind, wxTreeItemId parent, bool recordScript);
 
     /// Adds items for a shape and its daughters under a parent item. `deleteParentFirst` deletes the parent item first
     /// (the root: every item, the world shape's daughters included); `skipShape` adds only the daughters' items.
     void BuildTree(Ambrix::EShape* shape, wxTreeItemId parent, bool deleteParentFirst, bool skipShape);
 
+    /// Replaces every item by those of a world shape's tree, which it has read: its old daughters are gone already.
+    void RebuildItems(Ambrix::EShape* world);
+
     /// Moves an item with its subtree under another, and its shape under that item's shape. The old item stays for the
     /// caller to delete with DeleteMovedItem. Returns whether it moved.
     bool MoveItem(wxTreeItemId item, wxTreeItemId newParent, bool recordScript);
+
+    /// Drops a dragged item on another: refused, with a beep, onto the item itself, into its subtree or onto its
+    /// parent. Returns whether it moved.
+    bool DropItem(wxTreeItemId dragged, wxTreeItemId target);
 
     /// Finds, in pre-order from the root, the item of a shape and selects it; an invalid item when there is none.
     wxTreeItemId FindShapeItem(const Ambrix::EShape* shape);
@@ -108,16 +112,18 @@ public:
 
 private:
     void DeleteItemRecursively(wxTreeItemId item, bool keepShapes);
+    void ForgetSubtree(Ambrix::EShape* shape);
+    void MoveItemsBelow(wxTreeItemId item, wxTreeItemId newParent);
     void ForgetShape(Ambrix::EShape* shape);
     void CloseToolWindow(const ShapeItemData& record) const;
-    wxTreeItemId InsertShapeItem(wxTreeItemId parent, const wxString& text, ShapeItemKind kind, Ambrix::EShape* shape,
+    wxTreeItemId InsertShapeItem(wxTreeItemId parent, const wxString& text, ShapeKind kind, Ambrix::EShape* shape,
                                  bool sorted = false);
     bool IsInSubtree(wxTreeItemId item, wxTreeItemId top) const;
     void RedrawImage() const;
 
     void OnBeginDrag(wxTreeEvent& event);
+    void OnEndDrag(wxTreeEvent& event);
     void OnMouseMove(wxMouseEvent& event);
-    void OnLeftUp(wxMouseEvent& event);
     void OnHoverTimer(wxTimerEvent& event);
     void OnSelectionChanged(wxTreeEvent& event);
     void OnKeyDown(wxTreeEvent& event);
@@ -128,9 +134,7 @@ private:
     wxTreeItemId m_currentItem;
 
     /// A drag of an item onto another.
-    std::unique_ptr<wxDragImage> m_dragImage;
     wxTreeItemId m_draggedItem;
-    wxTreeItemId m_dropTarget;
     bool m_dragging = false;
     wxTimer m_hoverTimer;
     wxPoint m_hoverPosition;

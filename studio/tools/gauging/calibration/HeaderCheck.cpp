@@ -1,5 +1,0 @@
-#include "tools/gauging/calibration/PkvEInspectDlg.h"
-#include "tools/gauging/calibration/PkvEInspectFrame.h"
-#include "tools/gauging/calibration/PkvEInspectObjectTreeViewPage.h"
-#include "tools/gauging/calibration/PkvEInspectSheet.h"
-#include "tools/gauging/calibration/PkvEInspectTreeCtrl.h"

@@ -1,0 +1,289 @@
+#include "documents/PkvImgDoc.h"
+#include "gauging/ECircleGauge.h"
+#include "gauging/ELineGauge.h"
+#include "geometry/shapes/EFrameShape.h"
+#include "support/Images.h"
+#include "support/studio/Studio.h"
+#include "tools/gauging/GaugingTools.h"
+#include "tools/gauging/calibration/PkvEInspectDlg.h"
+#include "tools/gauging/calibration/PkvEInspectDotGridPage.h"
+#include "tools/gauging/calibration/PkvEInspectFrame.h"
+#include "tools/gauging/calibration/PkvEInspectLandMarksPage.h"
+#include "tools/gauging/calibration/PkvEInspectObjectTreeViewPage.h"
+#include "tools/gauging/calibration/PkvEInspectSheet.h"
+#include "tools/gauging/calibration/PkvEInspectTreeCtrl.h"
+
+#include <wx/checkbox.h>
+
+#include <fstream>
+#include <regex>
+
+using namespace Veltrane::Ambrix;
+using namespace Veltrane::TalvekStudio;
+using namespace Veltrane::Testing;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace
+{
+
+int Count(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+/// Dark discs on a bright ground, on a square grid turned about the image centre.
+EImageBW8 DotGrid(int width, int height, float spacing, float angleDegrees, float radius)
+{
+    const float angle = angleDegrees * 3.14159265f / 180, c = std::cos(angle), s = std::sin(angle);
+    const float cx = width / 2.f, cy = height / 2.f;
+    return MakeImage<EBW8>(width, height, [=](int x, int y) {
+        const float dx = x - cx, dy = y - cy;
+        const float u = (c * dx + s * dy) / spacing, v = (-s * dx + c * dy) / spacing;
+        const float du = (u - std::round(u)) * spacing, dv = (v - std::round(v)) * spacing;
+        return EBW8(du * du + dv * dv <= radius * radius ? 30 : 220);
+    });
+}
+
+class CalibrationWindowTest : public testing::Test
+{
+protected:
+    PkvEInspectSheet& Sheet() const { return frame.GetSheet(); }
+    EWorldShape& World() const { return Sheet().GetWorldShape(); }
+    PkvEInspectTreeCtrl& Tree() const { return Sheet().ObjectTreePage().GetTree(); }
+
+    void PickSource(const std::string& image) { Choose(frame, "Gauges > Source Image", image); }
+
+    void AddLandmark(float sensorX, float sensorY, float worldX, float worldY)
+    {
+        studio.WillRunDialog([=](wxDialog& dialog) {
+            Type(dialog, "World Coordinates > X", std::to_string(worldX));
+            Type(dialog, "World Coordinates > Y", std::to_string(worldY));
+            Click(dialog, "OK");
+        });
+        Sheet().LandmarksPage().AddLandmarkAt(sensorX, sensorY);
+    }
+
+    void AddNineLandmarks()
+    {
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                AddLandmark(120.f + 200 * column, 140.f + 100 * row, -20.f + 20 * column, 10.f - 10 * row);
+    }
+
+    Studio studio{{RegisterGaugingTools}};
+    PkvImgDoc& image = studio.OpenImage("Image1", MakeImage<EBW8>(640, 480, [](int, int) { return EBW8(0); }));
+    PkvEInspectFrame& frame = studio.Open<PkvEInspectFrame>(WindowKind::WorldShape, "EWorldShape1");
+};
+
+TEST_F(CalibrationWindowTest, PickingAnImageRecordsTheSensorSizeOnceAndProcesses)
+{
+    EXPECT_EQ(Sheet().GetDocument(), nullptr); // a new window has no image until the user picks one
+    PickSource("Image1");
+    const std::string script = studio.Script();
+    EXPECT_THAT(script, HasSubstr("EWorldShape EWorldShape1;"));
+    EXPECT_EQ(Count(script, "EWorldShape1.SetSensorSize(640, 480);"), 1) << script;
+    EXPECT_THAT(script, HasSubstr("EWorldShape1.Process(&Image1, true);"));
+    EXPECT_EQ(World().GetSensorWidth(), 640);
+    EXPECT_EQ(image.GetCalibrationToolIndex(), frame.Slot());
+}
+
+TEST_F(CalibrationWindowTest, LandmarksCalibrateAndSurviveAnUnrelatedImageClosing)
+{
+    PkvImgDoc& other = studio.NewImage("Other", 32, 32);
+    PickSource("Image1");
+    SelectPage(frame, "Landmarks Calibration");
+    AddNineLandmarks();
+    Click(frame, "Calibrate");
+
+    const EWorld& world = World().GetWorld();
+    EXPECT_NEAR(world.GetResolutionX(), 10, 0.01);
+    EXPECT_NEAR(world.GetCenterX(), 320, 0.01);
+    EXPECT_NEAR(world.GetCenterY(), 240, 0.01);
+    EXPECT_NEAR(world.GetRatio(), -1, 1e-4);
+    EXPECT_NEAR(world.GetFieldWidth(), 64, 0.01);
+    EXPECT_NEAR(world.GetFieldHeight(), 48, 0.01);
+    EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.AutoCalibrateLandmarks(false);"));
+
+    theApp().Documents().Close(other);
+    EXPECT_EQ(World().GetNumLandmarks(), 9);
+    EXPECT_THAT(studio.Script(), Not(HasSubstr("EmptyLandmarks")));
+}
+
+TEST_F(CalibrationWindowTest, TooFewLandmarksAreRefusedWithoutAScriptLine)
+{
+    PickSource("Image1");
+    SelectPage(frame, "Landmarks Calibration");
+    AddLandmark(100, 100, 0, 0);
+    AddLandmark(200, 100, 10, 0);
+    AddLandmark(100, 200, 0, 10);
+    Click(frame, "Calibrate");
+    const std::vector<Message> messages = studio.TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Error while performing Calibration !");
+    EXPECT_THAT(messages[0].text, HasSubstr(EException(static_cast<EError>(12014)).What()));
+    EXPECT_THAT(studio.Script(), Not(HasSubstr("AutoCalibrateLandmarks")));
+}
+
+TEST_F(CalibrationWindowTest, ChangingTheSourceDropsTheLandmarksAndSaysSo)
+{
+    studio.NewImage("Image2", 640, 480);
+    PickSource("Image1");
+    SelectPage(frame, "Landmarks Calibration");
+    AddLandmark(100, 100, 0, 0);
+    Choose(frame, "Landmarks Calibration > Source Image", "Image2");
+    EXPECT_EQ(World().GetNumLandmarks(), 0);
+    EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.EmptyLandmarks();"));
+}
+
+TEST_F(CalibrationWindowTest, TheModelBoxesKeepToOneCategory)
+{
+    PkvEInspectDlg& dialog = frame.GetDialog();
+    struct Step
+    {
+        const char* click;
+        std::vector<const char*> checked;
+    };
+    const Step steps[] = {
+        {"No Calibration", {"No Calibration"}}, // the only box cannot be cleared
+        {"Scaled", {"Scaled"}},
+        {"Skewed", {"Scaled", "Skewed"}},
+        {"Bilinear", {"Bilinear"}},
+        {"Radial", {"Radial"}},
+        {"Radial", {"No Calibration"}},
+    };
+    for (const Step& step : steps)
+    {
+        Click(frame, step.click);
+        std::vector<const char*> checked;
+        for (const char* box : {"No Calibration", "Inverse", "Scaled", "Anisotropic", "Skewed", "Tilted", "Radial",
+                                "Bilinear", "Quadratic"})
+            if (Find<wxCheckBox>(frame, box).GetValue())
+                checked.push_back(box);
+        EXPECT_EQ(std::vector<std::string>(checked.begin(), checked.end()),
+                  std::vector<std::string>(step.checked.begin(), step.checked.end()))
+            << "after " << step.click;
+    }
+    EXPECT_TRUE(dialog.IsInitialised());
+}
+
+TEST_F(CalibrationWindowTest, ApplyingAnotherTiltKeepsATinyStrength)
+{
+    PickSource("Image1");
+    SelectPage(frame, "Calibration Coefficients");
+    Click(frame, "Tilted");
+    Type(frame, "Perspective > Strength", "0.0004");
+    Click(frame, "Apply");
+    ASSERT_FLOAT_EQ(World().GetPerspectiveStrength(), 0.0004f);
+    Type(frame, "Perspective > Tilt X", "3");
+    Click(frame, "Apply");
+    EXPECT_FLOAT_EQ(World().GetPerspectiveStrength(), 0.0004f);
+    EXPECT_NEAR(World().GetTiltXAngle(), 3, 1e-4);
+    EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.CalibrationModes = ECalibrationMode_Tilted;"));
+}
+
+TEST_F(CalibrationWindowTest, AZeroFieldWidthIsRefused)
+{
+    PickSource("Image1");
+    SelectPage(frame, "Calibration Coefficients");
+    Click(frame, "Scaled");
+    const float scale = World().GetWorld().GetScale();
+    Type(frame, "Field of view (mm) > Width", "0");
+    Click(frame, "Apply");
+    EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre(HasSubstr("Parameter 1 out of range")));
+    EXPECT_EQ(World().GetWorld().GetScale(), scale);
+    EXPECT_THAT(studio.Script(), Not(HasSubstr("SetFieldSize")));
+}
+
+TEST_F(CalibrationWindowTest, DroppingAGaugeOnAFrameShapeAttachesItOnce)
+{
+    PkvEInspectTreeCtrl& tree = Tree();
+    EShape* frameShape = tree.CreateShape("EFrameShape1", ShapeKind::Frame, {}, false);
+    EShape* line = tree.CreateShape("ELineGauge1", ShapeKind::Line, {}, false);
+    ASSERT_TRUE(frameShape && line);
+    const std::string before = studio.Script();
+
+    EXPECT_TRUE(tree.DropItem(tree.FindShapeItem(line), tree.FindShapeItem(frameShape)));
+    EXPECT_EQ(line->GetMother(), frameShape);
+    EXPECT_EQ(Count(studio.Script(), ".Attach(") - Count(before, ".Attach("), 1);
+    EXPECT_THAT(studio.Script(), HasSubstr("ELineGauge1.Attach(&EFrameShape1);"));
+    EXPECT_EQ(tree.GetItemParent(tree.FindShapeItem(line)), tree.FindShapeItem(frameShape));
+
+    // The frame onto its own daughter, and the daughter onto its mother: refused with a beep.
+    EXPECT_FALSE(tree.DropItem(tree.FindShapeItem(frameShape), tree.FindShapeItem(line)));
+    EXPECT_FALSE(tree.DropItem(tree.FindShapeItem(line), tree.FindShapeItem(frameShape)));
+    EXPECT_EQ(studio.Beeps(), 2);
+
+    // Deleting the frame shape's item deletes both shapes and their items.
+    Sheet().ObjectTreePage().SetDrawOption(line, DrawOption::Paths, true);
+    tree.SelectItem(tree.FindShapeItem(frameShape));
+    Sheet().ObjectTreePage().RemoveSelected();
+    EXPECT_EQ(World().GetNumDaughters(), 0);
+    EXPECT_EQ(tree.GetChildrenCount(tree.GetRootItem()), 0u);
+    EXPECT_FALSE(Sheet().ObjectTreePage().GetDrawOption(line, DrawOption::Paths)); // a new shape at that address
+}
+
+TEST_F(CalibrationWindowTest, ALoadReplacesTheGaugesAndAFailedOneChangesNothing)
+{
+    // A model written by the library: a calibration, a frame shape and a line gauge below it.
+    const std::string path = studio.File("model.CAL");
+    {
+        EWorldShape model;
+        model.SetSensorSize(640, 480);
+        model.SetResolution(8);
+        auto* frameShape = new EFrameShape;
+        frameShape->SetName("Frame");
+        frameShape->Attach(&model);
+        frameShape->SetLibraryCreated(true);
+        auto* gauge = new ELineGauge;
+        gauge->SetName("Line");
+        gauge->Attach(frameShape);
+        gauge->SetLibraryCreated(true);
+        model.Save(path);
+    }
+    Tree().CreateShape("ECircleGauge1", ShapeKind::Circle, {}, false);
+
+    for (const bool daughters : {true, false})
+    {
+        SetCheck(frame, "Include Daughters", daughters);
+        frame.GetDialog().LoadModel(path);
+        EXPECT_NEAR(World().GetResolutionX(), 8, 1e-5);
+        EXPECT_EQ(World().GetName(), "EWorldShape1");
+        EXPECT_EQ(Tree().GetCount(), daughters ? 3u : 1u);
+        EXPECT_EQ(World().GetNumDaughters(), daughters ? 1 : 0);
+    }
+    EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.Load("));
+
+    SetCheck(frame, "Include Daughters", true);
+    frame.GetDialog().LoadModel(path);
+    std::string bytes;
+    {
+        std::ifstream file(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    const std::string truncated = studio.File("truncated.CAL");
+    std::ofstream(truncated, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    const std::string script = studio.Script();
+    frame.GetDialog().LoadModel(truncated);
+    EXPECT_EQ(studio.TakeMessageTexts().size(), 1u);
+    EXPECT_EQ(Tree().GetCount(), 3u);
+    EXPECT_EQ(World().GetNumDaughters(), 1);
+    EXPECT_EQ(studio.Script(), script);
+}
+
+TEST_F(CalibrationWindowTest, ADotGridCalibratesAndShowsItsOverlay)
+{
+    studio.OpenImage("Dots", DotGrid(640, 480, 40, 5, 6));
+    Choose(frame, "Dot Grid Calibration > Source Image", "Dots");
+    SelectPage(frame, "Dot Grid Calibration");
+    Click(frame, "Calibrate");
+    EXPECT_NEAR(World().GetResolutionX(), 8, 0.05);
+    EXPECT_TRUE(frame.HasPageMode(PageMode_DotGrid));
+    EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.AutoCalibrateDotGrid(&Dots, 5, 5, false);"));
+}
+
+} // namespace
