@@ -53,18 +53,18 @@ constexpr OptionPen kOptionPens[] = {
 };
 
 /// Puts a shape at the origin of its mother.
-void MoveToOrigin(EShape& shape, ShapeKind kind)
+void MoveToOrigin(EShape& shape, ShapeItemKind kind)
 {
     const EPoint origin(0, 0);
     switch (kind)
     {
-    case ShapeKind::Point: return static_cast<EPointGauge&>(shape).SetCenter(origin);
-    case ShapeKind::Line: return static_cast<ELineGauge&>(shape).SetCenter(origin);
-    case ShapeKind::Circle: return static_cast<ECircleGauge&>(shape).SetCenter(origin);
-    case ShapeKind::Rectangle: return static_cast<ERectangleGauge&>(shape).SetCenter(origin);
-    case ShapeKind::Wedge: return static_cast<EWedgeGauge&>(shape).SetCenter(origin);
-    case ShapeKind::Frame: return static_cast<EFrameShape&>(shape).SetCenter(origin);
-    case ShapeKind::World: return;
+    case ShapeItemKind::PointGauge: return static_cast<EPointGauge&>(shape).SetCenter(origin);
+    case ShapeItemKind::LineGauge: return static_cast<ELineGauge&>(shape).SetCenter(origin);
+    case ShapeItemKind::CircleGauge: return static_cast<ECircleGauge&>(shape).SetCenter(origin);
+    case ShapeItemKind::RectangleGauge: return static_cast<ERectangleGauge&>(shape).SetCenter(origin);
+    case ShapeItemKind::WedgeGauge: return static_cast<EWedgeGauge&>(shape).SetCenter(origin);
+    case ShapeItemKind::FrameShape: return static_cast<EFrameShape&>(shape).SetCenter(origin);
+    case ShapeItemKind::WorldShape: return;
     }
 }
 
@@ -78,13 +78,13 @@ struct NewEntry
 {
     int id;
     const char* label;
-    ShapeKind kind;
+    ShapeItemKind kind;
 };
 
 constexpr NewEntry kNewEntries[] = {
-    {33043, "Point Gauge", ShapeKind::Point},   {33044, "Line Gauge", ShapeKind::Line},
-    {33045, "Circle Gauge", ShapeKind::Circle}, {33055, "Rectangle Gauge", ShapeKind::Rectangle},
-    {33060, "Wedge Gauge", ShapeKind::Wedge},   {33049, "Frame Shape", ShapeKind::Frame},
+    {33043, "Point Gauge", ShapeItemKind::PointGauge},   {33044, "Line Gauge", ShapeItemKind::LineGauge},
+    {33045, "Circle Gauge", ShapeItemKind::CircleGauge}, {33055, "Rectangle Gauge", ShapeItemKind::RectangleGauge},
+    {33060, "Wedge Gauge", ShapeItemKind::WedgeGauge},   {33049, "Frame Shape", ShapeItemKind::FrameShape},
 };
 
 } // namespace
@@ -97,7 +97,7 @@ PkvEInspectObjectTreeViewPage::PkvEInspectObjectTreeViewPage(PkvEInspectFrame& f
     m_tree->SetMinSize(FromDIP(wxSize(270, 220)));
     Ui::LayOut(this, Ui::Row({m_picker->InGroup(), Ui::Grow(m_tree)}));
     m_tree->Bind(wxEVT_CONTEXT_MENU, &PkvEInspectObjectTreeViewPage::OnContextMenu, this);
-    m_tree->Initialize();
+    m_tree->Initialize(sheet.GetWorldShape());
 }
 
 void PkvEInspectObjectTreeViewPage::OnContextMenu(wxContextMenuEvent& event)
@@ -113,7 +113,7 @@ void PkvEInspectObjectTreeViewPage::OnContextMenu(wxContextMenuEvent& event)
     auto* newMenu = new wxMenu;
     for (const NewEntry& entry : kNewEntries)
     {
-        if (entry.kind == ShapeKind::Frame)
+        if (entry.kind == ShapeItemKind::FrameShape)
             newMenu->AppendSeparator();
         newMenu->Append(entry.id, entry.label);
     }
@@ -133,7 +133,7 @@ void PkvEInspectObjectTreeViewPage::OnContextMenu(wxContextMenuEvent& event)
         ShowSelectedProperties();
 }
 
-void PkvEInspectObjectTreeViewPage::NewShape(ShapeKind kind)
+void PkvEInspectObjectTreeViewPage::NewShape(ShapeItemKind kind)
 {
     const wxTreeItemId parent = m_tree->GetSelection();
     const WindowKind windowKind = *WindowKindOfItem(kind);
@@ -243,11 +243,11 @@ void PkvEInspectObjectTreeViewPage::DrawShapes(ViewCanvas& canvas)
         if (!record)
             continue;
         EShape& shape = *record->shape;
-        const Pen nominal = record->kind == ShapeKind::Frame ? ViewPens::kRed : ViewPens::kBlue;
+        const Pen nominal = record->kind == ShapeItemKind::FrameShape ? ViewPens::kRed : ViewPens::kBlue;
         canvas.SelectPen(shape.IsSelected() ? ViewPens::Wide(nominal) : nominal);
         if (GetDrawOption(&shape, DrawOption::Nominal))
             shape.Draw(adapter, EDrawingMode_Nominal, false);
-        if (record->kind == ShapeKind::Frame)
+        if (record->kind == ShapeItemKind::FrameShape)
             continue;
         for (const OptionPen& entry : kOptionPens)
         {

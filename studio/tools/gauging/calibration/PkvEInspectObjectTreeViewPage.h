@@ -58,7 +58,7 @@ public:
     void DrawShapes(ViewCanvas& canvas);
 
     /// The New commands of the context menu.
-    void NewShape(ShapeKind kind);
+    void NewShape(ShapeItemKind kind);
     void RemoveSelected();
     void ShowSelectedProperties();
 

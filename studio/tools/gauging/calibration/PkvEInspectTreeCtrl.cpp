@@ -15,7 +15,6 @@
 #include "tools/gauging/calibration/PkvEInspectSheet.h"
 #include "tools/gauging/calibration/ShapeToolWindows.h"
 
-
 namespace Veltrane::TalvekStudio
 {
 
@@ -34,22 +33,22 @@ constexpr int kIconSide = 14;
 constexpr const char* kIcons[] = {"world-shape",     "gauge-point", "gauge-line", "gauge-circle",
                                   "gauge-rectangle", "gauge-wedge", "frame-shape"};
 
-int ImageOf(ShapeKind kind)
+int ImageOf(ShapeItemKind kind)
 {
-    return kind == ShapeKind::World ? 0 : static_cast<int>(kind) + 1;
+    return kind == ShapeItemKind::WorldShape ? 0 : static_cast<int>(kind) + 1;
 }
 
-std::unique_ptr<EShape> MakeShape(ShapeKind kind)
+std::unique_ptr<EShape> MakeShape(ShapeItemKind kind)
 {
     switch (kind)
     {
-    case ShapeKind::Point: return std::make_unique<EPointGauge>();
-    case ShapeKind::Line: return std::make_unique<ELineGauge>();
-    case ShapeKind::Circle: return std::make_unique<ECircleGauge>();
-    case ShapeKind::Rectangle: return std::make_unique<ERectangleGauge>();
-    case ShapeKind::Wedge: return std::make_unique<EWedgeGauge>();
-    case ShapeKind::Frame: return std::make_unique<EFrameShape>();
-    case ShapeKind::World: break;
+    case ShapeItemKind::PointGauge: return std::make_unique<EPointGauge>();
+    case ShapeItemKind::LineGauge: return std::make_unique<ELineGauge>();
+    case ShapeItemKind::CircleGauge: return std::make_unique<ECircleGauge>();
+    case ShapeItemKind::RectangleGauge: return std::make_unique<ERectangleGauge>();
+    case ShapeItemKind::WedgeGauge: return std::make_unique<EWedgeGauge>();
+    case ShapeItemKind::FrameShape: return std::make_unique<EFrameShape>();
+    case ShapeItemKind::WorldShape: break;
     }
     return nullptr;
 }
@@ -62,7 +61,7 @@ bool HasNoParent(const wxTreeCtrl& tree, wxTreeItemId item)
 
 } // namespace
 
-ShapeItemData::ShapeItemData(EShape* itemShape, ShapeKind itemKind)
+ShapeItemData::ShapeItemData(EShape* itemShape, ShapeItemKind itemKind)
     : TreeItemRecord(itemShape), shape(itemShape), kind(itemKind)
 {
 }
@@ -94,7 +93,7 @@ void PkvEInspectTreeCtrl::SetOwner(PkvEInspectObjectTreeViewPage& page, PkvEInsp
     m_frame = &frame;
 }
 
-void PkvEInspectTreeCtrl::Initialize()
+void PkvEInspectTreeCtrl::Initialize(EShape& worldShape)
 {
     wxVector<wxBitmapBundle> images;
     for (const char* icon : kIcons)
@@ -102,7 +101,7 @@ void PkvEInspectTreeCtrl::Initialize()
     SetImages(images);
 
     const wxTreeItemId root = AddRoot(ToWx(m_frame->VariableName()), 0, 0);
-    SetItemData(root, new ShapeItemData(&m_frame->GetSheet().GetWorldShape(), ShapeKind::World));
+    SetItemData(root, new ShapeItemData(&worldShape, ShapeItemKind::WorldShape));
 }
 
 ShapeItemData* PkvEInspectTreeCtrl::GetRecord(wxTreeItemId item) const
@@ -110,7 +109,7 @@ ShapeItemData* PkvEInspectTreeCtrl::GetRecord(wxTreeItemId item) const
     return item.IsOk() ? dynamic_cast<ShapeItemData*>(GetItemData(item)) : nullptr;
 }
 
-wxTreeItemId PkvEInspectTreeCtrl::InsertShapeItem(wxTreeItemId parent, const wxString& text, ShapeKind kind,
+wxTreeItemId PkvEInspectTreeCtrl::InsertShapeItem(wxTreeItemId parent, const wxString& text, ShapeItemKind kind,
                                                   EShape* shape, bool sorted)
 {
     const int image = ImageOf(kind);
@@ -120,7 +119,7 @@ wxTreeItemId PkvEInspectTreeCtrl::InsertShapeItem(wxTreeItemId parent, const wxS
     return item;
 }
 
-EShape* PkvEInspectTreeCtrl::CreateShape(const std::string& name, ShapeKind kind, wxTreeItemId parent,
+EShape* PkvEInspectTreeCtrl::CreateShape(const std::string& name, ShapeItemKind kind, wxTreeItemId parent,
                                          bool recordScript)
 {
     if (!parent.IsOk())
@@ -170,11 +169,11 @@ void PkvEInspectTreeCtrl::BuildTree(EShape* shape, wxTreeItemId parent, bool del
     wxTreeItemId item = parent;
     if (!skipShape)
     {
-        const std::optional<ShapeKind> kind = ItemKindOfShape(shape->GetType());
-        if (kind == ShapeKind::World)
+        const std::optional<ShapeItemKind> kind = ItemKindOfShape(shape->GetType());
+        if (kind == ShapeItemKind::WorldShape)
         {
             item = AddRoot(ToWx(shape->GetName()), 0, 0);
-            SetItemData(item, new ShapeItemData(shape, ShapeKind::World));
+            SetItemData(item, new ShapeItemData(shape, ShapeItemKind::WorldShape));
         }
         else if (kind && parent.IsOk())
         {
@@ -227,7 +226,7 @@ bool PkvEInspectTreeCtrl::MoveItem(wxTreeItemId item, wxTreeItemId newParent, bo
 
     const int image = ImageOf(record->kind);
     auto* moved = new ShapeItemData(record->shape, record->kind);
-    moved->paths = record->kind == ShapeKind::Circle;
+    moved->paths = record->kind == ShapeItemKind::CircleGauge;
     const wxTreeItemId newItem = AppendItem(newParent, GetItemText(item), image, image, moved);
     SortChildren(newParent);
 
@@ -251,7 +250,7 @@ void PkvEInspectTreeCtrl::MoveItemsBelow(wxTreeItemId item, wxTreeItemId newPare
     const ShapeItemData* record = GetRecord(item);
     const int image = ImageOf(record->kind);
     auto* moved = new ShapeItemData(record->shape, record->kind);
-    moved->paths = record->kind == ShapeKind::Circle;
+    moved->paths = record->kind == ShapeItemKind::CircleGauge;
     const wxTreeItemId copy = AppendItem(newParent, GetItemText(item), image, image, moved);
     std::vector<wxTreeItemId> children;
     wxTreeItemIdValue cookie;
@@ -335,7 +334,10 @@ void PkvEInspectTreeCtrl::FreezeShapes(wxTreeItemId item)
 {
     for (; item.IsOk(); item = GetNextTreeItem(item, *this))
     {
-        ShapeItemData& record = *GetRecord(item);
+        ShapeItemData* found = GetRecord(item);
+        if (!found)
+            continue;
+        ShapeItemData& record = *found;
         EShape& shape = *record.shape;
         if (!record.saved)
         {
@@ -357,7 +359,10 @@ void PkvEInspectTreeCtrl::RestoreShapes(wxTreeItemId item)
 {
     for (; item.IsOk(); item = GetNextTreeItem(item, *this))
     {
-        ShapeItemData& record = *GetRecord(item);
+        ShapeItemData* found = GetRecord(item);
+        if (!found)
+            continue;
+        ShapeItemData& record = *found;
         EShape& shape = *record.shape;
         if (record.saved)
         {

@@ -23,10 +23,10 @@ class StudioWindow;
 /// The record of an item: its shape, which the shape's mother owns, and a few settings of the item's own.
 struct ShapeItemData : TreeItemRecord
 {
-    ShapeItemData(Ambrix::EShape* itemShape, ShapeKind itemKind);
+    ShapeItemData(Ambrix::EShape* itemShape, ShapeItemKind itemKind);
 
     Ambrix::EShape* shape;
-    ShapeKind kind;
+    ShapeItemKind kind;
 
     /// The sample drawing flags "paths", "path", "points" and "point".
     bool paths = false;
@@ -58,14 +58,14 @@ public:
     void SetOwner(PkvEInspectObjectTreeViewPage& page, PkvEInspectFrame& frame);
 
     /// Builds the icons and the root item, named after the window's variable, for the sheet's world shape.
-    void Initialize();
+    void Initialize(Ambrix::EShape& worldShape);
 
     ShapeItemData* GetRecord(wxTreeItemId item) const;
 
     /// Creates a gauge or frame shape of a kind under the shape of the parent item (an invalid item stands for the
     /// root), owned by that mother, with its item. With `recordScript` the "Attach" line is recorded once the shape is
     /// attached. Returns null when the kind makes no shape or the mother refuses it; the tree is then as before.
-    Ambrix::EShape* CreateShape(const std::string& name, ShapeKind kind, wxTreeItemId parent, bool recordScript);
+    Ambrix::EShape* CreateShape(const std::string& name, ShapeItemKind kind, wxTreeItemId parent, bool recordScript);
 
     /// Adds items for a shape and its daughters under a parent item. `deleteParentFirst` deletes the parent item first
     /// (the root: every item, the world shape's daughters included); `skipShape` adds only the daughters' items.
@@ -116,7 +116,7 @@ private:
     void MoveItemsBelow(wxTreeItemId item, wxTreeItemId newParent);
     void ForgetShape(Ambrix::EShape* shape);
     void CloseToolWindow(const ShapeItemData& record) const;
-    wxTreeItemId InsertShapeItem(wxTreeItemId parent, const wxString& text, ShapeKind kind, Ambrix::EShape* shape,
+    wxTreeItemId InsertShapeItem(wxTreeItemId parent, const wxString& text, ShapeItemKind kind, Ambrix::EShape* shape,
                                  bool sorted = false);
     bool IsInSubtree(wxTreeItemId item, wxTreeItemId top) const;
     void RedrawImage() const;

@@ -9,30 +9,30 @@ using namespace Ambrix;
 
 struct KindRow
 {
-    ShapeKind kind;
+    ShapeItemKind kind;
     EShapeType type;
     std::optional<WindowKind> window;
     const char* className;
 };
 
 constexpr KindRow kKinds[] = {
-    {ShapeKind::Point, EShapeType_PointGauge, WindowKind::PointGauge, "EPointGauge"},
-    {ShapeKind::Line, EShapeType_LineGauge, WindowKind::LineGauge, "ELineGauge"},
-    {ShapeKind::Circle, EShapeType_CircleGauge, WindowKind::CircleGauge, "ECircleGauge"},
-    {ShapeKind::Rectangle, EShapeType_RectangleGauge, WindowKind::RectangleGauge, "ERectangleGauge"},
-    {ShapeKind::Wedge, EShapeType_WedgeGauge, WindowKind::WedgeGauge, "EWedgeGauge"},
-    {ShapeKind::Frame, EShapeType_FrameShape, WindowKind::FrameShape, "EFrameShape"},
-    {ShapeKind::World, EShapeType_WorldShape, std::nullopt, "EWorldShape"},
+    {ShapeItemKind::PointGauge, EShapeType_PointGauge, WindowKind::PointGauge, "EPointGauge"},
+    {ShapeItemKind::LineGauge, EShapeType_LineGauge, WindowKind::LineGauge, "ELineGauge"},
+    {ShapeItemKind::CircleGauge, EShapeType_CircleGauge, WindowKind::CircleGauge, "ECircleGauge"},
+    {ShapeItemKind::RectangleGauge, EShapeType_RectangleGauge, WindowKind::RectangleGauge, "ERectangleGauge"},
+    {ShapeItemKind::WedgeGauge, EShapeType_WedgeGauge, WindowKind::WedgeGauge, "EWedgeGauge"},
+    {ShapeItemKind::FrameShape, EShapeType_FrameShape, WindowKind::FrameShape, "EFrameShape"},
+    {ShapeItemKind::WorldShape, EShapeType_WorldShape, std::nullopt, "EWorldShape"},
 };
 
-const KindRow& RowOf(ShapeKind kind)
+const KindRow& RowOf(ShapeItemKind kind)
 {
     return kKinds[static_cast<int>(kind)];
 }
 
 } // namespace
 
-std::optional<ShapeKind> ItemKindOfShape(EShapeType type)
+std::optional<ShapeItemKind> ItemKindOfShape(EShapeType type)
 {
     for (const KindRow& row : kKinds)
         if (row.type == type)
@@ -40,12 +40,12 @@ std::optional<ShapeKind> ItemKindOfShape(EShapeType type)
     return std::nullopt;
 }
 
-std::optional<WindowKind> WindowKindOfItem(ShapeKind kind)
+std::optional<WindowKind> WindowKindOfItem(ShapeItemKind kind)
 {
     return RowOf(kind).window;
 }
 
-const char* ClassNameOfItem(ShapeKind kind)
+const char* ClassNameOfItem(ShapeItemKind kind)
 {
     return RowOf(kind).className;
 }

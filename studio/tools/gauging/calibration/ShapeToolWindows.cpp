@@ -12,7 +12,7 @@ namespace Veltrane::TalvekStudio
 StudioWindow* FindShapeToolWindow(const ShapeItemData& record)
 {
     const int kind = static_cast<int>(record.kind);
-    if (record.kind == ShapeKind::Frame)
+    if (record.kind == ShapeItemKind::FrameShape)
     {
         for (StudioWindow* window : theApp().Windows().All(WindowKind::FrameShape))
             if (auto* shapeWindow = dynamic_cast<PkvEShapeAbstract*>(window);
@@ -61,7 +61,7 @@ void CloseShapeToolWindow(StudioWindow& window)
         shapeWindow->CloseTool();
 }
 
-StudioWindow* OpenShapeToolWindow(ShapeKind kind, Ambrix::EShape& shape, PkvEInspectFrame& frame, bool isNew,
+StudioWindow* OpenShapeToolWindow(ShapeItemKind kind, Ambrix::EShape& shape, PkvEInspectFrame& frame, bool isNew,
                                   bool declare)
 {
     const std::optional<WindowKind> windowKind = WindowKindOfItem(kind);

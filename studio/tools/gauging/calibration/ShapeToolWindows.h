@@ -29,7 +29,7 @@ void CloseShapeToolWindow(StudioWindow& window);
 
 /// Opens a window on a shape of the calibration window's tree and brings it to the front. Opening on an existing shape
 /// does not count towards the next default name.
-StudioWindow* OpenShapeToolWindow(ShapeKind kind, Ambrix::EShape& shape, PkvEInspectFrame& frame, bool isNew,
+StudioWindow* OpenShapeToolWindow(ShapeItemKind kind, Ambrix::EShape& shape, PkvEInspectFrame& frame, bool isNew,
                                   bool declare);
 
 /// Refreshes a window just opened by the object tree.

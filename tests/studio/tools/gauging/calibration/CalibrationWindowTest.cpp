@@ -183,7 +183,7 @@ TEST_F(CalibrationWindowTest, ApplyingAnotherTiltKeepsATinyStrength)
     Click(frame, "Apply");
     EXPECT_FLOAT_EQ(World().GetPerspectiveStrength(), 0.0004f);
     EXPECT_NEAR(World().GetTiltXAngle(), 3, 1e-4);
-    EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.CalibrationModes = ECalibrationMode_Tilted;"));
+    EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.SetCalibrationModes(ECalibrationMode_Tilted);"));
 }
 
 TEST_F(CalibrationWindowTest, AZeroFieldWidthIsRefused)
@@ -202,8 +202,8 @@ TEST_F(CalibrationWindowTest, AZeroFieldWidthIsRefused)
 TEST_F(CalibrationWindowTest, DroppingAGaugeOnAFrameShapeAttachesItOnce)
 {
     PkvEInspectTreeCtrl& tree = Tree();
-    EShape* frameShape = tree.CreateShape("EFrameShape1", ShapeKind::Frame, {}, false);
-    EShape* line = tree.CreateShape("ELineGauge1", ShapeKind::Line, {}, false);
+    EShape* frameShape = tree.CreateShape("EFrameShape1", ShapeItemKind::FrameShape, {}, false);
+    EShape* line = tree.CreateShape("ELineGauge1", ShapeItemKind::LineGauge, {}, false);
     ASSERT_TRUE(frameShape && line);
     const std::string before = studio.Script();
 
@@ -245,7 +245,7 @@ TEST_F(CalibrationWindowTest, ALoadReplacesTheGaugesAndAFailedOneChangesNothing)
         gauge->SetLibraryCreated(true);
         model.Save(path);
     }
-    Tree().CreateShape("ECircleGauge1", ShapeKind::Circle, {}, false);
+    Tree().CreateShape("ECircleGauge1", ShapeItemKind::CircleGauge, {}, false);
 
     for (const bool daughters : {true, false})
     {
@@ -278,12 +278,12 @@ TEST_F(CalibrationWindowTest, ALoadReplacesTheGaugesAndAFailedOneChangesNothing)
 TEST_F(CalibrationWindowTest, ADotGridCalibratesAndShowsItsOverlay)
 {
     studio.OpenImage("Dots", DotGrid(640, 480, 40, 5, 6));
-    Choose(frame, "Dot Grid Calibration > Source Image", "Dots");
     SelectPage(frame, "Dot Grid Calibration");
+    Choose(frame, "Dot Grid Calibration > Source Image", "Dots");
     Click(frame, "Calibrate");
     EXPECT_NEAR(World().GetResolutionX(), 8, 0.05);
     EXPECT_TRUE(frame.HasPageMode(PageMode_DotGrid));
-    EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.AutoCalibrateDotGrid(&Dots, 5, 5, false);"));
+    EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.AutoCalibrateDotGrid(&Dots, 5.00f, 5.00f, false);"));
 }
 
 } // namespace
