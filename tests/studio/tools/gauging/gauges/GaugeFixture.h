@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/PkvImgDoc.h"
+#include "documents/view/PkvImgView.h"
 #include "support/Images.h"
 #include "support/studio/Studio.h"
 #include "tools/gauging/GaugingTools.h"
@@ -60,6 +61,9 @@ protected:
     {
         return studio.Open<Window>(kind, name);
     }
+
+    /// The view of the calibration image, where the user drags the gauges.
+    wxWindow& View() const { return dynamic_cast<TalvekStudio::PkvImgView&>(*image->GetFirstView()); }
 
     /// The statements, without comments, that the script has gained since the last call.
     std::vector<std::string> NewStatements()
