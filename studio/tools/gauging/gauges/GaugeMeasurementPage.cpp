@@ -102,15 +102,11 @@ GaugeMeasurementPage::GaugeMeasurementPage(ToolFrame& frame, PkvEGaugeSheet& she
         right.push_back(Group("Active Edges", {Row(boxes)}));
     }
 
-    LayOut(this, Row({Group("Transition", {Table({{"Type", m_type},
-                                                  {"Choice", m_choice},
-                                                  {"Index", index},
-                                                  {"Thickness", thickness},
-                                                  {"Filter", filter},
-                                                  {"Threshold", threshold},
-                                                  {"Minimum Amplitude", minAmplitude},
-                                                  {"Minimum Area", minArea}}),
-                                           m_hvConstraint, m_rectangularSamplingArea}),
+    LayOut(this, Row({Group("Transition", {Table({{"Type", m_type}, {"Choice", m_choice}}),
+                                           Table({{"Index", index, "Thickness", thickness},
+                                                  {"Filter", filter, "Threshold", threshold},
+                                                  {"Minimum Amplitude", minAmplitude, "Minimum Area", minArea}}),
+                                           Row({m_hvConstraint, m_rectangularSamplingArea})}),
                       Column(right)}));
 
     ReadGaugeSettings();

@@ -1,6 +1,7 @@
 #include "tools/gauging/gauges/GaugeWindows.h"
 
 #include "tools/gauging/gauges/GaugeClasses.h"
+#include "tools/gauging/gauges/PkvEFrameShapeFrame.h"
 
 namespace Veltrane::TalvekStudio
 {
@@ -12,6 +13,7 @@ void RegisterGaugeWindows(WindowTable& table)
     table.Add<PkvEGaugeCircleFrame>(WindowKind::CircleGauge);
     table.Add<PkvEGaugeRectangleFrame>(WindowKind::RectangleGauge);
     table.Add<PkvEGaugeWedgeFrame>(WindowKind::WedgeGauge);
+    table.Add<PkvEFrameShapeFrame>(WindowKind::FrameShape);
 }
 
 } // namespace Veltrane::TalvekStudio

@@ -43,7 +43,7 @@ PkvEGaugeDlg::PkvEGaugeDlg(wxWindow* parent, PkvEGaugeSheet& sheet) : wxPanel(pa
     m_execute = Button(this, "Execute", [this] { OnExecute(); });
     m_execute->SetDefault();
 
-    m_plot = new wxPanel(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(430, 160)), wxBORDER_SUNKEN);
+    m_plot = new wxPanel(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(430, 120)), wxBORDER_SUNKEN);
     m_plot->SetBackgroundColour(*wxWHITE);
     m_plot->SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_plot->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { PaintPlot(); });
@@ -126,9 +126,11 @@ void PkvEGaugeDlg::UpdatePlotLayout()
     if (shown == m_plot->IsShown())
         return;
     m_plot->Show(shown);
-    // The window grows and shrinks by the plot's height, and keeps its width.
+    // The window grows and shrinks by the plot's height.
     wxWindow& frame = m_sheet.GetFrame();
-    frame.GetSizer()->SetSizeHints(&frame);
+    for (wxWindow* window = this; window; window = window == &frame ? nullptr : window->GetParent())
+        if (wxSizer* sizer = window->GetSizer())
+            sizer->SetSizeHints(window);
     frame.Layout();
 }
 
