@@ -3,6 +3,7 @@
 #include "gauging/ELineGauge.h"
 #include "geometry/shapes/EFrameShape.h"
 #include "support/Images.h"
+#include "support/replay/Replay.h"
 #include "support/studio/Studio.h"
 #include "tools/gauging/GaugingTools.h"
 #include "tools/gauging/calibration/PkvEInspectDlg.h"
@@ -110,6 +111,9 @@ TEST_F(CalibrationWindowTest, LandmarksCalibrateAndSurviveAnUnrelatedImageClosin
     EXPECT_NEAR(world.GetFieldWidth(), 64, 0.01);
     EXPECT_NEAR(world.GetFieldHeight(), 48, 0.01);
     EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.AutoCalibrateLandmarks(false);"));
+    const Replay replay(studio.Script(), "Print(EWorldShape1.GetResolutionX(), EWorldShape1.GetFieldWidth());");
+    ASSERT_TRUE(replay.Succeeded());
+    EXPECT_EQ(replay.Numbers(), (std::vector<double>{world.GetResolutionX(), world.GetFieldWidth()}));
 
     theApp().Documents().Close(other);
     EXPECT_EQ(World().GetNumLandmarks(), 9);
@@ -322,6 +326,33 @@ TEST_F(CalibrationWindowTest, ALoadReplacesTheGaugesAndAFailedOneChangesNothing)
     EXPECT_EQ(Tree().GetCount(), 3u);
     EXPECT_EQ(World().GetNumDaughters(), 1);
     EXPECT_EQ(studio.Script(), script);
+}
+
+TEST_F(CalibrationWindowTest, ALoadIntoTheCurrentShapeKeepsItsVariable)
+{
+    const std::string path = studio.File("line.GGE");
+    {
+        ELineGauge model;
+        model.SetName("Stored");
+        model.SetTolerance(7);
+        auto* point = new ELineGauge;
+        point->SetName("Below");
+        point->Attach(&model);
+        point->SetLibraryCreated(true);
+        model.Save(path);
+    }
+    auto* line = static_cast<ELineGauge*>(Tree().CreateShape("ELineGauge1", ShapeItemKind::LineGauge, {}, false));
+    Tree().CreateShape("ELineGauge2", ShapeItemKind::LineGauge, Tree().FindShapeItem(line), false);
+    Tree().SetCurrentItem({}, Tree().FindShapeItem(line));
+    SetCheck(frame, "Current Shape");
+    frame.GetDialog().LoadModel(path);
+
+    EXPECT_FLOAT_EQ(line->GetTolerance(), 7);
+    EXPECT_EQ(line->GetName(), "ELineGauge1");
+    ASSERT_EQ(line->GetNumDaughters(), 1); // the old daughter went, the stored one came
+    EXPECT_EQ(line->GetDaughter(0)->GetName(), "Below");
+    EXPECT_EQ(Tree().GetItemText(Tree().GetLastChild(Tree().FindShapeItem(line))), "Below");
+    EXPECT_THAT(studio.Script(), HasSubstr("ELineGauge1.Load("));
 }
 
 TEST_F(CalibrationWindowTest, ADotGridCalibratesAndShowsItsOverlay)

@@ -1,5 +1,6 @@
 #include "documents/PkvImgDoc.h"
 #include "support/Images.h"
+#include "support/replay/Replay.h"
 #include "support/studio/Studio.h"
 #include "tools/gauging/GaugingTools.h"
 #include "tools/gauging/calibration/PkvEInspectFrame.h"
@@ -149,6 +150,11 @@ TEST(Unwarping, AnUnwarpedGridHasStraightRowsAndTheTableGivesTheSamePixels)
     EXPECT_THAT(script, HasSubstr("EWorldShape1.SetupUnwarp(&unwarpingLut, &Grid);"));
     EXPECT_THAT(script, HasSubstr("EWorldShape1.Unwarp(&unwarpingLut, &Grid, &Table);"));
     SaveScreenshot("calibration-unwarping");
+
+    const Replay replay(script, "Keep(Direct); Keep(Table);");
+    ASSERT_TRUE(replay.Succeeded());
+    EXPECT_TRUE(replay.KeptImageIs(0, *direct.GetImage()));
+    EXPECT_TRUE(replay.KeptImageIs(1, *throughTable.GetImage()));
 }
 
 } // namespace
