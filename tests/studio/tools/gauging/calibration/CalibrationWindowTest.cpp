@@ -396,6 +396,45 @@ TEST_F(CalibrationWindowTest, ASelectedGaugeFollowsTheMouseOnTheImage)
     EXPECT_EQ(Tree().GetCurrentItem(), Tree().FindShapeItem(line));
 }
 
+TEST_F(CalibrationWindowTest, TheTreesMenuMakesGaugesAndReopensTheirWindows)
+{
+    PickSource("Image1");
+    PkvEInspectTreeCtrl& tree = Tree();
+    const auto centreOf = [&](wxTreeItemId item) {
+        wxRect box;
+        tree.GetBoundingRect(item, box, true);
+        return box.GetPosition() + wxPoint(box.width / 2, box.height / 2);
+    };
+    studio.WillPick("New > Line Gauge");
+    studio.WillName("ELineGauge1");
+    RightClickAt(tree, centreOf(tree.GetRootItem()));
+    EXPECT_THAT(studio.LastMenu(), ElementsAre("New > Point Gauge", "New > Line Gauge", "New > Circle Gauge",
+                                               "New > Rectangle Gauge", "New > Wedge Gauge", "New > Frame Shape"));
+    ASSERT_EQ(World().GetNumDaughters(), 1);
+    EShape* line = World().GetDaughter(0);
+    EXPECT_THAT(studio.Script(), HasSubstr("ELineGauge1.Attach(&EWorldShape1);"));
+    WindowRegistry& windows = theApp().Windows();
+    ASSERT_EQ(windows.All(WindowKind::LineGauge).size(), 1u);
+
+    // A gauge made under another starts at its mother's origin.
+    studio.WillPick("New > Circle Gauge");
+    studio.WillName("ECircleGauge1");
+    RightClickAt(tree, centreOf(tree.FindShapeItem(line)));
+    auto* circle = dynamic_cast<ECircleGauge*>(line->GetDaughter(0));
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->GetCenterX(), 0);
+    EXPECT_EQ(circle->GetCenterY(), 0);
+
+    // Reopening a window does not use up a default name.
+    windows.All(WindowKind::CircleGauge).back()->OnCloseRequest();
+    windows.DeleteDestroyed();
+    const int next = theApp().State().NextNumber(Counter::CircleGauge);
+    studio.WillPick("Properties");
+    RightClickAt(tree, centreOf(tree.FindShapeItem(circle)));
+    EXPECT_EQ(windows.All(WindowKind::CircleGauge).size(), 2u);
+    EXPECT_EQ(theApp().State().NextNumber(Counter::CircleGauge), next);
+}
+
 TEST_F(CalibrationWindowTest, DeletingAFrameShapeClosesTheWindowsOfItsSubtree)
 {
     PickSource("Image1");
