@@ -81,11 +81,6 @@ void PkvEInspectFrame::OnImageChanged()
     m_sheet->ObjectTreePage().OnImageChanged();
 }
 
-void PkvEInspectFrame::OnOptionsChanged()
-{
-    ToolFrame::OnOptionsChanged();
-}
-
 void PkvEInspectFrame::UpdateToolWindows(wxTreeItemId item)
 {
     PkvEInspectTreeCtrl& tree = m_sheet->ObjectTreePage().GetTree();

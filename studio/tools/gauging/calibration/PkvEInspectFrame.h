@@ -55,7 +55,6 @@ public:
 
     void OnImageListChanged() override;
     void OnImageChanged() override;
-    void OnOptionsChanged() override;
 
     /// Refreshes the tool windows of the shapes of the items from `item` to the end of the tree, in pre-order.
     void UpdateToolWindows(wxTreeItemId item);

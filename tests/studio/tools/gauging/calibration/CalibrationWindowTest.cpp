@@ -262,6 +262,22 @@ TEST_F(CalibrationWindowTest, DroppingAGaugeOnAFrameShapeAttachesItOnce)
     EXPECT_THAT(studio.Script(), HasSubstr("ELineGauge1.Attach(&EFrameShape1);"));
     EXPECT_EQ(tree.GetItemParent(tree.FindShapeItem(line)), tree.FindShapeItem(frameShape));
 
+    // The same with the mouse: a second gauge dragged onto the frame shape.
+    EShape* circle = tree.CreateShape("ECircleGauge1", ShapeItemKind::CircleGauge, {}, false);
+    const auto centreOf = [&](wxTreeItemId item) {
+        wxRect box;
+        tree.GetBoundingRect(item, box, true);
+        return box.GetPosition() + wxPoint(box.width / 2, box.height / 2);
+    };
+    const wxPoint from = centreOf(tree.FindShapeItem(circle)), to = centreOf(tree.FindShapeItem(frameShape));
+    SendMouse(tree, wxEVT_MOTION, from);
+    SendMouse(tree, wxEVT_LEFT_DOWN, from, wxMOD_NONE, true);
+    for (int step = 1; step <= 10; ++step)
+        SendMouse(tree, wxEVT_MOTION, from + (to - from) * step / 10, wxMOD_NONE, true);
+    SendMouse(tree, wxEVT_LEFT_UP, to);
+    WaitUntil([&] { return circle->GetMother() == frameShape; }, 2000);
+    EXPECT_EQ(circle->GetMother(), frameShape);
+
     // The frame onto its own daughter, and the daughter onto its mother: refused with a beep.
     EXPECT_FALSE(tree.DropItem(tree.FindShapeItem(frameShape), tree.FindShapeItem(line)));
     EXPECT_FALSE(tree.DropItem(tree.FindShapeItem(line), tree.FindShapeItem(frameShape)));
