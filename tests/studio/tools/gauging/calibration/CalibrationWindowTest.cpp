@@ -170,6 +170,40 @@ TEST_F(CalibrationWindowTest, ChangingTheSourceDropsTheLandmarksAndSaysSo)
     EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.EmptyLandmarks();"));
 }
 
+TEST_F(CalibrationWindowTest, ClosingTheSourceMovesEveryPageToTheNextImage)
+{
+    PkvImgDoc& second = studio.NewImage("Image2", 320, 240);
+    PickSource("Image1");
+    SelectPage(frame, "Landmarks Calibration");
+    AddLandmark(100, 100, 0, 0);
+    theApp().Documents().Close(image);
+    EXPECT_EQ(Sheet().GetDocument(), &second);
+    EXPECT_EQ(TextOf(frame, "Unwarping > Source Image"), "Image2");
+    EXPECT_EQ(World().GetNumLandmarks(), 0);
+    EXPECT_EQ(World().GetSensorWidth(), 320);
+    EXPECT_EQ(second.GetCalibrationToolIndex(), frame.Slot());
+}
+
+TEST_F(CalibrationWindowTest, ADotGridCalibrationAsksBeforeHandMadeLandmarksGo)
+{
+    PickSource("Image1");
+    SelectPage(frame, "Landmarks Calibration");
+    AddLandmark(100, 100, 0, 0);
+    SelectPage(frame, "Dot Grid Calibration");
+    studio.WillAnswer(Answer::No);
+    Click(frame, "Calibrate");
+    EXPECT_EQ(studio.Questions().size(), 1u);
+    EXPECT_EQ(World().GetNumLandmarks(), 1);
+
+    SelectPage(frame, "Landmarks Calibration");
+    Click(frame, "Remove All");
+    SelectPage(frame, "Dot Grid Calibration");
+    Click(frame, "Calibrate"); // no grid in a black image: an error, and no second question
+    EXPECT_EQ(studio.Questions().size(), 1u);
+    EXPECT_EQ(studio.TakeMessages().size(), 1u);
+    EXPECT_FALSE(frame.HasPageMode(PageMode_DotGrid));
+}
+
 TEST_F(CalibrationWindowTest, TheModelBoxesKeepToOneCategory)
 {
     PkvEInspectDlg& dialog = frame.GetDialog();
