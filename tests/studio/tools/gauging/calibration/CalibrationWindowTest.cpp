@@ -247,6 +247,7 @@ TEST_F(CalibrationWindowTest, ApplyingAnotherTiltKeepsATinyStrength)
     Click(frame, "Apply");
     EXPECT_FLOAT_EQ(World().GetPerspectiveStrength(), 0.0004f);
     EXPECT_NEAR(World().GetTiltXAngle(), 3, 1e-4);
+    SaveScreenshot("calibration-coefficients");
     EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.SetCalibrationModes(ECalibrationMode_Tilted);"));
 }
 
@@ -266,6 +267,7 @@ TEST_F(CalibrationWindowTest, TypingMovesTheSliderAndTheSliderMovesTheWorld)
     EXPECT_FLOAT_EQ(World().GetWorld().GetScale(), 10);
     EXPECT_FLOAT_EQ(World().GetWorld().GetCenterX(), 100); // every changed row goes at once
     EXPECT_EQ(World().GetCalibrationModes(), ECalibrationMode_Scaled);
+    SaveScreenshot("calibration-coordinates");
     EXPECT_THAT(studio.Script(), Not(HasSubstr("SetScale")));
 }
 
