@@ -1,4 +1,5 @@
 #include "documents/PkvImgDoc.h"
+#include "framework/Script.h"
 #include "gauging/ECircleGauge.h"
 #include "gauging/ELineGauge.h"
 #include "geometry/shapes/EFrameShape.h"
@@ -96,6 +97,7 @@ TEST_F(CalibrationWindowTest, PickingAnImageRecordsTheSensorSizeOnceAndProcesses
 
 TEST_F(CalibrationWindowTest, LandmarksCalibrateAndSurviveAnUnrelatedImageClosing)
 {
+    const Veltrane::AbxVeraZizovi::Script cSharp{Veltrane::AbxVeraZizovi::ScriptLanguage::CSharp};
     PkvImgDoc& other = studio.NewImage("Other", 32, 32);
     PickSource("Image1");
     SelectPage(frame, "Landmarks Calibration");
@@ -114,6 +116,7 @@ TEST_F(CalibrationWindowTest, LandmarksCalibrateAndSurviveAnUnrelatedImageClosin
     const Replay replay(studio.Script(), "Print(EWorldShape1.GetResolutionX(), EWorldShape1.GetFieldWidth());");
     ASSERT_TRUE(replay.Succeeded());
     EXPECT_EQ(replay.Numbers(), (std::vector<double>{world.GetResolutionX(), world.GetFieldWidth()}));
+    EXPECT_TRUE(ParsesAsCSharp(cSharp.GetText()));
 
     theApp().Documents().Close(other);
     EXPECT_EQ(World().GetNumLandmarks(), 9);

@@ -1,4 +1,5 @@
 #include "documents/PkvImgDoc.h"
+#include "framework/Script.h"
 #include "support/Images.h"
 #include "support/replay/Replay.h"
 #include "support/studio/Studio.h"
@@ -116,6 +117,8 @@ double LargestRowDeviation(const std::vector<Centroid>& blobs, double rowPitch)
 TEST(Unwarping, AnUnwarpedGridHasStraightRowsAndTheTableGivesTheSamePixels)
 {
     Studio studio{{RegisterGaugingTools}};
+    const Veltrane::AbxVeraZizovi::Script cSharp{Veltrane::AbxVeraZizovi::ScriptLanguage::CSharp};
+    const Veltrane::AbxVeraZizovi::Script basic{Veltrane::AbxVeraZizovi::ScriptLanguage::VisualBasic};
     PkvImgDoc& grid = studio.OpenImage("Grid", DistortedGrid());
     PkvImgDoc& direct = studio.NewImage("Direct", 512, 512);
     PkvImgDoc& throughTable = studio.NewImage("Table", 512, 512);
@@ -150,6 +153,9 @@ TEST(Unwarping, AnUnwarpedGridHasStraightRowsAndTheTableGivesTheSamePixels)
     EXPECT_THAT(script, HasSubstr("EWorldShape1.SetupUnwarp(&unwarpingLut, &Grid);"));
     EXPECT_THAT(script, HasSubstr("EWorldShape1.Unwarp(&unwarpingLut, &Grid, &Table);"));
     SaveScreenshot("calibration-unwarping");
+
+    EXPECT_TRUE(ParsesAsCSharp(cSharp.GetText()));
+    EXPECT_THAT(basic.GetText(), HasSubstr("EWorldShape1.UnwarpLut unwarpingLut, Grid, Table"));
 
     const Replay replay(script, "Keep(Direct); Keep(Table);");
     ASSERT_TRUE(replay.Succeeded());
