@@ -419,7 +419,10 @@ TEST_F(CalibrationWindowTest, ADotGridCalibratesAndShowsItsOverlay)
     EXPECT_NEAR(World().GetResolutionX(), 8, 0.05);
     EXPECT_TRUE(frame.HasPageMode(PageMode_DotGrid));
     EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.AutoCalibrateDotGrid(&Dots, 5.00f, 5.00f, false);"));
+    SetCheck(frame, "World Grid");
+    EXPECT_TRUE(frame.HasPageMode(PageMode_WorldGrid));
     SaveScreenshot("calibration-dot-grid");
+    SetCheck(frame, "World Grid", false);
 
     // A disc of 160 pixels measures 20 in the world's units.
     studio.OpenImage("Disc", MakeImage<EBW8>(640, 480, [](int x, int y) {
