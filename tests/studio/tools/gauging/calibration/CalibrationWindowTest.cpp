@@ -355,7 +355,9 @@ TEST_F(CalibrationWindowTest, ALoadReplacesTheGaugesAndAFailedOneChangesNothing)
     for (const bool daughters : {true, false})
     {
         SetCheck(frame, "Include Daughters", daughters);
-        frame.GetDialog().LoadModel(path);
+        studio.WillChooseFiles({path});
+        Click(frame, "Load");
+        EXPECT_EQ(TextOf(frame, "Model File"), path);
         EXPECT_NEAR(World().GetResolutionX(), 8, 1e-5);
         EXPECT_EQ(World().GetName(), "EWorldShape1");
         EXPECT_EQ(Tree().GetCount(), daughters ? 3u : 1u);
