@@ -16,6 +16,7 @@
 #include "tools/gauging/calibration/PkvEInspectTreeCtrl.h"
 
 #include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/slider.h>
 
 #include <fstream>
