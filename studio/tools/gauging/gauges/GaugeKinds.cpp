@@ -634,7 +634,9 @@ void GaugeScriptWriter::SetFloatValue(const std::string& property, float value) 
 
 void GaugeScriptWriter::SetInteger(const std::string& property, GaugeField field) const
 {
-    ScriptGenerator::EmitSetProperty(m_object, property, m_fields.Integer(field));
+    // The pages take no negative number: -1 is what active edges show where they differ.
+    if (const int value = m_fields.Integer(field); value >= 0)
+        ScriptGenerator::EmitSetProperty(m_object, property, value);
 }
 
 void GaugeScriptWriter::SetFlag(const std::string& property, GaugeField field) const

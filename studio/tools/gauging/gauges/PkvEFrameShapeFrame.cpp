@@ -38,7 +38,7 @@ PkvEFrameShapeDlg::PkvEFrameShapeDlg(wxWindow* parent, PkvEFrameShapeFrame& fram
 {
     for (const Value value : {Value::CenterX, Value::CenterY, Value::Angle, Value::LengthX, Value::LengthY})
     {
-        auto* edit = new CFloatEdit(this);
+        auto* edit = new CFloatEdit(this, {.columns = 10});
         m_edits[value] = edit;
         // Once the user has finished typing, the edit shows what the frame shape made of the number.
         edit->OnCommit([this] { UpdateControls(); });
