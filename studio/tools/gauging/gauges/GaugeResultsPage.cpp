@@ -23,6 +23,7 @@ GaugeResultsPage::GaugeResultsPage(ToolFrame& frame, PkvEGaugeSheet& sheet) : Ga
         }
         m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) { OnRowSelected(event.GetIndex()); });
         LayOut(this, Column({Grow(m_list)}));
+        SetTitle("Results (0)");
         return;
     }
 

@@ -49,12 +49,12 @@ PkvEFrameShapeDlg::PkvEFrameShapeDlg(wxWindow* parent, PkvEFrameShapeFrame& fram
     m_edits[Value::LengthX]->OnChange([this] { OnSizeChanged(); });
     m_edits[Value::LengthY]->OnChange([this] { OnSizeChanged(); });
 
-    m_dragable = CheckBox(this, "Dragable", true, [this] { OnBehavior(); });
-    m_rotatable = CheckBox(this, "Rotatable", true, [this] { OnBehavior(); });
-    m_resizable = CheckBox(this, "Resizable", false, [this] { OnBehavior(); });
+    m_dragable = CheckBox(this, "Dragable", true, [this] { OnDragable(); });
+    m_rotatable = CheckBox(this, "Rotatable", true, [this] { OnRotatable(); });
+    m_resizable = CheckBox(this, "Resizable", false, [this] { OnResizable(); });
     m_resizable->Hide();
     m_resizable->Disable();
-    m_labeled = CheckBox(this, "Labeled", false, [this] { OnBehavior(); });
+    m_labeled = CheckBox(this, "Labeled", false, [this] { OnLabeled(); });
     wxButton* execute = Button(this, "Execute", [this] { OnExecute(); });
     execute->SetDefault();
 
@@ -174,14 +174,31 @@ void PkvEFrameShapeDlg::AfterChange()
     RedrawCalibrationImage();
 }
 
-void PkvEFrameShapeDlg::OnBehavior()
+void PkvEFrameShapeDlg::OnDragable()
 {
-    if (!m_frameShape)
-        return;
-    m_frameShape->SetDragable(m_dragable->GetValue());
-    m_frameShape->SetLabeled(m_labeled->GetValue());
-    m_frameShape->SetResizable(m_resizable->GetValue());
-    m_frameShape->SetRotatable(m_rotatable->GetValue());
+    if (m_frameShape)
+        m_frameShape->SetDragable(m_dragable->GetValue());
+    RedrawCalibrationImage();
+}
+
+void PkvEFrameShapeDlg::OnLabeled()
+{
+    if (m_frameShape)
+        m_frameShape->SetLabeled(m_labeled->GetValue());
+    RedrawCalibrationImage();
+}
+
+void PkvEFrameShapeDlg::OnResizable()
+{
+    if (m_frameShape)
+        m_frameShape->SetResizable(m_resizable->GetValue());
+    RedrawCalibrationImage();
+}
+
+void PkvEFrameShapeDlg::OnRotatable()
+{
+    if (m_frameShape)
+        m_frameShape->SetRotatable(m_rotatable->GetValue());
     RedrawCalibrationImage();
 }
 
