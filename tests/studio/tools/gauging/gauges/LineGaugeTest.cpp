@@ -1,6 +1,7 @@
 #include "GaugeFixture.h"
 
 #include "gauging/ELineGauge.h"
+#include "platform/WindowRegistry.h"
 #include "support/replay/Replay.h"
 
 using namespace Veltrane::Ambrix;
@@ -126,6 +127,24 @@ TEST_F(LineGaugeTest, ASampleIndexBeyondAShrunkCountIsTakenAsTheLastSample)
     SelectPage(window, "Measurement");
     EXPECT_EQ(TextOf(window, "Results > Center X"), "306"); // now the last of 10
     EXPECT_TRUE(studio.TakeMessages().empty());
+}
+
+TEST_F(LineGaugeTest, LeavingTheGaugesPageFreezesTheGaugeAndClosingKeepsItInTheTree)
+{
+    auto& window = OpenGauge(WindowKind::LineGauge);
+    EShape* gauge = window.GetShape();
+    SelectPage(*world, "Dot Grid Calibration");
+    EXPECT_FALSE(IsEnabled(window, "Position > Dragable"));
+    EXPECT_FALSE(gauge->IsDragable());
+    SelectPage(*world, "Gauges");
+    EXPECT_TRUE(IsEnabled(window, "Position > Dragable"));
+    EXPECT_TRUE(gauge->IsDragable());
+
+    window.Close();
+    Pump();
+    EXPECT_EQ(theApp().Windows().Find(WindowKind::LineGauge), nullptr);
+    EXPECT_EQ(world->GetSheet().GetWorldShape().GetNumDaughters(), 1);
+    EXPECT_EQ(world->GetSheet().GetWorldShape().GetDaughter(0), gauge);
 }
 
 } // namespace
