@@ -138,16 +138,14 @@ Routing CalibrationViewTool::OnPress(const ViewMouse& mouse)
         else
         {
             world.SetSelected(false, true);
+            // A click on a handle is a click on the shape; elsewhere the nearest outline is chosen.
             EShape* clicked = dragged ? dragged : EShape::GetNearestShape();
             if (clicked && clicked != &world)
-            {
                 frame->SelectShapeItem(clicked);
-                frame->ShowToolWindowOfShape(clicked);
-            }
+            if (dragged)
+                frame->ShowToolWindowOfShape(dragged);
             else
-            {
                 frame->RedrawImage();
-            }
         }
     }
     static_cast<void>(mouse);

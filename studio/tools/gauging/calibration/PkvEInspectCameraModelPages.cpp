@@ -49,7 +49,7 @@ void CameraModelPageBase::LayOutRows()
         row.value->OnChange([this, index] { OnValueEdited(m_rows[index]); });
         row.minimum->OnChange([this, index] { OnBoundEdited(m_rows[index]); });
         row.maximum->OnChange([this, index] { OnBoundEdited(m_rows[index]); });
-        row.slider->Bind(wxEVT_SLIDER, [this, index](wxCommandEvent&) { OnSlider(m_rows[index]); });
+        row.slider->Bind(wxEVT_SLIDER, [this, index](wxCommandEvent&) { OnHScroll(m_rows[index]); });
     }
     Ui::LayOut(this, Ui::Column({Ui::Table(table), Ui::Stretch()}));
 }
@@ -89,7 +89,7 @@ void CameraModelPageBase::OnBoundEdited(Row& row)
         row.value->SetValue(row.minimum->GetValue());
 }
 
-void CameraModelPageBase::OnSlider(Row& row)
+void CameraModelPageBase::OnHScroll(Row& row)
 {
     if (IsComplete(row.minimum) && IsComplete(row.maximum) && row.maximum->GetValue() != row.minimum->GetValue())
     {

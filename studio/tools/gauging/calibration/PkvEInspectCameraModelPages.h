@@ -71,7 +71,7 @@ protected:
 private:
     void OnValueEdited(Row& row);
     void OnBoundEdited(Row& row);
-    void OnSlider(Row& row);
+    void OnHScroll(Row& row);
     std::vector<std::vector<wxWindow*>> m_rowWindows;
     std::vector<wxString> m_labels;
 };

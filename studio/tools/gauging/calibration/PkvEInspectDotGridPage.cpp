@@ -62,8 +62,9 @@ void PkvEInspectDotGridPage::Calibrate()
     if (!CheckSourceImage(image ? m_sheet.GetDocument() : nullptr))
         return;
     if (m_sheet.landmarksAdded &&
-        ShowMessage({"Warning !\n Calibrating will remove all existing landmarks !\n Do you want to proceed ?", "",
-                     MessageIcon::Information, MessageButtons::YesNo}) != Answer::Yes)
+        ShowMessage({.text = "Warning !\n Calibrating will remove all existing landmarks !\n Do you want to proceed ?",
+                     .icon = MessageIcon::Information,
+                     .buttons = MessageButtons::YesNo}) != Answer::Yes)
         return;
     const float pitchX = PitchX(), pitchY = PitchY();
     // The world divides by the pitches.

@@ -42,11 +42,15 @@ PkvEInspectFrame::PkvEInspectFrame(const WindowSite& site) : ToolFrame(site)
     });
 }
 
-PkvEInspectFrame::~PkvEInspectFrame() = default;
+PkvEInspectFrame::~PkvEInspectFrame()
+{
+    // The pages outlive the sheet and its world shape.
+    m_sheet->ObjectTreePage().GetTree().Release();
+}
 
 void PkvEInspectFrame::SetPageMode(uint32_t bits, bool on)
 {
-    m_pageModes = on ? m_pageModes | bits : m_pageModes & ~bits;
+    pageModes = on ? pageModes | bits : pageModes & ~bits;
 }
 
 void PkvEInspectFrame::DeclareScriptInstance()
@@ -75,11 +79,6 @@ void PkvEInspectFrame::OnImageChanged()
     m_sheet->DotGridPage().OnImageChanged();
     m_sheet->UnwarpingPage().OnImageChanged();
     m_sheet->ObjectTreePage().OnImageChanged();
-}
-
-void PkvEInspectFrame::OnOptionsChanged()
-{
-    ToolFrame::OnOptionsChanged();
 }
 
 void PkvEInspectFrame::UpdateToolWindows(wxTreeItemId item)

@@ -42,9 +42,11 @@ public:
 
     /// @name Display aids, read by the image view
     /// @{
-    uint32_t GetPageModes() const { return m_pageModes; }
-    bool HasPageMode(uint32_t bits) const { return (m_pageModes & bits) != 0; }
+    bool HasPageMode(uint32_t bits) const { return (pageModes & bits) != 0; }
     void SetPageMode(uint32_t bits, bool on);
+
+    /// The PageMode bits that are on.
+    uint32_t pageModes = PageMode_Gauges;
     /// @}
 
     /// Records the declaration of the world shape.
@@ -53,7 +55,6 @@ public:
 
     void OnImageListChanged() override;
     void OnImageChanged() override;
-    void OnOptionsChanged() override;
 
     /// Refreshes the tool windows of the shapes of the items from `item` to the end of the tree, in pre-order.
     void UpdateToolWindows(wxTreeItemId item);
@@ -80,7 +81,6 @@ protected:
     void OnDestroying() override;
 
 private:
-    uint32_t m_pageModes = PageMode_Gauges;
     std::unique_ptr<PkvEInspectSheet> m_sheet;
     std::unique_ptr<PkvEInspectDlg> m_dialog;
     std::string m_dragFailure;

@@ -68,23 +68,24 @@ void MoveToOrigin(EShape& shape, ShapeItemKind kind)
     }
 }
 
+/// The context menu's own ids; the New entries follow them.
 enum MenuId
 {
-    MenuId_Remove = 33047,
-    MenuId_Properties = 33046,
+    MenuId_Remove = wxID_HIGHEST + 1,
+    MenuId_Properties,
+    MenuId_FirstNew,
 };
 
 struct NewEntry
 {
-    int id;
     const char* label;
     ShapeItemKind kind;
 };
 
 constexpr NewEntry kNewEntries[] = {
-    {33043, "Point Gauge", ShapeItemKind::PointGauge},   {33044, "Line Gauge", ShapeItemKind::LineGauge},
-    {33045, "Circle Gauge", ShapeItemKind::CircleGauge}, {33055, "Rectangle Gauge", ShapeItemKind::RectangleGauge},
-    {33060, "Wedge Gauge", ShapeItemKind::WedgeGauge},   {33049, "Frame Shape", ShapeItemKind::FrameShape},
+    {"Point Gauge", ShapeItemKind::PointGauge},   {"Line Gauge", ShapeItemKind::LineGauge},
+    {"Circle Gauge", ShapeItemKind::CircleGauge}, {"Rectangle Gauge", ShapeItemKind::RectangleGauge},
+    {"Wedge Gauge", ShapeItemKind::WedgeGauge},   {"Frame Shape", ShapeItemKind::FrameShape},
 };
 
 } // namespace
@@ -111,11 +112,11 @@ void PkvEInspectObjectTreeViewPage::OnContextMenu(wxContextMenuEvent& event)
 
     wxMenu menu;
     auto* newMenu = new wxMenu;
-    for (const NewEntry& entry : kNewEntries)
+    for (int index = 0; index < std::ssize(kNewEntries); ++index)
     {
-        if (entry.kind == ShapeItemKind::FrameShape)
+        if (kNewEntries[index].kind == ShapeItemKind::FrameShape)
             newMenu->AppendSeparator();
-        newMenu->Append(entry.id, entry.label);
+        newMenu->Append(MenuId_FirstNew + index, kNewEntries[index].label);
     }
     menu.AppendSubMenu(newMenu, "New");
     if (!(hit.IsOk() && hit == m_tree->GetRootItem()))
@@ -124,13 +125,12 @@ void PkvEInspectObjectTreeViewPage::OnContextMenu(wxContextMenuEvent& event)
         menu.Append(MenuId_Properties, "Properties");
     }
     const int chosen = Prompts::Current().ChooseFromMenu(*m_tree, menu, point);
-    for (const NewEntry& entry : kNewEntries)
-        if (chosen == entry.id)
-            return NewShape(entry.kind);
+    if (chosen >= MenuId_FirstNew && chosen < MenuId_FirstNew + std::ssize(kNewEntries))
+        return NewShape(kNewEntries[chosen - MenuId_FirstNew].kind);
     if (chosen == MenuId_Remove)
-        RemoveSelected();
+        OnRemove();
     else if (chosen == MenuId_Properties)
-        ShowSelectedProperties();
+        OnProperties();
 }
 
 void PkvEInspectObjectTreeViewPage::NewShape(ShapeItemKind kind)
@@ -138,7 +138,8 @@ void PkvEInspectObjectTreeViewPage::NewShape(ShapeItemKind kind)
     const wxTreeItemId parent = m_tree->GetSelection();
     const WindowKind windowKind = *WindowKindOfItem(kind);
     const std::string className = ClassNameOfItem(kind);
-    PkvNewClassDlg dialog("New " + className, className, theApp().State().NextNumber(*Describe(windowKind).counter));
+    PkvNewClassDlg dialog(NamingCaptionOfItem(kind), className,
+                          theApp().State().NextNumber(*Describe(windowKind).counter));
     if (!AskName(dialog))
         return;
     EShape* shape = m_tree->CreateShape(dialog.VariableName(), kind, parent, true);
@@ -155,7 +156,7 @@ void PkvEInspectObjectTreeViewPage::NewShape(ShapeItemKind kind)
     m_sheet.RedrawImage();
 }
 
-void PkvEInspectObjectTreeViewPage::RemoveSelected()
+void PkvEInspectObjectTreeViewPage::OnRemove()
 {
     const wxTreeItemId item = m_tree->GetSelection();
     if (!item.IsOk() || item == m_tree->GetRootItem())
@@ -164,7 +165,7 @@ void PkvEInspectObjectTreeViewPage::RemoveSelected()
     m_sheet.RedrawImage();
 }
 
-void PkvEInspectObjectTreeViewPage::ShowSelectedProperties()
+void PkvEInspectObjectTreeViewPage::OnProperties()
 {
     const wxTreeItemId item = m_tree->GetSelection();
     const ShapeItemData* record = m_tree->GetRecord(item);

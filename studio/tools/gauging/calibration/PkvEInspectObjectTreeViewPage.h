@@ -59,8 +59,8 @@ public:
 
     /// The New commands of the context menu.
     void NewShape(ShapeItemKind kind);
-    void RemoveSelected();
-    void ShowSelectedProperties();
+    void OnRemove();
+    void OnProperties();
 
     /// The source image changed, whichever page's picker changed it.
     void OnSourceChanged();

@@ -21,6 +21,17 @@ namespace Veltrane::TalvekStudio
 using namespace Ambrix;
 using AbxVeraZizovi::ScriptGenerator;
 
+namespace
+{
+
+/// Only the unwarping page takes colour images.
+bool Accepts(const ImagePicker& picker, const EBaseROI* image)
+{
+    return picker.Options().type == ImageType::Any || dynamic_cast<const EROIBW8*>(image);
+}
+
+} // namespace
+
 PkvEInspectSheet::PkvEInspectSheet(PkvEInspectFrame& frame) : m_frame(frame)
 {
     m_worldShape.SetName(frame.VariableName());
@@ -101,7 +112,7 @@ void PkvEInspectSheet::OnSourcePicked(ImagePicker& picker, PkvImgDoc* previous)
     m_following = true;
     for (ImagePicker* other : m_pickers)
         if (other != &picker)
-            other->Select(other->Options().type == ImageType::Any || dynamic_cast<EROIBW8*>(image) ? image : nullptr);
+            other->Select(Accepts(*other, image) ? image : nullptr);
     m_following = false;
 
     PkvImgDoc* document = FindDocumentOfImage(image);
@@ -126,24 +137,20 @@ void PkvEInspectSheet::OnSelectionReplaced()
 bool PkvEInspectSheet::RefreshImageSelection()
 {
     EBaseROI* before = GetImage();
-    bool changed = false;
     m_following = true;
     for (ImagePicker* picker : m_pickers)
-        changed = picker->OnImageListChanged() || changed;
-    m_following = false;
-    // A picker that re-chose by itself leads the others.
+        picker->OnImageListChanged();
+    // The choice stays where a picker still holds it; otherwise the first picker's new choice leads.
+    EBaseROI* chosen = nullptr;
+    for (const ImagePicker* picker : m_pickers)
+        if (before && picker->Image() == before)
+            chosen = before;
+    if (!chosen)
+        chosen = m_pickers.front()->Image();
     for (ImagePicker* picker : m_pickers)
-        if (picker->Image() != before)
-        {
-            EBaseROI* image = picker->Image();
-            m_following = true;
-            for (ImagePicker* other : m_pickers)
-                if (other != picker && other->Options().type != ImageType::Any)
-                    other->Select(dynamic_cast<EROIBW8*>(image) ? image : nullptr);
-            m_following = false;
-            break;
-        }
-    return changed && GetImage() != before;
+        picker->Select(Accepts(*picker, chosen) ? chosen : nullptr);
+    m_following = false;
+    return GetImage() != before;
 }
 
 void PkvEInspectSheet::BindDocument() const

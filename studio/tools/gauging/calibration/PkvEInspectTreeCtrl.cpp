@@ -84,7 +84,14 @@ PkvEInspectTreeCtrl::PkvEInspectTreeCtrl(wxWindow* parent)
 PkvEInspectTreeCtrl::~PkvEInspectTreeCtrl()
 {
     // The records go with the items; the shapes go with their world shape, which its window deletes.
+    Release();
+}
+
+void PkvEInspectTreeCtrl::Release()
+{
+    m_hoverTimer.Stop();
     m_page = nullptr;
+    m_frame = nullptr;
 }
 
 void PkvEInspectTreeCtrl::SetOwner(PkvEInspectObjectTreeViewPage& page, PkvEInspectFrame& frame)
@@ -282,6 +289,8 @@ wxTreeItemId PkvEInspectTreeCtrl::FindShapeItem(const EShape* shape)
 
 void PkvEInspectTreeCtrl::SetCurrentItem(wxTreeItemId previous, wxTreeItemId item)
 {
+    if (!m_frame)
+        return;
     for (const wxTreeItemId old : {previous, m_currentItem})
         if (old.IsOk() && old != item)
             SetItemBold(old, false);
@@ -491,6 +500,8 @@ void PkvEInspectTreeCtrl::OnSelectionChanged(wxTreeEvent& event)
 void PkvEInspectTreeCtrl::OnKeyDown(wxTreeEvent& event)
 {
     event.Skip();
+    if (!m_frame)
+        return;
     const wxTreeItemId item = GetSelection();
     if (event.GetKeyCode() != WXK_DELETE || HasNoParent(*this, item))
         return;
@@ -507,9 +518,9 @@ void PkvEInspectTreeCtrl::OnDoubleClick(wxMouseEvent& event)
     if (const wxTreeItemId hit = HitTest(event.GetPosition(), flags); hit.IsOk())
         SelectItem(hit);
     const wxTreeItemId item = GetSelection();
-    if (HasNoParent(*this, item))
+    if (!m_page || HasNoParent(*this, item))
         return;
-    m_page->ShowSelectedProperties();
+    m_page->OnProperties();
 }
 
 } // namespace Veltrane::TalvekStudio

@@ -57,6 +57,9 @@ public:
     /// Stores the Gauges page and the calibration window; Initialize follows.
     void SetOwner(PkvEInspectObjectTreeViewPage& page, PkvEInspectFrame& frame);
 
+    /// Called before the window's sheet and world shape go: from then on the control leaves the shapes alone.
+    void Release();
+
     /// Builds the icons and the root item, named after the window's variable, for the sheet's world shape.
     void Initialize(Ambrix::EShape& worldShape);
 

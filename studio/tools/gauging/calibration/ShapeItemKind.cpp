@@ -13,16 +13,18 @@ struct KindRow
     EShapeType type;
     std::optional<WindowKind> window;
     const char* className;
+    const char* namingCaption;
 };
 
 constexpr KindRow kKinds[] = {
-    {ShapeItemKind::PointGauge, EShapeType_PointGauge, WindowKind::PointGauge, "EPointGauge"},
-    {ShapeItemKind::LineGauge, EShapeType_LineGauge, WindowKind::LineGauge, "ELineGauge"},
-    {ShapeItemKind::CircleGauge, EShapeType_CircleGauge, WindowKind::CircleGauge, "ECircleGauge"},
-    {ShapeItemKind::RectangleGauge, EShapeType_RectangleGauge, WindowKind::RectangleGauge, "ERectangleGauge"},
-    {ShapeItemKind::WedgeGauge, EShapeType_WedgeGauge, WindowKind::WedgeGauge, "EWedgeGauge"},
-    {ShapeItemKind::FrameShape, EShapeType_FrameShape, WindowKind::FrameShape, "EFrameShape"},
-    {ShapeItemKind::WorldShape, EShapeType_WorldShape, std::nullopt, "EWorldShape"},
+    {ShapeItemKind::PointGauge, EShapeType_PointGauge, WindowKind::PointGauge, "EPointGauge", "New EPointGauge"},
+    {ShapeItemKind::LineGauge, EShapeType_LineGauge, WindowKind::LineGauge, "ELineGauge", "New ELineGauge"},
+    {ShapeItemKind::CircleGauge, EShapeType_CircleGauge, WindowKind::CircleGauge, "ECircleGauge", "New ECircleGauge"},
+    {ShapeItemKind::RectangleGauge, EShapeType_RectangleGauge, WindowKind::RectangleGauge, "ERectangleGauge",
+     "New ERectangleGauge"},
+    {ShapeItemKind::WedgeGauge, EShapeType_WedgeGauge, WindowKind::WedgeGauge, "EWedgeGauge", "New EWedgeGauge"},
+    {ShapeItemKind::FrameShape, EShapeType_FrameShape, WindowKind::FrameShape, "EFrameShape", "New EFrameShape"},
+    {ShapeItemKind::WorldShape, EShapeType_WorldShape, std::nullopt, "EWorldShape", "New EWorldShape"},
 };
 
 const KindRow& RowOf(ShapeItemKind kind)
@@ -48,6 +50,11 @@ std::optional<WindowKind> WindowKindOfItem(ShapeItemKind kind)
 const char* ClassNameOfItem(ShapeItemKind kind)
 {
     return RowOf(kind).className;
+}
+
+const char* NamingCaptionOfItem(ShapeItemKind kind)
+{
+    return RowOf(kind).namingCaption;
 }
 
 } // namespace Veltrane::TalvekStudio

@@ -30,6 +30,9 @@ std::optional<WindowKind> WindowKindOfItem(ShapeItemKind kind);
 /// The library class that a kind creates: "ELineGauge".
 const char* ClassNameOfItem(ShapeItemKind kind);
 
+/// The caption of the dialog that names a new shape of the kind: "New ELineGauge".
+const char* NamingCaptionOfItem(ShapeItemKind kind);
+
 inline bool IsGaugeItem(ShapeItemKind kind)
 {
     return kind <= ShapeItemKind::WedgeGauge;

@@ -1,8 +1,10 @@
 #include "documents/PkvImgDoc.h"
+#include "framework/Script.h"
 #include "gauging/ECircleGauge.h"
 #include "gauging/ELineGauge.h"
 #include "geometry/shapes/EFrameShape.h"
 #include "support/Images.h"
+#include "support/replay/Replay.h"
 #include "support/studio/Studio.h"
 #include "tools/gauging/GaugingTools.h"
 #include "tools/gauging/calibration/PkvEInspectDlg.h"
@@ -14,6 +16,7 @@
 #include "tools/gauging/calibration/PkvEInspectTreeCtrl.h"
 
 #include <wx/checkbox.h>
+#include <wx/slider.h>
 
 #include <fstream>
 #include <regex>
@@ -94,11 +97,13 @@ TEST_F(CalibrationWindowTest, PickingAnImageRecordsTheSensorSizeOnceAndProcesses
 
 TEST_F(CalibrationWindowTest, LandmarksCalibrateAndSurviveAnUnrelatedImageClosing)
 {
+    const Veltrane::AbxVeraZizovi::Script cSharp{Veltrane::AbxVeraZizovi::ScriptLanguage::CSharp};
     PkvImgDoc& other = studio.NewImage("Other", 32, 32);
     PickSource("Image1");
     SelectPage(frame, "Landmarks Calibration");
     AddNineLandmarks();
     Click(frame, "Calibrate");
+    SaveScreenshot("calibration-landmarks");
 
     const EWorld& world = World().GetWorld();
     EXPECT_NEAR(world.GetResolutionX(), 10, 0.01);
@@ -108,10 +113,38 @@ TEST_F(CalibrationWindowTest, LandmarksCalibrateAndSurviveAnUnrelatedImageClosin
     EXPECT_NEAR(world.GetFieldWidth(), 64, 0.01);
     EXPECT_NEAR(world.GetFieldHeight(), 48, 0.01);
     EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.AutoCalibrateLandmarks(false);"));
+    const Replay replay(studio.Script(), "Print(EWorldShape1.GetResolutionX(), EWorldShape1.GetFieldWidth());");
+    ASSERT_TRUE(replay.Succeeded());
+    EXPECT_EQ(replay.Numbers(), (std::vector<double>{world.GetResolutionX(), world.GetFieldWidth()}));
+    EXPECT_TRUE(ParsesAsCSharp(cSharp.GetText()));
 
     theApp().Documents().Close(other);
     EXPECT_EQ(World().GetNumLandmarks(), 9);
     EXPECT_THAT(studio.Script(), Not(HasSubstr("EmptyLandmarks")));
+}
+
+TEST_F(CalibrationWindowTest, ALandmarkAddedFromTheImageAndDraggedIsRecordedWhereItEnds)
+{
+    PickSource("Image1");
+    SelectPage(frame, "Landmarks Calibration");
+    wxWindow& view = image.GetFirstView()->Window();
+    studio.WillPick("Landmark > Add...");
+    studio.WillRunDialog([](wxDialog& dialog) {
+        EXPECT_EQ(TextOf(dialog, "Sensor Coordinates > X"), "100");
+        Type(dialog, "World Coordinates > X", "5");
+        Click(dialog, "OK");
+    });
+    RightClickAt(view, {100, 80});
+    ASSERT_EQ(World().GetNumLandmarks(), 1);
+    EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.AddLandmark(EPoint(100.00,80.00), EPoint(5.00,80.00));"));
+
+    Drag(view, {100, 80}, {150, 120});
+    const ELandmark& landmark = World().GetWorld().GetLandmark(0);
+    EXPECT_NEAR(landmark.SensorPoint.X, 150, 1);
+    EXPECT_NEAR(landmark.SensorPoint.Y, 120, 1);
+    const std::string script = studio.Script();
+    EXPECT_THAT(script, HasSubstr("EWorldShape1.EmptyLandmarks();"));
+    EXPECT_EQ(Count(script, "AddLandmark("), 2);
 }
 
 TEST_F(CalibrationWindowTest, TooFewLandmarksAreRefusedWithoutAScriptLine)
@@ -138,6 +171,40 @@ TEST_F(CalibrationWindowTest, ChangingTheSourceDropsTheLandmarksAndSaysSo)
     Choose(frame, "Landmarks Calibration > Source Image", "Image2");
     EXPECT_EQ(World().GetNumLandmarks(), 0);
     EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.EmptyLandmarks();"));
+}
+
+TEST_F(CalibrationWindowTest, ClosingTheSourceMovesEveryPageToTheNextImage)
+{
+    PkvImgDoc& second = studio.NewImage("Image2", 320, 240);
+    PickSource("Image1");
+    SelectPage(frame, "Landmarks Calibration");
+    AddLandmark(100, 100, 0, 0);
+    theApp().Documents().Close(image);
+    EXPECT_EQ(Sheet().GetDocument(), &second);
+    EXPECT_EQ(TextOf(frame, "Unwarping > Source Image"), "Image2");
+    EXPECT_EQ(World().GetNumLandmarks(), 0);
+    EXPECT_EQ(World().GetSensorWidth(), 320);
+    EXPECT_EQ(second.GetCalibrationToolIndex(), frame.Slot());
+}
+
+TEST_F(CalibrationWindowTest, ADotGridCalibrationAsksBeforeHandMadeLandmarksGo)
+{
+    PickSource("Image1");
+    SelectPage(frame, "Landmarks Calibration");
+    AddLandmark(100, 100, 0, 0);
+    SelectPage(frame, "Dot Grid Calibration");
+    studio.WillAnswer(Answer::No);
+    Click(frame, "Calibrate");
+    EXPECT_EQ(studio.Questions().size(), 1u);
+    EXPECT_EQ(World().GetNumLandmarks(), 1);
+
+    SelectPage(frame, "Landmarks Calibration");
+    Click(frame, "Remove All");
+    SelectPage(frame, "Dot Grid Calibration");
+    Click(frame, "Calibrate"); // no grid in a black image: an error, and no second question
+    EXPECT_EQ(studio.Questions().size(), 1u);
+    EXPECT_EQ(studio.TakeMessages().size(), 1u);
+    EXPECT_FALSE(frame.HasPageMode(PageMode_DotGrid));
 }
 
 TEST_F(CalibrationWindowTest, TheModelBoxesKeepToOneCategory)
@@ -183,7 +250,28 @@ TEST_F(CalibrationWindowTest, ApplyingAnotherTiltKeepsATinyStrength)
     Click(frame, "Apply");
     EXPECT_FLOAT_EQ(World().GetPerspectiveStrength(), 0.0004f);
     EXPECT_NEAR(World().GetTiltXAngle(), 3, 1e-4);
+    SaveScreenshot("calibration-coefficients");
     EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.SetCalibrationModes(ECalibrationMode_Tilted);"));
+}
+
+TEST_F(CalibrationWindowTest, TypingMovesTheSliderAndTheSliderMovesTheWorld)
+{
+    SelectPage(frame, "Coordinates");
+    EXPECT_FALSE(IsEnabled(frame, "Coordinates > Scale"));
+    Click(frame, "Scaled");
+    const float scale = World().GetWorld().GetScale();
+    Type(frame, "Coordinates > Scale", "3");
+    EXPECT_EQ(Find<wxSlider>(frame, "Scale slider").GetValue(), 150);
+    EXPECT_EQ(World().GetWorld().GetScale(), scale);
+
+    Type(frame, "Coordinates > Center X", "100");
+    Slide(frame, "Scale slider", 500);
+    EXPECT_EQ(TextOf(frame, "Coordinates > Scale"), "10");
+    EXPECT_FLOAT_EQ(World().GetWorld().GetScale(), 10);
+    EXPECT_FLOAT_EQ(World().GetWorld().GetCenterX(), 100); // every changed row goes at once
+    EXPECT_EQ(World().GetCalibrationModes(), ECalibrationMode_Scaled);
+    SaveScreenshot("calibration-coordinates");
+    EXPECT_THAT(studio.Script(), Not(HasSubstr("SetScale")));
 }
 
 TEST_F(CalibrationWindowTest, AZeroFieldWidthIsRefused)
@@ -213,6 +301,22 @@ TEST_F(CalibrationWindowTest, DroppingAGaugeOnAFrameShapeAttachesItOnce)
     EXPECT_THAT(studio.Script(), HasSubstr("ELineGauge1.Attach(&EFrameShape1);"));
     EXPECT_EQ(tree.GetItemParent(tree.FindShapeItem(line)), tree.FindShapeItem(frameShape));
 
+    // The same with the mouse: a second gauge dragged onto the frame shape.
+    EShape* circle = tree.CreateShape("ECircleGauge1", ShapeItemKind::CircleGauge, {}, false);
+    const auto centreOf = [&](wxTreeItemId item) {
+        wxRect box;
+        tree.GetBoundingRect(item, box, true);
+        return box.GetPosition() + wxPoint(box.width / 2, box.height / 2);
+    };
+    const wxPoint from = centreOf(tree.FindShapeItem(circle)), to = centreOf(tree.FindShapeItem(frameShape));
+    SendMouse(tree, wxEVT_MOTION, from);
+    SendMouse(tree, wxEVT_LEFT_DOWN, from, wxMOD_NONE, true);
+    for (int step = 1; step <= 10; ++step)
+        SendMouse(tree, wxEVT_MOTION, from + (to - from) * step / 10, wxMOD_NONE, true);
+    SendMouse(tree, wxEVT_LEFT_UP, to);
+    WaitUntil([&] { return circle->GetMother() == frameShape; }, 2000);
+    EXPECT_EQ(circle->GetMother(), frameShape);
+
     // The frame onto its own daughter, and the daughter onto its mother: refused with a beep.
     EXPECT_FALSE(tree.DropItem(tree.FindShapeItem(frameShape), tree.FindShapeItem(line)));
     EXPECT_FALSE(tree.DropItem(tree.FindShapeItem(line), tree.FindShapeItem(frameShape)));
@@ -221,7 +325,7 @@ TEST_F(CalibrationWindowTest, DroppingAGaugeOnAFrameShapeAttachesItOnce)
     // Deleting the frame shape's item deletes both shapes and their items.
     Sheet().ObjectTreePage().SetDrawOption(line, DrawOption::Paths, true);
     tree.SelectItem(tree.FindShapeItem(frameShape));
-    Sheet().ObjectTreePage().RemoveSelected();
+    Sheet().ObjectTreePage().OnRemove();
     EXPECT_EQ(World().GetNumDaughters(), 0);
     EXPECT_EQ(tree.GetChildrenCount(tree.GetRootItem()), 0u);
     EXPECT_FALSE(Sheet().ObjectTreePage().GetDrawOption(line, DrawOption::Paths)); // a new shape at that address
@@ -235,6 +339,7 @@ TEST_F(CalibrationWindowTest, ALoadReplacesTheGaugesAndAFailedOneChangesNothing)
         EWorldShape model;
         model.SetSensorSize(640, 480);
         model.SetResolution(8);
+        model.SetCalibrationModes(ECalibrationMode_Scaled | ECalibrationMode_Skewed);
         auto* frameShape = new EFrameShape;
         frameShape->SetName("Frame");
         frameShape->Attach(&model);
@@ -255,6 +360,9 @@ TEST_F(CalibrationWindowTest, ALoadReplacesTheGaugesAndAFailedOneChangesNothing)
         EXPECT_EQ(World().GetName(), "EWorldShape1");
         EXPECT_EQ(Tree().GetCount(), daughters ? 3u : 1u);
         EXPECT_EQ(World().GetNumDaughters(), daughters ? 1 : 0);
+        EXPECT_TRUE(Find<wxCheckBox>(frame, "Skewed").GetValue());
+        EXPECT_FALSE(Find<wxCheckBox>(frame, "No Calibration").GetValue());
+        EXPECT_EQ(Tree().IsExpanded(Tree().GetRootItem()), daughters); // so that the gauges are drawn
     }
     EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.Load("));
 
@@ -275,6 +383,33 @@ TEST_F(CalibrationWindowTest, ALoadReplacesTheGaugesAndAFailedOneChangesNothing)
     EXPECT_EQ(studio.Script(), script);
 }
 
+TEST_F(CalibrationWindowTest, ALoadIntoTheCurrentShapeKeepsItsVariable)
+{
+    const std::string path = studio.File("line.GGE");
+    {
+        ELineGauge model;
+        model.SetName("Stored");
+        model.SetTolerance(7);
+        auto* point = new ELineGauge;
+        point->SetName("Below");
+        point->Attach(&model);
+        point->SetLibraryCreated(true);
+        model.Save(path);
+    }
+    auto* line = static_cast<ELineGauge*>(Tree().CreateShape("ELineGauge1", ShapeItemKind::LineGauge, {}, false));
+    Tree().CreateShape("ELineGauge2", ShapeItemKind::LineGauge, Tree().FindShapeItem(line), false);
+    Tree().SetCurrentItem({}, Tree().FindShapeItem(line));
+    SetCheck(frame, "Current Shape");
+    frame.GetDialog().LoadModel(path);
+
+    EXPECT_FLOAT_EQ(line->GetTolerance(), 7);
+    EXPECT_EQ(line->GetName(), "ELineGauge1");
+    ASSERT_EQ(line->GetNumDaughters(), 1); // the old daughter went, the stored one came
+    EXPECT_EQ(line->GetDaughter(0)->GetName(), "Below");
+    EXPECT_EQ(Tree().GetItemText(Tree().GetLastChild(Tree().FindShapeItem(line))), "Below");
+    EXPECT_THAT(studio.Script(), HasSubstr("ELineGauge1.Load("));
+}
+
 TEST_F(CalibrationWindowTest, ADotGridCalibratesAndShowsItsOverlay)
 {
     studio.OpenImage("Dots", DotGrid(640, 480, 40, 5, 6));
@@ -284,6 +419,106 @@ TEST_F(CalibrationWindowTest, ADotGridCalibratesAndShowsItsOverlay)
     EXPECT_NEAR(World().GetResolutionX(), 8, 0.05);
     EXPECT_TRUE(frame.HasPageMode(PageMode_DotGrid));
     EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.AutoCalibrateDotGrid(&Dots, 5.00f, 5.00f, false);"));
+    SaveScreenshot("calibration-dot-grid");
+
+    // A disc of 160 pixels measures 20 in the world's units.
+    studio.OpenImage("Disc", MakeImage<EBW8>(640, 480, [](int x, int y) {
+                         const int dx = x - 320, dy = y - 240;
+                         return EBW8(dx * dx + dy * dy <= 80 * 80 ? 40 : 200);
+                     }));
+    auto* gauge =
+        static_cast<ECircleGauge*>(Tree().CreateShape("ECircleGauge1", ShapeItemKind::CircleGauge, {}, false));
+    ASSERT_TRUE(gauge);
+    gauge->SetCircle(ECircle(World().SensorToWorld(EPoint(320, 240)), 19, 0, true));
+    gauge->SetTolerance(3);
+    SelectPage(frame, "Gauges");
+    PickSource("Disc");
+    EXPECT_TRUE(gauge->IsMeasured());
+    EXPECT_NEAR(gauge->GetMeasuredCircle().GetDiameter(), 20, 0.1);
+}
+
+TEST_F(CalibrationWindowTest, ASelectedGaugeFollowsTheMouseOnTheImage)
+{
+    PickSource("Image1");
+    studio.Open(WindowKind::LineGauge, "ELineGauge1");
+    auto* line = dynamic_cast<ELineGauge*>(World().GetDaughter(0));
+    ASSERT_TRUE(line && line->IsSelected());
+    const EPoint centre = line->GetCenter(); // without calibration, in pixels
+    wxWindow& view = image.GetFirstView()->Window();
+    Drag(view, {static_cast<int>(centre.X), static_cast<int>(centre.Y)}, {200, 150});
+    EXPECT_NEAR(line->GetCenterX(), 200, 1);
+    EXPECT_NEAR(line->GetCenterY(), 150, 1);
+    EXPECT_EQ(Tree().GetCurrentItem(), Tree().FindShapeItem(line));
+}
+
+TEST_F(CalibrationWindowTest, TheTreesMenuMakesGaugesAndReopensTheirWindows)
+{
+    PickSource("Image1");
+    PkvEInspectTreeCtrl& tree = Tree();
+    const auto centreOf = [&](wxTreeItemId item) {
+        wxRect box;
+        tree.GetBoundingRect(item, box, true);
+        return box.GetPosition() + wxPoint(box.width / 2, box.height / 2);
+    };
+    studio.WillPick("New > Line Gauge");
+    studio.WillName("ELineGauge1");
+    RightClickAt(tree, centreOf(tree.GetRootItem()));
+    EXPECT_THAT(studio.LastMenu(), ElementsAre("New > Point Gauge", "New > Line Gauge", "New > Circle Gauge",
+                                               "New > Rectangle Gauge", "New > Wedge Gauge", "New > Frame Shape"));
+    ASSERT_EQ(World().GetNumDaughters(), 1);
+    EShape* line = World().GetDaughter(0);
+    EXPECT_THAT(studio.Script(), HasSubstr("ELineGauge1.Attach(&EWorldShape1);"));
+    WindowRegistry& windows = theApp().Windows();
+    ASSERT_EQ(windows.All(WindowKind::LineGauge).size(), 1u);
+
+    // A gauge made under another starts at its mother's origin.
+    studio.WillPick("New > Circle Gauge");
+    studio.WillName("ECircleGauge1");
+    RightClickAt(tree, centreOf(tree.FindShapeItem(line)));
+    auto* circle = dynamic_cast<ECircleGauge*>(line->GetDaughter(0));
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->GetCenterX(), 0);
+    EXPECT_EQ(circle->GetCenterY(), 0);
+
+    // Reopening a window does not use up a default name.
+    windows.All(WindowKind::CircleGauge).back()->OnCloseRequest();
+    windows.DeleteDestroyed();
+    const int next = theApp().State().NextNumber(Counter::CircleGauge);
+    studio.WillPick("Properties");
+    RightClickAt(tree, centreOf(tree.FindShapeItem(circle)));
+    EXPECT_EQ(windows.All(WindowKind::CircleGauge).size(), 2u);
+    EXPECT_EQ(theApp().State().NextNumber(Counter::CircleGauge), next);
+}
+
+TEST_F(CalibrationWindowTest, DeletingAFrameShapeClosesTheWindowsOfItsSubtree)
+{
+    PickSource("Image1");
+    PkvEInspectTreeCtrl& tree = Tree();
+    EShape* frameShape = tree.CreateShape("EFrameShape1", ShapeItemKind::FrameShape, {}, true);
+    studio.Open(WindowKind::LineGauge, "ELineGauge1");
+    studio.Open(WindowKind::CircleGauge, "ECircleGauge1");
+    WindowRegistry& windows = theApp().Windows();
+    ASSERT_EQ(windows.All(WindowKind::LineGauge).size(), 2u);
+    ASSERT_EQ(tree.GetChildrenCount(tree.GetRootItem()), 3u);
+    EShape* line = World().GetDaughter(1);
+    EShape* circle = World().GetDaughter(2);
+    ASSERT_TRUE(tree.DropItem(tree.FindShapeItem(circle), tree.FindShapeItem(line)));
+
+    const std::string before = studio.Script();
+    ASSERT_TRUE(tree.DropItem(tree.FindShapeItem(line), tree.FindShapeItem(frameShape)));
+    EXPECT_EQ(Count(studio.Script(), ".Attach(") - Count(before, ".Attach("), 1);
+    EXPECT_TRUE(windows.All(WindowKind::LineGauge).empty()); // the windows of the moved shapes close
+    EXPECT_EQ(circle->GetMother(), line);
+    SaveScreenshot("calibration-gauges");
+
+    tree.SelectItem(tree.FindShapeItem(circle));
+    Sheet().ObjectTreePage().OnProperties();
+    ASSERT_EQ(windows.All(WindowKind::LineGauge).size(), 1u);
+    tree.SelectItem(tree.FindShapeItem(frameShape));
+    PressKey(tree, WXK_DELETE);
+    EXPECT_TRUE(windows.All(WindowKind::LineGauge).empty());
+    EXPECT_EQ(World().GetNumDaughters(), 0);
+    EXPECT_EQ(tree.GetChildrenCount(tree.GetRootItem()), 0u);
 }
 
 } // namespace
