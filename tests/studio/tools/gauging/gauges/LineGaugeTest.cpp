@@ -2,6 +2,7 @@
 
 #include "gauging/ELineGauge.h"
 #include "platform/WindowRegistry.h"
+#include "shell/kit/OperationSteps.h"
 #include "support/replay/Replay.h"
 
 using namespace Veltrane::Ambrix;
@@ -127,6 +128,22 @@ TEST_F(LineGaugeTest, ASampleIndexBeyondAShrunkCountIsTakenAsTheLastSample)
     SelectPage(window, "Measurement");
     EXPECT_EQ(TextOf(window, "Results > Center X"), "306"); // now the last of 10
     EXPECT_TRUE(studio.TakeMessages().empty());
+}
+
+TEST_F(LineGaugeTest, AnOperationOnTheCalibrationImageMeasuresAgain)
+{
+    auto& window = OpenGauge(WindowKind::LineGauge);
+    Click(window, "Execute");
+    SelectPage(window, "Results");
+    EXPECT_NEAR(Number(window, "Results > Center Y"), 259.5, 0.05);
+
+    // Two more bright rows above the edge, written as an operation writes its destination.
+    auto& pixels = *image->GetImageBW8();
+    for (int x = 0; x < pixels.GetWidth(); ++x)
+        for (int y = 258; y < 260; ++y)
+            pixels.SetPixel(EBW8(200), x, y);
+    PublishResult(*image);
+    EXPECT_NEAR(Number(window, "Results > Center Y"), 257.5, 0.05);
 }
 
 TEST_F(LineGaugeTest, LeavingTheGaugesPageFreezesTheGaugeAndClosingKeepsItInTheTree)
