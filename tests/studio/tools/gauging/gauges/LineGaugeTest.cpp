@@ -4,6 +4,8 @@
 #include "platform/WindowRegistry.h"
 #include "shell/kit/OperationSteps.h"
 #include "support/replay/Replay.h"
+#include "tools/gauging/calibration/PkvEInspectObjectTreeViewPage.h"
+#include "tools/gauging/calibration/PkvEInspectTreeCtrl.h"
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::TalvekStudio;
@@ -162,6 +164,18 @@ TEST_F(LineGaugeTest, LeavingTheGaugesPageFreezesTheGaugeAndClosingKeepsItInTheT
     EXPECT_EQ(theApp().Windows().Find(WindowKind::LineGauge), nullptr);
     EXPECT_EQ(world->GetSheet().GetWorldShape().GetNumDaughters(), 1);
     EXPECT_EQ(world->GetSheet().GetWorldShape().GetDaughter(0), gauge);
+
+    // "Properties" opens a window on it again, which declares nothing and keeps the gauge where it is.
+    NewStatements();
+    PkvEInspectTreeCtrl& tree = world->GetSheet().ObjectTreePage().GetTree();
+    tree.SelectItem(tree.FindShapeItem(gauge));
+    world->GetSheet().ObjectTreePage().OnProperties();
+    auto* reopened = theApp().Windows().Find<PkvEGaugeFrame>(WindowKind::LineGauge);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetShape(), gauge);
+    EXPECT_EQ(reopened->GetTitle(), "ELineGauge (ELineGauge1)");
+    EXPECT_EQ(TextOf(*reopened, "Position > Center       X"), "256");
+    EXPECT_TRUE(NewStatements().empty());
 }
 
 } // namespace
