@@ -105,6 +105,10 @@ TEST_P(EveryKind, APlacedDraggedAndEditedGaugeReplaysWhatItShows)
         EXPECT_NEAR(replay.Numbers()[index], Shown(window, test.results[index].label), 0.05)
             << test.results[index].expression;
     SaveScreenshot(std::string("kind-") + test.name);
+    SelectPage(window, "Position");
+    SaveScreenshot(std::string("kind-position-") + test.name);
+    SelectPage(window, "Measurement");
+    SaveScreenshot(std::string("kind-measurement-") + test.name);
 }
 
 /// A value near the present one, that keeps every gauge valid: the wedge's radii stay clear of its tolerance.

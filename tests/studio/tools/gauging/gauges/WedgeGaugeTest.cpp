@@ -1,6 +1,7 @@
 #include "GaugeFixture.h"
 
 #include "core/Zarn.h"
+#include "framework/ScriptGenerator.h"
 #include "gauging/EWedgeGauge.h"
 #include "support/replay/Replay.h"
 
@@ -71,6 +72,23 @@ TEST_F(WedgeGaugeTest, ExecuteRecordsEachChangeOnce)
     EXPECT_THAT(NewStatements(),
                 ElementsAre("EWedgeGauge1.Measure(&Image1);", "measuredWedge = EWedgeGauge1.GetMeasuredWedge();"));
     EXPECT_EQ(studio.Script().find("EWedge measuredWedge;"), studio.Script().rfind("EWedge measuredWedge;"));
+}
+
+TEST_F(WedgeGaugeTest, ChangesMadeWhileRecordingIsOffComeWithTheNextRecordedExecute)
+{
+    OpenCalibration(Ring(258.5f, 254.5f, 52, 77));
+    auto& window = OpenGauge(WindowKind::WedgeGauge);
+    Click(window, "Execute");
+    NewStatements();
+    {
+        const Veltrane::AbxVeraZizovi::NoRecordingPelk off;
+        SelectPage(window, "Measurement");
+        Type(window, "Measurement > Minimum Area", "4");
+        Click(window, "Execute");
+    }
+    EXPECT_TRUE(NewStatements().empty());
+    Click(window, "Execute");
+    EXPECT_THAT(NewStatements(), testing::Contains("EWedgeGauge1.SetMinArea(4);"));
 }
 
 TEST_F(WedgeGaugeTest, TheLastCurvedEdgeStays)
