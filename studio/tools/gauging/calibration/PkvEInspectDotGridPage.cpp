@@ -33,9 +33,12 @@ PkvEInspectDotGridPage::PkvEInspectDotGridPage(PkvEInspectFrame& frame, PkvEInsp
     m_pitchX->SetValue(5.f);
     m_pitchY->SetValue(5.f);
     m_testEmpirical = Ui::CheckBox(this, "Test Empirical Modes", false);
-    Ui::LayOut(this, Ui::Row({m_picker->InGroup(),
-                              Ui::Column({Ui::Group("Grid Pitch (mm)", {Ui::Table({{"X", m_pitchX}, {"Y", m_pitchY}})}),
-                                          m_testEmpirical})}));
+    Ui::LayOut(
+        this,
+        Ui::Column({Ui::Row({m_picker->InGroup(),
+                             Ui::Column({Ui::Group("Grid Pitch (mm)", {Ui::Table({{"X", m_pitchX}, {"Y", m_pitchY}})}),
+                                         m_testEmpirical})}),
+                    Ui::Stretch()}));
 }
 
 float PkvEInspectDotGridPage::PitchX() const

@@ -42,7 +42,8 @@ PkvEInspectLandMarksPage::PkvEInspectLandMarksPage(PkvEInspectFrame& frame, PkvE
     wxButton* removeAll = Ui::Button(this, "Remove All", [this] { RemoveAllLandmarks(); });
     m_testEmpirical = Ui::CheckBox(this, "Test Empirical Modes", false);
     m_add->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(m_sheet.GetDocument() != nullptr); });
-    Ui::LayOut(this, Ui::Row({m_picker->InGroup(), Ui::Column({m_add, removeAll, m_testEmpirical})}));
+    Ui::LayOut(this, Ui::Column({Ui::Row({m_picker->InGroup(), Ui::Column({m_add, removeAll, m_testEmpirical})}),
+                                 Ui::Stretch()}));
 }
 
 int PkvEInspectLandMarksPage::GetLandmarkCount() const

@@ -96,7 +96,7 @@ PkvEInspectObjectTreeViewPage::PkvEInspectObjectTreeViewPage(PkvEInspectFrame& f
 {
     m_tree->SetOwner(*this, frame);
     m_tree->SetMinSize(FromDIP(wxSize(270, 220)));
-    Ui::LayOut(this, Ui::Row({m_picker->InGroup(), Ui::Grow(m_tree)}));
+    Ui::LayOut(this, Ui::Row({Ui::Column({m_picker->InGroup(), Ui::Stretch()}), Ui::Grow(m_tree)}));
     m_tree->Bind(wxEVT_CONTEXT_MENU, &PkvEInspectObjectTreeViewPage::OnContextMenu, this);
     m_tree->Initialize(sheet.GetWorldShape());
 }

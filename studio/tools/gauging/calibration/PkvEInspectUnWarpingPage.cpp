@@ -45,7 +45,10 @@ PkvEInspectUnWarpingPage::PkvEInspectUnWarpingPage(PkvEInspectFrame& frame, PkvE
     m_destination->SetTypeForNew(sourceType);
     m_destination->SetTypeForOpen(sourceType);
     m_destination->SetPickFilter([this](const PkvImgDoc& document) { return AcceptsDestination(document); });
-    Ui::LayOut(this, Ui::Row({m_source->InGroup(), m_destination->InGroup(), Ui::Column({m_interpolate, m_useTable})}));
+    Ui::LayOut(
+        this,
+        Ui::Column({Ui::Row({m_source->InGroup(), m_destination->InGroup(), Ui::Column({m_interpolate, m_useTable})}),
+                    Ui::Stretch()}));
 }
 
 bool PkvEInspectUnWarpingPage::AcceptsDestination(const PkvImgDoc& document) const

@@ -355,7 +355,9 @@ TEST_F(CalibrationWindowTest, ALoadReplacesTheGaugesAndAFailedOneChangesNothing)
     for (const bool daughters : {true, false})
     {
         SetCheck(frame, "Include Daughters", daughters);
-        frame.GetDialog().LoadModel(path);
+        studio.WillChooseFiles({path});
+        Click(frame, "Load");
+        EXPECT_EQ(TextOf(frame, "Model File"), path);
         EXPECT_NEAR(World().GetResolutionX(), 8, 1e-5);
         EXPECT_EQ(World().GetName(), "EWorldShape1");
         EXPECT_EQ(Tree().GetCount(), daughters ? 3u : 1u);
@@ -419,7 +421,10 @@ TEST_F(CalibrationWindowTest, ADotGridCalibratesAndShowsItsOverlay)
     EXPECT_NEAR(World().GetResolutionX(), 8, 0.05);
     EXPECT_TRUE(frame.HasPageMode(PageMode_DotGrid));
     EXPECT_THAT(studio.Script(), HasSubstr("EWorldShape1.AutoCalibrateDotGrid(&Dots, 5.00f, 5.00f, false);"));
+    SetCheck(frame, "World Grid");
+    EXPECT_TRUE(frame.HasPageMode(PageMode_WorldGrid));
     SaveScreenshot("calibration-dot-grid");
+    SetCheck(frame, "World Grid", false);
 
     // A disc of 160 pixels measures 20 in the world's units.
     studio.OpenImage("Disc", MakeImage<EBW8>(640, 480, [](int x, int y) {
