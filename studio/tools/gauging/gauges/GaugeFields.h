@@ -6,7 +6,7 @@
 namespace Veltrane::TalvekStudio
 {
 
-/// The values that a gauge window's pages show and edit.
+/// The values that a gauge window's pages show and edit, page by page: the sheet finds a field's page by these groups.
 enum class GaugeField
 {
     // Position

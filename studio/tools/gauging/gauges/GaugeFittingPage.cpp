@@ -15,11 +15,11 @@ using M = ChangeMark;
 
 GaugeFittingPage::GaugeFittingPage(ToolFrame& frame, PkvEGaugeSheet& sheet) : GaugePage(frame, sheet, "Fitting")
 {
-    m_samplingStep = new CFloatEdit(this);
+    m_samplingStep = new CFloatEdit(this, {.columns = 10});
     // Steps of 0.1, shown with up to four decimals.
     m_threshold = new CFloatEdit(this, {.maximum = 32767, .decimals = 4, .spin = true, .step = 1000});
     m_passes = new CNumberEdit(this, {.spin = true});
-    m_averageDistance = new CFloatEdit(this, {.readOnly = true});
+    m_averageDistance = new CFloatEdit(this, {.readOnly = true, .columns = 10});
     m_samplingStep->OnChange([this] { OnSamplingStep(); });
     m_threshold->OnChange([this] { OnThreshold(); });
     m_passes->OnChange([this] { OnPasses(); });

@@ -165,6 +165,7 @@ GaugeDescription PointDescription()
     GaugeDescription point{
         .kind = ShapeItemKind::PointGauge,
         .className = "EPointGauge",
+        .titleFormat = "EPointGauge (%s)",
         .measuredClass = "EPoint",
         .measuredVariable = "measuredPoint",
         .measuredProperty = "MeasuredPoint",
@@ -222,6 +223,7 @@ GaugeDescription LineDescription()
     GaugeDescription line{
         .kind = ShapeItemKind::LineGauge,
         .className = "ELineGauge",
+        .titleFormat = "ELineGauge (%s)",
         .measuredClass = "ELine",
         .measuredVariable = "measuredLine",
         .measuredProperty = "MeasuredLine",
@@ -292,6 +294,7 @@ GaugeDescription CircleDescription()
     GaugeDescription circle{
         .kind = ShapeItemKind::CircleGauge,
         .className = "ECircleGauge",
+        .titleFormat = "ECircleGauge (%s)",
         .measuredClass = "ECircle",
         .measuredVariable = "measuredCircle",
         .measuredProperty = "MeasuredCircle",
@@ -385,6 +388,7 @@ GaugeDescription RectangleDescription()
     GaugeDescription rectangle{
         .kind = ShapeItemKind::RectangleGauge,
         .className = "ERectangleGauge",
+        .titleFormat = "ERectangleGauge (%s)",
         .measuredClass = "ERectangle",
         .measuredVariable = "measuredRectangle",
         .measuredProperty = "MeasuredRectangle",
@@ -483,6 +487,7 @@ GaugeDescription WedgeDescription()
     GaugeDescription wedge{
         .kind = ShapeItemKind::WedgeGauge,
         .className = "EWedgeGauge",
+        .titleFormat = "EWedgeGauge (%s)",
         .measuredClass = "EWedge",
         .measuredVariable = "measuredWedge",
         .measuredProperty = "MeasuredWedge",
@@ -634,7 +639,9 @@ void GaugeScriptWriter::SetFloatValue(const std::string& property, float value) 
 
 void GaugeScriptWriter::SetInteger(const std::string& property, GaugeField field) const
 {
-    ScriptGenerator::EmitSetProperty(m_object, property, m_fields.Integer(field));
+    // The pages take no negative number: -1 is what active edges show where they differ.
+    if (const int value = m_fields.Integer(field); value >= 0)
+        ScriptGenerator::EmitSetProperty(m_object, property, value);
 }
 
 void GaugeScriptWriter::SetFlag(const std::string& property, GaugeField field) const

@@ -98,7 +98,8 @@ struct GaugeResultRow
 struct GaugeDescription
 {
     ShapeItemKind kind;
-    const char* className; ///< Of the gauge, in the title and the declaration.
+    const char* className;   ///< Of the gauge, in the declaration.
+    const char* titleFormat; ///< Of the window, with the gauge's name.
     const char* measuredClass;
     const char* measuredVariable;
     const char* measuredProperty;

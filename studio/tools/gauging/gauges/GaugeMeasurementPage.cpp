@@ -75,8 +75,8 @@ GaugeMeasurementPage::GaugeMeasurementPage(ToolFrame& frame, PkvEGaugeSheet& she
     m_rectangularSamplingArea =
         CheckBox(this, "Rectangular Sampling Area", false, [this] { OnSamplingBox(F::RectangularSamplingArea); });
 
-    m_resultX = new CFloatEdit(this, {.readOnly = true});
-    m_resultY = new CFloatEdit(this, {.readOnly = true});
+    m_resultX = new CFloatEdit(this, {.readOnly = true, .columns = 10});
+    m_resultY = new CFloatEdit(this, {.readOnly = true, .columns = 10});
     m_resultAmplitude = new CNumberEdit(this, {.readOnly = true});
     m_resultArea = new CNumberEdit(this, {.readOnly = true});
     std::vector<std::vector<Item>> results = {{"Center X", m_resultX, "Center Y", m_resultY},
@@ -158,7 +158,8 @@ int GaugeMeasurementPage::Integer(GaugeField field) const
 {
     for (const IntegerSetting& setting : m_integers)
         if (setting.field == field)
-            return setting.edit->GetValue();
+            // A value that the active edges do not share stays -1, which the edit's range would correct.
+            return setting.edit->Edit()->GetValue() == "-1" ? -1 : setting.edit->GetValue();
     return field == F::SampleIndex ? GetSampleIndex() : 0;
 }
 

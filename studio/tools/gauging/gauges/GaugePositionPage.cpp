@@ -66,7 +66,7 @@ GaugePositionPage::GaugePositionPage(ToolFrame& frame, PkvEGaugeSheet& sheet) : 
             boxes.emplace_back(box);
             continue;
         }
-        auto* edit = new CFloatEdit(this);
+        auto* edit = new CFloatEdit(this, {.columns = 10});
         edit->OnChange([this, field] { OnEdited(field); });
         m_edits[field] = edit;
         rows.push_back({LabelOf(field), edit});

@@ -23,6 +23,7 @@ GaugeResultsPage::GaugeResultsPage(ToolFrame& frame, PkvEGaugeSheet& sheet) : Ga
         }
         m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) { OnRowSelected(event.GetIndex()); });
         LayOut(this, Column({Grow(m_list)}));
+        SetTitle("Results (0)");
         return;
     }
 
@@ -31,7 +32,7 @@ GaugeResultsPage::GaugeResultsPage(ToolFrame& frame, PkvEGaugeSheet& sheet) : Ga
     std::vector<std::vector<Item>> rows = {{"Samples", m_samples}, {"Valid Samples", m_validSamples}};
     for (const GaugeResultRow& row : Description().results)
     {
-        m_values.push_back(new CFloatEdit(this, {.readOnly = true}));
+        m_values.push_back(new CFloatEdit(this, {.readOnly = true, .columns = 10}));
         rows.push_back({row.label, m_values.back()});
     }
     LayOut(this, Column({Table(rows)}));

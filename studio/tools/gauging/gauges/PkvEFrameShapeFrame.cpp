@@ -38,7 +38,7 @@ PkvEFrameShapeDlg::PkvEFrameShapeDlg(wxWindow* parent, PkvEFrameShapeFrame& fram
 {
     for (const Value value : {Value::CenterX, Value::CenterY, Value::Angle, Value::LengthX, Value::LengthY})
     {
-        auto* edit = new CFloatEdit(this);
+        auto* edit = new CFloatEdit(this, {.columns = 10});
         m_edits[value] = edit;
         // Once the user has finished typing, the edit shows what the frame shape made of the number.
         edit->OnCommit([this] { UpdateControls(); });
@@ -49,12 +49,12 @@ PkvEFrameShapeDlg::PkvEFrameShapeDlg(wxWindow* parent, PkvEFrameShapeFrame& fram
     m_edits[Value::LengthX]->OnChange([this] { OnSizeChanged(); });
     m_edits[Value::LengthY]->OnChange([this] { OnSizeChanged(); });
 
-    m_dragable = CheckBox(this, "Dragable", true, [this] { OnBehavior(); });
-    m_rotatable = CheckBox(this, "Rotatable", true, [this] { OnBehavior(); });
-    m_resizable = CheckBox(this, "Resizable", false, [this] { OnBehavior(); });
+    m_dragable = CheckBox(this, "Dragable", true, [this] { OnDragable(); });
+    m_rotatable = CheckBox(this, "Rotatable", true, [this] { OnRotatable(); });
+    m_resizable = CheckBox(this, "Resizable", false, [this] { OnResizable(); });
     m_resizable->Hide();
     m_resizable->Disable();
-    m_labeled = CheckBox(this, "Labeled", false, [this] { OnBehavior(); });
+    m_labeled = CheckBox(this, "Labeled", false, [this] { OnLabeled(); });
     wxButton* execute = Button(this, "Execute", [this] { OnExecute(); });
     execute->SetDefault();
 
@@ -174,14 +174,31 @@ void PkvEFrameShapeDlg::AfterChange()
     RedrawCalibrationImage();
 }
 
-void PkvEFrameShapeDlg::OnBehavior()
+void PkvEFrameShapeDlg::OnDragable()
 {
-    if (!m_frameShape)
-        return;
-    m_frameShape->SetDragable(m_dragable->GetValue());
-    m_frameShape->SetLabeled(m_labeled->GetValue());
-    m_frameShape->SetResizable(m_resizable->GetValue());
-    m_frameShape->SetRotatable(m_rotatable->GetValue());
+    if (m_frameShape)
+        m_frameShape->SetDragable(m_dragable->GetValue());
+    RedrawCalibrationImage();
+}
+
+void PkvEFrameShapeDlg::OnLabeled()
+{
+    if (m_frameShape)
+        m_frameShape->SetLabeled(m_labeled->GetValue());
+    RedrawCalibrationImage();
+}
+
+void PkvEFrameShapeDlg::OnResizable()
+{
+    if (m_frameShape)
+        m_frameShape->SetResizable(m_resizable->GetValue());
+    RedrawCalibrationImage();
+}
+
+void PkvEFrameShapeDlg::OnRotatable()
+{
+    if (m_frameShape)
+        m_frameShape->SetRotatable(m_rotatable->GetValue());
     RedrawCalibrationImage();
 }
 

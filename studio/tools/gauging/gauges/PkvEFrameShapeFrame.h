@@ -62,7 +62,10 @@ private:
     void OnAngleChanged();
     void OnSizeChanged();
     void AfterChange();
-    void OnBehavior();
+    void OnDragable();
+    void OnLabeled();
+    void OnResizable();
+    void OnRotatable();
 
     PkvEFrameShapeFrame& m_frame;
     Ambrix::EFrameShape* m_frameShape = nullptr;

@@ -44,6 +44,7 @@ PkvEGaugeDlg::PkvEGaugeDlg(wxWindow* parent, PkvEGaugeSheet& sheet) : wxPanel(pa
     m_execute->SetDefault();
 
     m_plot = new wxPanel(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(430, 120)), wxBORDER_SUNKEN);
+    m_plot->SetName("plot");
     m_plot->SetBackgroundColour(*wxWHITE);
     m_plot->SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_plot->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { PaintPlot(); });

@@ -18,43 +18,15 @@ namespace Veltrane::TalvekStudio
 
 using namespace Ambrix;
 
-namespace
-{
-
-/// Holds back the warnings of a drag until the mouse is released: a message box would take the capture from the view.
-class WarningWhenFree : public wxTimer
-{
-public:
-    static void Show(const std::string& text)
-    {
-        if (!wxWindow::GetCapture())
-        {
-            ShowMessage({text, kApplicationTitle, MessageIcon::Warning});
-            return;
-        }
-        static WarningWhenFree waiting;
-        waiting.m_text = text;
-        if (!waiting.IsRunning())
-            waiting.Start(100);
-    }
-
-private:
-    void Notify() override
-    {
-        if (wxWindow::GetCapture())
-            return;
-        Stop();
-        ShowMessage({std::exchange(m_text, {}), kApplicationTitle, MessageIcon::Warning});
-    }
-
-    std::string m_text;
-};
-
-} // namespace
-
 PkvEGaugeSheet::PkvEGaugeSheet(PkvEGaugeFrame& frame, const GaugeDescription& description)
     : m_frame(frame), m_description(description)
 {
+    m_warningTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (wxWindow::GetCapture())
+            return;
+        m_warningTimer.Stop();
+        ShowMessage({std::exchange(m_heldWarning, {}), kApplicationTitle, MessageIcon::Warning});
+    });
 }
 
 int PkvEGaugeSheet::GetFrameIndex() const
@@ -119,9 +91,17 @@ void PkvEGaugeSheet::RedrawCalibrationImage() const
         m_inspectFrame->GetSheet().RedrawImage();
 }
 
-void PkvEGaugeSheet::ShowError(const std::string& text) const
+void PkvEGaugeSheet::ShowError(const std::string& text)
 {
-    WarningWhenFree::Show(text);
+    // A message box would take the mouse from a drag in the image view: the warning waits for the button's release.
+    if (!wxWindow::GetCapture())
+    {
+        ShowMessage({text, kApplicationTitle, MessageIcon::Warning});
+        return;
+    }
+    m_heldWarning = text;
+    if (!m_warningTimer.IsRunning())
+        m_warningTimer.Start(100);
 }
 
 std::map<GaugeField, float> PkvEGaugeSheet::ReadGeometry() const

@@ -2,6 +2,8 @@
 
 #include "tools/gauging/gauges/GaugeKinds.h"
 
+#include <wx/timer.h>
+
 #include <map>
 
 namespace Veltrane::TalvekStudio
@@ -58,7 +60,7 @@ public:
     void RedrawCalibrationImage() const;
 
     /// Shows a library error in a warning box, or as soon as the mouse is free when a drag holds it.
-    void ShowError(const std::string& text) const;
+    void ShowError(const std::string& text);
 
     /// @name Change marks
     /// @{
@@ -96,6 +98,9 @@ private:
 
     ChangeMarks m_marks;
     std::map<GaugeField, float> m_acceptedGeometry;
+
+    wxTimer m_warningTimer;
+    std::string m_heldWarning;
 };
 
 } // namespace Veltrane::TalvekStudio

@@ -4,6 +4,8 @@
 
 #include <wx/listctrl.h>
 
+#include <string>
+
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::TalvekStudio;
 using namespace Veltrane::Testing;
@@ -103,6 +105,70 @@ TEST_P(EveryKind, APlacedDraggedAndEditedGaugeReplaysWhatItShows)
         EXPECT_NEAR(replay.Numbers()[index], Shown(window, test.results[index].label), 0.05)
             << test.results[index].expression;
     SaveScreenshot(std::string("kind-") + test.name);
+    SelectPage(window, "Position");
+    SaveScreenshot(std::string("kind-position-") + test.name);
+    SelectPage(window, "Measurement");
+    SaveScreenshot(std::string("kind-measurement-") + test.name);
+}
+
+/// A value near the present one, that keeps every gauge valid: the wedge's radii stay clear of its tolerance.
+std::string Nudged(GaugeField field, double value)
+{
+    switch (field)
+    {
+    case GaugeField::CenterX: return std::to_string(value + 2);
+    case GaugeField::CenterY: return std::to_string(value - 2);
+    case GaugeField::Tolerance: return std::to_string(value - 2);
+    case GaugeField::Angle: return "5";
+    case GaugeField::Amplitude: return "300";
+    case GaugeField::Breadth: return std::to_string(value + 5);
+    default: return std::to_string(value - 4);
+    }
+}
+
+TEST_P(EveryKind, EveryChangedSettingRecordsALineThatCompiles)
+{
+    const KindCase& test = GetParam();
+    OpenCalibration(test.scene());
+    auto& window = OpenGauge(test.kind);
+    const GaugeDescription& description = window.GetSheet().Description();
+
+    for (const GaugeField field : description.position)
+        if (CFloatEdit* edit = window.GetSheet().PositionPage().Edit(field))
+            Type(*edit, "", Nudged(field, edit->GetValue()));
+    if (description.kind == ShapeItemKind::CircleGauge)
+        Click(window, "Position > Full Circle");
+
+    SelectPage(window, "Measurement");
+    Choose(window, "Measurement > Type", "Black To White");
+    Choose(window, "Measurement > Choice", "From End");
+    // The first transition from the end, so that the point gauge still finds one.
+    for (const char* label : {"Index", "Thickness", "Filter", "Threshold", "Minimum Amplitude", "Minimum Area"})
+        Type(window, std::string("Measurement > ") + label, label == std::string("Index") ? "0" : "1");
+    Click(window, "H/V Constraint");
+    Click(window, "Rectangular Sampling Area");
+    if (description.HasEdges())
+        Click(window, std::string("Active Edges > ") + description.edges[0].label);
+    if (description.fitting)
+    {
+        SelectPage(window, "Fitting");
+        Type(window, "Sampling Step", "4");
+        Type(window, "Outliers Filtering > Threshold", "2");
+        Type(window, "Passes", "2");
+        if (description.knownAngleLabel)
+            Click(window, description.knownAngleLabel);
+        SetCheck(window, "Path");
+    }
+    Click(window, "Transition Type");
+    Click(window, "Execute");
+
+    const Replay replay(studio.Script());
+    ASSERT_TRUE(replay.Succeeded());
+    const std::string script = studio.Script();
+    for (const char* line :
+         {"SetTransitionType(ETransitionType_Bw)", "SetTransitionChoice(ETransitionChoice_NthFromEnd)",
+          "SetThickness(1)", "SetHVConstraint(true)", "SetRectangularSamplingArea(false)", "SetOptionalDraw(false)"})
+        EXPECT_THAT(script, testing::HasSubstr(line));
 }
 
 INSTANTIATE_TEST_SUITE_P(GaugeWindows, EveryKind, testing::ValuesIn(kCases),
