@@ -4,6 +4,7 @@
 #include "Widgets/welcome/WelcomeScreenDialog.h"
 #include "operations/Operations.h"
 #include "tools/codes/CodeTools.h"
+#include "tools/gauging/GaugingTools.h"
 #include "tools/matching/MatchingTools.h"
 #include "tools/ocr/PkvEOCRFrame.h"
 #include "tools/ocv/PkvOCVFrame.h"
@@ -21,6 +22,7 @@ void RegisterAllWindows(WindowTable& table)
     RegisterVerification(table);
     RegisterOCRTool(table);
     RegisterMatchingTools(table);
+    RegisterGaugingTools(table);
 
     // Catalogue tools and the welcome screen
     AbxVeraZizovi::Widgets::RegisterToolDialogs(table);
