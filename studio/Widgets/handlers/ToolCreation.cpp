@@ -1,5 +1,9 @@
 #include "Widgets/handlers/ToolCreation.h"
 
+#include "Widgets/catalogue/ToolPaths.h"
+#include "Widgets/handlers/DetectorHandlers.h"
+#include "Widgets/handlers/MorphologyHandlers.h"
+#include "Widgets/handlers/StatisticsHandlers.h"
 #include "framework/VeraZizoviException.h"
 
 namespace Veltrane::AbxVeraZizovi
@@ -29,8 +33,15 @@ std::unique_ptr<IToolHandler> CreateFrom(const std::map<Key, Factory>& factories
 
 std::unique_ptr<IToolHandler> CreateToolHandler(const std::string& name, const std::string& toolPath)
 {
-    // A row for each tool: {tool path, Create<its handler>}.
-    static const std::map<std::string, Factory> factories = {};
+    static const std::map<std::string, Factory> factories = {
+        {ToolPaths::kHistogram, Create<HistogramHandler>},
+        {ToolPaths::kCanny, Create<ECannyEdgeDetectorHandler>},
+        {ToolPaths::kHarris, Create<EHarrisCornerDetectorHandler>},
+        {ToolPaths::kHitAndMiss, Create<HitAndMissHandler>},
+        {ToolPaths::kGreyStatistics, Create<GrayScaleStatsHandler>},
+        {ToolPaths::kColourStatistics, Create<ColorStatsHandler>},
+        {ToolPaths::kMinMax, Create<MakeMinMaxHandler>},
+    };
     return CreateFrom(factories, toolPath, name);
 }
 
