@@ -162,7 +162,9 @@ ToolDesc ColourStatistics()
 
 ToolDesc GreyThreshold()
 {
-    ToolDesc tool = Tool({"Execute"});
+    // Its one page has a name, which qualifies every key of the tool: the source's too, or it would name nothing.
+    ToolDesc tool(PropertyKey("SourceImage", "Simple Threshold"));
+    tool.SetOperations({"Execute"});
     tool.AddCategory(
         Page("Simple Threshold", false,
              {Group("", kStacked, {Source({BW8}, true), Destination({{BW8, {BW8}}}, true, true)}),

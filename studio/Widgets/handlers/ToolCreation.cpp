@@ -4,6 +4,7 @@
 #include "Widgets/handlers/DetectorHandlers.h"
 #include "Widgets/handlers/MorphologyHandlers.h"
 #include "Widgets/handlers/StatisticsHandlers.h"
+#include "Widgets/handlers/ThresholdHandlers.h"
 #include "framework/VeraZizoviException.h"
 
 namespace Veltrane::AbxVeraZizovi
@@ -47,8 +48,17 @@ std::unique_ptr<IToolHandler> CreateToolHandler(const std::string& name, const s
 
 std::unique_ptr<IToolHandler> CreateThresholdPreview(const std::string& name, ValueKind threshold)
 {
-    // A row for each of Threshold, SingleColourThreshold and RangeColourThreshold.
-    static const std::map<ValueKind, Factory> factories = {};
+    static const std::map<ValueKind, Factory> factories = {
+        {ValueKind::Threshold, Create<ThresholdHandler>},
+        {ValueKind::SingleColourThreshold,
+         [](const std::string& name) -> std::unique_ptr<IToolHandler> {
+             return std::make_unique<ColorThresholdHandler>(name, false);
+         }},
+        {ValueKind::RangeColourThreshold,
+         [](const std::string& name) -> std::unique_ptr<IToolHandler> {
+             return std::make_unique<ColorThresholdHandler>(name, true);
+         }},
+    };
     return CreateFrom(factories, threshold, name);
 }
 

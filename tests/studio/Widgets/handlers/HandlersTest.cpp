@@ -2,6 +2,7 @@
 #include "Widgets/handlers/DetectorHandlers.h"
 #include "Widgets/handlers/MorphologyHandlers.h"
 #include "Widgets/handlers/StatisticsHandlers.h"
+#include "Widgets/handlers/ThresholdHandlers.h"
 #include "Widgets/handlers/ToolCreation.h"
 #include "documents/lists/ImageListManager.h"
 #include "documents/lists/VectorListManager.h"
@@ -285,6 +286,63 @@ TEST_F(Handlers, MinMaxCreatesItsImagesAfterTheSourceAndSaturates)
     EXPECT_FALSE(handler.IsPropertyEnabled("GeometricMargin"));
     EXPECT_TRUE(handler.IsPropertyEnabled("MinDestinationImage"));
     handler.RemoveObserver(&listener);
+}
+
+TEST_F(Handlers, ThresholdPreviewsColourTheLevelsAndPickTheClickedPixel)
+{
+    GreyImage("Grey", 16, 16, [](int x, int y) { return 16 * y + x; });
+    ThresholdHandler grey("TempThresholdTool");
+    const PropertyKey mode("Mode", "Simple Threshold"), level("AbsoluteThreshold", "Simple Threshold");
+    grey.SetProperty({"SourceImage", "Simple Threshold"}, "Grey");
+    grey.SetProperty(mode, 0);
+    grey.SetProperty(level, 100);
+    grey.SetProperty({"AboveOrOnThresholdColor", "Simple Threshold"}, "Reddish");
+    grey.SetProperty({"BelowThresholdColor", "Simple Threshold"}, "Bluish");
+    const Script cpp;
+    grey.ExecuteOperation("Execute");
+    EXPECT_TRUE(grey.IsSelected());
+    const EC24Vector& colours = grey.GetColourTable();
+    EXPECT_EQ(colours[99], EC24(99, 99, 255));    // bluish below
+    EXPECT_EQ(colours[100], EC24(255, 100, 100)); // an absolute level is above, as the segmenter has it
+    EXPECT_EQ(colours[200], EC24(255, 200, 200)); // reddish above
+
+    grey.SetProperty(mode, 1);
+    grey.SetProperty({"RelativeThreshold", "Simple Threshold"}, 1.f);
+    grey.ExecuteOperation("Execute");
+    EXPECT_EQ(grey.GetProperty(level).integer, 255);
+
+    grey.SelectZone({5, 3, 10, 10}); // a drag picks nothing
+    EXPECT_EQ(grey.GetProperty(mode).integer, 1);
+    grey.SelectZone({5, 3, 0, 0});
+    EXPECT_EQ(grey.GetProperty(mode).integer, 0);
+    EXPECT_EQ(grey.GetProperty(level).integer, 53);
+    grey.SelectZone({40, 3, 0, 0}); // outside the image: ignored
+    EXPECT_EQ(grey.GetProperty(level).integer, 53);
+    EXPECT_EQ(cpp.GetText().find("ZarnImage"), std::string::npos);
+}
+
+TEST_F(Handlers, ColourRangeFindsTheRedPatchAndNotTheBlueOne)
+{
+    ImageListManager::CreateImage({"Scene", ImageType::C24, 20, 10});
+    auto& scene = dynamic_cast<EROIC24&>(*ImageListManager::FindImage("Scene"));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            scene.SetPixel(x < 10 ? EC24(250, 5, 3) : EC24(3, 5, 250), x, y);
+    ColorThresholdHandler colour("TempThresholdTool", true);
+    colour.SetProperty("SourceImage", "Scene");
+    PropertyValue red, tolerance;
+    red.colour = {0, 0, 255}; // blue first
+    tolerance.colour = {10, 10, 10};
+    colour.SetProperty("Threshold", red);
+    colour.SetProperty("Tolerance", tolerance);
+    colour.ExecuteOperation("Execute");
+    ASSERT_TRUE(colour.GetResult());
+    EXPECT_EQ(colour.GetResult()->GetPixel(2, 2), EC24(250, 5, 3));
+    EXPECT_EQ(colour.GetResult()->GetPixel(15, 2), EC24(0, 0, 0));
+
+    colour.SelectZone({15, 4, 0, 0});
+    EXPECT_EQ(colour.GetProperty("Threshold").colour, (PropertyValue::Colour{250, 5, 3}));
+    EXPECT_EQ(colour.GetResult()->GetPixel(15, 2), EC24(3, 5, 250));
 }
 
 } // namespace
