@@ -44,6 +44,19 @@ Roi* As(Ambrix::EBaseROI* image)
     return dynamic_cast<Roi*>(image);
 }
 
+/// A colour value keeps blue first; a pixel names red first.
+inline Ambrix::EC24 ToPixel(const PropertyValue::Colour& colour)
+{
+    return {colour[2], colour[1], colour[0]};
+}
+
+inline PropertyValue ToColourValue(Ambrix::EC24 pixel)
+{
+    PropertyValue value;
+    value.colour = {pixel.C2, pixel.C1, pixel.C0};
+    return value;
+}
+
 /// "Unable to set " + name + " value!", an empty line, "Details:" and the reason.
 inline std::string FormatSetValueError(const std::string& name, const std::string& details)
 {

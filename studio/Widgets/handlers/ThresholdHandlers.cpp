@@ -25,16 +25,6 @@ PropertyKey OnPage(const char* name)
     return {name, kPage};
 }
 
-EC24 ToPixel(const PropertyValue::Colour& colour)
-{
-    return {colour[2], colour[1], colour[0]}; // the value keeps blue first
-}
-
-PropertyValue::Colour ToColour(EC24 pixel)
-{
-    return {pixel.C2, pixel.C1, pixel.C0};
-}
-
 /// The pixel of the source under a click in its top image, or none outside the source.
 template <class Pixel>
 std::optional<Pixel> PixelUnder(const EROI<Pixel>& source, const SelectionZone& click)
@@ -202,9 +192,7 @@ void ColorThresholdHandler::SelectZone(const SelectionZone& zone)
     const auto colour = PixelUnder(*source, zone);
     if (!colour)
         return;
-    PropertyValue value;
-    value.colour = ToColour(*colour);
-    SetProperty("Threshold", value);
+    SetProperty("Threshold", ToColourValue(*colour));
     Run(false);
 }
 

@@ -1,6 +1,7 @@
 #include "Widgets/handlers/ToolCreation.h"
 
 #include "Widgets/catalogue/ToolPaths.h"
+#include "Widgets/handlers/BlobHandler.h"
 #include "Widgets/handlers/DetectorHandlers.h"
 #include "Widgets/handlers/MorphologyHandlers.h"
 #include "Widgets/handlers/StatisticsHandlers.h"
@@ -42,6 +43,7 @@ std::unique_ptr<IToolHandler> CreateToolHandler(const std::string& name, const s
         {ToolPaths::kGreyStatistics, Create<GrayScaleStatsHandler>},
         {ToolPaths::kColourStatistics, Create<ColorStatsHandler>},
         {ToolPaths::kMinMax, Create<MakeMinMaxHandler>},
+        {ToolPaths::kBlobs, Create<ECodedImage2Handler>},
     };
     return CreateFrom(factories, toolPath, name);
 }
