@@ -25,6 +25,12 @@ bool SizeLike(EBaseROI& destination, const EBaseROI& source)
     return true;
 }
 
+MakeMinMaxHandler::ImageCreator& Creator()
+{
+    static MakeMinMaxHandler::ImageCreator creator;
+    return creator;
+}
+
 } // namespace
 
 HitAndMissHandler::HitAndMissHandler(const std::string& name) : FunctionHandler(name, ToolPaths::kHitAndMiss) {}
@@ -130,6 +136,11 @@ void HitAndMissHandler::ApplyHitAndMiss(EBaseROI* source, EBaseROI* destination)
     Ambrix::ZarnImage::HitAndMiss(As<EROIBW8>(source), As<EROIBW8>(destination), *m_kernel);
 }
 
+void MakeMinMaxHandler::SetImageCreator(ImageCreator creator)
+{
+    Creator() = std::move(creator);
+}
+
 MakeMinMaxHandler::MakeMinMaxHandler(const std::string& name) : FunctionHandler(name, ToolPaths::kMinMax)
 {
     AddNotifyingProperty("MinDestinationImage");
@@ -197,8 +208,13 @@ EBaseROI* MakeMinMaxHandler::PrepareDestination(const char* key, const char* suf
     }
     // Named after the image or ROI itself, never after its entry in the image list.
     const std::string name = StripListPrefix(GetProperty("SourceImage").text) + suffix;
-    if (!ImageListManager::Contains(name))
-        ImageListManager::CreateImage({name, ImageType::BW8, source.GetWidth(), source.GetHeight()});
+    if (!ImageListManager::Contains(name)) // else made by an earlier run, and unset since
+    {
+        if (Creator())
+            Creator()(name, source.GetWidth(), source.GetHeight());
+        else
+            ImageListManager::CreateImage({name, ImageType::BW8, source.GetWidth(), source.GetHeight()});
+    }
     SetProperty(key, name);
     EBaseROI* destination = GetImageProperty(key);
     if (!destination)

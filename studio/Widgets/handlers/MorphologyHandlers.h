@@ -3,6 +3,7 @@
 #include "framework/handlers/FunctionHandler.h"
 #include "imaging/morphology/HitAndMiss.h"
 
+#include <functional>
 #include <memory>
 
 namespace Veltrane::AbxVeraZizovi
@@ -45,6 +46,11 @@ class MakeMinMaxHandler : public FunctionHandler
 {
 public:
     explicit MakeMinMaxHandler(const std::string& name);
+
+    /// Who makes a result image that does not exist yet: the application opens a document on it. Without one, the
+    /// image list alone holds it.
+    using ImageCreator = std::function<void(const std::string& name, int width, int height)>;
+    static void SetImageCreator(ImageCreator creator);
 
     bool IsPropertyEnabled(const PropertyKey& key) override;
     void Run(bool record) override;
