@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 // What the blob tool draws over its image, and how the user changes its selection.
 
@@ -161,10 +162,13 @@ void ECodedImage2Handler::SelectByFeature(bool remove)
         return asUnsigned(value);
     };
 
-    std::string method = type == ValueKind::Int32    ? "IntegerFeature"
-                         : type == ValueKind::UInt32 ? "UnsignedIntegerFeature"
-                                                     : "FloatFeature";
-    method = (remove ? "RemoveUsing" : "AddObjectsUsing") + method;
+    // By the kind of the feature: {add, remove}.
+    static const std::map<ValueKind, std::pair<const char*, const char*>> kMethods = {
+        {ValueKind::Int32, {"AddObjectsUsingIntegerFeature", "RemoveUsingIntegerFeature"}},
+        {ValueKind::UInt32, {"AddObjectsUsingUnsignedIntegerFeature", "RemoveUsingUnsignedIntegerFeature"}},
+        {ValueKind::Float, {"AddObjectsUsingFloatFeature", "RemoveUsingFloatFeature"}}};
+    const auto& [addMethod, removeMethod] = kMethods.at(type);
+    const std::string method = remove ? removeMethod : addMethod;
     ScriptArguments arguments;
     if (!remove)
         arguments.push_back(CodedImage(GetName()));
@@ -267,7 +271,7 @@ void ECodedImage2Handler::SelectByRectangle(bool remove)
     const int y = rectangle->GetTotalOrgY() - source->GetTotalOrgY();
     const int width = rectangle->GetWidth(), height = rectangle->GetHeight();
     const ScriptArgument modeLiteral = Arg::Enum(FormatEnumLiteral({"RectangleMode", "Selection"}, modeValue, *this));
-    const std::string method = remove ? "RemoveObjectsUsingRectangle" : "AddObjectsUsingRectangle";
+    const char* method = remove ? "RemoveObjectsUsingRectangle" : "AddObjectsUsingRectangle";
 
     if (Selection("AllLayers_Rectangle").flag)
     {
@@ -281,7 +285,8 @@ void ECodedImage2Handler::SelectByRectangle(bool remove)
     const auto layer = static_cast<uint32_t>(layerIndex);
     remove ? m_objects.RemoveObjectsUsingRectangle(m_codedImage, layer, x, y, width, height, mode)
            : m_objects.AddObjectsUsingRectangle(m_codedImage, layer, x, y, width, height, mode);
-    ScriptGenerator::EmitMethodCallPerLanguage(SelectionName(), Methods(method, method + "InLayer"),
+    const char* basicMethod = remove ? "RemoveObjectsUsingRectangleInLayer" : "AddObjectsUsingRectangleInLayer";
+    ScriptGenerator::EmitMethodCallPerLanguage(SelectionName(), Methods(method, basicMethod),
                                                {CodedImage(GetName()), layerIndex, x, y, width, height, modeLiteral});
 }
 
@@ -301,7 +306,8 @@ void ECodedImage2Handler::ApplyHoleSelection(bool remove)
     if (Holes("AllObjects").flag)
     {
         remove ? m_objects.RemoveHoles(m_codedImage, layer) : m_objects.AddHoles(m_codedImage, layer);
-        ScriptGenerator::EmitMethodCallPerLanguage(SelectionName(), Methods(method, method + "InLayer"),
+        ScriptGenerator::EmitMethodCallPerLanguage(SelectionName(),
+                                                   Methods(method, remove ? "RemoveHolesInLayer" : "AddHolesInLayer"),
                                                    {codedImage, layerIndex});
         return;
     }
@@ -310,8 +316,9 @@ void ECodedImage2Handler::ApplyHoleSelection(bool remove)
     if (Holes("AllHoles").flag)
     {
         remove ? m_objects.RemoveHoles(m_codedImage, layer, object) : m_objects.AddHoles(m_codedImage, layer, object);
-        ScriptGenerator::EmitMethodCallPerLanguage(SelectionName(), Methods(method, method + "InLayerAtIndex"),
-                                                   {codedImage, layerIndex, objectIndex});
+        ScriptGenerator::EmitMethodCallPerLanguage(
+            SelectionName(), Methods(method, remove ? "RemoveHolesInLayerAtIndex" : "AddHolesInLayerAtIndex"),
+            {codedImage, layerIndex, objectIndex});
         return;
     }
     const int holeIndex = Holes("HoleIndex").integer;
