@@ -126,6 +126,7 @@ TEST_F(CatalogueTools, AColourRangeAroundRedFindsTheRedPatchAndCancelKeepsIt)
     Click(*dialog, "Encode");
     ASSERT_EQ(tool.GetRowCount(), 1);
     EXPECT_LT(tool.GetObjectSelection().GetElement(0)->GravityCenterX(), 30); // the red patch
+    EXPECT_EQ(tool.GetObjectSelection().GetAttachedImage(), nullptr); // the pixel features read grey images alone
 
     const std::string before = studio.Script();
     Click(*dialog, "Threshold > ...");
