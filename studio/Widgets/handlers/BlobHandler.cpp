@@ -97,7 +97,12 @@ PropertyValue ECodedImage2Handler::GetProperty(const PropertyKey& key)
 void ECodedImage2Handler::SetProperty(const PropertyKey& key, const PropertyValue& value)
 {
     if (HasProperty(key))
-        return ObjectToolHandler::SetProperty(key, value);
+    {
+        ObjectToolHandler::SetProperty(key, value);
+        if (key == kAttachedImage && m_resultsValid)
+            RefreshAttachedImage(true);
+        return;
+    }
     try
     {
         if (key == kFeretAngle)
@@ -334,11 +339,11 @@ void ECodedImage2Handler::ResolveImages()
         range->ResolveImages();
     if (auto* reference = dynamic_cast<ReferenceImageSegmenterHandler*>(m_segmenterHandler.get()))
         reference->ResolveImages();
-    RefreshAttachedImage();
+    RefreshAttachedImage(true);
 }
 
 // The pixel features read the attached image, or else the source; only a grey image serves.
-void ECodedImage2Handler::RefreshAttachedImage()
+void ECodedImage2Handler::RefreshAttachedImage(bool record)
 {
     std::string name = GetProperty(kAttachedImage).text;
     if (!ImageListManager::FindGroup(name))
@@ -347,7 +352,7 @@ void ECodedImage2Handler::RefreshAttachedImage()
     if (image == m_objects.GetAttachedImage())
         return;
     m_objects.SetAttachedImage(image);
-    if (image)
+    if (image && record)
         ScriptGenerator::EmitSetProperty(SelectionName(), "AttachedImage", Arg::Address(StripListPrefix(name)));
 }
 

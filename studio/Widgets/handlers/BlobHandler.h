@@ -75,7 +75,9 @@ private:
     void Flush();
     /// Gives the segmenter and the selection the images that their names resolve to now.
     void ResolveImages();
-    void RefreshAttachedImage();
+    /// Attaches the image that the pixel features read now, or none where it is gone. Only the user's steps record
+    /// the change: the reads of features and the paints follow silently.
+    void RefreshAttachedImage(bool record);
     void RecordSelectionRefill(const std::string& method);
 
     // The result table.

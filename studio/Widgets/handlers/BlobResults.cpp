@@ -38,7 +38,7 @@ catch (const VeraZizoviException&)
 
 StringList ECodedImage2Handler::GetColumnNames()
 {
-    RefreshAttachedImage();
+    RefreshAttachedImage(true);
     return GetResultColumnNames(false);
 }
 
@@ -69,6 +69,7 @@ int ECodedImage2Handler::GetRowCount()
 ValueRows ECodedImage2Handler::GetRows(int first, int last)
 {
     ValueRows rows;
+    RefreshAttachedImage(false);
     CallLibrary([&] { FillResultRows(rows, first, last); });
     return rows;
 }
@@ -154,6 +155,7 @@ ValueRows ECodedImage2Handler::GetDetailRows()
         if (option.Available && option.Checked)
             features.push_back(option.Value);
 
+    RefreshAttachedImage(false);
     ValueRows rows(4);
     rows[0] = {"Average"};
     rows[1] = {"Deviation"};
@@ -197,6 +199,7 @@ void ECodedImage2Handler::SortBy(const std::string& column)
     m_sortAscending = key == m_sortColumn ? !m_sortAscending : true;
     m_sortColumn = key;
 
+    RefreshAttachedImage(false);
     std::vector<const ECodedElement*> chosen;
     for (int row : m_selection)
         chosen.push_back(m_objects.GetElement(static_cast<uint32_t>(row)));

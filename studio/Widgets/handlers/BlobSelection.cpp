@@ -38,7 +38,7 @@ void ECodedImage2Handler::Draw(IDCAdapter* dc, float zoom)
         return;
     try
     {
-        RefreshAttachedImage();
+        RefreshAttachedImage(false); // a paint changes nothing that the script could tell
         if (m_selection.empty())
             DrawAllElements(*dc, zoom);
         else

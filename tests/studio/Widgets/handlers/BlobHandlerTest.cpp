@@ -169,6 +169,22 @@ TEST_F(BlobTool, TheReferenceImageIsForgottenOnceItIsClosed)
     EXPECT_THROW(tool.ExecuteOperation({"Encode", "Encoder"}), VeraZizoviException);
 }
 
+TEST_F(BlobTool, PixelFeaturesReadTheAttachedImageWhileItLivesAndThenTheSource)
+{
+    Testing::MakeImage(80, 60, [](int, int) { return 40; }).Save(folder.File("grey.png"));
+    ImageListManager::CreateImageFromFiles("Attached", {folder.File("grey.png")});
+    ECodedImage2Handler tool("blob1");
+    tool.SetProperty({"SourceImage", "Encoder"}, "Image1");
+    tool.SetProperty({"AttachedImage", "Advanced"}, "Attached");
+    tool.ExecuteOperation({"Encode", "Encoder"});
+    tool.SetVisibleColumns({"PixelGrayAverage"});
+    EXPECT_EQ(tool.GetRows(0, 0).at(0).back(), "40.00");
+    EXPECT_THAT(cpp.GetText(), HasSubstr("blob1ObjectSelection.SetAttachedImage(&Attached);"));
+
+    ImageListManager::RemoveImage("Attached");
+    EXPECT_EQ(tool.GetRows(0, 0).at(0).back(), "255.00");
+}
+
 TEST_F(BlobTool, TheScriptRecordedOnAnRoiCountsTheSameObjects)
 {
     EROIBW8 roi;
