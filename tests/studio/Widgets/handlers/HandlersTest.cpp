@@ -8,6 +8,8 @@
 #include "documents/lists/VectorListManager.h"
 #include "framework/Script.h"
 #include "support/Images.h"
+#include "support/TemporaryFolder.h"
+#include "support/replay/Replay.h"
 
 #include <gmock/gmock.h>
 
@@ -343,6 +345,68 @@ TEST_F(Handlers, ColourRangeFindsTheRedPatchAndNotTheBlueOne)
     colour.SelectZone({15, 4, 0, 0});
     EXPECT_EQ(colour.GetProperty("Threshold").colour, (PropertyValue::Colour{250, 5, 3}));
     EXPECT_EQ(colour.GetResult()->GetPixel(15, 2), EC24(3, 5, 250));
+}
+
+TEST_F(Handlers, TheRecordedScriptOfTheImageToolsCompilesAndGivesTheSameResults)
+{
+    const Testing::TemporaryFolder folder;
+    Testing::MakeImage(40, 30, [](int x, int y) {
+        return x >= 10 && x < 30 && y >= 8 && y < 22 ? 220 : 30;
+    }).Save(folder.File("part.png"));
+    const Script cpp;
+    ImageListManager::CreateImageFromFiles("Part", {folder.File("part.png")});
+    ImageListManager::CreateImage({"Edges", ImageType::BW8, 40, 30});
+    VectorListManager::CreateVector({"Bins", VectorType::Histogram});
+
+    GrayScaleStatsHandler statistics("stats");
+    statistics.SetProperty("SourceImage", "Part");
+    for (const char* key : {"PixelMin.Switch", "Average.Switch", "StdDev.Switch", "PixelCount", "GravityCenterSwitch"})
+        statistics.SetProperty(key, true);
+    statistics.ExecuteOperation("Execute");
+    HistogramHandler histogram("histogram");
+    histogram.SetProperty("SourceImage", "Part");
+    histogram.SetProperty("DestinationVector", "Bins");
+    histogram.ExecuteOperation("Execute");
+    ECannyEdgeDetectorHandler canny("canny1");
+    canny.SetProperty("SourceImage", "Part");
+    canny.SetProperty("DestinationImage", "Edges");
+    canny.SetProperty("ThresholdingMode", 1);
+    canny.ExecuteOperation("Apply");
+    EHarrisCornerDetectorHandler harris("harris1");
+    harris.SetProperty("SourceImage", "Part");
+    harris.SetProperty("SubpixelPrecision", false);
+    harris.ExecuteOperation("Apply");
+    MakeMinMaxHandler minMax("minMax");
+    minMax.SetProperty("SourceImage", "Part");
+    minMax.ExecuteOperation("Execute");
+    ImageListManager::CreateImage({"Marks", ImageType::BW8, 40, 30});
+    HitAndMissHandler hitAndMiss("hitAndMiss");
+    hitAndMiss.SetProperty("SourceImage", "Edges");
+    hitAndMiss.SetProperty("DestinationImage", "Marks");
+    hitAndMiss.SetProperty("HalfWidth", 1);
+    hitAndMiss.SetProperty("HalfHeight", 0);
+    for (int x = -1; x <= 1; ++x)
+    {
+        hitAndMiss.SetProperty("XCursor", x);
+        hitAndMiss.SetProperty("HitAndMissValue", x == 0 ? 2 : 0);
+    }
+    hitAndMiss.ExecuteOperation("Execute");
+
+    const Testing::Replay replay(cpp.GetText(), "Keep(Edges); Keep(PartMin); Keep(PartMax); Keep(Marks); "
+                                                "Print(pixelMin.Value, average, stdDev, pixelsBetween, gravityCenterX, "
+                                                "Bins.GetElement(220), harris1InterestPoints.GetPointCount());");
+    ASSERT_TRUE(replay.Succeeded());
+    EXPECT_TRUE(replay.KeptImageIs(0, *ImageListManager::FindImage("Edges")));
+    EXPECT_TRUE(replay.KeptImageIs(1, *ImageListManager::FindImage("PartMin")));
+    EXPECT_TRUE(replay.KeptImageIs(2, *ImageListManager::FindImage("PartMax")));
+    EXPECT_TRUE(replay.KeptImageIs(3, *ImageListManager::FindImage("Marks")));
+    const auto& bins = dynamic_cast<EBWHistogramVector&>(*VectorListManager::FindVector("Bins")->GetVector());
+    EXPECT_EQ(
+        replay.Numbers(),
+        (std::vector<double>{30, statistics.GetProperty("Average").number, statistics.GetProperty("StdDev").number,
+                             static_cast<double>(statistics.GetProperty("PixelsBetween").integer),
+                             statistics.GetProperty("GravityCenter").point.x, static_cast<double>(bins[220]),
+                             static_cast<double>(harris.GetRowCount())}));
 }
 
 } // namespace
