@@ -104,6 +104,18 @@ TEST_F(CatalogueTools, TheBlobToolGoesThroughEveryMethodAndClosesWithItsWindowsO
     EXPECT_FALSE(FindTopLevel("codedImage1"));
 }
 
+TEST_F(CatalogueTools, TheGreyThresholdDialogShowsTheLevelThatTheAutomaticModeFinds)
+{
+    OpenBlobTool("Grey");
+    Click(*dialog, "Threshold > ...");
+    wxWindow& threshold = *dialog->GetChildren().back();
+    Pump();
+    // Two levels, 20 and 200: every level between them splits the pixels alike, and the lowest wins.
+    EXPECT_EQ(TextOf(threshold, "Absolute level"), "21");
+    SaveScreenshot("grey-threshold");
+    Click(threshold, "Cancel");
+}
+
 TEST_F(CatalogueTools, AColourRangeAroundRedFindsTheRedPatchAndCancelKeepsIt)
 {
     ECodedImage2Handler& tool = OpenBlobTool("Colour");
