@@ -258,6 +258,20 @@ TEST(BarCode, LocatesATurnedSymbolInAChildRoi)
             }
 }
 
+/// Bars are dark. The locator cuts a light-on-dark symbol out of its dark surround so that it begins with a light
+/// element, which must not pass for a bar.
+TEST(BarCode, TakesNoLightElementForABar)
+{
+    EBarCode reader;
+    EnableOnly(reader, ESymbologies_Code39);
+    const EImageBW8 image = RenderSymbol(EncodeWithZint(BARCODE_CODE39, "AB1"),
+                                         {.scale = 3, .rowHeight = 80, .ink = 255, .background = 0, .margin = 10})
+                                .image;
+    EXPECT_EQ(TextOf(reader, image), "error 10504");
+    reader.SetKnownLocation(true);
+    EXPECT_EQ(TextOf(reader, image), "error 10505");
+}
+
 TEST(BarCode, LocatesDataBarWithItsWideElementsAndWithoutQuietZones)
 {
     EBarCode reader;
