@@ -128,11 +128,17 @@ TEST(BarCode, ReadsWhatTheReferenceEncoderMakes)
          "91" + std::string(38, 'K')},
     });
 
-    EBarCode reader;
-    EnableOnly(reader, ESymbologies_Plessey);
-    const std::string plessey =
-        TextOf(reader, RenderUnder(reader, EncodeWithZint(BARCODE_PLESSEY, "0123456789ABCDEF")));
-    EXPECT_EQ(plessey.substr(0, plessey.size() - 2), "0123456789ABCDEF"); // Its CRC stays, as two digits.
+    for (const int turn : {0, 180})
+    {
+        EBarCode reader;
+        EnableOnly(reader, ESymbologies_Plessey);
+        const std::string plessey =
+            TextOf(reader, RenderUnder(reader, EncodeWithZint(BARCODE_PLESSEY, "0123456789ABCDEF"), turn));
+        EXPECT_EQ(plessey.substr(0, plessey.size() - 2), "0123456789ABCDEF"); // Its CRC stays, as two digits.
+        float angle = -1;
+        reader.GetDecodedAngle(angle);
+        EXPECT_NEAR(angle, turn, 1e-3);
+    }
 }
 
 /// Their check characters are worked out by hand.
