@@ -2,6 +2,7 @@
 #include "framework/Script.h"
 #include "gauging/ECircleGauge.h"
 #include "gauging/ELineGauge.h"
+#include "gauging/PointGauge2.h"
 #include "geometry/shapes/EFrameShape.h"
 #include "support/Images.h"
 #include "support/replay/Replay.h"
@@ -384,6 +385,33 @@ TEST_F(CalibrationWindowTest, ALoadReplacesTheGaugesAndAFailedOneChangesNothing)
     EXPECT_EQ(Tree().GetCount(), 3u);
     EXPECT_EQ(World().GetNumDaughters(), 1);
     EXPECT_EQ(studio.Script(), script);
+}
+
+TEST_F(CalibrationWindowTest, TheItemsBelowAShapeWithoutItemGoUnderItsNearestListedAncestor)
+{
+    const std::string path = studio.File("unlisted.CAL");
+    {
+        EWorldShape model;
+        auto* unlisted = new PointGauge2;
+        unlisted->SetName("EPointGaugeII_1");
+        unlisted->Attach(&model);
+        unlisted->SetLibraryCreated(true);
+        auto* line = new ELineGauge;
+        line->SetName("Line");
+        line->Attach(unlisted);
+        line->SetLibraryCreated(true);
+        model.Save(path);
+    }
+    frame.GetDialog().LoadModel(path);
+    PkvEInspectTreeCtrl& tree = Tree();
+    ASSERT_EQ(tree.GetChildrenCount(tree.GetRootItem(), false), 1u);
+    wxTreeItemIdValue cookie;
+    EXPECT_EQ(tree.GetItemText(tree.GetFirstChild(tree.GetRootItem(), cookie)), "Line");
+
+    // Loading again replaces both, the one without an item too.
+    frame.GetDialog().LoadModel(path);
+    EXPECT_EQ(World().GetNumDaughters(), 1);
+    EXPECT_EQ(tree.GetChildrenCount(tree.GetRootItem(), false), 1u);
 }
 
 TEST_F(CalibrationWindowTest, ALoadIntoTheCurrentShapeKeepsItsVariable)
