@@ -90,15 +90,16 @@ void PkvEImgSimpleThrPage::LayOutControls()
 {
     const Item modes = Table(
         {{m_modes[0], m_absolute}, {m_modes[1], Row({m_relative, "%"})}, {m_modes[2]}, {m_modes[3]}, {m_modes[4]}});
-    const Item scale = Row({Grow(m_slider), Grow(new Ramp(this, wxVERTICAL))});
+    const Item scale = Row({Column({Grow(m_slider)}), Column({Grow(new Ramp(this, wxVERTICAL))})});
     const Item colors = Table({{"Above or on threshold", "Below threshold"},
                                {m_above[0], m_below[0]},
                                {m_above[1], m_below[1]},
                                {m_above[2], m_below[2]}});
     wxButton* execute = Button(
         this, "Execute", [this] { Execute(); }, "Execute Operation");
-    LayOut(this, Row({Grow(m_slots.Items()), Column({Row({modes, scale}), m_preview, colors, Stretch()}),
-                      Column({Stretch(), ButtonRow({execute})})}));
+    m_slider->SetMinSize(FromDIP(wxSize(-1, 200)));
+    LayOut(this, Row({Grow(m_slots.Items()),
+                      Column({Row({Column({modes, m_preview, colors}), scale}), Stretch(), ButtonRow({execute})})}));
 }
 
 void PkvEImgSimpleThrPage::BindEvents()
