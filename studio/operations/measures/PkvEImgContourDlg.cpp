@@ -49,10 +49,12 @@ constexpr const char* kConnexityNames[] = {"EContourConnexity__4", "EContourConn
 constexpr NumberFormat kCoordinate{.minimum = 0, .maximum = 32767, .spin = true};
 constexpr NumberFormat kLevel{.minimum = 0, .maximum = 255, .clamp = true, .spin = true};
 
-void ShowReadFailure(const VeraZizoviException& exception, const char* function)
+constexpr char kTypedReadCaption[] = "Trevallon ERROR when performing OnChangeEditStartPointXY function !!";
+constexpr char kPickedReadCaption[] = "Trevallon ERROR when performing StartXYSelected function !!";
+
+void ShowReadFailure(const VeraZizoviException& exception, const char* caption)
 {
-    ShowMessage({exception.what(), std::string("Trevallon ERROR when performing ") + function + " function !!",
-                 MessageIcon::Error});
+    ShowMessage({exception.what(), caption, MessageIcon::Error});
 }
 
 void LeavePickMode(PkvImgDoc* document)
@@ -236,7 +238,7 @@ void PkvEImgContourDlg::OnStartPointTyped()
     }
     catch (const VeraZizoviException& exception)
     {
-        ShowReadFailure(exception, "OnChangeEditStartPointXY");
+        ShowReadFailure(exception, kTypedReadCaption);
         return;
     }
     m_thresholdEdit->SetValue(level);
@@ -270,7 +272,7 @@ void PkvEImgContourDlg::OnStartPointPicked(int x, int y)
     }
     catch (const VeraZizoviException& exception)
     {
-        ShowReadFailure(exception, "StartXYSelected");
+        ShowReadFailure(exception, kPickedReadCaption);
         return;
     }
     m_x->SetValue(x);

@@ -49,9 +49,10 @@ void PkvEImgDoubleThrPage::OnImageChanged()
 
 void PkvEImgDoubleThrPage::Execute()
 {
-    const int lowLevel = m_lowLevel->GetValue(), highLevel = m_highLevel->GetValue();
-    const int lowValue = m_lowValue->GetValue(), betweenValue = m_betweenValue->GetValue();
-    const int highValue = m_highValue->GetValue();
+    // An empty edit counts as 0.
+    const auto read = [](CNumberEdit* edit) { return edit->Edit()->IsEmpty() ? 0 : edit->GetValue(); };
+    const int lowLevel = read(m_lowLevel), highLevel = read(m_highLevel);
+    const int lowValue = read(m_lowValue), betweenValue = read(m_betweenValue), highValue = read(m_highValue);
     m_slots.Run(
         "ZarnImage::DoubleThreshold",
         [&] {

@@ -2,6 +2,8 @@
 
 #include "imaging/statistics/Profiles.h"
 
+#include <algorithm>
+
 namespace Veltrane::TalvekStudio
 {
 
@@ -19,15 +21,23 @@ void ShowProjection(PkvImgDoc* document, bool on)
 }
 
 /// The Visual Basic names tell the pixel types apart.
+struct BasicNames
+{
+    VectorTypeFlag type;
+    const char* row;
+    const char* column;
+};
+
+constexpr BasicNames kBasicNames[] = {
+    {VectorType_BW32, "ZarnImage::ProjectOnARowBW8ToBW32", "ZarnImage::ProjectOnAColumnBW8ToBW32"},
+    {VectorType_BW8, "ZarnImage::ProjectOnARowBW8ToBW8", "ZarnImage::ProjectOnAColumnBW8ToBW8"},
+    {VectorType_C24, "ZarnImage::ProjectOnARowC24ToC24", "ZarnImage::ProjectOnAColumnC24ToC24"},
+};
+
 std::string BasicName(bool row, VectorTypeFlag type)
 {
-    const std::string name = row ? "ZarnImage::ProjectOnARow" : "ZarnImage::ProjectOnAColumn";
-    switch (type)
-    {
-    case VectorType_BW32: return name + "BW8ToBW32";
-    case VectorType_BW8: return name + "BW8ToBW8";
-    default: return name + "C24ToC24";
-    }
+    const BasicNames& names = *std::ranges::find(kBasicNames, type, &BasicNames::type);
+    return row ? names.row : names.column;
 }
 
 } // namespace
