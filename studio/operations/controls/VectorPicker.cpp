@@ -76,6 +76,8 @@ void VectorPicker::FillVectorCombo()
     for (PkvVectorDoc* document : VectorDocuments())
         if (document->GetVectorType() & m_types)
             items.push_back({ToWx(document->GetName()), document});
+    if (m_sorted)
+        std::ranges::stable_sort(items, {}, &ObjectItem::label);
     SetObjectItems(m_list, items, m_document);
 }
 

@@ -27,6 +27,9 @@ public:
 
     void SetListTip(const wxString& tip) { m_list->SetToolTip(tip); }
 
+    /// Lists the vectors by name rather than in the order of their creation.
+    void SetSorted(bool sorted) { m_sorted = sorted; }
+
     /// The types among which a closed vector's replacement is found; the default is any.
     void SetFallbackTypes(unsigned types) { m_fallbackTypes = types; }
 
@@ -48,6 +51,7 @@ private:
 
     unsigned m_types;
     unsigned m_fallbackTypes = ~0u;
+    bool m_sorted = false;
     std::function<unsigned()> m_typesForNew;
     std::function<void(bool)> m_onChange;
     PkvVectorDoc* m_document = nullptr;

@@ -87,14 +87,14 @@ PkvEImgContourDlg::PkvEImgContourDlg(const WindowSite& site)
                         })),
       m_x(Named(new CNumberEdit(this, kCoordinate), "X", "X Coordinate of Starting Point")),
       m_y(Named(new CNumberEdit(this, kCoordinate), "Y", "Y Coordinate of Starting Point")),
-      m_direction(this, {"Clockwise", "Anticlockwise"}, kClockwise, [this] { OnDirectionOrMode(); }),
-      m_following(Choice(this, {"Standard", "Continue if border detected", "Always closed"}, kContinueIfBorder,
-                         [this] { OnDirectionOrMode(); })),
+      m_direction(this, {"Clockwise", "Anticlockwise"}, kClockwise),
+      m_following(Choice(this, {"Standard", "Continue if border detected", "Always closed"}, kContinueIfBorder)),
       m_connexity(this, {"4", "8"})
 {
     AddSource({.type = ImageType::Gray});
     m_source->OnChange([this](PkvImgDoc* previous) { OnSourceChanged(previous); });
     m_vector->SetFallbackTypes(VectorType_BW8Path);
+    m_vector->SetSorted(true);
     m_vector->OnChange([this](bool created) {
         if (created)
             OnNewVector();
@@ -137,11 +137,6 @@ std::string PkvEImgContourDlg::ModeLiteral() const
 {
     const Following& following = kFollowing[std::max(m_following->GetSelection(), 0)];
     return m_direction.GetSelection() == kClockwise ? following.clockwiseName : following.anticlockwiseName;
-}
-
-void PkvEImgContourDlg::OnDirectionOrMode()
-{
-    // The mode is read from the controls when it is used.
 }
 
 void PkvEImgContourDlg::EnterPickMode()

@@ -42,7 +42,6 @@ private:
     void OnSourceChanged(PkvImgDoc* previous);
     void OnNewVector();
     void OnStartPointTyped();
-    void OnDirectionOrMode();
     void ResetStartPoint();
     void SetStartTexts(const wxString& x, const wxString& y);
     void EnterPickMode();

@@ -35,6 +35,7 @@ PkvEImgProfileDlg::PkvEImgProfileDlg(const WindowSite& site)
     m_source->OnChange([this](PkvImgDoc* previous) { OnSourceChanged(previous); });
     m_vector->SetListTip("Opened Vectors");
     m_vector->SetFallbackTypes(VectorType_BW8 | VectorType_C24);
+    m_vector->SetSorted(true);
     m_vector->SetTypesForNew(
         [this] { return unsigned{m_source->Type() == ImageType::Color ? VectorType_C24 : VectorType_BW8}; });
     m_vector->OnChange([this](bool) { Recompute(); });
