@@ -5,6 +5,11 @@
 #include "operations/color/PkvEColorLookUpFrame.h"
 #include "operations/color/PkvEColorSetGainOffsetDlg.h"
 #include "operations/color/PkvEImgColorWhiteBalance.h"
+#include "operations/filters/PkvEImgConvolutionDlg.h"
+#include "operations/filters/PkvEImgEqualizeDlg.h"
+#include "operations/filters/PkvEImgMorphologyDlg.h"
+#include "operations/filters/PkvEImgScaleRotateDlg.h"
+#include "operations/filters/ScaleRotateViewTool.h"
 #include "operations/point/PkvEImgArithLogicOpDlg.h"
 #include "operations/point/PkvEImgGainOffsetDlg.h"
 #include "operations/point/PkvEImgUniformizeDlg.h"
@@ -21,6 +26,12 @@ void RegisterOperations(WindowTable& table)
     table.Add<PkvEImgGainOffsetDlg>(WindowKind::GainOffset);
     table.Add<PkvEImgArithLogicOpDlg>(WindowKind::ArithLogic);
     table.Add<PkvEImgUniformizeDlg>(WindowKind::Uniformize);
+
+    table.Add<PkvEImgConvolutionDlg>(WindowKind::Convolution);
+    table.Add<PkvEImgMorphologyDlg>(WindowKind::Morphology);
+    table.Add<PkvEImgEqualizeDlg>(WindowKind::Equalize);
+    table.Add<PkvEImgScaleRotateDlg>(WindowKind::ScaleRotate);
+    AddViewTool<ScaleRotateViewTool>(table, ViewToolKind::ScaleRotate);
 
     table.Add<PkvEImgRegisterDlg>(WindowKind::Register);
     AddViewTool<RegistrationViewTool>(table, ViewToolKind::Registration);
