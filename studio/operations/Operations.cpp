@@ -5,6 +5,7 @@
 #include "operations/color/PkvEColorLookUpFrame.h"
 #include "operations/color/PkvEColorSetGainOffsetDlg.h"
 #include "operations/color/PkvEImgColorWhiteBalance.h"
+#include "operations/filters/PkvEImgColorThresholdDlg.h"
 #include "operations/filters/PkvEImgConvolutionDlg.h"
 #include "operations/filters/PkvEImgEqualizeDlg.h"
 #include "operations/filters/PkvEImgMorphologyDlg.h"
@@ -43,6 +44,7 @@ void RegisterOperations(WindowTable& table)
     table.Add<PkvEColorSetGainOffsetDlg>(WindowKind::ColorGainOffset);
     table.Add<PkvEImgColorWhiteBalance>(WindowKind::WhiteBalance);
     table.Add<PkvColorTransform>(WindowKind::ColorConversion);
+    table.Add<PkvEImgColorThresholdDlg>(WindowKind::ColorThreshold);
 }
 
 } // namespace Veltrane::TalvekStudio
