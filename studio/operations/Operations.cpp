@@ -5,6 +5,12 @@
 #include "operations/color/PkvEColorLookUpFrame.h"
 #include "operations/color/PkvEColorSetGainOffsetDlg.h"
 #include "operations/color/PkvEImgColorWhiteBalance.h"
+#include "operations/filters/PkvEImgColorThresholdDlg.h"
+#include "operations/filters/PkvEImgConvolutionDlg.h"
+#include "operations/filters/PkvEImgEqualizeDlg.h"
+#include "operations/filters/PkvEImgMorphologyDlg.h"
+#include "operations/filters/PkvEImgScaleRotateDlg.h"
+#include "operations/filters/ScaleRotateViewTool.h"
 #include "operations/measures/ContourViewTool.h"
 #include "operations/measures/PkvEImgThrFrame.h"
 #include "operations/measures/ProfileViewTool.h"
@@ -26,6 +32,12 @@ void RegisterOperations(WindowTable& table)
     table.Add<PkvEImgArithLogicOpDlg>(WindowKind::ArithLogic);
     table.Add<PkvEImgUniformizeDlg>(WindowKind::Uniformize);
 
+    table.Add<PkvEImgConvolutionDlg>(WindowKind::Convolution);
+    table.Add<PkvEImgMorphologyDlg>(WindowKind::Morphology);
+    table.Add<PkvEImgEqualizeDlg>(WindowKind::Equalize);
+    table.Add<PkvEImgScaleRotateDlg>(WindowKind::ScaleRotate);
+    AddViewTool<ScaleRotateViewTool>(table, ViewToolKind::ScaleRotate);
+
     table.Add<PkvEImgRegisterDlg>(WindowKind::Register);
     AddViewTool<RegistrationViewTool>(table, ViewToolKind::Registration);
     table.Add<PkvEImgSetCircleWarpDlg>(WindowKind::RingWarp);
@@ -44,6 +56,7 @@ void RegisterOperations(WindowTable& table)
     table.Add<PkvEColorSetGainOffsetDlg>(WindowKind::ColorGainOffset);
     table.Add<PkvEImgColorWhiteBalance>(WindowKind::WhiteBalance);
     table.Add<PkvColorTransform>(WindowKind::ColorConversion);
+    table.Add<PkvEImgColorThresholdDlg>(WindowKind::ColorThreshold);
 }
 
 } // namespace Veltrane::TalvekStudio
