@@ -17,8 +17,7 @@ public:
     /// @name For the image view
     /// @{
 
-    /// The document whose view takes the picks, while the dialog is shown.
-    const PkvImgDoc* PickingSource() const { return IsShown() ? m_source->Document() : nullptr; }
+    /// The source's document is in start-point picking mode while the dialog is shown.
     Ambrix::EBaseROI* SourceRoi() const { return Source(); }
     PkvVectorDoc* VectorDocument() const { return m_vector->Document(); }
 
