@@ -139,9 +139,10 @@ std::string PkvEImgContourDlg::ModeLiteral() const
     return m_direction.GetSelection() == kClockwise ? following.clockwiseName : following.anticlockwiseName;
 }
 
+// Only while shown: a hidden dialog would take the clicks of another tool, and overwrite its vector with them.
 void PkvEImgContourDlg::EnterPickMode()
 {
-    if (PkvImgDoc* document = m_source->Document())
+    if (PkvImgDoc* document = IsShown() ? m_source->Document() : nullptr)
     {
         document->SetContourStartPickMode(true);
         document->SetContourShown(false);

@@ -91,7 +91,8 @@ void PkvEImgProfileDlg::ResetSegment()
     m_start = {width / 4, height / 2};
     m_end = {width / 4 * 3, height / 2};
     ShowPoints();
-    ShowProfile(m_source->Document(), true);
+    if (IsShown()) // the display would end the modes of the tools in use
+        ShowProfile(m_source->Document(), true);
     Recompute();
 }
 

@@ -124,6 +124,12 @@ TEST_F(ContourTest, TypedAndExecutedPointsAreChecked)
     EXPECT_EQ(messages[0].caption, "Error while performing ZarnImage::Contour");
     EXPECT_EQ(messages[0].text, GetErrorText(EError_PixelOutsidePerimeter));
     EXPECT_TRUE(image.GetContourStartPickMode());
+
+    // Hidden, it takes no clicks, whatever closes meanwhile.
+    Click(dialog, "Close");
+    EXPECT_FALSE(image.GetContourStartPickMode());
+    theApp().Documents().Close(studio.NewImage("Other", 8, 8));
+    EXPECT_FALSE(image.GetContourStartPickMode());
 }
 
 TEST_F(ContourTest, AtTheBorderStandardStopsAndAlwaysClosedCloses)

@@ -72,6 +72,8 @@ TEST_F(ProfileTest, TheSegmentSpansTheMiddleRowAndFollowsADraggedEnd)
 
     Click(dialog, "Close");
     EXPECT_FALSE(image.GetProfileMode());
+    theApp().Documents().Close(studio.NewImage("Other", 8, 8));
+    EXPECT_FALSE(image.GetProfileMode());
 }
 
 // The view shows the whole image, and the operation reads the ROI.
