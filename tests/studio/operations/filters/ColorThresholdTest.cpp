@@ -46,6 +46,7 @@ TEST_F(ColorThresholdTest, AClickTakesTheColourAndOnlyExecuteWritesTheDestinatio
     EXPECT_EQ(mask.GetImageWidth(), 32);
     EXPECT_EQ(mask.GetImageBW8()->GetPixel(0, 0), EBW8(0));
 
+    SaveScreenshot("color-threshold");
     Click(dialog, "Execute");
     EXPECT_TRUE(SamePixels(*mask.GetImage(), expected));
     EXPECT_TRUE(Replays({&mask}));

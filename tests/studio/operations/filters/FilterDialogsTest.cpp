@@ -52,6 +52,7 @@ TEST_F(ConvolutionTest, ResizesTheDestinationAndRecordsTheHalfSizes)
     Choose(dialog, "Predefined kernels list", "Roberts");
     EXPECT_FALSE(IsEnabled(dialog, "View"));
     EXPECT_THAT(Recorded(dialog), ElementsAre("ZarnImage::ConvolRoberts(&Image1, &Image2);"));
+    SaveScreenshot("convolution");
     EXPECT_TRUE(Replays({&image2}));
 }
 
@@ -72,6 +73,35 @@ TEST_F(ConvolutionTest, APredefinedKernelOnShowHoldsTheDialogUntilItsWindowClose
     Click(dialog, "View");
     Click(dialog, "Close");
     EXPECT_TRUE(theApp().Documents().List<PkvKrnlDoc>(TemplateKind::Kernel).empty());
+}
+
+TEST_F(ConvolutionTest, AUserKernelIsAppliedAsItsWindowSaysAndFollowsTheKernelList)
+{
+    ChooseImages(dialog, "Image1", "Image2");
+    studio.WillName("Kernel1");
+    Click(dialog, "New user kernel");
+    studio.WillName("Kernel2");
+    Click(dialog, "New user kernel");
+    EXPECT_EQ(TextOf(dialog, "User defined kernels list"), "Kernel2");
+    ASSERT_EQ(KernelDocuments().size(), 2u);
+    PkvKrnlDoc& second = *KernelDocuments()[1];
+    wxWindow& form = second.GetFirstView()->Window();
+    Type(form, "Row 1, column 1", "0.5");
+    SetCheck(form, "Symmetric");
+    Click(form, "Apply");
+
+    EXPECT_THAT(Recorded(dialog), ElementsAre("Image2.SetSize(&Image1);",
+                                              "ZarnImage::ConvolSymmetricKernel(&Image1, &Image2, &Kernel2);"));
+    EImageBW8 expected(640, 480);
+    ZarnImage::ConvolKernel(image1.GetImageBW8(), &expected, &second.GetKernel());
+    EXPECT_TRUE(SamePixels(*image2.GetImage(), expected));
+    EXPECT_TRUE(Replays({&image2}));
+
+    theApp().Documents().Close(second);
+    EXPECT_EQ(TextOf(dialog, "User defined kernels list"), "Kernel1");
+    theApp().Documents().Close(*KernelDocuments()[0]);
+    Click(dialog, "Execute");
+    EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre("You must select a kernel for convolution !!!"));
 }
 
 TEST_F(ConvolutionTest, RefusesMixedTypesAndAMissingKernelBeforeItResizes)
@@ -117,6 +147,7 @@ TEST_F(MorphologyTest, BoxesAndDisksTakeTheirSizesAndRecordThem)
     EXPECT_FALSE(IsEnabled(dialog, "Circle"));
     EXPECT_THAT(Recorded(dialog), ElementsAre("ZarnImage::Median(&Dot, &Result);"));
     Click(dialog, "Open");
+    SaveScreenshot("morphology");
     EXPECT_EQ(TextOf(dialog, "Half Width"), "2");
     EXPECT_THAT(Recorded(dialog), ElementsAre("ZarnImage::OpenBox(&Dot, &Result, 2);"));
     EXPECT_TRUE(Replays({&result}));
@@ -150,6 +181,7 @@ TEST_F(MorphologyTest, EqualizeSpreadsTwoLevels)
     EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre("You must select Source Image 0 !!!"));
     EXPECT_THAT(Recorded(equalize), ElementsAre("Result.SetSize(&Halves);", "ZarnImage::Equalize(&Halves, &Result);"));
     EXPECT_TRUE(SamePixels(*result.GetImage(), MakeImage(64, 16, [](int x, int) { return x < 32 ? 0 : 127; })));
+    SaveScreenshot("equalize");
     EXPECT_TRUE(Replays({&result, &halves}));
 }
 
@@ -196,6 +228,7 @@ TEST_F(ScaleRotateTest, PreviewsDragsAndExecutesWithoutResizing)
     EImageBW8 preview(320, 240);
     ZarnImage::ScaleRotate(image1.GetImageBW8(), 320, 240, 160, 120, 2, 2, 90, &preview);
     EXPECT_TRUE(SamePixels(*image2.GetPreviewImage(), preview));
+    SaveScreenshot("scale-rotate");
     const std::vector<std::string> recorded = Recorded(dialog);
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_THAT(recorded[0], HasSubstr("ZarnImage::ScaleRotate(&Image1, 320.00f, 240.00f, 160.00f, 120.00f"));
