@@ -172,6 +172,21 @@ TEST_F(MorphologyTest, SameAsSourceFollowsTheSourceAndATopHatMovesTheDestination
     EXPECT_TRUE(IsEnabled(dialog, "Same as source image"));
 }
 
+TEST_F(MorphologyTest, ATopHatInPlaceReportsTheLibrarysRefusal)
+{
+    theApp().Documents().Close(result);
+    Choose(dialog, "Source Image", "Dot");
+    SetCheck(dialog, "Same as source image");
+    Click(dialog, "Black Top Hat");
+    EXPECT_EQ(TextOf(dialog, "Destination Image"), "Dot"); // no other grey image to move to
+    Click(dialog, "Execute");
+    const std::vector<Message> messages = studio.TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Not a valid image - Check image contents");
+    EXPECT_EQ(messages[0].caption, "Error while performing ZarnImage::BlackTopHatBox !");
+    EXPECT_EQ(dot.GetImageBW8()->GetPixel(4, 2), EBW8(255));
+}
+
 TEST_F(MorphologyTest, EqualizeSpreadsTwoLevels)
 {
     PkvImgDoc& halves = studio.OpenImage("Halves", MakeImage(64, 16, [](int x, int) { return x < 32 ? 10 : 200; }));
@@ -209,9 +224,10 @@ TEST_F(ScaleRotateTest, PreviewsDragsAndExecutesWithoutResizing)
     ASSERT_TRUE(image2.GetPreviewImage());
     EXPECT_TRUE(image1.GetScaleRotateMode());
 
+    // At 1:1 the view's client points are the destination's pixels.
     Click(dialog, "Rotate");
-    dialog.BeginDrag();
-    dialog.Drag(260, 120, 160, 20);
+    image2.ActivateViewFrame();
+    Drag(image2.GetFirstView()->Window(), {260, 120}, {160, 20});
     EXPECT_EQ(TextOf(dialog, "Angle"), "90.000");
     EXPECT_EQ(TextOf(dialog, "Scale X"), "1.000");
 
