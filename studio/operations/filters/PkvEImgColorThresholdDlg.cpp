@@ -294,6 +294,10 @@ void PkvEImgColorThresholdDlg::OnImageListChanged()
 void PkvEImgColorThresholdDlg::OnImageChanged()
 {
     ZarnDialog::OnImageChanged();
+    const bool hasSource = m_source->Document() != nullptr;
+    m_previewMode->Enable(hasSource);
+    if (!hasSource)
+        HideMaskPreview(m_destination->Document());
     UpdatePreview();
 }
 

@@ -89,6 +89,7 @@ TEST_F(ColorThresholdTest, ALabLookupIsFilledForThePreviewAndRecordedBeforeTheTh
     EXPECT_EQ(recorded[1], "Mask.SetSize(&Colour);");
     EXPECT_THAT(recorded[2], HasSubstr("&Mask, EC24(118,118,118), EC24(138,138,138), &Lookup);"));
     EXPECT_THAT(other.basic.GetText(), HasSubstr(".ThresholdC24Lookup Colour, Mask"));
+    EXPECT_THAT(other.cSharp.GetText(), HasSubstr("Lookup.ConvertFromRgb(EColorSystem.Lab);"));
     EXPECT_TRUE(Replays({&mask}));
 }
 

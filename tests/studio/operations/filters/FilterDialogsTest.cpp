@@ -258,7 +258,17 @@ TEST_F(ScaleRotateTest, PreviewsDragsAndExecutesWithoutResizing)
 
 TEST_F(ScaleRotateTest, RefusesItsSourceAsDestinationAndFollowsTheAngleUnit)
 {
-    ChooseImages(dialog, "Image1", "Image2");
+    // A pivot in a ROI is drawn at its place in the whole image.
+    image1.AddRoi(*image1.GetImage(), 40, 30, 20, 20, "Roi");
+    Pump();
+    Choose(dialog, "Source Image", "- Roi (40, 30) (20, 20)");
+    Choose(dialog, "Destination Image", "Image2");
+    EXPECT_EQ(TextOf(dialog, "Source pivot X") + " " + TextOf(dialog, "Source pivot Y"), "10.0 10.0");
+    image1.ActivateViewFrame();
+    const wxImage view = Screenshot(image1.GetFirstView()->Window());
+    EXPECT_EQ(view.GetRed(50, 40) + view.GetGreen(50, 40) * 256, 255);
+
+    Choose(dialog, "Source Image", "Image1");
     Choose(dialog, "Destination Image", "Image1");
     EXPECT_EQ(TextOf(dialog, "Destination Image"), "Image2");
 
