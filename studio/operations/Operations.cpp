@@ -11,6 +11,10 @@
 #include "operations/filters/PkvEImgMorphologyDlg.h"
 #include "operations/filters/PkvEImgScaleRotateDlg.h"
 #include "operations/filters/ScaleRotateViewTool.h"
+#include "operations/measures/ContourViewTool.h"
+#include "operations/measures/PkvEImgThrFrame.h"
+#include "operations/measures/ProfileViewTool.h"
+#include "operations/measures/ProjectionViewTool.h"
 #include "operations/point/PkvEImgArithLogicOpDlg.h"
 #include "operations/point/PkvEImgGainOffsetDlg.h"
 #include "operations/point/PkvEImgUniformizeDlg.h"
@@ -38,6 +42,14 @@ void RegisterOperations(WindowTable& table)
     AddViewTool<RegistrationViewTool>(table, ViewToolKind::Registration);
     table.Add<PkvEImgSetCircleWarpDlg>(WindowKind::RingWarp);
     AddViewTool<RingWarpViewTool>(table, ViewToolKind::RingWarp);
+
+    table.Add<PkvEImgContourDlg>(WindowKind::Contour);
+    AddViewTool<ContourViewTool>(table, ViewToolKind::Contour);
+    table.Add<PkvEImgProfileDlg>(WindowKind::Profile);
+    AddViewTool<ProfileViewTool>(table, ViewToolKind::Profile);
+    table.Add<PkvEImgProjectionDlg>(WindowKind::Projection);
+    AddViewTool<ProjectionViewTool>(table, ViewToolKind::Projection);
+    table.Add<PkvEImgThrFrame>(WindowKind::Threshold);
 
     table.Add<PkvEColorLookUpFrame>(WindowKind::ColorLookup);
     table.Add<PkvEColorGetSetComponentFrame>(WindowKind::ColorComponent);
