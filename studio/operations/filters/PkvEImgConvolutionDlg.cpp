@@ -264,7 +264,10 @@ void PkvEImgConvolutionDlg::OnView()
     auto* document = dynamic_cast<PkvKrnlDoc*>(theApp().NewKernelFromDialog(kernel->label, kernel->code));
     if (!document)
         return EnableKernelControls(true);
-    document->SetCloseHandler([this] { EnableKernelControls(true); });
+    document->SetCloseHandler([this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (!alive.expired())
+            EnableKernelControls(true);
+    });
 }
 
 void PkvEImgConvolutionDlg::OnNewKernel()

@@ -73,6 +73,12 @@ TEST_F(ConvolutionTest, APredefinedKernelOnShowHoldsTheDialogUntilItsWindowClose
     Click(dialog, "View");
     Click(dialog, "Close");
     EXPECT_TRUE(theApp().Documents().List<PkvKrnlDoc>(TemplateKind::Kernel).empty());
+
+    // One left open when the studio closes outlives the dialog.
+    studio.Open(WindowKind::Convolution);
+    Click(dialog, "View");
+    theApp().Windows().DestroyAll();
+    theApp().Documents().CloseAll();
 }
 
 TEST_F(ConvolutionTest, AUserKernelIsAppliedAsItsWindowSaysAndFollowsTheKernelList)
