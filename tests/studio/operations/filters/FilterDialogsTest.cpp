@@ -243,6 +243,16 @@ TEST_F(ScaleRotateTest, PreviewsDragsAndExecutesWithoutResizing)
     dialog.Drag(160, 120, 200, 120);
     EXPECT_EQ(Values(), "320.0 240.0 160.0 120.0 1.000 1.000 90.000 ");
 
+    // The source pivot moves by the drag in the source's view.
+    Click(dialog, "Move source pivot");
+    image1.ActivateViewFrame();
+    Drag(image1.GetFirstView()->Window(), {100, 100}, {110, 95});
+    EXPECT_EQ(TextOf(dialog, "Source pivot X") + " " + TextOf(dialog, "Source pivot Y"), "330.0 235.0");
+    Click(dialog, "Reset values");
+    EXPECT_EQ(Values(), "320.0 240.0 160.0 120.0 1.000 1.000 0.000 ");
+    Click(dialog, "Rotate");
+    Type(dialog, "Angle", "90");
+
     Click(dialog, "Scale");
     Type(dialog, "Scale X", "2");
     EXPECT_EQ(TextOf(dialog, "Scale Y"), "2.000");
