@@ -40,4 +40,7 @@ if(AMBRIX_BUILD_TESTS)
     ambrix_import(QrEncode HEADER qrencode.h LIBRARIES qrencode)
     ambrix_import(Dmtx HEADER dmtx.h LIBRARIES dmtx)
     ambrix_import(ZBar HEADER zbar.h LIBRARIES zbar)
+
+    # Real typefaces for the tests of the character readers.
+    pkg_check_modules(FreeType REQUIRED IMPORTED_TARGET freetype2)
 endif()

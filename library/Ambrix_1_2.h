@@ -11,6 +11,8 @@
 #include "imaging/Imaging.h"
 #include "matching/Matching.h"
 #include "matrixcode/MatrixCode.h"
+#include "ocr/OCR.h"
+#include "ocr/OCV.h"
 #include "qrcode/QRCode.h"
 
 #include <cstddef>

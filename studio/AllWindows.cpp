@@ -3,7 +3,11 @@
 #include "Widgets/dialogs/ToolDialogs.h"
 #include "Widgets/welcome/WelcomeScreenDialog.h"
 #include "operations/Operations.h"
+#include "tools/codes/CodeTools.h"
 #include "tools/gauging/GaugingTools.h"
+#include "tools/matching/MatchingTools.h"
+#include "tools/ocr/PkvEOCRFrame.h"
+#include "tools/ocv/PkvOCVFrame.h"
 
 namespace Veltrane::TalvekStudio
 {
@@ -14,6 +18,10 @@ void RegisterAllWindows(WindowTable& table)
     RegisterOperations(table);
 
     // Tools
+    RegisterCodeTools(table);
+    RegisterVerification(table);
+    RegisterOCRTool(table);
+    RegisterMatchingTools(table);
     RegisterGaugingTools(table);
 
     // Catalogue tools and the welcome screen

@@ -1,7 +1,8 @@
 #pragma once
 
-// Images and ROIs, vectors, errors, serialization and drawing.
+// Images and ROIs, vectors, errors, serialization, drawing, and what the processor offers.
 
+#include "core/CpuInfo.h"
 #include "core/EException.h"
 #include "core/EImage.h"
 #include "core/ESerializer.h"

@@ -119,6 +119,13 @@ Moments MomentsOf(const EBaseROI* source, const EBaseROI* mask, Order order)
     {
         moments.count += rows.Select(y);
         PixelView planes[kComponents];
+        if (order == Order::Second && rows.PlaneCount() == 1)
+        {
+            const IPPEngine::LevelMoments row = IPPEngine::MomentsBW8(rows.Plane(0));
+            moments.sums[0] += row.sum;
+            moments.products[0][0] += row.squares;
+            continue;
+        }
         for (int i = 0; i < rows.PlaneCount(); ++i)
         {
             planes[i] = rows.Plane(i);

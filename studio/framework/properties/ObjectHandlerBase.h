@@ -33,6 +33,8 @@ public:
     virtual ~ObjectHandlerBase() = default;
 
     const std::string& GetName() const { return m_name; }
+    /// For a tool that is named after it was made.
+    void SetName(std::string name) { m_name = std::move(name); }
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
     ImageKind GetImageType() const { return m_imageKind; }

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <numbers>
 #include <thread>
 
@@ -40,6 +41,18 @@ TEST(Zarn, TimersCountElapsedTime)
     EXPECT_GE(Zarn::StopTiming(1000000), 3000);
     EXPECT_ERROR(timer.Check(3000), EError_TimeoutReached);
     EXPECT_EQ(timer.Check(TimeoutTimer::kNoLimit), 0u);
+}
+
+TEST(CpuInfo, AnswersAsTheSystemDoes)
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    if (!cpuinfo)
+        GTEST_SKIP() << "The system does not describe its processor.";
+    std::string line;
+    bool listsSSE2 = false;
+    while (std::getline(cpuinfo, line))
+        listsSSE2 |= line.starts_with("flags") && (line + ' ').find(" sse2 ") != std::string::npos;
+    EXPECT_EQ(CpuInfo::HasSSE2(), listsSSE2);
 }
 
 TEST(EException, TellsItsMessageOrTheTextOfItsCode)

@@ -103,6 +103,45 @@ uint64_t SumProducts(const PixelView& first, const PixelView& second)
     return sum;
 }
 
+/// Adds the levels and their squares of a run that is short enough for the squares to fit an int.
+void AddRunMoments(const uint8_t* levels, int count, IPPEngine::LevelMoments& moments)
+{
+#if AMBRIX_SIMD
+    if (count >= kLanes)
+    {
+        auto sums = hn::Zero(kLongs);
+        auto squares = hn::Zero(kInts);
+        int x = 0;
+        for (; x < count - kLanes; x += kLanes)
+        {
+            const auto vector = hn::LoadU(kBytes, levels + x);
+            sums += hn::SumsOf8(vector);
+            squares = AddProducts(vector, vector, squares);
+        }
+        const auto rest = LoadRest(levels, x, count);
+        sums += hn::SumsOf8(rest);
+        squares = AddProducts(rest, rest, squares);
+        moments.sum += hn::GetLane(hn::SumOfLanes(kLongs, sums));
+        moments.squares += static_cast<uint32_t>(hn::GetLane(hn::SumOfLanes(kInts, squares)));
+        return;
+    }
+#endif
+    for (int x = 0; x < count; ++x)
+    {
+        moments.sum += levels[x];
+        moments.squares += levels[x] * levels[x];
+    }
+}
+
+IPPEngine::LevelMoments MomentsOfBlock(const PixelView& block)
+{
+    IPPEngine::LevelMoments moments;
+    for (int y = 0; y < block.RowCount(); ++y)
+        for (int64_t x = 0; x < block.width; x += kLongestRun)
+            AddRunMoments(block.Row(y) + x, static_cast<int>(std::min<int64_t>(block.width - x, kLongestRun)), moments);
+    return moments;
+}
+
 LevelRange FindRange(const PixelView& block)
 {
 #if AMBRIX_SIMD
@@ -141,6 +180,7 @@ namespace Veltrane::Ambrix
 
 HWY_EXPORT(SumBlock);
 HWY_EXPORT(SumProducts);
+HWY_EXPORT(MomentsOfBlock);
 HWY_EXPORT(FindRange);
 
 uint64_t IPPEngine::SumBW8(const PixelView& block)
@@ -151,6 +191,11 @@ uint64_t IPPEngine::SumBW8(const PixelView& block)
 uint64_t IPPEngine::SumOfProductsBW8(const PixelView& first, const PixelView& second)
 {
     return HWY_DYNAMIC_DISPATCH(SumProducts)(first, second);
+}
+
+IPPEngine::LevelMoments IPPEngine::MomentsBW8(const PixelView& block)
+{
+    return HWY_DYNAMIC_DISPATCH(MomentsOfBlock)(block);
 }
 
 double IPPEngine::NormL2BW8(const PixelView& block)

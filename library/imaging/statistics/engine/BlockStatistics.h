@@ -18,6 +18,15 @@ uint64_t SumBW8(const PixelView& block);
 /// Of the pixels in the same places of two blocks of one size.
 uint64_t SumOfProductsBW8(const PixelView& first, const PixelView& second);
 
+struct LevelMoments
+{
+    uint64_t sum = 0;
+    uint64_t squares = 0;
+};
+
+/// The sum of the levels and that of their squares, in one pass.
+LevelMoments MomentsBW8(const PixelView& block);
+
 /// The root of the sum of the squares.
 double NormL2BW8(const PixelView& block);
 

@@ -116,7 +116,7 @@ void CalibrationViewTool::DrawWorldGrid(PkvEInspectFrame& frame, ViewCanvas& can
     }
 }
 
-Routing CalibrationViewTool::OnPress(const ViewMouse& mouse)
+Routing CalibrationViewTool::OnPress(const ViewMouse&)
 {
     PkvEInspectFrame* frame = FindFrame();
     if (!frame)
@@ -148,7 +148,6 @@ Routing CalibrationViewTool::OnPress(const ViewMouse& mouse)
                 frame->RedrawImage();
         }
     }
-    static_cast<void>(mouse);
     return Routing::Continue;
 }
 

@@ -17,6 +17,7 @@
 #include "tools/gauging/calibration/ShapeToolWindows.h"
 
 #include <wx/button.h>
+#include <wx/notebook.h>
 
 namespace Veltrane::TalvekStudio
 {

@@ -49,8 +49,6 @@ public:
         GroupCount
     };
 
-    bool IsChanged(ChangeGroup group) const { return m_changed[group]; }
-
 private:
     /// A field and the exact value of the world that it shows: an untouched field gives that back, not its rounded
     /// text.

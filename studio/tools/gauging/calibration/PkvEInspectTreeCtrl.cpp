@@ -488,8 +488,10 @@ void PkvEInspectTreeCtrl::OnHoverTimer(wxTimerEvent&)
 {
     int flags = 0;
     const wxTreeItemId item = HitTest(m_hoverPosition, flags);
-    if (m_dragging && item.IsOk())
-        Expand(item);
+    if (!m_dragging || !item.IsOk())
+        return;
+    SelectItem(item);
+    Expand(item);
 }
 
 void PkvEInspectTreeCtrl::OnSelectionChanged(wxTreeEvent& event)

@@ -2,6 +2,7 @@
 #include "framework/Script.h"
 #include "gauging/ECircleGauge.h"
 #include "gauging/ELineGauge.h"
+#include "gauging/PointGauge2.h"
 #include "geometry/shapes/EFrameShape.h"
 #include "support/Images.h"
 #include "support/replay/Replay.h"
@@ -16,6 +17,7 @@
 #include "tools/gauging/calibration/PkvEInspectTreeCtrl.h"
 
 #include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/slider.h>
 
 #include <fstream>
@@ -385,6 +387,33 @@ TEST_F(CalibrationWindowTest, ALoadReplacesTheGaugesAndAFailedOneChangesNothing)
     EXPECT_EQ(studio.Script(), script);
 }
 
+TEST_F(CalibrationWindowTest, TheItemsBelowAShapeWithoutItemGoUnderItsNearestListedAncestor)
+{
+    const std::string path = studio.File("unlisted.CAL");
+    {
+        EWorldShape model;
+        auto* unlisted = new PointGauge2;
+        unlisted->SetName("EPointGaugeII_1");
+        unlisted->Attach(&model);
+        unlisted->SetLibraryCreated(true);
+        auto* line = new ELineGauge;
+        line->SetName("Line");
+        line->Attach(unlisted);
+        line->SetLibraryCreated(true);
+        model.Save(path);
+    }
+    frame.GetDialog().LoadModel(path);
+    PkvEInspectTreeCtrl& tree = Tree();
+    ASSERT_EQ(tree.GetChildrenCount(tree.GetRootItem(), false), 1u);
+    wxTreeItemIdValue cookie;
+    EXPECT_EQ(tree.GetItemText(tree.GetFirstChild(tree.GetRootItem(), cookie)), "Line");
+
+    // Loading again replaces both, the one without an item too.
+    frame.GetDialog().LoadModel(path);
+    EXPECT_EQ(World().GetNumDaughters(), 1);
+    EXPECT_EQ(tree.GetChildrenCount(tree.GetRootItem(), false), 1u);
+}
+
 TEST_F(CalibrationWindowTest, ALoadIntoTheCurrentShapeKeepsItsVariable)
 {
     const std::string path = studio.File("line.GGE");
@@ -498,29 +527,37 @@ TEST_F(CalibrationWindowTest, TheTreesMenuMakesGaugesAndReopensTheirWindows)
 TEST_F(CalibrationWindowTest, DeletingAFrameShapeClosesTheWindowsOfItsSubtree)
 {
     PickSource("Image1");
-    PkvEInspectTreeCtrl& tree = Tree();
-    EShape* frameShape = tree.CreateShape("EFrameShape1", ShapeItemKind::FrameShape, {}, true);
+    studio.Open(WindowKind::FrameShape, "EFrameShape1");
     studio.Open(WindowKind::LineGauge, "ELineGauge1");
     studio.Open(WindowKind::CircleGauge, "ECircleGauge1");
     WindowRegistry& windows = theApp().Windows();
+    ASSERT_EQ(windows.All(WindowKind::FrameShape).size(), 1u);
     ASSERT_EQ(windows.All(WindowKind::LineGauge).size(), 2u);
-    ASSERT_EQ(tree.GetChildrenCount(tree.GetRootItem()), 3u);
+    PkvEInspectTreeCtrl& tree = Tree();
+    ASSERT_EQ(World().GetNumDaughters(), 3);
+    EShape* frameShape = World().GetDaughter(0);
     EShape* line = World().GetDaughter(1);
     EShape* circle = World().GetDaughter(2);
-    ASSERT_TRUE(tree.DropItem(tree.FindShapeItem(circle), tree.FindShapeItem(line)));
 
     const std::string before = studio.Script();
     ASSERT_TRUE(tree.DropItem(tree.FindShapeItem(line), tree.FindShapeItem(frameShape)));
     EXPECT_EQ(Count(studio.Script(), ".Attach(") - Count(before, ".Attach("), 1);
-    EXPECT_TRUE(windows.All(WindowKind::LineGauge).empty()); // the windows of the moved shapes close
-    EXPECT_EQ(circle->GetMother(), line);
+    EXPECT_EQ(windows.All(WindowKind::LineGauge).size(), 1u); // the moved gauge's window closes
+    EXPECT_FALSE(tree.DropItem(tree.FindShapeItem(frameShape), tree.FindShapeItem(line)));
+    EXPECT_EQ(studio.Beeps(), 1);
+    ASSERT_TRUE(tree.DropItem(tree.FindShapeItem(circle), tree.FindShapeItem(line)));
     SaveScreenshot("calibration-gauges");
 
-    tree.SelectItem(tree.FindShapeItem(circle));
-    Sheet().ObjectTreePage().OnProperties();
-    ASSERT_EQ(windows.All(WindowKind::LineGauge).size(), 1u);
+    // Windows open on every shape of the subtree; Delete on the frame shape closes them all.
+    for (EShape* shape : {line, circle})
+    {
+        tree.SelectItem(tree.FindShapeItem(shape));
+        Sheet().ObjectTreePage().OnProperties();
+    }
+    ASSERT_EQ(windows.All(WindowKind::LineGauge).size(), 2u);
     tree.SelectItem(tree.FindShapeItem(frameShape));
     PressKey(tree, WXK_DELETE);
+    EXPECT_TRUE(windows.All(WindowKind::FrameShape).empty());
     EXPECT_TRUE(windows.All(WindowKind::LineGauge).empty());
     EXPECT_EQ(World().GetNumDaughters(), 0);
     EXPECT_EQ(tree.GetChildrenCount(tree.GetRootItem()), 0u);

@@ -1,0 +1,5 @@
+#pragma once
+
+// Reading printed characters with a learnt font.
+
+#include "ocr/EOCR.h"

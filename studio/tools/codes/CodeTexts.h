@@ -1,0 +1,24 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace Veltrane::TalvekStudio
+{
+
+/// Six significant digits, with a point whatever the locale: 0.65, 1e-05.
+std::string DefaultFloatText(float value);
+
+/// Stands for a zero byte in a text.
+inline constexpr unsigned kNullSymbol = 0x2400;
+
+/// Each byte as the Latin-1 character of that code, a zero as kNullSymbol.
+wxString DataAsCharacters(std::span<const std::uint8_t> data);
+wxString TextAsCharacters(const std::string& bytes);
+/// "72,69,76".
+wxString DataAsBytes(std::span<const std::uint8_t> data);
+
+} // namespace Veltrane::TalvekStudio
