@@ -37,8 +37,9 @@ PropertyValue Triple(float first, float second, float third)
 /// The three float variables of a triple: base + "0", "1", "2", or + "01", "12", "20" for pairs of channels.
 void DeclareTriple(const std::string& base, bool pairs, const std::string& comment)
 {
-    for (const char* suffix : pairs ? std::initializer_list<const char*>{"01", "12", "20"}
-                                    : std::initializer_list<const char*>{"0", "1", "2"})
+    static constexpr const char* kChannels[] = {"0", "1", "2"};
+    static constexpr const char* kPairs[] = {"01", "12", "20"};
+    for (const char* suffix : pairs ? kPairs : kChannels)
         ScriptGenerator::DeclareFloatVariable(base + suffix, comment);
 }
 

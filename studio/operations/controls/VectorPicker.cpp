@@ -9,10 +9,15 @@ namespace Veltrane::TalvekStudio
 
 using namespace Ui;
 
-VectorPicker::VectorPicker(wxWindow* parent, const wxString& title, unsigned types)
+VectorPicker::VectorPicker(wxWindow* parent, const wxString& title, unsigned types, const wxString& newTip)
     : wxPanel(parent), m_types(types), m_typesForNew([types] { return types; }),
-      m_list(Choice(this, {}, wxNOT_FOUND, [this] { m_document = GetSelectedItemData<PkvVectorDoc>(m_list); })),
-      m_new(IconButton(this, "vector", "Create a new Vector", [this] { OnNew(); }))
+      m_list(Choice(this, {}, wxNOT_FOUND,
+                    [this] {
+                        m_document = GetSelectedItemData<PkvVectorDoc>(m_list);
+                        if (m_onChange)
+                            m_onChange(false);
+                    })),
+      m_new(IconButton(this, "vector", newTip, [this] { OnNew(); }))
 {
     m_list->SetName(title);
     m_new->SetName(title + " new");
@@ -41,21 +46,28 @@ void VectorPicker::OnClickWhileDisabled(const Handler& wake)
     });
 }
 
-void VectorPicker::OnVectorListChanged()
+bool VectorPicker::OnVectorListChanged()
 {
-    if (m_document && !Document())
+    const bool replaced = m_document && !Document();
+    if (replaced)
     {
-        const std::vector<PkvVectorDoc*> documents = VectorDocuments();
-        m_document = documents.empty() ? nullptr : documents.back();
+        m_document = nullptr;
+        for (PkvVectorDoc* document : VectorDocuments())
+            if (document->GetVectorType() & m_fallbackTypes)
+                m_document = document;
     }
     FillVectorCombo();
+    return replaced;
 }
 
 void VectorPicker::OnNew()
 {
-    if (auto* created = dynamic_cast<PkvVectorDoc*>(theApp().NewVectorOfType(m_typesForNew())))
+    auto* created = dynamic_cast<PkvVectorDoc*>(theApp().NewVectorOfType(m_typesForNew()));
+    if (created)
         m_document = created;
     FillVectorCombo();
+    if (created && m_onChange)
+        m_onChange(true);
 }
 
 void VectorPicker::FillVectorCombo()
@@ -64,6 +76,8 @@ void VectorPicker::FillVectorCombo()
     for (PkvVectorDoc* document : VectorDocuments())
         if (document->GetVectorType() & m_types)
             items.push_back({ToWx(document->GetName()), document});
+    if (m_sorted)
+        std::ranges::stable_sort(items, {}, &ObjectItem::label);
     SetObjectItems(m_list, items, m_document);
 }
 

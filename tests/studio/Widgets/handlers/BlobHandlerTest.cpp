@@ -63,6 +63,7 @@ TEST_F(BlobTool, EncodesListsSelectsAndAddsHoles)
               "codedImage1Encoder.GetGrayscaleSingleThresholdSegmenter()");
     EXPECT_FALSE(tool.IsPropertyEnabled({"SelectionType", "Selection"}));
     EXPECT_FALSE(tool.IsOperationEnabled({"Flush", "Encoder"}));
+    EXPECT_THAT(cpp.GetText(), HasSubstr("codedImage1ObjectSelection.SetFeretAngle(0.00f);"));
     tool.SetProperty({"SourceImage", "Encoder"}, "Image1");
     tool.ExecuteOperation({"Encode", "Encoder"});
 
