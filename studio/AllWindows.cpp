@@ -4,6 +4,8 @@
 #include "Widgets/welcome/WelcomeScreenDialog.h"
 #include "operations/Operations.h"
 #include "tools/codes/CodeTools.h"
+#include "tools/gauging/GaugingTools.h"
+#include "tools/matching/MatchingTools.h"
 #include "tools/ocr/PkvEOCRFrame.h"
 #include "tools/ocv/PkvOCVFrame.h"
 
@@ -19,6 +21,8 @@ void RegisterAllWindows(WindowTable& table)
     RegisterCodeTools(table);
     RegisterVerification(table);
     RegisterOCRTool(table);
+    RegisterMatchingTools(table);
+    RegisterGaugingTools(table);
 
     // Catalogue tools and the welcome screen
     AbxVeraZizovi::Widgets::RegisterToolDialogs(table);

@@ -33,16 +33,17 @@ ERectangle OutlineOf(const BarCodeCandidate& candidate, const EPoint& origin)
     return {origin + candidate.center, candidate.extent, candidate.barLength, Zarn::FromRadians(candidate.angle)};
 }
 
-bool BeginsAndEndsAlike(const BarCodeCandidate& candidate)
+/// A symbol begins and ends with a bar.
+bool BeginsAndEndsWithBars(const BarCodeCandidate& candidate)
 {
-    return candidate.widths.size() % 2 == 1;
+    return candidate.beginsWithBar && candidate.widths.size() % 2 == 1;
 }
 
 /// The best candidate of a cut, if a symbology decodes it.
 std::optional<std::pair<BarCodeCandidate, DecodingList>> TryCut(const std::vector<BarCodeCandidate>& candidates,
                                                                 const DecodingSettings& settings)
 {
-    if (candidates.empty() || !BeginsAndEndsAlike(candidates[0]))
+    if (candidates.empty() || !BeginsAndEndsWithBars(candidates[0]))
         return {};
     DecodingList results = Decode(candidates[0].widths, settings);
     return results[0].status == EError_Ok ? std::optional(std::pair(candidates[0], std::move(results))) : std::nullopt;
@@ -127,7 +128,7 @@ void EBarCode::LocateAndDecode(const EROIBW8& roi)
     SetMeasured(!candidates.empty());
     Check(!candidates.empty(), EError_CouldNotLocateBarCode);
     SetRectangle(OutlineOf(candidates[0], origin));
-    Check(BeginsAndEndsAlike(candidates[0]), EError_InvalidNumberOfBars);
+    Check(BeginsAndEndsWithBars(candidates[0]), EError_InvalidNumberOfBars);
     m_results = Decode(candidates[0].widths, settings);
 }
 

@@ -175,7 +175,8 @@ std::vector<BarCodeCandidate> CutAtQuietZones(const std::vector<BarCodeCandidate
                                   scan.angle,
                                   extent,
                                   scan.barLength,
-                                  {piece.begin(), piece.end()}});
+                                  {piece.begin(), piece.end()},
+                                  (piece.data() - scan.widths.data()) % 2 == 0});
         }
     std::ranges::stable_sort(candidates, std::greater(), [](const BarCodeCandidate& candidate) {
         return std::pair(HasNarrowAndWide(candidate), candidate.extent * candidate.barLength);

@@ -16,6 +16,7 @@ struct BarCodeCandidate
     float extent = 0;
     float barLength = 0;
     std::vector<float> widths;
+    bool beginsWithBar = true; ///< A piece cut out after a removed bar begins with a space.
 };
 
 /// Scans across the whole ROI, along each row of parallel bars.

@@ -1,8 +1,10 @@
 #include "Widgets/catalogue/ToolSet.h"
 
+#include "Widgets/catalogue/CatalogueBuilder.h"
 #include "framework/VeraZizoviException.h"
 
 #include <memory>
+#include <new>
 
 namespace Veltrane::AbxVeraZizovi
 {
@@ -11,12 +13,32 @@ namespace
 
 std::unique_ptr<ToolSet> instance;
 
+void Populate(ToolSet& tools, void (*step)(ToolSet&))
+{
+    try
+    {
+        step(tools);
+    }
+    catch (const std::bad_alloc& exception)
+    {
+        throw VeraZizoviException(std::string("Bad allocation exception when populating ToolSet!\n\nDetails:") +
+                                  exception.what());
+    }
+}
+
 } // namespace
 
 ToolSet& ToolSet::Instance()
 {
     if (!instance)
-        instance = std::make_unique<ToolSet>();
+    {
+        // Stored only once complete: a failed build is tried again by the next caller.
+        auto tools = std::make_unique<ToolSet>();
+        for (auto step : {Catalogue::AddImageTools, Catalogue::AddColourThreshold, Catalogue::AddBlobTools,
+                          Catalogue::AddSegmentationMethods})
+            Populate(*tools, step);
+        instance = std::move(tools);
+    }
     return *instance;
 }
 

@@ -9,6 +9,8 @@ namespace Veltrane::AbxVeraZizovi
 class ToolSet
 {
 public:
+    virtual ~ToolSet() = default;
+
     static ToolSet& Instance();
     /// Deletes the descriptors, which no handler may outlive. The next use builds the catalogue again.
     static void Release();

@@ -31,6 +31,7 @@ public:
     ~SinglePanelDialog() override;
 
     bool SetHandler(std::unique_ptr<IToolHandler> handler) override;
+    IToolHandler* GetHandler() const { return m_handler.get(); }
     bool Destroy() override;
 
     void OnNotify(Broadcaster* source, EventCode code, const std::string& text) override;

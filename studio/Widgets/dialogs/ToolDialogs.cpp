@@ -2,6 +2,8 @@
 
 #include "Widgets/catalogue/ToolSet.h"
 #include "Widgets/dialogs/SinglePanelDialog.h"
+#include "Widgets/handlers/MorphologyHandlers.h"
+#include "platform/StudioApp.h"
 
 namespace Veltrane::AbxVeraZizovi::Widgets
 {
@@ -34,9 +36,15 @@ void RegisterToolDialogs(TalvekStudio::WindowTable& table)
     table.openToolDialog = OpenToolDialog;
     table.startUpSteps.push_back([] {
         ToolHandlerBase::SetFailureDisplay([](const std::string& message) { ShowWarningMessage(nullptr, message); });
+        MakeMinMaxHandler::SetImageCreator([](const std::string& name, int width, int height) {
+            TalvekStudio::theApp().CreateImageDocument(name, width, height, TalvekStudio::ImageType::Gray);
+        });
     });
     table.closeSteps.push_back(DeleteToolDialogs);
-    table.exitSteps.push_back([] { ToolHandlerBase::SetFailureDisplay({}); });
+    table.exitSteps.push_back([] {
+        ToolHandlerBase::SetFailureDisplay({});
+        MakeMinMaxHandler::SetImageCreator({});
+    });
     table.exitSteps.push_back(ToolSet::Release);
 }
 

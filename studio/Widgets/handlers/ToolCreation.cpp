@@ -1,5 +1,11 @@
 #include "Widgets/handlers/ToolCreation.h"
 
+#include "Widgets/catalogue/ToolPaths.h"
+#include "Widgets/handlers/BlobHandler.h"
+#include "Widgets/handlers/DetectorHandlers.h"
+#include "Widgets/handlers/MorphologyHandlers.h"
+#include "Widgets/handlers/StatisticsHandlers.h"
+#include "Widgets/handlers/ThresholdHandlers.h"
 #include "framework/VeraZizoviException.h"
 
 namespace Veltrane::AbxVeraZizovi
@@ -29,15 +35,32 @@ std::unique_ptr<IToolHandler> CreateFrom(const std::map<Key, Factory>& factories
 
 std::unique_ptr<IToolHandler> CreateToolHandler(const std::string& name, const std::string& toolPath)
 {
-    // A row for each tool: {tool path, Create<its handler>}.
-    static const std::map<std::string, Factory> factories = {};
+    static const std::map<std::string, Factory> factories = {
+        {ToolPaths::kHistogram, Create<HistogramHandler>},
+        {ToolPaths::kCanny, Create<ECannyEdgeDetectorHandler>},
+        {ToolPaths::kHarris, Create<EHarrisCornerDetectorHandler>},
+        {ToolPaths::kHitAndMiss, Create<HitAndMissHandler>},
+        {ToolPaths::kGreyStatistics, Create<GrayScaleStatsHandler>},
+        {ToolPaths::kColourStatistics, Create<ColorStatsHandler>},
+        {ToolPaths::kMinMax, Create<MakeMinMaxHandler>},
+        {ToolPaths::kBlobs, Create<ECodedImage2Handler>},
+    };
     return CreateFrom(factories, toolPath, name);
 }
 
 std::unique_ptr<IToolHandler> CreateThresholdPreview(const std::string& name, ValueKind threshold)
 {
-    // A row for each of Threshold, SingleColourThreshold and RangeColourThreshold.
-    static const std::map<ValueKind, Factory> factories = {};
+    static const std::map<ValueKind, Factory> factories = {
+        {ValueKind::Threshold, Create<ThresholdHandler>},
+        {ValueKind::SingleColourThreshold,
+         [](const std::string& name) -> std::unique_ptr<IToolHandler> {
+             return std::make_unique<ColorThresholdHandler>(name, false);
+         }},
+        {ValueKind::RangeColourThreshold,
+         [](const std::string& name) -> std::unique_ptr<IToolHandler> {
+             return std::make_unique<ColorThresholdHandler>(name, true);
+         }},
+    };
     return CreateFrom(factories, threshold, name);
 }
 

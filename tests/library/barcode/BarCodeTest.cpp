@@ -128,11 +128,17 @@ TEST(BarCode, ReadsWhatTheReferenceEncoderMakes)
          "91" + std::string(38, 'K')},
     });
 
-    EBarCode reader;
-    EnableOnly(reader, ESymbologies_Plessey);
-    const std::string plessey =
-        TextOf(reader, RenderUnder(reader, EncodeWithZint(BARCODE_PLESSEY, "0123456789ABCDEF")));
-    EXPECT_EQ(plessey.substr(0, plessey.size() - 2), "0123456789ABCDEF"); // Its CRC stays, as two digits.
+    for (const int turn : {0, 180})
+    {
+        EBarCode reader;
+        EnableOnly(reader, ESymbologies_Plessey);
+        const std::string plessey =
+            TextOf(reader, RenderUnder(reader, EncodeWithZint(BARCODE_PLESSEY, "0123456789ABCDEF"), turn));
+        EXPECT_EQ(plessey.substr(0, plessey.size() - 2), "0123456789ABCDEF"); // Its CRC stays, as two digits.
+        float angle = -1;
+        reader.GetDecodedAngle(angle);
+        EXPECT_NEAR(angle, turn, 1e-3);
+    }
 }
 
 /// Their check characters are worked out by hand.
@@ -256,6 +262,20 @@ TEST(BarCode, LocatesATurnedSymbolInAChildRoi)
                 reader.SetKnownLocation(true);
                 EXPECT_EQ(TextOf(reader, roi), one.text);
             }
+}
+
+/// Bars are dark. The locator cuts a light-on-dark symbol out of its dark surround so that it begins with a light
+/// element, which must not pass for a bar.
+TEST(BarCode, TakesNoLightElementForABar)
+{
+    EBarCode reader;
+    EnableOnly(reader, ESymbologies_Code39);
+    const EImageBW8 image = RenderSymbol(EncodeWithZint(BARCODE_CODE39, "AB1"),
+                                         {.scale = 3, .rowHeight = 80, .ink = 255, .background = 0, .margin = 10})
+                                .image;
+    EXPECT_EQ(TextOf(reader, image), "error 10504");
+    reader.SetKnownLocation(true);
+    EXPECT_EQ(TextOf(reader, image), "error 10505");
 }
 
 TEST(BarCode, LocatesDataBarWithItsWideElementsAndWithoutQuietZones)

@@ -1,0 +1,123 @@
+#include "GaugeFixture.h"
+
+#include "core/Zarn.h"
+#include "framework/ScriptGenerator.h"
+#include "gauging/EWedgeGauge.h"
+#include "support/replay/Replay.h"
+
+using namespace Veltrane::Ambrix;
+using namespace Veltrane::TalvekStudio;
+using namespace Veltrane::Testing;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace
+{
+
+double Number(wxWindow& root, const std::string& label)
+{
+    return std::stod(TextOf(root, label));
+}
+
+/// Sets an angle unit for its scope.
+class AngleUnitPelk
+{
+public:
+    explicit AngleUnitPelk(EAngleUnit unit) { Zarn::SetAngleUnit(unit); }
+    ~AngleUnitPelk() { Zarn::SetAngleUnit(m_previous); }
+    AngleUnitPelk(const AngleUnitPelk&) = delete;
+    AngleUnitPelk& operator=(const AngleUnitPelk&) = delete;
+
+private:
+    EAngleUnit m_previous = Zarn::GetAngleUnit();
+};
+
+using WedgeGaugeTest = GaugeTest;
+
+TEST_F(WedgeGaugeTest, ANewWedgeFitsARing)
+{
+    EXPECT_FALSE(studio.CanRun(Command::NewWedgeGauge)); // until a world shape exists
+    OpenCalibration(Ring(258.5f, 254.5f, 52, 77));
+    EXPECT_TRUE(studio.CanRun(Command::NewWedgeGauge));
+
+    auto& window = OpenGauge(WindowKind::WedgeGauge);
+    EXPECT_EQ(TextOf(window, "Position > Center       X"), "256");
+    EXPECT_EQ(TextOf(window, "Position > Y"), "256");
+    EXPECT_EQ(TextOf(window, "Position > Diameter"), "150");
+    EXPECT_EQ(TextOf(window, "Position > Breadth"), "-25");
+    EXPECT_EQ(TextOf(window, "Position > Tolerance"), "10");
+
+    Click(window, "Execute");
+    SelectPage(window, "Results");
+    EXPECT_EQ(TextOf(window, "Results > Valid Samples"), "158");
+    EXPECT_NEAR(Number(window, "Results > Center X"), 258, 0.1);
+    EXPECT_NEAR(Number(window, "Results > Center Y"), 254, 0.1);
+    EXPECT_NEAR(Number(window, "Results > Diameter"), 154, 0.6);
+}
+
+TEST_F(WedgeGaugeTest, ExecuteRecordsEachChangeOnce)
+{
+    OpenCalibration(Ring(258.5f, 254.5f, 52, 77));
+    auto& window = OpenGauge(WindowKind::WedgeGauge);
+    Click(window, "Execute");
+    NewStatements();
+
+    SelectPage(window, "Measurement");
+    Type(window, "Measurement > Threshold", "3");
+    Type(window, "Measurement > Threshold", "30");
+    Click(window, "Execute");
+    EXPECT_THAT(NewStatements(), ElementsAre("EWedgeGauge1.SetThreshold(30);", "EWedgeGauge1.Measure(&Image1);",
+                                             "measuredWedge = EWedgeGauge1.GetMeasuredWedge();"));
+    Click(window, "Execute");
+    EXPECT_THAT(NewStatements(),
+                ElementsAre("EWedgeGauge1.Measure(&Image1);", "measuredWedge = EWedgeGauge1.GetMeasuredWedge();"));
+    EXPECT_EQ(studio.Script().find("EWedge measuredWedge;"), studio.Script().rfind("EWedge measuredWedge;"));
+}
+
+TEST_F(WedgeGaugeTest, ChangesMadeWhileRecordingIsOffComeWithTheNextRecordedExecute)
+{
+    OpenCalibration(Ring(258.5f, 254.5f, 52, 77));
+    auto& window = OpenGauge(WindowKind::WedgeGauge);
+    Click(window, "Execute");
+    NewStatements();
+    {
+        const Veltrane::AbxVeraZizovi::NoRecordingPelk off;
+        SelectPage(window, "Measurement");
+        Type(window, "Measurement > Minimum Area", "4");
+        Click(window, "Execute");
+    }
+    EXPECT_TRUE(NewStatements().empty());
+    Click(window, "Execute");
+    EXPECT_THAT(NewStatements(), testing::Contains("EWedgeGauge1.SetMinArea(4);"));
+}
+
+TEST_F(WedgeGaugeTest, TheLastCurvedEdgeStays)
+{
+    OpenCalibration(Ring(258.5f, 254.5f, 52, 77));
+    auto& window = OpenGauge(WindowKind::WedgeGauge);
+    SelectPage(window, "Measurement");
+    Click(window, "Active Edges > R");
+    Click(window, "Active Edges > r");
+    EXPECT_TRUE(Find<wxCheckBox>(window, "Active Edges > r").GetValue());
+    const auto& gauge = dynamic_cast<const EWedgeGauge&>(*window.GetShape());
+    EXPECT_EQ(gauge.GetActiveEdges(), uint32_t(EDragHandle_Edge_a | EDragHandle_Edge_r | EDragHandle_Edge_A));
+}
+
+TEST_F(WedgeGaugeTest, ASmallWorldInRadiansGetsAFullRingThatReplays)
+{
+    const AngleUnitPelk radians(EAngleUnit_Radians);
+    OpenCalibration(Ring(258.5f, 254.5f, 52, 77));
+    world->GetSheet().GetWorldShape().SetFieldSize(64, 48);
+    auto& window = OpenGauge(WindowKind::WedgeGauge);
+    EXPECT_EQ(TextOf(window, "Position > Tolerance"), "1");
+    EXPECT_TRUE(Find<wxCheckBox>(window, "Position > Full Circle").GetValue());
+    EXPECT_EQ(dynamic_cast<const EWedgeGauge&>(*window.GetShape()).GetWedge().IsFullTurn(), true);
+
+    // The script's gauge starts with a tolerance too large for these radii; it may not break their constraint.
+    Click(window, "Execute");
+    const Replay replay(studio.Script(), "Print(EWedgeGauge1.GetTolerance(), measuredWedge.IsFullTurn() ? 1 : 0);");
+    ASSERT_TRUE(replay.Succeeded());
+    EXPECT_EQ(replay.Numbers(), (std::vector<double>{1, 1}));
+}
+
+} // namespace
