@@ -168,6 +168,7 @@ std::vector<FilterCase> FilterCases()
         {FILTER(ConvolUniform, 0), Box(1, 1)},
         {FILTER(ConvolUniform, 2, 0), Box(5, 1)},
         {FILTER(ConvolUniform, 7), Box(15, 15)},
+        {FILTER(ConvolUniform, 7, 8), Box(15, 17)},
         {FILTER(ConvolUniform, 50, 3), Box(101, 7)},
         {FILTER(ConvolGaussian, 1), Linear(gaussian)},
         {FILTER(ConvolGaussian, 2), Binomial(2, 2)},
