@@ -65,7 +65,10 @@ class WideQuotient
 public:
     using Lane = int32_t;
 
-    explicit WideQuotient(int area) : m_area(area), m_reciprocal(1 / static_cast<float>(area)) {}
+    explicit WideQuotient(int area)
+        : m_area(area), m_reciprocal(1 / static_cast<float>(area)), m_direct(area <= kLargestDirectArea)
+    {
+    }
 
     Vector<Lane> Start() const { return hn::Set(kTag<Lane>, m_area / 2); }
 
@@ -73,15 +76,27 @@ public:
     Vector<Lane> operator()(Vector<Lane> sum) const
     {
         constexpr auto ints = kTag<Lane>;
+        constexpr auto floats = kTag<float>;
+        if (m_direct)
+        {
+            // (sum + 1/2) / area lies at least 1/(2 area) from every integer, and its float product with the
+            // reciprocal, below 256, errs by less than 256 * 2^-23: below that area the truncation is exact.
+            const auto estimate = (hn::ConvertTo(floats, sum) + hn::Set(floats, 0.5f)) * hn::Set(floats, m_reciprocal);
+            return hn::ConvertTo(ints, estimate);
+        }
         // Floats give the quotient or the integer after it, and the remainder tells which.
-        const auto estimate = hn::ConvertTo(kTag<float>, sum) * hn::Set(kTag<float>, m_reciprocal);
-        const Vector<Lane> quotient = hn::ConvertTo(ints, estimate + hn::Set(kTag<float>, 0.5f));
+        const auto estimate = hn::ConvertTo(floats, sum) * hn::Set(floats, m_reciprocal);
+        const Vector<Lane> quotient = hn::ConvertTo(ints, estimate + hn::Set(floats, 0.5f));
         return quotient + hn::BroadcastSignBit(sum - quotient * hn::Set(ints, m_area));
     }
 
 private:
+    /// 256 * 2^-23 < 1 / (2 area). The sums stay below 2^22, so that they and their halves are exact floats.
+    static constexpr int kLargestDirectArea = 16383;
+
     int m_area;
     float m_reciprocal;
+    bool m_direct;
 };
 
 /// The same quotient for sums of 16 bits, as the high half of a product with a fixed multiplier m = ceil(2^k / area),
@@ -127,7 +142,8 @@ private:
 /// Sums a row of column sums from its start on, a vector at a time: within each block of four lanes by two shifts,
 /// across the blocks by adding the last lane of the blocks before. Lanes wrap modulo 2^32; a difference of two sums
 /// that lie at most a box apart is exact.
-void PrefixSums(const uint32_t* values, uint32_t* sums, int length)
+template <class Column>
+void PrefixSums(const Column* values, uint32_t* sums, int length)
 {
     constexpr auto tag = kTag<uint32_t>;
     constexpr int lanes = kLanes<uint32_t>;
@@ -151,7 +167,11 @@ void PrefixSums(const uint32_t* values, uint32_t* sums, int length)
     sums[0] = 0;
     for (int x = 0; x < length; x += lanes)
     {
-        Vector<uint32_t> sum = hn::LoadU(tag, values + x);
+        Vector<uint32_t> sum;
+        if constexpr (sizeof(Column) == sizeof(uint32_t))
+            sum = hn::LoadU(tag, values + x);
+        else
+            sum = hn::PromoteTo(tag, hn::LoadU(hn::Rebind<Column, decltype(tag)>(), values + x));
         sum = sum + hn::ShiftLeftLanes<1>(tag, sum);
         sum = sum + hn::ShiftLeftLanes<2>(tag, sum);
         if constexpr (kRounds >= 1)
@@ -159,21 +179,22 @@ void PrefixSums(const uint32_t* values, uint32_t* sums, int length)
         if constexpr (kRounds >= 2)
             sum = sum + hn::IfThenElseZero(secondUpper, hn::TableLookupLanes(sum, secondBefore));
         // The vector's own total is found apart from the carry, which then waits on one addition only.
-        hn::StoreU(sum + carry, tag, sums + x + 1);
+        hn::Store(sum + carry, tag, sums + x + 1);
         carry = carry + hn::TableLookupLanes(sum, lastLane);
     }
 }
 
 /// Running sums down the columns, and across them a sum of runs of 1, 4, 16... columns, one for each unit in the digits
-/// of the box's width. Small boxes sum in 16-bit lanes, twice as many to a vector.
-template <class Quotient>
+/// of the box's width. Small boxes sum in 16-bit lanes, twice as many to a vector. Wide grey boxes take differences of
+/// prefix sums instead, and their columns may sum in 16 bits where they are not too high.
+template <class Quotient, class Column = typename Quotient::Lane>
 class BoxFilter
 {
     using Lane = typename Quotient::Lane;
     static constexpr int kBlock = kLanes<Lane>;
 
 public:
-    BoxFilter(const PixelView& source, int halfWidth, int halfHeight, const Quotient& quotient)
+    BoxFilter(const PixelView& source, int halfWidth, int halfHeight, const Quotient& quotient, bool prefixSums)
         : m_source(source), m_step(source.BytesPerPixel()), m_length(source.RowBytes()), m_margin(halfWidth * m_step),
           m_width(2 * halfWidth + 1), m_halfHeight(halfHeight), m_area(int64_t{m_width} * (2 * halfHeight + 1)),
           m_quotient(quotient)
@@ -181,12 +202,12 @@ public:
         const int64_t withSlack = int64_t{m_length} + 2 * m_margin + kBlock;
         Check(withSlack <= std::numeric_limits<int>::max(), EError_ImageTooLarge);
         int levels = 1;
-        if (std::is_same_v<Lane, int32_t> && m_step == 1 && m_width >= kRadix * kRadix && m_area < kAreaLimit)
-            m_prefix = WorkImage(static_cast<int>(withSlack) + 2 * kBlock, 1, 32);
+        if (prefixSums)
+            m_prefix = WorkImage(static_cast<int>(withSlack) + 3 * kBlock, 1, 32);
         else
             for (int run = kRadix; run <= m_width && m_area < kAreaLimit; run *= kRadix)
                 ++levels;
-        m_runs = WorkImage(static_cast<int>(withSlack), levels, 8 * sizeof(Lane));
+        m_runs = WorkImage(static_cast<int>(withSlack), levels, 8 * sizeof(Column));
         IPPEngine::SetBlock(0, m_runs.View());
 
         for (int level = 0, run = 1, covered = 0; level < levels; ++level, run *= kRadix)
@@ -197,7 +218,7 @@ public:
     void Apply(const PixelView& destination) const
     {
         const std::vector<uint8_t> nothing(m_length);
-        Lane* columns = Runs(0) + m_margin;
+        Column* columns = Runs(0) + m_margin;
         for (int y = -m_halfHeight; y <= m_halfHeight; ++y)
             SlideColumns(columns, NearestRow(y), nothing.data(), m_length);
 
@@ -213,18 +234,18 @@ public:
     }
 
 private:
-    Lane* Runs(int level) const { return m_runs.View().template Row<Lane>(level); }
+    Column* Runs(int level) const { return m_runs.View().template Row<Column>(level); }
 
     const uint8_t* NearestRow(int64_t y) const
     {
         return m_source.Row(static_cast<int>(std::clamp<int64_t>(y, 0, m_source.height - 1)));
     }
 
-    void ReplicateEdges(Lane* columns) const
+    void ReplicateEdges(Column* columns) const
     {
         for (int c = 0; c < m_step; ++c)
         {
-            const Lane first = columns[c], last = columns[m_length - m_step + c];
+            const Column first = columns[c], last = columns[m_length - m_step + c];
             for (int i = c; i < m_margin; i += m_step)
             {
                 columns[i - m_margin] = first;
@@ -238,13 +259,16 @@ private:
         if constexpr (std::is_same_v<Lane, int32_t>)
             if (m_prefix.View().width)
                 return AverageRowByPrefixSums(row);
-        int length = m_length + 2 * m_margin;
-        for (int level = 1, stride = m_step; level < m_runs.View().height; ++level, stride *= kRadix)
+        if constexpr (std::is_same_v<Column, Lane>)
         {
-            length -= (kRadix - 1) * stride;
-            JoinRuns(Runs(level - 1), stride, Runs(level), length);
+            int length = m_length + 2 * m_margin;
+            for (int level = 1, stride = m_step; level < m_runs.View().height; ++level, stride *= kRadix)
+            {
+                length -= (kRadix - 1) * stride;
+                JoinRuns(Runs(level - 1), stride, Runs(level), length);
+            }
+            AverageTerms(row);
         }
-        AverageTerms(row);
     }
 
     void AverageTerms(uint8_t* row) const
@@ -263,8 +287,10 @@ private:
     /// A box is the difference of two prefix sums: its cost does not grow with its width.
     void AverageRowByPrefixSums(uint8_t* row) const
     {
-        uint32_t* sums = m_prefix.View().template Row<uint32_t>(0);
-        PrefixSums(reinterpret_cast<const uint32_t*>(Runs(0)), sums, m_length + 2 * m_margin);
+        // The sums are stored from their second place on, which thus starts a line of the cache.
+        uint32_t* sums = m_prefix.View().template Row<uint32_t>(0) + kBlock - 1;
+        using Unsigned = std::make_unsigned_t<Column>;
+        PrefixSums(reinterpret_cast<const Unsigned*>(Runs(0)), sums, m_length + 2 * m_margin);
         const uint32_t* begin = sums;
         const uint32_t* end = sums + m_width;
         const Quotient& quotient = m_quotient;
@@ -276,7 +302,7 @@ private:
 
     void AverageRowOfHugeBoxes(uint8_t* row) const
     {
-        const Lane* columns = Runs(0);
+        const Column* columns = Runs(0);
         for (int c = 0; c < m_step; ++c)
         {
             int64_t sum = m_area / 2;
@@ -301,7 +327,7 @@ private:
     Quotient m_quotient;
     WorkImage m_runs;   ///< A row for each level. The first holds the sums of the columns, with their margins.
     WorkImage m_prefix; ///< For wide grey boxes, the sums of the first row of m_runs from its start.
-    std::vector<const Lane*> m_terms;
+    std::vector<const Column*> m_terms;
 };
 
 void ApplyBox(const PixelView& source, const PixelView& destination, int halfWidth, int halfHeight)
@@ -311,10 +337,13 @@ void ApplyBox(const PixelView& source, const PixelView& destination, int halfWid
     {
         const ShortQuotient quotient(static_cast<int>(area));
         if (quotient.Found())
-            return BoxFilter(source, halfWidth, halfHeight, quotient).Apply(destination);
+            return BoxFilter(source, halfWidth, halfHeight, quotient, false).Apply(destination);
     }
     const WideQuotient quotient(static_cast<int>(std::min<int64_t>(area, std::numeric_limits<int>::max())));
-    BoxFilter(source, halfWidth, halfHeight, quotient).Apply(destination);
+    const bool prefixSums = source.BytesPerPixel() == 1 && 2 * halfWidth + 1 >= kRadix * kRadix && area < kAreaLimit;
+    if (prefixSums && (2 * int64_t{halfHeight} + 1) * 255 <= 0xFFFF)
+        return BoxFilter<WideQuotient, uint16_t>(source, halfWidth, halfHeight, quotient, true).Apply(destination);
+    BoxFilter(source, halfWidth, halfHeight, quotient, prefixSums).Apply(destination);
 }
 
 } // namespace
