@@ -170,6 +170,8 @@ std::vector<FilterCase> FilterCases()
         {FILTER(ConvolUniform, 7), Box(15, 15)},
         {FILTER(ConvolUniform, 7, 8), Box(15, 17)},
         {FILTER(ConvolUniform, 50, 3), Box(101, 7)},
+        {FILTER(ConvolUniform, 8, 130), Box(17, 261)},
+        {FILTER(ConvolUniform, 100, 100), Box(201, 201)},
         {FILTER(ConvolGaussian, 1), Linear(gaussian)},
         {FILTER(ConvolGaussian, 2), Binomial(2, 2)},
         {FILTER(ConvolGaussian, 0, 3), Binomial(0, 3)},
