@@ -145,6 +145,12 @@ private:
 template <class Column>
 void PrefixSums(const Column* values, uint32_t* sums, int length)
 {
+#if HWY_TARGET == HWY_SCALAR
+    // One lane: the plain running sum.
+    sums[0] = 0;
+    for (int x = 0; x < length; ++x)
+        sums[x + 1] = sums[x] + values[x];
+#else
     constexpr auto tag = kTag<uint32_t>;
     constexpr int lanes = kLanes<uint32_t>;
     constexpr int kRounds = lanes >= 16 ? 2 : lanes >= 8 ? 1 : 0; // spans of 4 and 8 lanes
@@ -182,6 +188,7 @@ void PrefixSums(const Column* values, uint32_t* sums, int length)
         hn::Store(sum + carry, tag, sums + x + 1);
         carry = carry + hn::TableLookupLanes(sum, lastLane);
     }
+#endif
 }
 
 /// Running sums down the columns, and across them a sum of runs of 1, 4, 16... columns, one for each unit in the digits
