@@ -146,10 +146,11 @@ void Widen(Extreme extreme, const uint8_t* from, int fromWidth, uint8_t* to, int
 class SlidingExtreme
 {
 public:
-    SlidingExtreme(Extreme extreme, int bandHeight, const PixelView& destination)
-        : m_extreme(extreme), m_bandHeight(bandHeight), m_length(destination.RowBytes()),
-          m_tailCount(std::min(bandHeight, destination.height)),
-          m_rows(m_length + ConvolutionBorder::kRowSlack, m_tailCount + 1)
+    /// Rows of length bytes come in, height rows of the extremes go out. The rows that come in may have no slack.
+    SlidingExtreme(Extreme extreme, int bandHeight, int length, int height, bool withoutSlack)
+        : m_extreme(extreme), m_bandHeight(bandHeight), m_length(length), m_tailCount(std::min(bandHeight, height)),
+          m_rows(m_length + ConvolutionBorder::kRowSlack, m_tailCount + 1),
+          m_reduce(withoutSlack ? RowExtremeWithin : RowExtreme)
     {
     }
 
@@ -167,14 +168,14 @@ public:
 private:
     void Combine(const uint8_t* first, const uint8_t* second, uint8_t* row) const
     {
-        RowExtreme(m_extreme, std::array{first, second}, row, m_length);
+        m_reduce(m_extreme, std::array{first, second}, row, m_length);
     }
 
     void ComputeTails(const uint8_t* const* band) const
     {
         const PixelView& tails = m_rows.View();
         const int last = m_tailCount - 1;
-        RowExtreme(m_extreme, {band + last, band + m_bandHeight}, tails.Row(last), m_length);
+        m_reduce(m_extreme, {band + last, band + m_bandHeight}, tails.Row(last), m_length);
         for (int i = last - 1; i >= 0; --i)
             Combine(band[i], tails.Row(i + 1), tails.Row(i));
     }
@@ -185,6 +186,7 @@ private:
     int m_tailCount;
     int m_phase = 0;
     WorkImage m_rows;
+    void (*m_reduce)(Extreme, std::span<const uint8_t* const>, uint8_t*, int);
 };
 
 } // namespace
@@ -207,8 +209,8 @@ ExtremeFilter::ExtremeFilter(const Math::MorphologyKernel& kernel)
 void ExtremeFilter::Apply(Extreme extreme, const Neighbourhood& source, const PixelView& destination,
                           std::optional<uint8_t> outside) const
 {
-    if (IsBox() && m_height <= kLowBand && !outside && !MayOverlap(source.pixels, destination))
-        return ApplyLowBox(extreme, source, destination);
+    if (IsBox() && !outside && !MayOverlap(source.pixels, destination))
+        return ApplyBoxDirectly(extreme, source, destination);
 
     ConvolutionBorder engine(source, outside);
     if (IsBox())
@@ -263,9 +265,10 @@ void ExtremeFilter::ReduceAcross(Extreme extreme, const uint8_t* padded, uint8_t
     Widen(extreme, padded, width, result, m_width, step, paddedBytes);
 }
 
-/// Down first, straight from the source rows, then across one padded row: no source row is copied. The destination
-/// lies apart from the source, which is read after rows of the destination have been written.
-void ExtremeFilter::ApplyLowBox(Extreme extreme, const Neighbourhood& source, const PixelView& destination) const
+/// Down first, straight from the source rows (one by one in a low box, sliding in a high one), then across one padded
+/// row: no source row is copied. The destination lies apart from the source, which is read after rows of the
+/// destination have been written.
+void ExtremeFilter::ApplyBoxDirectly(Extreme extreme, const Neighbourhood& source, const PixelView& destination) const
 {
     const PixelView& available = source.pixels;
     const KernelBounds& missing = source.missing;
@@ -277,12 +280,18 @@ void ExtremeFilter::ApplyLowBox(Extreme extreme, const Neighbourhood& source, co
     uint8_t* const inner = padded + missing.left * step;
     const int innerBytes = available.RowBytes();
 
+    std::optional<SlidingExtreme> down;
+    if (m_height > kLowBand)
+        down.emplace(extreme, m_height, innerBytes, destination.height, true);
     std::vector<const uint8_t*> taps(m_height);
     for (int y = 0; y < destination.height; ++y)
     {
         for (int i = 0; i < m_height; ++i)
             taps[i] = available.Row(std::clamp(y + i - missing.top, 0, available.height - 1));
-        RowExtremeWithin(extreme, taps, inner, innerBytes);
+        if (down)
+            down->NextRow(taps.data(), inner);
+        else
+            RowExtremeWithin(extreme, taps, inner, innerBytes);
         for (int i = 0; i < missing.left * step; ++i)
             padded[i] = inner[i % step];
         for (int i = 0; i < missing.right * step; ++i)
@@ -305,7 +314,7 @@ void ExtremeFilter::ApplyBox(Extreme extreme, ConvolutionBorder& engine, const P
             RowExtreme(extreme, {band, band + m_height}, row, destination.RowBytes());
         });
 
-    SlidingExtreme down(extreme, m_height, destination);
+    SlidingExtreme down(extreme, m_height, destination.RowBytes(), destination.height, false);
     engine.Apply(destination, [&](const uint8_t* const* band, uint8_t* row) { down.NextRow(band, row); });
 }
 
