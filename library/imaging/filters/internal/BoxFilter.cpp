@@ -139,6 +139,42 @@ private:
     bool m_found = false;
 };
 
+#if HWY_TARGET != HWY_SCALAR
+/// The same with vectors of two blocks, without lanes that cross blocks in the loop: the lower block runs through the
+/// first half of the row and the upper block through the second, each with a carry of its own. The second half then
+/// receives the total of the first.
+template <class Column>
+void PrefixSumsOfTwoHalves(const Column* values, uint32_t* sums, int length)
+{
+    constexpr auto tag = kTag<uint32_t>;
+    const hn::Half<decltype(tag)> block;
+    const hn::Rebind<Column, decltype(block)> columns;
+    const int middle = (length + 7) / 8 * 4; // the first half is not the shorter one, and is whole blocks
+
+    Vector<uint32_t> carry = hn::Zero(tag);
+    sums[0] = 0;
+    for (int x = 0; x < middle; x += 4)
+    {
+        Vector<uint32_t> sum;
+        if constexpr (sizeof(Column) == sizeof(uint32_t))
+            sum = hn::Combine(tag, hn::LoadU(block, values + middle + x), hn::LoadU(block, values + x));
+        else
+            sum = hn::Combine(tag, hn::PromoteTo(block, hn::LoadU(columns, values + middle + x)),
+                              hn::PromoteTo(block, hn::LoadU(columns, values + x)));
+        sum = sum + hn::ShiftLeftLanes<1>(tag, sum);
+        sum = sum + hn::ShiftLeftLanes<2>(tag, sum);
+        const Vector<uint32_t> result = sum + carry;
+        hn::StoreU(hn::LowerHalf(block, result), block, sums + x + 1);
+        hn::StoreU(hn::UpperHalf(block, result), block, sums + middle + x + 1);
+        carry = carry + hn::Broadcast<3>(sum);
+    }
+
+    const Vector<uint32_t> firstHalf = hn::Set(tag, sums[middle]);
+    for (int x = middle + 1; x <= 2 * middle; x += kLanes<uint32_t>)
+        hn::StoreU(hn::LoadU(tag, sums + x) + firstHalf, tag, sums + x);
+}
+#endif
+
 /// Sums a row of column sums from its start on, a vector at a time: within each block of four lanes by two shifts,
 /// across the blocks by adding the last lane of the blocks before. Lanes wrap modulo 2^32; a difference of two sums
 /// that lie at most a box apart is exact.
@@ -153,6 +189,8 @@ void PrefixSums(const Column* values, uint32_t* sums, int length)
 #else
     constexpr auto tag = kTag<uint32_t>;
     constexpr int lanes = kLanes<uint32_t>;
+    if constexpr (lanes == 8)
+        return PrefixSumsOfTwoHalves(values, sums, length);
     constexpr int kRounds = lanes >= 16 ? 2 : lanes >= 8 ? 1 : 0; // spans of 4 and 8 lanes
     alignas(64) int32_t last[lanes], before[2][lanes], upper[2][lanes];
     for (int i = 0; i < lanes; ++i)
@@ -210,7 +248,10 @@ public:
         Check(withSlack <= std::numeric_limits<int>::max(), EError_ImageTooLarge);
         int levels = 1;
         if (prefixSums)
+        {
             m_prefix = WorkImage(static_cast<int>(withSlack) + 3 * kBlock, 1, 32);
+            IPPEngine::SetBlock(0, m_prefix.View());
+        }
         else
             for (int run = kRadix; run <= m_width && m_area < kAreaLimit; run *= kRadix)
                 ++levels;
