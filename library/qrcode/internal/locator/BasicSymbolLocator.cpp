@@ -40,10 +40,31 @@ bool MatchedFinderPattern::IsSameAs(const MatchedFinderPattern& other) const
 
 int BasicSymbolLocator::ConfirmPatterns()
 {
-    m_uniquePatterns.clear();
+    RefinePatterns();
+    VerifyPatterns();
+    return MergePatterns();
+}
+
+void BasicSymbolLocator::RefinePatterns()
+{
+    m_refinedPatterns.clear();
     for (const FinderPattern& pattern : m_detector.GetFinderPatterns())
-        if (const std::optional<MatchedFinderPattern> matched = VerifyFinderPattern(pattern))
-            MergePattern(m_uniquePatterns, *matched);
+        m_refinedPatterns.push_back({RefineFinderPattern(pattern, m_detector), pattern});
+}
+
+void BasicSymbolLocator::VerifyPatterns()
+{
+    m_matchedPatterns.clear();
+    for (const RefinedFinderPattern& refined : m_refinedPatterns)
+        if (const std::optional<MatchedFinderPattern> matched = VerifyFinderPattern(refined))
+            m_matchedPatterns.push_back(*matched);
+}
+
+int BasicSymbolLocator::MergePatterns()
+{
+    m_uniquePatterns.clear();
+    for (const MatchedFinderPattern& matched : m_matchedPatterns)
+        MergePattern(m_uniquePatterns, matched);
     return static_cast<int>(m_uniquePatterns.size());
 }
 
@@ -62,10 +83,10 @@ std::optional<FinderMatch> BasicSymbolLocator::MatchFinderTemplate(const ERectan
                          SearchWindow(CornersOf(rectangle), kWindowMargin, m_roi), m_settings.minPatternScore);
 }
 
-std::optional<MatchedFinderPattern> BasicSymbolLocator::VerifyFinderPattern(const FinderPattern& pattern) const
+std::optional<MatchedFinderPattern> BasicSymbolLocator::VerifyFinderPattern(const RefinedFinderPattern& refined) const
 {
-    const ERectangle refined = RefineFinderPattern(pattern, m_detector);
-    const std::optional<FinderMatch> match = MatchFinderTemplate(refined, pattern.IsInverted());
+    const FinderPattern& pattern = refined.pattern;
+    const std::optional<FinderMatch> match = MatchFinderTemplate(refined.rectangle, pattern.IsInverted());
     if (!match)
         return std::nullopt;
 

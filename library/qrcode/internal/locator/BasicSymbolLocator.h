@@ -22,6 +22,13 @@ struct MatchedFinderPattern
     bool IsSameAs(const MatchedFinderPattern& other) const;
 };
 
+/// A pattern of the detector, with the angle of its core's edges.
+struct RefinedFinderPattern
+{
+    ERectangle rectangle;
+    FinderPattern pattern;
+};
+
 /// The basic perspective mode, in which a finder pattern is a turned rectangle.
 class BasicSymbolLocator : public SymbolLocator
 {
@@ -37,17 +44,22 @@ private:
     };
 
     int ConfirmPatterns() override;
+    void RefinePatterns();
+    void VerifyPatterns();
+    int MergePatterns();
     std::vector<int> FindThirds(int first, int second) override;
     FinderShape ShapeOf(int pattern) const override;
     EPoint EstimateFourthCorner(const SymbolFrame& frame) const override;
     EdgeMeasurement GetEdgeMeasurement() const override { return {.share = 1, .minSamples = 0}; }
 
     std::optional<FinderMatch> MatchFinderTemplate(const ERectangle& rectangle, bool inverted) const;
-    std::optional<MatchedFinderPattern> VerifyFinderPattern(const FinderPattern& pattern) const;
+    std::optional<MatchedFinderPattern> VerifyFinderPattern(const RefinedFinderPattern& refined) const;
     static Prediction PredictThirdFromSide(const ERectangle& first, const ERectangle& second, float proportion);
     static Prediction PredictThirdFromDiagonal(const ERectangle& first, const ERectangle& second);
     std::optional<int> LookUpThirdPattern(MatchedFinderPattern predicted, const EPoint& tolerance);
 
+    std::vector<RefinedFinderPattern> m_refinedPatterns;
+    std::vector<MatchedFinderPattern> m_matchedPatterns;
     std::vector<MatchedFinderPattern> m_uniquePatterns;
 };
 

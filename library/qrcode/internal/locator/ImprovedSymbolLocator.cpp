@@ -33,11 +33,43 @@ bool MatchedFinderQuad::IsSameAs(const MatchedFinderQuad& other) const
 
 int ImprovedSymbolLocator::ConfirmPatterns()
 {
-    m_uniqueQuads.clear();
+    BuildOutlines();
+    VerifyOutlines();
+    return MergeDuplicates();
+}
+
+void ImprovedSymbolLocator::BuildOutlines()
+{
+    m_outlines.clear();
     for (const FinderPattern& pattern : m_detector.GetFinderPatterns())
-        if (const std::optional<PatternQuad> outline = BuildOutline(pattern, m_roi))
-            if (const std::optional<FinderMatch> match = MatchFinderQuad(*outline, pattern.IsInverted()))
-                MergePattern(m_uniqueQuads, {*outline, pattern.IsInverted(), match->score});
+        m_outlines.push_back({pattern, BuildOutline(pattern, m_roi)});
+}
+
+void ImprovedSymbolLocator::VerifyOutlines()
+{
+    m_matchedQuads.clear();
+    for (const FinderPatternOutline& outline : m_outlines)
+        if (const std::optional<MatchedFinderQuad> matched = VerifyOutline(outline))
+            m_matchedQuads.push_back(*matched);
+}
+
+// The quad stays where the outline put it: the match only confirms it.
+std::optional<MatchedFinderQuad> ImprovedSymbolLocator::VerifyOutline(const FinderPatternOutline& outline) const
+{
+    if (!outline.outerQuad)
+        return std::nullopt;
+    const bool inverted = outline.pattern.IsInverted();
+    const std::optional<FinderMatch> match = MatchFinderQuad(*outline.outerQuad, inverted);
+    if (!match)
+        return std::nullopt;
+    return MatchedFinderQuad{*outline.outerQuad, inverted, match->score};
+}
+
+int ImprovedSymbolLocator::MergeDuplicates()
+{
+    m_uniqueQuads.clear();
+    for (const MatchedFinderQuad& matched : m_matchedQuads)
+        MergePattern(m_uniqueQuads, matched);
     return static_cast<int>(m_uniqueQuads.size());
 }
 

@@ -23,6 +23,13 @@ struct MatchedFinderQuad
     bool IsSameAs(const MatchedFinderQuad& other) const;
 };
 
+/// A pattern of the detector, with its outline if the edges of its core could be fitted.
+struct FinderPatternOutline
+{
+    FinderPattern pattern;
+    std::optional<PatternQuad> outerQuad;
+};
+
 /// The improved perspective mode, in which a finder pattern is a parallelogram.
 class ImprovedSymbolLocator : public SymbolLocator
 {
@@ -38,6 +45,10 @@ private:
     };
 
     int ConfirmPatterns() override;
+    void BuildOutlines();
+    void VerifyOutlines();
+    int MergeDuplicates();
+    std::optional<MatchedFinderQuad> VerifyOutline(const FinderPatternOutline& outline) const;
     std::vector<int> FindThirds(int first, int second) override;
     FinderShape ShapeOf(int pattern) const override;
     EPoint EstimateFourthCorner(const SymbolFrame& frame) const override;
@@ -48,6 +59,8 @@ private:
     static Prediction PredictThirdsAcross(const PatternQuad& first, const PatternQuad& second);
     std::optional<int> FindOrSearchThird(MatchedFinderQuad predicted, const EPoint& tolerance);
 
+    std::vector<FinderPatternOutline> m_outlines;
+    std::vector<MatchedFinderQuad> m_matchedQuads;
     std::vector<MatchedFinderQuad> m_uniqueQuads;
 };
 
