@@ -146,7 +146,11 @@ std::optional<int> BasicSymbolLocator::LookUpThirdPattern(MatchedFinderPattern p
 {
     if (const std::optional<int> listed = FindMatchingPattern(m_uniquePatterns, predicted, tolerance))
         return listed;
+    return FindPatternInWindow(std::move(predicted));
+}
 
+std::optional<int> BasicSymbolLocator::FindPatternInWindow(MatchedFinderPattern predicted)
+{
     const std::optional<FinderMatch> match = MatchFinderTemplate(predicted.rectangle, predicted.inverted);
     if (!match)
         return std::nullopt;

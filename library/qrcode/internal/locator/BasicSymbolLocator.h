@@ -58,6 +58,9 @@ private:
     static Prediction PredictThirdFromDiagonal(const ERectangle& first, const ERectangle& second);
     std::optional<int> LookUpThirdPattern(MatchedFinderPattern predicted, const EPoint& tolerance);
 
+    /// Searches the window for a pattern and, if one matches, appends it and returns its index.
+    std::optional<int> FindPatternInWindow(MatchedFinderPattern predicted);
+
     std::vector<RefinedFinderPattern> m_refinedPatterns;
     std::vector<MatchedFinderPattern> m_matchedPatterns;
     std::vector<MatchedFinderPattern> m_uniquePatterns;

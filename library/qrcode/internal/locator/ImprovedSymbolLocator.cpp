@@ -156,7 +156,11 @@ std::optional<int> ImprovedSymbolLocator::FindOrSearchThird(MatchedFinderQuad pr
 {
     if (const std::optional<int> listed = FindMatchingPattern(m_uniqueQuads, predicted, tolerance))
         return listed;
+    return SearchThird(std::move(predicted));
+}
 
+std::optional<int> ImprovedSymbolLocator::SearchThird(MatchedFinderQuad predicted)
+{
     const std::optional<FinderMatch> match = MatchFinderQuad(predicted.quad, predicted.inverted);
     if (!match)
         return std::nullopt;

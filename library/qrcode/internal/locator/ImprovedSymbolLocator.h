@@ -59,6 +59,9 @@ private:
     static Prediction PredictThirdsAcross(const PatternQuad& first, const PatternQuad& second);
     std::optional<int> FindOrSearchThird(MatchedFinderQuad predicted, const EPoint& tolerance);
 
+    /// Searches the predicted place for a pattern and, if one matches, appends it and returns its index.
+    std::optional<int> SearchThird(MatchedFinderQuad predicted);
+
     std::vector<FinderPatternOutline> m_outlines;
     std::vector<MatchedFinderQuad> m_matchedQuads;
     std::vector<MatchedFinderQuad> m_uniqueQuads;
