@@ -38,11 +38,14 @@ bool MatchedFinderPattern::IsSameAs(const MatchedFinderPattern& other) const
     return AreAlike(*this, other, 0.5f) && IsWithin(rectangle, other.rectangle, smaller / kFinderPerCore);
 }
 
-int BasicSymbolLocator::ConfirmPatterns()
+std::vector<SymbolGeometry> BasicSymbolLocator::Locate()
 {
     RefinePatterns();
     VerifyPatterns();
-    return MergePatterns();
+    MergePatterns();
+    FindPairs();
+    return BuildSymbolCandidates(
+        CollectTriplets(m_pairs, [this](const FinderPatternPair& pair) { return FindThirdPatterns(pair); }));
 }
 
 void BasicSymbolLocator::RefinePatterns()
@@ -95,20 +98,33 @@ std::optional<MatchedFinderPattern> BasicSymbolLocator::VerifyFinderPattern(cons
     return MatchedFinderPattern{{match->centre, size.X, size.Y, match->angle}, pattern.IsInverted(), match->score};
 }
 
-std::vector<int> BasicSymbolLocator::FindThirds(int first, int second)
+// Patterns that a search appends later can be the third of a pair, but form no pairs of their own.
+void BasicSymbolLocator::FindPairs()
 {
-    const bool inverted = m_uniquePatterns[first].inverted;
-    const ERectangle one = m_uniquePatterns[first].rectangle, other = m_uniquePatterns[second].rectangle;
-    const std::optional<float> angle =
-        AverageAngles(one.GetAngleRadians(), other.GetAngleRadians(), kPairAngleTolerance);
-    if (!angle || m_uniquePatterns[second].inverted != inverted)
-        return {};
+    m_pairs.clear();
+    for (int first = 0; first < std::ssize(m_uniquePatterns); ++first)
+        for (int second = first + 1; second < std::ssize(m_uniquePatterns); ++second)
+        {
+            const ERectangle& one = m_uniquePatterns[first].rectangle;
+            const ERectangle& other = m_uniquePatterns[second].rectangle;
+            const std::optional<float> angle =
+                AverageAngles(one.GetAngleRadians(), other.GetAngleRadians(), kPairAngleTolerance);
+            if (!angle || m_uniquePatterns[second].inverted != m_uniquePatterns[first].inverted)
+                continue;
 
-    Alignment alignment = FindFacingSide(one, other - one);
-    if (alignment == Alignment::None)
-        alignment = FindFacingSide(other, other - one);
-    if (alignment == Alignment::None)
-        return {};
+            Alignment side = FindFacingSide(one, other - one);
+            if (side == Alignment::None)
+                side = FindFacingSide(other, other - one);
+            if (side != Alignment::None)
+                m_pairs.push_back({first, second, *angle, side});
+        }
+}
+
+std::vector<int> BasicSymbolLocator::FindThirdPatterns(const FinderPatternPair& pair)
+{
+    const bool inverted = m_uniquePatterns[pair.first].inverted;
+    const ERectangle one = m_uniquePatterns[pair.first].rectangle, other = m_uniquePatterns[pair.second].rectangle;
+    const Alignment alignment = pair.side;
 
     const float sizeX = (one.GetSizeX() + other.GetSizeX()) / 2, sizeY = (one.GetSizeY() + other.GetSizeY()) / 2;
     const Prediction prediction =
@@ -121,7 +137,7 @@ std::vector<int> BasicSymbolLocator::FindThirds(int first, int second)
     for (const EPoint& place : prediction.places)
         if (IsInsideRoi(place, m_roi))
             if (const auto third =
-                    LookUpThirdPattern({{place, sizeX, sizeY, Zarn::FromRadians(*angle)}, inverted}, tolerance))
+                    LookUpThirdPattern({{place, sizeX, sizeY, Zarn::FromRadians(pair.meanAngle)}, inverted}, tolerance))
                 thirds.push_back(*third);
     return thirds;
 }

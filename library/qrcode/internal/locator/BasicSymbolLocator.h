@@ -29,11 +29,21 @@ struct RefinedFinderPattern
     FinderPattern pattern;
 };
 
+/// Two patterns that can belong to one symbol.
+struct FinderPatternPair
+{
+    int first, second;
+    float meanAngle; ///< Of the two patterns, in radians.
+    Alignment side;  ///< How the line between their centres lies to the sides of a pattern.
+};
+
 /// The basic perspective mode, in which a finder pattern is a turned rectangle.
 class BasicSymbolLocator : public SymbolLocator
 {
 public:
     using SymbolLocator::SymbolLocator;
+
+    std::vector<SymbolGeometry> Locate() override;
 
 private:
     /// The places where a third pattern may lie.
@@ -43,11 +53,14 @@ private:
         EPoint way; ///< From a pattern of the pair to one of the places.
     };
 
-    int ConfirmPatterns() override;
     void RefinePatterns();
     void VerifyPatterns();
     int MergePatterns();
-    std::vector<int> FindThirds(int first, int second) override;
+    void FindPairs();
+
+    /// The patterns that complete a pair. One that is not listed yet is searched for where it is predicted, and
+    /// appended.
+    std::vector<int> FindThirdPatterns(const FinderPatternPair& pair);
     FinderShape ShapeOf(int pattern) const override;
     EPoint EstimateFourthCorner(const SymbolFrame& frame) const override;
     EdgeMeasurement GetEdgeMeasurement() const override { return {.share = 1, .minSamples = 0}; }
@@ -64,6 +77,7 @@ private:
     std::vector<RefinedFinderPattern> m_refinedPatterns;
     std::vector<MatchedFinderPattern> m_matchedPatterns;
     std::vector<MatchedFinderPattern> m_uniquePatterns;
+    std::vector<FinderPatternPair> m_pairs;
 };
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -31,11 +31,19 @@ bool MatchedFinderQuad::IsSameAs(const MatchedFinderQuad& other) const
     return IsWithin(Centre(), other.Centre(), smaller / kFinderPerCore) && Resembles(other);
 }
 
-int ImprovedSymbolLocator::ConfirmPatterns()
+std::vector<SymbolGeometry> ImprovedSymbolLocator::Locate()
 {
     BuildOutlines();
     VerifyOutlines();
-    return MergeDuplicates();
+    MergeDuplicates();
+    BuildPairs();
+    return BuildCandidates();
+}
+
+std::vector<SymbolGeometry> ImprovedSymbolLocator::BuildCandidates()
+{
+    return BuildSymbolCandidates(
+        CollectTriplets(m_pairs, [this](const FinderQuadPair& pair) { return FindThirds(pair); }));
 }
 
 void ImprovedSymbolLocator::BuildOutlines()
@@ -93,18 +101,32 @@ std::optional<FinderMatch> ImprovedSymbolLocator::MatchFinderQuad(const PatternQ
     return MatchInWindow(matcher, finderTemplate, m_roi, window, m_settings.minPatternScore);
 }
 
-std::vector<int> ImprovedSymbolLocator::FindThirds(int first, int second)
+// Quads that a search appends later can be the third of a pair, but form no pairs of their own.
+void ImprovedSymbolLocator::BuildPairs()
 {
-    const MatchedFinderQuad one = m_uniqueQuads[first], other = m_uniqueQuads[second];
-    if (!one.Resembles(other))
-        return {};
+    m_pairs.clear();
+    for (int first = 0; first < std::ssize(m_uniqueQuads); ++first)
+        for (int second = first + 1; second < std::ssize(m_uniqueQuads); ++second)
+        {
+            const MatchedFinderQuad& one = m_uniqueQuads[first];
+            const MatchedFinderQuad& other = m_uniqueQuads[second];
+            if (!one.Resembles(other))
+                continue;
 
+            const EPoint way = other.Centre() - one.Centre();
+            Alignment kind = FindParallelSide(one.quad, way);
+            if (kind == Alignment::None)
+                kind = FindParallelSide(other.quad, way);
+            if (kind != Alignment::None)
+                m_pairs.push_back({first, second, kind});
+        }
+}
+
+std::vector<int> ImprovedSymbolLocator::FindThirds(const FinderQuadPair& pair)
+{
+    const MatchedFinderQuad one = m_uniqueQuads[pair.first], other = m_uniqueQuads[pair.second];
     const EPoint way = other.Centre() - one.Centre();
-    Alignment alignment = FindParallelSide(one.quad, way);
-    if (alignment == Alignment::None)
-        alignment = FindParallelSide(other.quad, way);
-    if (alignment == Alignment::None)
-        return {};
+    const Alignment alignment = pair.kind;
 
     const Prediction prediction = alignment == Alignment::Diagonal ? PredictThirdsAcross(one.quad, other.quad)
                                                                    : PredictThirdsBeside(one.quad, other.quad);

@@ -30,11 +30,20 @@ struct FinderPatternOutline
     std::optional<PatternQuad> outerQuad;
 };
 
+/// Two quads that can belong to one symbol.
+struct FinderQuadPair
+{
+    int first, second;
+    Alignment kind; ///< How the line between their centres lies to the sides of a quad.
+};
+
 /// The improved perspective mode, in which a finder pattern is a parallelogram.
 class ImprovedSymbolLocator : public SymbolLocator
 {
 public:
     using SymbolLocator::SymbolLocator;
+
+    std::vector<SymbolGeometry> Locate() override;
 
 private:
     /// The places where a third pattern may lie.
@@ -44,12 +53,15 @@ private:
         float leastTolerance;
     };
 
-    int ConfirmPatterns() override;
     void BuildOutlines();
     void VerifyOutlines();
     int MergeDuplicates();
     std::optional<MatchedFinderQuad> VerifyOutline(const FinderPatternOutline& outline) const;
-    std::vector<int> FindThirds(int first, int second) override;
+    void BuildPairs();
+    std::vector<SymbolGeometry> BuildCandidates();
+
+    /// The quads that complete a pair. One that is not listed yet is searched for where it is predicted, and appended.
+    std::vector<int> FindThirds(const FinderQuadPair& pair);
     FinderShape ShapeOf(int pattern) const override;
     EPoint EstimateFourthCorner(const SymbolFrame& frame) const override;
     EdgeMeasurement GetEdgeMeasurement() const override { return {.share = 0.9f, .minSamples = 4}; }
@@ -65,6 +77,7 @@ private:
     std::vector<FinderPatternOutline> m_outlines;
     std::vector<MatchedFinderQuad> m_matchedQuads;
     std::vector<MatchedFinderQuad> m_uniqueQuads;
+    std::vector<FinderQuadPair> m_pairs;
 };
 
 } // namespace Veltrane::Ambrix::ZarnQRCode
