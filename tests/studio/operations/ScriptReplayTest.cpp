@@ -104,8 +104,9 @@ protected:
     PkvImgDoc& blueSet = studio.OpenImage("BlueSet", Uniform(EC24(9, 8, 7)));
 };
 
-TEST_F(ScriptReplayTest, TheWholeScriptGivesWhatTheStudioShowed)
+TEST_F(ScriptReplayTest, TheWholeScriptGivesWhatTheStudioShowedAndParsesAsCSharp)
 {
+    const OtherScripts scripts;
     GainOffset();
     Register();
     RingWarp();
@@ -123,6 +124,7 @@ TEST_F(ScriptReplayTest, TheWholeScriptGivesWhatTheStudioShowed)
     EXPECT_TRUE(SamePixels(*blueSet.GetImage(), Uniform(EC24(9, 8, 100))));
     EXPECT_TRUE(Replays({&scaled, &registered, &unrolled, &uniform, &difference, &lab, &balanced, &red, &blueSet}))
         << studio.Script();
+    EXPECT_TRUE(ParsesAsCSharp(scripts.cSharp.GetText()));
 }
 
 } // namespace
