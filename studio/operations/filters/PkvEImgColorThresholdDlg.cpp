@@ -49,6 +49,16 @@ std::optional<EC24> ConvertPixel(EColorSystem system, EC24 pixel)
     }
 }
 
+/// The labels keep one width for the names of every system.
+int WidestComponentName(const wxWindow& label)
+{
+    int widest = 0;
+    for (const ColorSystemInfo& system : OfferedColorSystems())
+        for (const ColorComponentInfo& component : system.components)
+            widest = std::max(widest, label.GetTextExtent(component.name).x);
+    return widest;
+}
+
 std::string PixelText(const char* name, EC24 pixel)
 {
     return std::string(name) + "::EC24(" + std::to_string(pixel.C0) + "," + std::to_string(pixel.C1) + "," +
@@ -77,6 +87,7 @@ PkvEImgColorThresholdDlg::PkvEImgColorThresholdDlg(const WindowSite& site)
     {
         Component& component = m_components[index];
         component.label = new wxStaticText(this, wxID_ANY, wxEmptyString);
+        component.label->SetMinSize({WidestComponentName(*component.label), -1});
         component.value = new CNumberEdit(this, ComponentFormat(m_values[index]));
         component.tolerance = new CNumberEdit(this, ComponentFormat(m_tolerances[index]));
         component.value->SetName(wxString::Format("Value %d", index));
@@ -283,6 +294,10 @@ void PkvEImgColorThresholdDlg::OnImageListChanged()
 void PkvEImgColorThresholdDlg::OnImageChanged()
 {
     ZarnDialog::OnImageChanged();
+    const bool hasSource = m_source->Document() != nullptr;
+    m_previewMode->Enable(hasSource);
+    if (!hasSource)
+        HideMaskPreview(m_destination->Document());
     UpdatePreview();
 }
 

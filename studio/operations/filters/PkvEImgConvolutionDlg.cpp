@@ -51,48 +51,46 @@ struct PredefinedKernel
     void (*sizedC24)(const EROIC24*, EROIC24*, int, int);
 };
 
-#define FIXED_KERNEL(label, code, operation)                                                                           \
+#define FIXED_KERNEL(label, code, name, operation)                                                                     \
     PredefinedKernel                                                                                                   \
     {                                                                                                                  \
-        label, code, "ZarnImage::" #operation, Size::None, 0, ZarnImage::operation, ZarnImage::operation, nullptr,     \
-            nullptr                                                                                                    \
+        label, code, name, Size::None, 0, operation, operation, nullptr, nullptr                                       \
     }
-#define SIZED_KERNEL(label, code, operation, size, halfSize)                                                           \
+#define SIZED_KERNEL(label, code, name, operation, size, halfSize)                                                     \
     PredefinedKernel                                                                                                   \
     {                                                                                                                  \
-        label, code, "ZarnImage::" #operation, size, halfSize, nullptr, nullptr, ZarnImage::operation,                 \
-            ZarnImage::operation                                                                                       \
+        label, code, name, size, halfSize, nullptr, nullptr, operation, operation                                      \
     }
 
 // In the order of the list, which is not sorted.
 const PredefinedKernel kPredefinedKernels[] = {
-    SIZED_KERNEL("Uniform", 29, ConvolUniform, Size::Edits, 0),
-    SIZED_KERNEL("Uniform3x3", 18, ConvolUniform, Size::Fixed, 1),
-    SIZED_KERNEL("Uniform5x5", 20, ConvolUniform, Size::Fixed, 2),
-    SIZED_KERNEL("Uniform7x7", 23, ConvolUniform, Size::Fixed, 3),
-    SIZED_KERNEL("Gaussian", 30, ConvolGaussian, Size::Edits, 0),
-    SIZED_KERNEL("Gaussian3x3", 19, ConvolGaussian, Size::Fixed, 1),
-    SIZED_KERNEL("Gaussian5x5", 21, ConvolGaussian, Size::Fixed, 2),
-    SIZED_KERNEL("Gaussian7x7", 22, ConvolGaussian, Size::Fixed, 3),
-    FIXED_KERNEL("Lowpass1", 10, ConvolLowpass1),
-    FIXED_KERNEL("Lowpass2", 11, ConvolLowpass2),
-    FIXED_KERNEL("Lowpass3", 12, ConvolLowpass3),
-    FIXED_KERNEL("Highpass1", 13, ConvolHighpass1),
-    FIXED_KERNEL("Highpass2", 14, ConvolHighpass2),
-    FIXED_KERNEL("Gradient", 26, ConvolGradient),
-    FIXED_KERNEL("GradientX", 27, ConvolGradientX),
-    FIXED_KERNEL("GradientY", 28, ConvolGradientY),
-    FIXED_KERNEL("SobelX", 4, ConvolSobelX),
-    FIXED_KERNEL("SobelY", 5, ConvolSobelY),
-    FIXED_KERNEL("Sobel", 15, ConvolSobel),
-    FIXED_KERNEL("PrewittX", 6, ConvolPrewittX),
-    FIXED_KERNEL("PrewittY", 7, ConvolPrewittY),
-    FIXED_KERNEL("Prewitt", 16, ConvolPrewitt),
-    FIXED_KERNEL("Roberts", 17, ConvolRoberts),
-    FIXED_KERNEL("LaplacianX", 24, ConvolLaplacianX),
-    FIXED_KERNEL("LaplacianY", 25, ConvolLaplacianY),
-    FIXED_KERNEL("Laplacian4", 8, ConvolLaplacian4),
-    FIXED_KERNEL("Laplacian8", 9, ConvolLaplacian8),
+    SIZED_KERNEL("Uniform", 29, "ZarnImage::ConvolUniform", ZarnImage::ConvolUniform, Size::Edits, 0),
+    SIZED_KERNEL("Uniform3x3", 18, "ZarnImage::ConvolUniform", ZarnImage::ConvolUniform, Size::Fixed, 1),
+    SIZED_KERNEL("Uniform5x5", 20, "ZarnImage::ConvolUniform", ZarnImage::ConvolUniform, Size::Fixed, 2),
+    SIZED_KERNEL("Uniform7x7", 23, "ZarnImage::ConvolUniform", ZarnImage::ConvolUniform, Size::Fixed, 3),
+    SIZED_KERNEL("Gaussian", 30, "ZarnImage::ConvolGaussian", ZarnImage::ConvolGaussian, Size::Edits, 0),
+    SIZED_KERNEL("Gaussian3x3", 19, "ZarnImage::ConvolGaussian", ZarnImage::ConvolGaussian, Size::Fixed, 1),
+    SIZED_KERNEL("Gaussian5x5", 21, "ZarnImage::ConvolGaussian", ZarnImage::ConvolGaussian, Size::Fixed, 2),
+    SIZED_KERNEL("Gaussian7x7", 22, "ZarnImage::ConvolGaussian", ZarnImage::ConvolGaussian, Size::Fixed, 3),
+    FIXED_KERNEL("Lowpass1", 10, "ZarnImage::ConvolLowpass1", ZarnImage::ConvolLowpass1),
+    FIXED_KERNEL("Lowpass2", 11, "ZarnImage::ConvolLowpass2", ZarnImage::ConvolLowpass2),
+    FIXED_KERNEL("Lowpass3", 12, "ZarnImage::ConvolLowpass3", ZarnImage::ConvolLowpass3),
+    FIXED_KERNEL("Highpass1", 13, "ZarnImage::ConvolHighpass1", ZarnImage::ConvolHighpass1),
+    FIXED_KERNEL("Highpass2", 14, "ZarnImage::ConvolHighpass2", ZarnImage::ConvolHighpass2),
+    FIXED_KERNEL("Gradient", 26, "ZarnImage::ConvolGradient", ZarnImage::ConvolGradient),
+    FIXED_KERNEL("GradientX", 27, "ZarnImage::ConvolGradientX", ZarnImage::ConvolGradientX),
+    FIXED_KERNEL("GradientY", 28, "ZarnImage::ConvolGradientY", ZarnImage::ConvolGradientY),
+    FIXED_KERNEL("SobelX", 4, "ZarnImage::ConvolSobelX", ZarnImage::ConvolSobelX),
+    FIXED_KERNEL("SobelY", 5, "ZarnImage::ConvolSobelY", ZarnImage::ConvolSobelY),
+    FIXED_KERNEL("Sobel", 15, "ZarnImage::ConvolSobel", ZarnImage::ConvolSobel),
+    FIXED_KERNEL("PrewittX", 6, "ZarnImage::ConvolPrewittX", ZarnImage::ConvolPrewittX),
+    FIXED_KERNEL("PrewittY", 7, "ZarnImage::ConvolPrewittY", ZarnImage::ConvolPrewittY),
+    FIXED_KERNEL("Prewitt", 16, "ZarnImage::ConvolPrewitt", ZarnImage::ConvolPrewitt),
+    FIXED_KERNEL("Roberts", 17, "ZarnImage::ConvolRoberts", ZarnImage::ConvolRoberts),
+    FIXED_KERNEL("LaplacianX", 24, "ZarnImage::ConvolLaplacianX", ZarnImage::ConvolLaplacianX),
+    FIXED_KERNEL("LaplacianY", 25, "ZarnImage::ConvolLaplacianY", ZarnImage::ConvolLaplacianY),
+    FIXED_KERNEL("Laplacian4", 8, "ZarnImage::ConvolLaplacian4", ZarnImage::ConvolLaplacian4),
+    FIXED_KERNEL("Laplacian8", 9, "ZarnImage::ConvolLaplacian8", ZarnImage::ConvolLaplacian8),
 };
 
 #undef FIXED_KERNEL
@@ -154,7 +152,7 @@ PkvEImgConvolutionDlg::PkvEImgConvolutionDlg(const WindowSite& site)
                                FillKernelLists();
                                UpdateKernelControls();
                            })),
-      m_newKernel(IconButton(this, "kernel", "Create a new Kernel", [this] { OnNewKernel(); })),
+      m_newKernel(IconButton(this, "kernel", "New user kernel", [this] { OnNewKernel(); })),
       m_view(Button(this, "View", [this] { OnView(); })),
       m_sizeShape(this, {"Square", "Rectangle"}, kSquare, [this] { OnSizeShapeChosen(); }),
       m_halfWidth(new CNumberEdit(this, kHalfSize)), m_halfHeight(new CNumberEdit(this, kHalfSize)),
@@ -164,6 +162,7 @@ PkvEImgConvolutionDlg::PkvEImgConvolutionDlg(const WindowSite& site)
     AddSource();
     AddDestination();
     m_destination->SetTypeForNew([this] { return Source() ? m_source->Type() : ImageType::Any; });
+    m_newKernel->UnsetToolTip(); // the kernel controls have none
     m_predefined->SetName("Predefined kernels list");
     m_userKernels->SetName("User defined kernels list");
     m_halfWidth->SetName("Half Width");
@@ -265,7 +264,10 @@ void PkvEImgConvolutionDlg::OnView()
     auto* document = dynamic_cast<PkvKrnlDoc*>(theApp().NewKernelFromDialog(kernel->label, kernel->code));
     if (!document)
         return EnableKernelControls(true);
-    document->SetCloseHandler([this] { EnableKernelControls(true); });
+    document->SetCloseHandler([this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (!alive.expired())
+            EnableKernelControls(true);
+    });
 }
 
 void PkvEImgConvolutionDlg::OnNewKernel()

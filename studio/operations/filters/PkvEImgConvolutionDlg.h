@@ -2,6 +2,8 @@
 
 #include "shell/kit/ZarnDialog.h"
 
+#include <memory>
+
 namespace Veltrane::TalvekStudio
 {
 
@@ -46,8 +48,9 @@ private:
     wxWindow* m_halfWidthLabel;
     wxWindow* m_halfHeightLabel;
 
-    PkvKrnlDoc* m_userKernel = nullptr; ///< Always one of KernelDocuments(), or null.
-    int m_halfWidthValue = 1;           ///< Kept while the edits are empty.
+    PkvKrnlDoc* m_userKernel = nullptr;                           ///< Always one of KernelDocuments(), or null.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); ///< For kernel windows that may outlive the dialog.
+    int m_halfWidthValue = 1;                                     ///< Kept while the edits are empty.
     int m_halfHeightValue = 1;
 };
 

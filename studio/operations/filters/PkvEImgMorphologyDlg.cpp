@@ -29,21 +29,28 @@ struct MorphologyRow
     void (*diskC24)(const EROIC24*, EROIC24*, int);
 };
 
-#define MORPHOLOGY_ROW(label, tip, operation)                                                                          \
+// The overloads of each function sort themselves into the grey and the colour members.
+#define MORPHOLOGY_ROW(label, tip, boxName, diskName, box, disk)                                                       \
     MorphologyRow                                                                                                      \
     {                                                                                                                  \
-        label, tip, "ZarnImage::" #operation "Box", "ZarnImage::" #operation "Disk", ZarnImage::operation##Box,        \
-            ZarnImage::operation##Box, ZarnImage::operation##Disk, ZarnImage::operation##Disk                          \
+        label, tip, boxName, diskName, box, box, disk, disk                                                            \
     }
 
 const MorphologyRow kRows[] = {
-    MORPHOLOGY_ROW("Erode", "Perform Image Erosion", Erode),
-    MORPHOLOGY_ROW("Dilate", "Perform Image Dilatation", Dilate),
-    MORPHOLOGY_ROW("Open", "Perform Image Open", Open),
-    MORPHOLOGY_ROW("Close", "Perform Image Close", Close),
-    MORPHOLOGY_ROW("White Top Hat", "Perform White Top Hat", WhiteTopHat),
-    MORPHOLOGY_ROW("Black Top Hat", "Perform Black Top Hat", BlackTopHat),
-    MORPHOLOGY_ROW("Gradient", "", MorphoGradient),
+    MORPHOLOGY_ROW("Erode", "Perform Image Erosion", "ZarnImage::ErodeBox", "ZarnImage::ErodeDisk", ZarnImage::ErodeBox,
+                   ZarnImage::ErodeDisk),
+    MORPHOLOGY_ROW("Dilate", "Perform Image Dilatation", "ZarnImage::DilateBox", "ZarnImage::DilateDisk",
+                   ZarnImage::DilateBox, ZarnImage::DilateDisk),
+    MORPHOLOGY_ROW("Open", "Perform Image Open", "ZarnImage::OpenBox", "ZarnImage::OpenDisk", ZarnImage::OpenBox,
+                   ZarnImage::OpenDisk),
+    MORPHOLOGY_ROW("Close", "Perform Image Close", "ZarnImage::CloseBox", "ZarnImage::CloseDisk", ZarnImage::CloseBox,
+                   ZarnImage::CloseDisk),
+    MORPHOLOGY_ROW("White Top Hat", "Perform White Top Hat", "ZarnImage::WhiteTopHatBox", "ZarnImage::WhiteTopHatDisk",
+                   ZarnImage::WhiteTopHatBox, ZarnImage::WhiteTopHatDisk),
+    MORPHOLOGY_ROW("Black Top Hat", "Perform Black Top Hat", "ZarnImage::BlackTopHatBox", "ZarnImage::BlackTopHatDisk",
+                   ZarnImage::BlackTopHatBox, ZarnImage::BlackTopHatDisk),
+    MORPHOLOGY_ROW("Gradient", "", "ZarnImage::MorphoGradientBox", "ZarnImage::MorphoGradientDisk",
+                   ZarnImage::MorphoGradientBox, ZarnImage::MorphoGradientDisk),
 };
 
 #undef MORPHOLOGY_ROW

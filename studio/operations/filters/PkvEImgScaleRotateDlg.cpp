@@ -116,10 +116,11 @@ PkvEImgScaleRotateDlg::PkvEImgScaleRotateDlg(const WindowSite& site)
     const std::vector<Item> modes = m_modes.Items();
     SetContents(Column(
         {Row({Grow(m_source->InGroup()), Grow(m_destination->InGroup())}),
-         Row({Group("Source pivot", {Table({{"X", m_edits[kSourceX]}, {"Y", m_edits[kSourceY]}})}),
-              Group("Destination pivot", {Table({{"X", m_edits[kDestinationX]}, {"Y", m_edits[kDestinationY]}})}),
-              Group("Scale", {Table({{"X", m_edits[kScaleX]}, {"Y", m_edits[kScaleY]}})}),
-              Group(wxEmptyString, {m_angleLabel, m_edits[kAngle]})}),
+         Row({Grow(Group("Source pivot", {Table({{"X", Grow(m_edits[kSourceX])}, {"Y", Grow(m_edits[kSourceY])}})})),
+              Grow(Group("Destination pivot",
+                         {Table({{"X", Grow(m_edits[kDestinationX])}, {"Y", Grow(m_edits[kDestinationY])}})})),
+              Grow(Group("Scale", {Table({{"X", Grow(m_edits[kScaleX])}, {"Y", Grow(m_edits[kScaleY])}})})),
+              Grow(Group(wxEmptyString, {m_angleLabel, m_edits[kAngle]}))}),
          Row({Column({modes[MoveSourcePivot], modes[MoveDestinationPivot]}),
               Column({modes[ScaleAndRotate], modes[Rotate]}), Column({modes[Scale], modes[ScaleAnisotropic]}),
               Stretch(), Column({Row({"Interpolation bits", m_interpolation}), reset})})}));

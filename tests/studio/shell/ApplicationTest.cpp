@@ -1,4 +1,6 @@
 #include "core/Zarn.h"
+#include "documents/PkvImgDoc.h"
+#include "documents/lists/ImageListManager.h"
 #include "shell/settings/Settings.h"
 #include "support/studio/Studio.h"
 
@@ -95,6 +97,8 @@ TEST(Application, KeepsTheSixteenLatestFilesAcrossARestart)
 TEST(Application, ShowsAnExceptionThatNoHandlerExpectedAndGoesOn)
 {
     Studio studio;
+    PkvImgDoc& image = studio.NewImage("kept", 8, 8);
+    image.SetModified();
     theApp().Handle(Command::GainOffset, [] { throw std::runtime_error("in a command"); });
     studio.Run(Command::GainOffset);
     studio.Frame().CallAfter([] { throw std::runtime_error("in a deferred call"); });
@@ -102,6 +106,8 @@ TEST(Application, ShowsAnExceptionThatNoHandlerExpectedAndGoesOn)
     EXPECT_THAT(studio.TakeMessageTexts(),
                 ElementsAre(EndsWith("\n\nDetails:\nin a command"), EndsWith("in a deferred call")));
     EXPECT_FALSE(studio.HasClosed());
+    EXPECT_EQ(theApp().Documents().GetActiveDocument<PkvImgDoc>(TemplateKind::Image), &image);
+    EXPECT_TRUE(AbxVeraZizovi::ImageListManager::Contains("kept"));
 }
 
 TEST(Application, RefusesToCloseUnderAModalDialog)

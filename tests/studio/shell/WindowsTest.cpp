@@ -202,6 +202,11 @@ TEST(Windows, GaugesNeedAWorldShapeAndCloseWithTheirOwn)
     CloseWindow(right);
     EXPECT_THAT(studio.Menu("Window"),
                 ElementsAre("Cascade", "Tile", "EFrameShape (EFrameShape1)", "EWorldShape (left)"));
+    wxWindow* frameShape = FindTopLevel("EFrameShape (EFrameShape1)");
+    ASSERT_TRUE(frameShape);
+    frameShape->Hide();
+    studio.ChooseMenu("Window", "EFrameShape (EFrameShape1)");
+    EXPECT_TRUE(frameShape->IsShown());
     CloseWindow(left);
     EXPECT_FALSE(studio.CanRun(Command::NewLineGauge));
 }

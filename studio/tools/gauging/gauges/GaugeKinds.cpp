@@ -162,19 +162,18 @@ ChangeMark MarkOfField(GaugeField field)
 
 GaugeDescription PointDescription()
 {
-    GaugeDescription point{
-        .kind = ShapeItemKind::PointGauge,
-        .className = "EPointGauge",
-        .titleFormat = "EPointGauge (%s)",
-        .measuredClass = "EPoint",
-        .measuredVariable = "measuredPoint",
-        .measuredProperty = "MeasuredPoint",
-        .fitting = false,
-        .knownAngleLabel = nullptr,
-        .thicknessSpinMinimum = 1,
-        .edges = {},
-        .position = {F::CenterX, F::CenterY, F::Tolerance, F::Angle},
-    };
+    GaugeDescription point;
+    point.kind = ShapeItemKind::PointGauge;
+    point.className = "EPointGauge";
+    point.titleFormat = "EPointGauge (%s)";
+    point.measuredClass = "EPoint";
+    point.measuredVariable = "measuredPoint";
+    point.measuredProperty = "MeasuredPoint";
+    point.fitting = false;
+    point.knownAngleLabel = nullptr;
+    point.thicknessSpinMinimum = 1;
+    point.edges = {};
+    point.position = {F::CenterX, F::CenterY, F::Tolerance, F::Angle};
     point.rules = {
         {{F::CenterX, F::CenterY},
          {F::CenterX, F::CenterY},
@@ -220,19 +219,18 @@ GaugeDescription PointDescription()
 
 GaugeDescription LineDescription()
 {
-    GaugeDescription line{
-        .kind = ShapeItemKind::LineGauge,
-        .className = "ELineGauge",
-        .titleFormat = "ELineGauge (%s)",
-        .measuredClass = "ELine",
-        .measuredVariable = "measuredLine",
-        .measuredProperty = "MeasuredLine",
-        .fitting = true,
-        .knownAngleLabel = "Known Angle",
-        .thicknessSpinMinimum = 1,
-        .edges = {},
-        .position = {F::CenterX, F::CenterY, F::Tolerance, F::Angle, F::Length},
-    };
+    GaugeDescription line;
+    line.kind = ShapeItemKind::LineGauge;
+    line.className = "ELineGauge";
+    line.titleFormat = "ELineGauge (%s)";
+    line.measuredClass = "ELine";
+    line.measuredVariable = "measuredLine";
+    line.measuredProperty = "MeasuredLine";
+    line.fitting = true;
+    line.knownAngleLabel = "Known Angle";
+    line.thicknessSpinMinimum = 1;
+    line.edges = {};
+    line.position = {F::CenterX, F::CenterY, F::Tolerance, F::Angle, F::Length};
     line.rules = {
         CenterRule<ELineGauge>(),
         AngleRule<ELineGauge>(),
@@ -291,19 +289,18 @@ ECircle CircleFromFields(const GaugeFieldSource& fields, float amplitude)
 
 GaugeDescription CircleDescription()
 {
-    GaugeDescription circle{
-        .kind = ShapeItemKind::CircleGauge,
-        .className = "ECircleGauge",
-        .titleFormat = "ECircleGauge (%s)",
-        .measuredClass = "ECircle",
-        .measuredVariable = "measuredCircle",
-        .measuredProperty = "MeasuredCircle",
-        .fitting = true,
-        .knownAngleLabel = nullptr,
-        .thicknessSpinMinimum = 0,
-        .edges = {},
-        .position = {F::CenterX, F::CenterY, F::Tolerance, F::Angle, F::Diameter, F::Amplitude, F::FullCircle},
-    };
+    GaugeDescription circle;
+    circle.kind = ShapeItemKind::CircleGauge;
+    circle.className = "ECircleGauge";
+    circle.titleFormat = "ECircleGauge (%s)";
+    circle.measuredClass = "ECircle";
+    circle.measuredVariable = "measuredCircle";
+    circle.measuredProperty = "MeasuredCircle";
+    circle.fitting = true;
+    circle.knownAngleLabel = nullptr;
+    circle.thicknessSpinMinimum = 0;
+    circle.edges = {};
+    circle.position = {F::CenterX, F::CenterY, F::Tolerance, F::Angle, F::Diameter, F::Amplitude, F::FullCircle};
     circle.rules = {
         CenterRule<ECircleGauge>(),
         AngleRule<ECircleGauge>(),
@@ -385,22 +382,21 @@ GaugeDescription CircleDescription()
 
 GaugeDescription RectangleDescription()
 {
-    GaugeDescription rectangle{
-        .kind = ShapeItemKind::RectangleGauge,
-        .className = "ERectangleGauge",
-        .titleFormat = "ERectangleGauge (%s)",
-        .measuredClass = "ERectangle",
-        .measuredVariable = "measuredRectangle",
-        .measuredProperty = "MeasuredRectangle",
-        .fitting = true,
-        .knownAngleLabel = "Know Angle",
-        .thicknessSpinMinimum = 1,
-        .edges = {{"x", EDragHandle_Edge_x, "EDragHandle_Edge_x"},
-                  {"y", EDragHandle_Edge_y, "EDragHandle_Edge_y"},
-                  {"X", EDragHandle_Edge_X, "EDragHandle_Edge_X"},
-                  {"Y", EDragHandle_Edge_Y, "EDragHandle_Edge_Y"}},
-        .position = {F::CenterX, F::CenterY, F::Tolerance, F::Angle, F::SizeX, F::SizeY},
-    };
+    GaugeDescription rectangle;
+    rectangle.kind = ShapeItemKind::RectangleGauge;
+    rectangle.className = "ERectangleGauge";
+    rectangle.titleFormat = "ERectangleGauge (%s)";
+    rectangle.measuredClass = "ERectangle";
+    rectangle.measuredVariable = "measuredRectangle";
+    rectangle.measuredProperty = "MeasuredRectangle";
+    rectangle.fitting = true;
+    rectangle.knownAngleLabel = "Know Angle";
+    rectangle.thicknessSpinMinimum = 1;
+    rectangle.edges = {{"x", EDragHandle_Edge_x, "EDragHandle_Edge_x"},
+                       {"y", EDragHandle_Edge_y, "EDragHandle_Edge_y"},
+                       {"X", EDragHandle_Edge_X, "EDragHandle_Edge_X"},
+                       {"Y", EDragHandle_Edge_Y, "EDragHandle_Edge_Y"}};
+    rectangle.position = {F::CenterX, F::CenterY, F::Tolerance, F::Angle, F::SizeX, F::SizeY};
     rectangle.rules = {
         CenterRule<ERectangleGauge>(),
         AngleRule<ERectangleGauge>(),
@@ -484,23 +480,22 @@ void WriteWedgeGeometry(const GaugeScriptWriter& writer, std::optional<float> br
 
 GaugeDescription WedgeDescription()
 {
-    GaugeDescription wedge{
-        .kind = ShapeItemKind::WedgeGauge,
-        .className = "EWedgeGauge",
-        .titleFormat = "EWedgeGauge (%s)",
-        .measuredClass = "EWedge",
-        .measuredVariable = "measuredWedge",
-        .measuredProperty = "MeasuredWedge",
-        .fitting = true,
-        .knownAngleLabel = nullptr,
-        .thicknessSpinMinimum = 1,
-        .edges = {{"a", EDragHandle_Edge_a, "EDragHandle_Edge_a"},
-                  {"r", EDragHandle_Edge_r, "EDragHandle_Edge_r"},
-                  {"A", EDragHandle_Edge_A, "EDragHandle_Edge_A"},
-                  {"R", EDragHandle_Edge_R, "EDragHandle_Edge_R"}},
-        .position = {F::CenterX, F::CenterY, F::Tolerance, F::Angle, F::Diameter, F::Breadth, F::Amplitude,
-                     F::FullCircle, F::FullBreadth},
-    };
+    GaugeDescription wedge;
+    wedge.kind = ShapeItemKind::WedgeGauge;
+    wedge.className = "EWedgeGauge";
+    wedge.titleFormat = "EWedgeGauge (%s)";
+    wedge.measuredClass = "EWedge";
+    wedge.measuredVariable = "measuredWedge";
+    wedge.measuredProperty = "MeasuredWedge";
+    wedge.fitting = true;
+    wedge.knownAngleLabel = nullptr;
+    wedge.thicknessSpinMinimum = 1;
+    wedge.edges = {{"a", EDragHandle_Edge_a, "EDragHandle_Edge_a"},
+                   {"r", EDragHandle_Edge_r, "EDragHandle_Edge_r"},
+                   {"A", EDragHandle_Edge_A, "EDragHandle_Edge_A"},
+                   {"R", EDragHandle_Edge_R, "EDragHandle_Edge_R"}};
+    wedge.position = {F::CenterX, F::CenterY,   F::Tolerance,  F::Angle,      F::Diameter,
+                      F::Breadth, F::Amplitude, F::FullCircle, F::FullBreadth};
     const std::vector<GaugeField> whole = {F::CenterX, F::CenterY, F::Diameter, F::Breadth, F::Angle, F::Amplitude};
     wedge.rules = {
         CenterRule<EWedgeGauge>(),

@@ -97,18 +97,18 @@ struct GaugeResultRow
 /// of pages, each driven by its kind's description.
 struct GaugeDescription
 {
-    ShapeItemKind kind;
-    const char* className;   ///< Of the gauge, in the declaration.
-    const char* titleFormat; ///< Of the window, with the gauge's name.
-    const char* measuredClass;
-    const char* measuredVariable;
-    const char* measuredProperty;
+    ShapeItemKind kind = ShapeItemKind::PointGauge;
+    const char* className = "";   ///< Of the gauge, in the declaration.
+    const char* titleFormat = ""; ///< Of the window, with the gauge's name.
+    const char* measuredClass = "";
+    const char* measuredVariable = "";
+    const char* measuredProperty = "";
 
-    bool fitting;                     ///< Has a Fitting page and samples.
-    const char* knownAngleLabel;      ///< Of the Fitting page's box; null without one.
-    int thicknessSpinMinimum;         ///< 0 on the circle's page, which the edit's clamp still turns into 1.
-    std::vector<GaugeEdgeBox> edges;  ///< Empty for a gauge of one edge.
-    std::vector<GaugeField> position; ///< The Position page's fields, in its order.
+    bool fitting = false;                  ///< Has a Fitting page and samples.
+    const char* knownAngleLabel = nullptr; ///< Of the Fitting page's box; null without one.
+    int thicknessSpinMinimum = 1;          ///< 0 on the circle's page, which the edit's clamp still turns into 1.
+    std::vector<GaugeEdgeBox> edges;       ///< Empty for a gauge of one edge.
+    std::vector<GaugeField> position;      ///< The Position page's fields, in its order.
     std::vector<PositionRule> rules;
     std::vector<GaugeResultRow> results;
     std::vector<GaugeScriptRow> script;

@@ -251,6 +251,13 @@ int PkvEFrameShapeFrame::CloseTool()
     return static_cast<int>(Answer::Yes);
 }
 
+void PkvEFrameShapeFrame::OnDestroying()
+{
+    m_dialog->SetFrameShape(nullptr);
+    m_dialog->SetInspectFrame(nullptr);
+    PkvEShapeAbstract::OnDestroying();
+}
+
 void PkvEFrameShapeFrame::OnInspectFrameClosed(PkvEInspectFrame* inspectFrame)
 {
     if (inspectFrame && inspectFrame == GetInspectFrame())

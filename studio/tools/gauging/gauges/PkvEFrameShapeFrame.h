@@ -112,6 +112,10 @@ public:
     void Reprocess() override;
     void EnableControls(bool enable) override { m_dialog->EnableInteractivity(enable); }
 
+protected:
+    /// Also at exit, when the calibration window and its shapes go at the same time.
+    void OnDestroying() override;
+
 private:
     void OnActivate(wxActivateEvent& event);
 

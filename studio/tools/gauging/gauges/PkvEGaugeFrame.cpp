@@ -204,6 +204,13 @@ int PkvEGaugeFrame::CloseTool()
     return static_cast<int>(Answer::Yes);
 }
 
+void PkvEGaugeFrame::OnDestroying()
+{
+    m_sheet->SetGauge(nullptr);
+    m_sheet->SetInspectFrame(nullptr);
+    PkvEGaugeAbstract::OnDestroying();
+}
+
 void PkvEGaugeFrame::OnInspectFrameClosed(PkvEInspectFrame* inspectFrame)
 {
     if (inspectFrame && inspectFrame == GetInspectFrame())

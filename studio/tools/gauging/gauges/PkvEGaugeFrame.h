@@ -43,6 +43,9 @@ public:
 protected:
     explicit PkvEGaugeFrame(const WindowSite& site);
 
+    /// Also at exit, when the calibration window and its shapes go at the same time.
+    void OnDestroying() override;
+
     /// Builds the sheet, the pages in the order of their tabs and the dialog, from the kind's classes.
     template <class Sheet, class Position, class Measurement, class Fitting, class Results, class Dialog>
     void Build()

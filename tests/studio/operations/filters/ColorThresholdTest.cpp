@@ -1,4 +1,6 @@
 #include "imaging/point/Thresholds.h"
+#include "operations/color/PkvEColorLookUpFrame.h"
+#include "platform/StudioApp.h"
 #include "studio/operations/OperationFixture.h"
 
 using namespace Veltrane::Ambrix;
@@ -46,6 +48,7 @@ TEST_F(ColorThresholdTest, AClickTakesTheColourAndOnlyExecuteWritesTheDestinatio
     EXPECT_EQ(mask.GetImageWidth(), 32);
     EXPECT_EQ(mask.GetImageBW8()->GetPixel(0, 0), EBW8(0));
 
+    SaveScreenshot("color-threshold");
     Click(dialog, "Execute");
     EXPECT_TRUE(SamePixels(*mask.GetImage(), expected));
     EXPECT_TRUE(Replays({&mask}));
@@ -67,6 +70,48 @@ TEST_F(ColorThresholdTest, RecordsTheDefaultBoundsAndRefusesLabWithoutALookup)
     Choose(dialog, "Color System", "LAB");
     EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre("With this color system, you must select a color lookup !"));
     EXPECT_EQ(TextOf(dialog, "Color System"), "RGB");
+}
+
+TEST_F(ColorThresholdTest, ALabLookupIsFilledForThePreviewAndRecordedBeforeTheThreshold)
+{
+    studio.WillName("Lookup");
+    Click(dialog, "Create a new Color Lookup");
+    Choose(dialog, "Color System", "LAB");
+    EXPECT_TRUE(studio.TakeMessageTexts().empty());
+    ChooseBoth();
+    auto* lookup = theApp().Windows().Find<PkvEColorLookUpFrame>(WindowKind::ColorLookup);
+    ASSERT_TRUE(lookup);
+    EXPECT_EQ(lookup->Lookup().GetColorSystemOut(), EColorSystem_Lab);
+
+    const std::vector<std::string> recorded = Recorded(dialog);
+    ASSERT_EQ(recorded.size(), 3u);
+    EXPECT_EQ(recorded[0], "Lookup.ConvertFromRgb(EColorSystem_Lab);");
+    EXPECT_EQ(recorded[1], "Mask.SetSize(&Colour);");
+    EXPECT_THAT(recorded[2], HasSubstr("&Mask, EC24(118,118,118), EC24(138,138,138), &Lookup);"));
+    EXPECT_THAT(other.basic.GetText(), HasSubstr(".ThresholdC24Lookup Colour, Mask"));
+    EXPECT_THAT(other.cSharp.GetText(), HasSubstr("Lookup.ConvertFromRgb(EColorSystem.Lab);"));
+    EXPECT_TRUE(Replays({&mask}));
+}
+
+TEST_F(ColorThresholdTest, ARoiSourceShowsTheWholeImageWithOnlyItsAreaThresholded)
+{
+    colour.AddRoi(*colour.GetImage(), 30, 10, 20, 20, "Roi");
+    Pump(); // the lists take up new ROIs when idle
+    Choose(dialog, "Source Image (Color)", "- Roi (30, 10) (20, 20)");
+    for (int index = 0; index < 3; ++index)
+        Type(dialog, "Tolerance " + std::to_string(index), "255");
+    const auto* preview = dynamic_cast<const EImageC24*>(colour.GetPreviewImage());
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->GetWidth(), 80);
+    EXPECT_EQ(preview->GetPixel(5, 5), EC24(200, 30, 20));     // outside the ROI, as it is
+    EXPECT_EQ(preview->GetPixel(45, 15), EC24(128, 128, 128)); // inside, kept
+
+    Type(dialog, "Tolerance 1", "0");
+    preview = dynamic_cast<const EImageC24*>(colour.GetPreviewImage());
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->GetPixel(35, 15), EC24(0, 0, 0)); // red fails a green of 128
+    EXPECT_EQ(preview->GetPixel(45, 15), EC24(128, 128, 128));
+    EXPECT_EQ(preview->GetPixel(5, 5), EC24(200, 30, 20));
 }
 
 } // namespace

@@ -52,6 +52,7 @@ TEST_F(ConvolutionTest, ResizesTheDestinationAndRecordsTheHalfSizes)
     Choose(dialog, "Predefined kernels list", "Roberts");
     EXPECT_FALSE(IsEnabled(dialog, "View"));
     EXPECT_THAT(Recorded(dialog), ElementsAre("ZarnImage::ConvolRoberts(&Image1, &Image2);"));
+    SaveScreenshot("convolution");
     EXPECT_TRUE(Replays({&image2}));
 }
 
@@ -72,6 +73,41 @@ TEST_F(ConvolutionTest, APredefinedKernelOnShowHoldsTheDialogUntilItsWindowClose
     Click(dialog, "View");
     Click(dialog, "Close");
     EXPECT_TRUE(theApp().Documents().List<PkvKrnlDoc>(TemplateKind::Kernel).empty());
+
+    // One left open when the studio closes outlives the dialog.
+    studio.Open(WindowKind::Convolution);
+    Click(dialog, "View");
+    theApp().Windows().DestroyAll();
+    theApp().Documents().CloseAll();
+}
+
+TEST_F(ConvolutionTest, AUserKernelIsAppliedAsItsWindowSaysAndFollowsTheKernelList)
+{
+    ChooseImages(dialog, "Image1", "Image2");
+    studio.WillName("Kernel1");
+    Click(dialog, "New user kernel");
+    studio.WillName("Kernel2");
+    Click(dialog, "New user kernel");
+    EXPECT_EQ(TextOf(dialog, "User defined kernels list"), "Kernel2");
+    ASSERT_EQ(KernelDocuments().size(), 2u);
+    PkvKrnlDoc& second = *KernelDocuments()[1];
+    wxWindow& form = second.GetFirstView()->Window();
+    Type(form, "Row 1, column 1", "0.5");
+    SetCheck(form, "Symmetric");
+    Click(form, "Apply");
+
+    EXPECT_THAT(Recorded(dialog), ElementsAre("Image2.SetSize(&Image1);",
+                                              "ZarnImage::ConvolSymmetricKernel(&Image1, &Image2, &Kernel2);"));
+    EImageBW8 expected(640, 480);
+    ZarnImage::ConvolKernel(image1.GetImageBW8(), &expected, &second.GetKernel());
+    EXPECT_TRUE(SamePixels(*image2.GetImage(), expected));
+    EXPECT_TRUE(Replays({&image2}));
+
+    theApp().Documents().Close(second);
+    EXPECT_EQ(TextOf(dialog, "User defined kernels list"), "Kernel1");
+    theApp().Documents().Close(*KernelDocuments()[0]);
+    Click(dialog, "Execute");
+    EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre("You must select a kernel for convolution !!!"));
 }
 
 TEST_F(ConvolutionTest, RefusesMixedTypesAndAMissingKernelBeforeItResizes)
@@ -117,6 +153,7 @@ TEST_F(MorphologyTest, BoxesAndDisksTakeTheirSizesAndRecordThem)
     EXPECT_FALSE(IsEnabled(dialog, "Circle"));
     EXPECT_THAT(Recorded(dialog), ElementsAre("ZarnImage::Median(&Dot, &Result);"));
     Click(dialog, "Open");
+    SaveScreenshot("morphology");
     EXPECT_EQ(TextOf(dialog, "Half Width"), "2");
     EXPECT_THAT(Recorded(dialog), ElementsAre("ZarnImage::OpenBox(&Dot, &Result, 2);"));
     EXPECT_TRUE(Replays({&result}));
@@ -141,6 +178,21 @@ TEST_F(MorphologyTest, SameAsSourceFollowsTheSourceAndATopHatMovesTheDestination
     EXPECT_TRUE(IsEnabled(dialog, "Same as source image"));
 }
 
+TEST_F(MorphologyTest, ATopHatInPlaceReportsTheLibrarysRefusal)
+{
+    theApp().Documents().Close(result);
+    Choose(dialog, "Source Image", "Dot");
+    SetCheck(dialog, "Same as source image");
+    Click(dialog, "Black Top Hat");
+    EXPECT_EQ(TextOf(dialog, "Destination Image"), "Dot"); // no other grey image to move to
+    Click(dialog, "Execute");
+    const std::vector<Message> messages = studio.TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Not a valid image - Check image contents");
+    EXPECT_EQ(messages[0].caption, "Error while performing ZarnImage::BlackTopHatBox !");
+    EXPECT_EQ(dot.GetImageBW8()->GetPixel(4, 2), EBW8(255));
+}
+
 TEST_F(MorphologyTest, EqualizeSpreadsTwoLevels)
 {
     PkvImgDoc& halves = studio.OpenImage("Halves", MakeImage(64, 16, [](int x, int) { return x < 32 ? 10 : 200; }));
@@ -150,6 +202,7 @@ TEST_F(MorphologyTest, EqualizeSpreadsTwoLevels)
     EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre("You must select Source Image 0 !!!"));
     EXPECT_THAT(Recorded(equalize), ElementsAre("Result.SetSize(&Halves);", "ZarnImage::Equalize(&Halves, &Result);"));
     EXPECT_TRUE(SamePixels(*result.GetImage(), MakeImage(64, 16, [](int x, int) { return x < 32 ? 0 : 127; })));
+    SaveScreenshot("equalize");
     EXPECT_TRUE(Replays({&result, &halves}));
 }
 
@@ -177,9 +230,10 @@ TEST_F(ScaleRotateTest, PreviewsDragsAndExecutesWithoutResizing)
     ASSERT_TRUE(image2.GetPreviewImage());
     EXPECT_TRUE(image1.GetScaleRotateMode());
 
+    // At 1:1 the view's client points are the destination's pixels.
     Click(dialog, "Rotate");
-    dialog.BeginDrag();
-    dialog.Drag(260, 120, 160, 20);
+    image2.ActivateViewFrame();
+    Drag(image2.GetFirstView()->Window(), {260, 120}, {160, 20});
     EXPECT_EQ(TextOf(dialog, "Angle"), "90.000");
     EXPECT_EQ(TextOf(dialog, "Scale X"), "1.000");
 
@@ -189,6 +243,16 @@ TEST_F(ScaleRotateTest, PreviewsDragsAndExecutesWithoutResizing)
     dialog.Drag(160, 120, 200, 120);
     EXPECT_EQ(Values(), "320.0 240.0 160.0 120.0 1.000 1.000 90.000 ");
 
+    // The source pivot moves by the drag in the source's view.
+    Click(dialog, "Move source pivot");
+    image1.ActivateViewFrame();
+    Drag(image1.GetFirstView()->Window(), {100, 100}, {110, 95});
+    EXPECT_EQ(TextOf(dialog, "Source pivot X") + " " + TextOf(dialog, "Source pivot Y"), "330.0 235.0");
+    Click(dialog, "Reset values");
+    EXPECT_EQ(Values(), "320.0 240.0 160.0 120.0 1.000 1.000 0.000 ");
+    Click(dialog, "Rotate");
+    Type(dialog, "Angle", "90");
+
     Click(dialog, "Scale");
     Type(dialog, "Scale X", "2");
     EXPECT_EQ(TextOf(dialog, "Scale Y"), "2.000");
@@ -196,6 +260,7 @@ TEST_F(ScaleRotateTest, PreviewsDragsAndExecutesWithoutResizing)
     EImageBW8 preview(320, 240);
     ZarnImage::ScaleRotate(image1.GetImageBW8(), 320, 240, 160, 120, 2, 2, 90, &preview);
     EXPECT_TRUE(SamePixels(*image2.GetPreviewImage(), preview));
+    SaveScreenshot("scale-rotate");
     const std::vector<std::string> recorded = Recorded(dialog);
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_THAT(recorded[0], HasSubstr("ZarnImage::ScaleRotate(&Image1, 320.00f, 240.00f, 160.00f, 120.00f"));
@@ -209,7 +274,17 @@ TEST_F(ScaleRotateTest, PreviewsDragsAndExecutesWithoutResizing)
 
 TEST_F(ScaleRotateTest, RefusesItsSourceAsDestinationAndFollowsTheAngleUnit)
 {
-    ChooseImages(dialog, "Image1", "Image2");
+    // A pivot in a ROI is drawn at its place in the whole image.
+    image1.AddRoi(*image1.GetImage(), 40, 30, 20, 20, "Roi");
+    Pump();
+    Choose(dialog, "Source Image", "- Roi (40, 30) (20, 20)");
+    Choose(dialog, "Destination Image", "Image2");
+    EXPECT_EQ(TextOf(dialog, "Source pivot X") + " " + TextOf(dialog, "Source pivot Y"), "10.0 10.0");
+    image1.ActivateViewFrame();
+    const wxImage view = Screenshot(image1.GetFirstView()->Window());
+    EXPECT_EQ(view.GetRed(50, 40) + view.GetGreen(50, 40) * 256, 255);
+
+    Choose(dialog, "Source Image", "Image1");
     Choose(dialog, "Destination Image", "Image1");
     EXPECT_EQ(TextOf(dialog, "Destination Image"), "Image2");
 

@@ -2,6 +2,8 @@
 
 #include "support/studio/Studio.h"
 
+#include <wx/radiobut.h>
+
 using namespace Veltrane::TalvekStudio;
 using namespace Veltrane::Testing;
 using testing::ElementsAre;
@@ -75,6 +77,10 @@ TEST(NamingDialogs, VectorDialogOffersTheAllowedTypes)
         SaveScreenshot("new-vector");
         EXPECT_EQ(TextOf(dialog, kName), "EPeakVector1");
         EXPECT_FALSE(IsEnabled(dialog, "BW8"));
+        int checked = 0;
+        for (const char* type : {"BW8", "BW16", "BW32", "C24", "BW8Histogram", "Path", "BW8Path", "C24Path", "Peaks"})
+            checked += Find<wxRadioButton>(dialog, type).GetValue();
+        EXPECT_EQ(checked, 1);
         Click(dialog, "BW8Histogram");
         Click(dialog, "OK");
     });

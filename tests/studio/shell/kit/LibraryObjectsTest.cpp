@@ -2,6 +2,7 @@
 #include "imaging/color/EColorLookup.h"
 #include "imaging/statistics/AutoThreshold.h"
 #include "shell/kit/ColorLookups.h"
+#include "shell/kit/OperationSteps.h"
 #include "shell/kit/PixelReads.h"
 #include "support/Images.h"
 #include "support/studio/Studio.h"
@@ -40,6 +41,25 @@ TEST(PixelReads, AutoThresholdTakesAnUnknownModeForIsodata)
     const EImageBW8 image = MakeImage(10, 10, [](int x, int) { return x < 9 ? 40 : 200; });
     EXPECT_NEAR(GetAutoThreshold(&image, EThresholdMode_Relative), 120, 1);
     EXPECT_EQ(GetAutoThreshold(nullptr, EThresholdMode_MinResidue), 0);
+}
+
+TEST(ImageSizing, RecordsTheCallThatEachLanguageNames)
+{
+    Studio studio;
+    EImageBW8 source(30, 20), destination;
+    source.SetTitle("source");
+    destination.SetTitle("destination");
+    const std::pair<Command, std::string> languages[] = {
+        {Command::UseCpp, "destination.SetSize(&source);"},
+        {Command::UseCSharp, "destination.SetSize(source);"},
+        {Command::UseVisualBasic, "destination.SetSizeFromROI source"}};
+    for (const auto& [language, line] : languages)
+    {
+        studio.Run(language);
+        EXPECT_EQ(SetSizeFromImage(&destination, &source), EError_Ok);
+        EXPECT_THAT(studio.Script(), testing::HasSubstr(line));
+    }
+    EXPECT_EQ(destination.GetWidth() * destination.GetHeight(), 600);
 }
 
 TEST(ColorLookups, FollowTheirWindows)

@@ -148,6 +148,17 @@ TEST_F(LineGaugeTest, AnOperationOnTheCalibrationImageMeasuresAgain)
     EXPECT_NEAR(Number(window, "Results > Center Y"), 257.5, 0.05);
 }
 
+TEST_F(LineGaugeTest, ActivatingAGaugeWindowMakesItsGaugeTheCurrentItem)
+{
+    auto& first = OpenGauge(WindowKind::LineGauge);
+    auto& second = OpenGauge(WindowKind::LineGauge);
+    PkvEInspectTreeCtrl& tree = world->GetSheet().ObjectTreePage().GetTree();
+    first.Raise();
+    ASSERT_TRUE(WaitUntil([&] { return tree.GetCurrentItem() == tree.FindShapeItem(first.GetShape()); }, 3000));
+    second.Raise();
+    EXPECT_TRUE(WaitUntil([&] { return tree.GetCurrentItem() == tree.FindShapeItem(second.GetShape()); }, 3000));
+}
+
 TEST_F(LineGaugeTest, LeavingTheGaugesPageFreezesTheGaugeAndClosingKeepsItInTheTree)
 {
     auto& window = OpenGauge(WindowKind::LineGauge);
