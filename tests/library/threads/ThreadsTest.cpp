@@ -1,6 +1,7 @@
 #include "barcode/EBarCode.h"
 #include "blob/Blob.h"
 #include "core/Zarn.h"
+#include "core/drawing/ImageDC.h"
 #include "finding/EPatternFinder.h"
 #include "gauging/ECircleGauge.h"
 #include "gauging/ELineGauge.h"
@@ -150,6 +151,24 @@ void Gauges(Record& record, const EImageBW8& scene)
     const ELine edge = line.GetMeasuredLine();
     record.Add("line y", edge.Y);
     record.Add("line angle", edge.GetAngle());
+
+    // The results drawn on a copy of the scene, and the gauges through a model file.
+    EImageBW8 drawn(scene.GetWidth(), scene.GetHeight());
+    ZarnImage::GainOffset(&scene, &drawn);
+    auto context = Zarn::CreateImageDC(&drawn);
+    circle.DrawOnDC(*context, EDrawingMode_Actual);
+    line.DrawOnDC(*context, EDrawingMode_Actual);
+    Zarn::ReleaseImageDC(&drawn, std::move(context));
+    record.AddPixels("drawn", drawn);
+
+    const TemporaryFolder folder;
+    world.Save(folder.File("gauges.GGE"));
+    EWorldShape loaded;
+    loaded.Load(folder.File("gauges.GGE"));
+    loaded.Process(&scene);
+    for (EShape* daughter : loaded.GetDaughters())
+        if (const auto* gauge = dynamic_cast<const ECircleGauge*>(daughter))
+            record.Add("loaded circle radius", gauge->GetMeasuredCircle().GetRadius());
 }
 
 void Patterns(Record& record, float eighthTurn)
@@ -284,6 +303,14 @@ std::string Chain(int variant)
 
 TEST(Threads, EightThreadsGiveWhatOneThreadGives)
 {
+    // The threads run first, so that whatever the library sets up on first use is set up by several at once.
+    std::string together[kThreads];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&together, i] { together[i] = Chain(i); });
+    for (std::thread& thread : threads)
+        thread.join();
+
     std::string alone[2];
     std::thread([&] {
         alone[0] = Chain(0);
@@ -291,15 +318,8 @@ TEST(Threads, EightThreadsGiveWhatOneThreadGives)
     }).join();
     ASSERT_NE(alone[0], alone[1]) << "the two variants differ in units and noise";
     for (const char* expected : {"bar code \"AMBRIX-0815", "matrix code \"Ambrix 42\"", "qr code \"threads\"",
-                                 "read \"LOT4711B\"", "verified \"passed\""})
+                                 "read \"LOT4711B\"", "verified \"passed\"", "loaded circle radius"})
         EXPECT_NE(alone[0].find(expected), std::string::npos) << expected << " in\n" << alone[0];
-
-    std::string together[kThreads];
-    std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i)
-        threads.emplace_back([&together, i] { together[i] = Chain(i); });
-    for (std::thread& thread : threads)
-        thread.join();
     for (int i = 0; i < kThreads; ++i)
         EXPECT_EQ(together[i], alone[i % 2]) << "thread " << i;
 }
