@@ -16,6 +16,13 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2")
 
 # Results are part of the interface: a fused multiply-add would make them depend on the processor.
 add_compile_options(-ffp-contract=off -fno-math-errno -fPIC -fno-semantic-interposition -Wall -Wextra -Wnon-virtual-dtor)
+# wxWidgets defines this for the modules that use it; defined everywhere, the precompiled headers without windows stay
+# valid for them too (g++ refuses a header that saw another definition).
+add_compile_definitions(_FILE_OFFSET_BITS=64)
+# g++ 12 takes std::string's short-string copies, inlined at -O2, for writes out of bounds.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-array-bounds -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
 if(AMBRIX_WARNINGS_AS_ERRORS)
     add_compile_options(-Werror)
 endif()

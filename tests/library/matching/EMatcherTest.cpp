@@ -93,7 +93,9 @@ void ExpectReferenceScores(int width, int height)
     for (const CorrelationMode mode : {CorrelationMode_Standard, CorrelationMode_OffsetNormalized,
                                        CorrelationMode_GainNormalized, CorrelationMode_Normalized})
     {
-        const ZarnMatch::EMatcherPattern placed({PixelView(pattern), PixelView(target)}, {}, {.correlationMode = mode});
+        EMatcherSettings settings;
+        settings.correlationMode = mode;
+        const ZarnMatch::EMatcherPattern placed({PixelView(pattern), PixelView(target)}, {}, settings);
         const double expected = ReferenceScore(mode, PixelView(pattern), PixelView(target, 19, 1, width, height));
         ForEachInstructionSet([&] {
             std::vector<ZarnMatch::Score> row;

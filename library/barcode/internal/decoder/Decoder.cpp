@@ -52,7 +52,7 @@ Result Try(const Symbology& symbology, std::span<const float> widths, const Widt
     if (symbology.id == ESymbologies_BinaryCode)
         return DecodeBinaryCode(symbology, pattern);
     if (symbology.IsDataBar())
-        pattern.insert(0, "1"); // It begins with a space, which is lost in the margin.
+        pattern.insert(pattern.begin(), '1'); // It begins with a space, which is lost in the margin.
 
     const std::optional<Frame> frame = MatchFrame(symbology, pattern);
     if (!frame)
