@@ -16,14 +16,19 @@
 namespace Veltrane::Fuzzing
 {
 
-/// The input, written to a file of this process that loaders given a path can read.
+/// The input, written to a file of this process that loaders given a path can read. It goes when the process ends.
 inline std::string AsFile(std::span<const uint8_t> bytes)
 {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("ambrix-fuzz-" + std::to_string(getpid()))).string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
+    struct InputFile
+    {
+        std::string path =
+            (std::filesystem::temp_directory_path() / ("ambrix-fuzz-" + std::to_string(getpid()))).string();
+        ~InputFile() { std::filesystem::remove(path); }
+    };
+    static const InputFile file;
+    std::ofstream(file.path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path;
+    return file.path;
 }
 
 /// Runs a call whose refusal of the input is an EException. Anything else that it throws escapes, as a fault.
