@@ -48,6 +48,11 @@ EPoint PerpendicularToLine(const EPoint& org, const EPoint& end, const EPoint& p
     return toOrg - along * toOrg.Dot(along);
 }
 
+float DistanceToLine(const EPoint& org, const EPoint& end, const EPoint& point)
+{
+    return PerpendicularToLine(org, end, point).Norm();
+}
+
 float SegmentAngle(const EPoint& to, const EPoint& from)
 {
     if (std::min({to.X, to.Y, from.X, from.Y}) < 0)
@@ -126,7 +131,7 @@ std::optional<LineFit> FitLine(std::span<const EPoint> points)
     const EPoint org = fit.line.GetOrg(), end = fit.line.GetEnd();
     for (const EPoint& point : points)
     {
-        const float distance = PerpendicularToLine(org, end, point).Norm();
+        const float distance = DistanceToLine(org, end, point);
         fit.sumOfSquares += distance * distance;
         fit.meanRelativeDistance += distance / fit.line.GetLength();
     }

@@ -72,6 +72,9 @@ EPoint IntersectLines(const ELine& first, const ELine& second);
 /// The vector from the point to its foot on the line through org and end.
 EPoint PerpendicularToLine(const EPoint& org, const EPoint& end, const EPoint& point);
 
+/// The length of that vector.
+float DistanceToLine(const EPoint& org, const EPoint& end, const EPoint& point);
+
 /// The direction from the second point to the first, from 0 to 2π. It is 0 if a coordinate is negative.
 float SegmentAngle(const EPoint& to, const EPoint& from);
 

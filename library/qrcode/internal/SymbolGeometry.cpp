@@ -7,14 +7,23 @@ namespace Veltrane::Ambrix::ZarnQRCode
 namespace
 {
 
-/// The count + 1 module borders from 0 to 1, where the last module is ratio times as wide as the first.
-std::vector<float> PerspectiveBorders(float ratio, int count)
+/// The widths of count modules that add up to 1 and grow linearly, the last ratio times as wide as the first.
+std::vector<float> PerspectiveSteps(float ratio, int count)
 {
     const float growth = (ratio - 1) / static_cast<float>(count - 1);
     const float firstStep = 1 / (static_cast<float>(count) + static_cast<float>(count * (count - 1) / 2) * growth);
-    std::vector<float> borders{0};
+    std::vector<float> steps;
     for (int i = 0; i < count; ++i)
-        borders.push_back(borders.back() + (firstStep + firstStep * (static_cast<float>(i) * growth)));
+        steps.push_back(firstStep + firstStep * (static_cast<float>(i) * growth));
+    return steps;
+}
+
+/// The count + 1 module borders from 0 to 1.
+std::vector<float> PerspectiveBorders(float ratio, int count)
+{
+    std::vector<float> borders{0};
+    for (const float step : PerspectiveSteps(ratio, count))
+        borders.push_back(borders.back() + step);
     return borders;
 }
 

@@ -17,6 +17,7 @@ namespace
 {
 
 constexpr int kMarkerReach = 5;
+constexpr int kCaptionButtonsWidth = 120; ///< the icon and the buttons beside the caption
 
 } // namespace
 
@@ -65,6 +66,21 @@ void DrawingOptionDialog::Fill(const DrawingOptionDesc& options)
     for (const std::string& note : options.Notes)
         contents.push_back(ToWx(note));
     SetContents(Group({}, contents));
+    FitTitle();
+}
+
+// A list title makes a long caption, which the window manager would cut short over the few short options.
+void DrawingOptionDialog::FitTitle()
+{
+    int titleWidth = 0;
+    const wxFont captionFont = GetFont().Bold();
+    GetTextExtent(GetTitle(), &titleWidth, nullptr, nullptr, nullptr, &captionFont);
+    const int wanted = titleWidth + FromDIP(kCaptionButtonsWidth);
+    if (GetSize().x < wanted)
+    {
+        SetSize(wanted, wxDefaultCoord);
+        CentreOnParent();
+    }
 }
 
 wxCheckBox* DrawingOptionDialog::AddCheckBox(const std::string& name, const Option& option)

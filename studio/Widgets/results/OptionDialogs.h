@@ -45,6 +45,7 @@ public:
 
 private:
     wxCheckBox* AddCheckBox(const std::string& name, const Option& option);
+    void FitTitle();
 
     std::vector<wxCheckBox*> m_checkBoxes;
 };

@@ -61,9 +61,21 @@ void ValueList::OnScroll(wxScrollWinEvent& event)
         return;
     // Afterwards, since this list has not moved yet.
     CallAfter([this] {
-        if (m_partner)
-            m_partner->Scroll(GetViewStart().x, wxDefaultCoord);
+        RepaintHeader();
+        if (!m_partner)
+            return;
+        m_partner->Scroll(GetViewStart().x, wxDefaultCoord);
+        m_partner->RepaintHeader();
     });
+}
+
+// The header is drawn at the list's scroll position but only repainted when the user scrolls, and then before the
+// rows have moved: after a move by code it would stay where it was, and after a wheel step lag one step behind.
+void ValueList::RepaintHeader()
+{
+    for (wxWindow* child : GetChildren())
+        if (child != GetTargetWindow()) // which holds the rows
+            child->Refresh();
 }
 
 ListView::ListView(wxWindow* parent) : ValueList(parent, wxLC_SINGLE_SEL | wxLC_NO_SORT_HEADER, {100, 125}, "Summary")

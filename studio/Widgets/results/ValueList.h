@@ -28,6 +28,7 @@ protected:
 
 private:
     void OnScroll(wxScrollWinEvent& event);
+    void RepaintHeader();
 
     ValueList* m_partner = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <wx/dialog.h>
 
 class wxStaticText;
+class wxTreeCtrl;
 
 namespace Veltrane::TalvekStudio
 {
@@ -24,6 +25,7 @@ private:
     wxStaticText* m_type;
     wxStaticText* m_bitsPerPixel;
     wxStaticText* m_size;
+    wxTreeCtrl* m_roiTree;
 };
 
 } // namespace Veltrane::TalvekStudio

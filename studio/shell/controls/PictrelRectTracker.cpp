@@ -185,7 +185,11 @@ void PictrelRectTracker::DrawTrackerRect(wxDC& dc, const TrackerView& view) cons
     if (MasksOutside())
         dc.DrawRectangle(ShownSize(view));
     if (UsesPoints())
-        dc.DrawPolygon(static_cast<int>(m_points.size()), ShownPoints(m_points, view).data());
+    {
+        // A shape of one point so far has no outline, and the toolkit refuses to draw it as one.
+        if (m_points.size() > 1)
+            dc.DrawPolygon(static_cast<int>(m_points.size()), ShownPoints(m_points, view).data());
+    }
     else if (IsEllipse(m_mode))
         dc.DrawEllipse(ShownRect(m_rect, view));
     else

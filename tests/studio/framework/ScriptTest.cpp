@@ -3,6 +3,7 @@
 #include "framework/ScriptGenerator.h"
 #include "framework/formatters/ScriptLiterals.h"
 #include "support/DecimalComma.h"
+#include "support/Images.h"
 #include "support/TemporaryFolder.h"
 #include "support/replay/Replay.h"
 
@@ -197,6 +198,34 @@ TEST(Script, LiteralsKeepTheirValueAndCannotBeBrokenOutOf)
         EXPECT_EQ(FormatArgumentLiteral(VisualBasic, expected.argument), expected.basic);
     }
     EXPECT_EQ(FormatColourThreshold(Cpp, {1, 2, 3}), "EC24(3, 2 ,1)");
+}
+
+TEST(Script, ReplaysToThePixelsAndTheFileOfItsValuesAndNoOthers)
+{
+    const Testing::TemporaryFolder folder;
+    const std::string path = folder.File("a \"b\\c\nd.png");
+    const Script script;
+    ScriptGenerator::DeclareInstance("EImageBW8", "image");
+    ScriptGenerator::EmitMethodCall("image", "SetSize", {3, 2});
+    ScriptGenerator::EmitMethodCall(
+        "", "ZarnImage::Oper",
+        {Arg::Enum("EArithmeticLogicOperation_Copy"), Arg::Pixel("EBW8(200)"), Arg::Address("image")});
+    ScriptGenerator::EmitMethodCall("", "ZarnImage::GainOffset",
+                                    {Arg::Address("image"), Arg::Address("image"), 0.6671875f, 0.f});
+    ScriptGenerator::EmitSave("image", path);
+
+    const auto uniform = [](int level) { return Testing::MakeImage(3, 2, [=](int, int) { return level; }); };
+    const Testing::Replay replay(script.GetText(), "Keep(image); Print(image.GetWidth());");
+    ASSERT_TRUE(replay.Succeeded());
+    EXPECT_TRUE(replay.KeptImageIs(0, uniform(133)));
+    EXPECT_FALSE(replay.KeptImageIs(0, uniform(134))); // a gain of 0.67
+    EXPECT_EQ(replay.Numbers(), std::vector<double>{3});
+    Ambrix::EImageBW8 saved;
+    saved.Load(path);
+    EXPECT_TRUE(Testing::SamePixels(saved, uniform(133)));
+
+    ScriptGenerator::EmitLoad("image", folder.File("missing.png"));
+    EXPECT_FALSE(Testing::Replay(script.GetText()).Succeeded());
 }
 
 TEST(Script, NumbersKeepTheirPointUnderADecimalCommaLocale)

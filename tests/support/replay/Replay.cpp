@@ -27,13 +27,18 @@ std::string Run(const TemporaryFolder& folder, const std::string& command)
     return status == 0 ? "" : command + " failed:\n" + ReadFile(folder.File("log"));
 }
 
-/// The declarations at file scope, and the operations in a function whose exceptions end the program.
+/// The declarations at file scope, and the operations in `main`, where an exception ends the program. The test's
+/// statements follow them.
 std::string MakeProgram(std::string script, const std::string& statements)
 {
-    script.insert(script.rfind("// Insert exception handling code here"), "throw; ");
-    script.insert(script.find("// This section contains the operations code"), "static void RunOperations()\n{\n");
-    return script + "}\n\n#include \"ReplayOutput.h\"\n\nint main()\n{\n" +
-           "using Veltrane::Testing::Keep, Veltrane::Testing::Print;\nRunOperations();\n" + statements + "\n}\n";
+    const std::size_t handler = script.rfind("// Insert exception handling code here");
+    const std::size_t operations = script.find("// This section contains the operations code");
+    if (handler == script.npos || operations == script.npos || handler < operations)
+        return "#error the script lacks its operations part or its exception handler\n" + script;
+    script.insert(handler, "throw; ");
+    script.insert(operations, "#include \"ReplayOutput.h\"\n\nint main()\n{\n");
+    // In a block of their own, the helpers hide no variable of the script from its operations.
+    return script + "{\nusing Veltrane::Testing::Keep, Veltrane::Testing::Print;\n" + statements + "\n}\n}\n";
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "imaging/filters/internal/Filters.h"
 
+#include "core/engine/IPPEngine.h"
+#include "core/engine/WorkImage.h"
+
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #undef HWY_TARGET_INCLUDE
@@ -120,16 +125,78 @@ constexpr auto RowFilters(std::integer_sequence<int, filters...>)
     return std::array<RowFilter, Median + 1>{LinearRow<static_cast<Filter>(filters)>..., MedianRow};
 }
 
+/// The three source rows of a destination row as a window, with the pixels beyond the row's ends repeated: the middle
+/// of the row is read in place, and only its ends are copied.
+class PaddedRows
+{
+public:
+    /// Throws as WorkImage does.
+    explicit PaddedRows(const PixelView& source)
+        : m_source(source), m_step(source.BytesPerPixel()), m_length(source.RowBytes()),
+          m_copies(m_length + 2 * m_step + PixelHandling::ConvolutionBorder::kRowSlack, 3)
+    {
+        IPPEngine::SetBlock(0, m_copies.View());
+    }
+
+    /// Destination bytes from step to DirectEnd() are computed from the source rows themselves: no block reads beyond
+    /// a row. The rest goes through copies.
+    int DirectEnd() const
+    {
+        constexpr int block = kLanes<uint8_t>;
+        return m_step + std::max(0, (m_length - 2 * m_step) / block * block);
+    }
+
+    void FilterRow(RowFilter filterRow, int y, uint8_t* row)
+    {
+        const std::array<const uint8_t*, 3> rows = {m_source.Row(std::max(y - 1, 0)), m_source.Row(y),
+                                                    m_source.Row(std::min(y + 1, m_source.height - 1))};
+        const int directEnd = DirectEnd();
+        if (directEnd > m_step)
+        {
+            filterRow({{rows[0], rows[1], rows[2]}, m_step}, row + m_step, directEnd - m_step);
+            FilterCopied(filterRow, rows, 0, m_step, row);
+            FilterCopied(filterRow, rows, directEnd, m_length, row);
+        }
+        else
+            FilterCopied(filterRow, rows, 0, m_length, row);
+    }
+
+private:
+    /// Bytes begin to end of the destination row, from copies of the source bytes one pixel around them.
+    void FilterCopied(RowFilter filterRow, const std::array<const uint8_t*, 3>& rows, int begin, int end, uint8_t* row)
+    {
+        if (begin >= end)
+            return;
+        std::array<const uint8_t*, 3> copies;
+        for (int r = 0; r < 3; ++r)
+        {
+            uint8_t* copy = m_copies.View().Row(r);
+            const int from = std::max(begin - m_step, 0), to = std::min(end + m_step, m_length);
+            std::memcpy(copy + (from - (begin - m_step)), rows[r] + from, to - from);
+            for (int i = begin - m_step; i < 0; ++i)
+                copy[i - (begin - m_step)] = rows[r][i + m_step];
+            for (int i = m_length; i < end + m_step; ++i)
+                copy[i - (begin - m_step)] = rows[r][i - m_step];
+            copies[r] = copy;
+        }
+        filterRow({copies, m_step}, row + begin, end - begin);
+    }
+
+    PixelView m_source;
+    int m_step;
+    int m_length;
+    WorkImage m_copies;
+};
+
 void ApplyFixed(Filter filter, const PixelView& source, const PixelView& destination)
 {
     static constexpr auto kRowFilters = RowFilters(std::make_integer_sequence<int, Median>());
-    const int step = source.BytesPerPixel(), length = source.RowBytes();
+    const int step = source.BytesPerPixel();
     const RowFilter filterRow = filter == Lowpass2 && step > 1 ? LinearRow<Lowpass2, true> : kRowFilters[filter];
 
-    const PixelHandling::ConvolutionBorder engine(source, {1, 1, 1, 1});
-    engine.Apply(destination, [=](const uint8_t* const* band, uint8_t* row) {
-        filterRow({{band[0], band[1], band[2]}, step}, row, length);
-    });
+    PaddedRows rows(source);
+    for (int y = 0; y < destination.height; ++y)
+        rows.FilterRow(filterRow, y, destination.Row(y));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "imaging/morphology/internal/ExtremeFilter.h"
 
+#include "core/engine/IPPEngine.h"
 #include "core/engine/WorkImage.h"
 
 #include <algorithm>
@@ -60,6 +61,28 @@ void ReduceRows(Extreme extreme, std::span<const uint8_t* const> taps, uint8_t* 
     (extreme == Extreme::Minimum ? Reduce<Extreme::Minimum> : Reduce<Extreme::Maximum>)(taps, row, length);
 }
 
+/// Like Reduce, but the taps are rows of an image: nothing beyond their length is read.
+template <Extreme extreme>
+void ReduceWithin(std::span<const uint8_t* const> taps, uint8_t* row, int length)
+{
+    constexpr int lanes = kLanes<uint8_t>;
+    const int whole = length / lanes * lanes;
+    if (whole > 0)
+        Reduce<extreme>(taps, row, whole);
+    for (int x = whole; x < length; ++x)
+    {
+        uint8_t level = taps[0][x];
+        for (const uint8_t* tap : taps.subspan(1))
+            level = extreme == Extreme::Minimum ? std::min(level, tap[x]) : std::max(level, tap[x]);
+        row[x] = level;
+    }
+}
+
+void ReduceRowsWithin(Extreme extreme, std::span<const uint8_t* const> taps, uint8_t* row, int length)
+{
+    (extreme == Extreme::Minimum ? ReduceWithin<Extreme::Minimum> : ReduceWithin<Extreme::Maximum>)(taps, row, length);
+}
+
 } // namespace
 } // namespace Veltrane::Ambrix::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -69,6 +92,7 @@ namespace Veltrane::Ambrix
 {
 
 HWY_EXPORT(ReduceRows);
+HWY_EXPORT(ReduceRowsWithin);
 
 namespace PixelHandling
 {
@@ -84,6 +108,19 @@ constexpr int kLowBand = 9;
 void RowExtreme(Extreme extreme, std::span<const uint8_t* const> taps, uint8_t* row, int length)
 {
     HWY_DYNAMIC_DISPATCH(ReduceRows)(extreme, taps, row, length);
+}
+
+/// The same for taps without slack.
+void RowExtremeWithin(Extreme extreme, std::span<const uint8_t* const> taps, uint8_t* row, int length)
+{
+    HWY_DYNAMIC_DISPATCH(ReduceRowsWithin)(extreme, taps, row, length);
+}
+
+/// Whether two views have a byte in common, or might have.
+bool MayOverlap(const PixelView& first, const PixelView& second)
+{
+    const auto end = [](const PixelView& view) { return view.Row(view.height - 1) + view.RowBytes(); };
+    return first.pixels < end(second) && second.pixels < end(first);
 }
 
 /// Calls add(offset) for short runs that together cover a run of that width.
@@ -109,10 +146,11 @@ void Widen(Extreme extreme, const uint8_t* from, int fromWidth, uint8_t* to, int
 class SlidingExtreme
 {
 public:
-    SlidingExtreme(Extreme extreme, int bandHeight, const PixelView& destination)
-        : m_extreme(extreme), m_bandHeight(bandHeight), m_length(destination.RowBytes()),
-          m_tailCount(std::min(bandHeight, destination.height)),
-          m_rows(m_length + ConvolutionBorder::kRowSlack, m_tailCount + 1)
+    /// Rows of length bytes come in, height rows of the extremes go out. The rows that come in may have no slack.
+    SlidingExtreme(Extreme extreme, int bandHeight, int length, int height, bool withoutSlack)
+        : m_extreme(extreme), m_bandHeight(bandHeight), m_length(length), m_tailCount(std::min(bandHeight, height)),
+          m_rows(m_length + ConvolutionBorder::kRowSlack, m_tailCount + 1),
+          m_reduce(withoutSlack ? RowExtremeWithin : RowExtreme)
     {
     }
 
@@ -130,14 +168,14 @@ public:
 private:
     void Combine(const uint8_t* first, const uint8_t* second, uint8_t* row) const
     {
-        RowExtreme(m_extreme, std::array{first, second}, row, m_length);
+        m_reduce(m_extreme, std::array{first, second}, row, m_length);
     }
 
     void ComputeTails(const uint8_t* const* band) const
     {
         const PixelView& tails = m_rows.View();
         const int last = m_tailCount - 1;
-        RowExtreme(m_extreme, {band + last, band + m_bandHeight}, tails.Row(last), m_length);
+        m_reduce(m_extreme, {band + last, band + m_bandHeight}, tails.Row(last), m_length);
         for (int i = last - 1; i >= 0; --i)
             Combine(band[i], tails.Row(i + 1), tails.Row(i));
     }
@@ -148,6 +186,7 @@ private:
     int m_tailCount;
     int m_phase = 0;
     WorkImage m_rows;
+    void (*m_reduce)(Extreme, std::span<const uint8_t* const>, uint8_t*, int);
 };
 
 } // namespace
@@ -170,6 +209,9 @@ ExtremeFilter::ExtremeFilter(const Math::MorphologyKernel& kernel)
 void ExtremeFilter::Apply(Extreme extreme, const Neighbourhood& source, const PixelView& destination,
                           std::optional<uint8_t> outside) const
 {
+    if (IsBox() && !outside && !MayOverlap(source.pixels, destination))
+        return ApplyBoxDirectly(extreme, source, destination);
+
     ConvolutionBorder engine(source, outside);
     if (IsBox())
         ApplyBox(extreme, engine, destination);
@@ -214,15 +256,56 @@ void ExtremeFilter::ApplyRuns(Extreme extreme, ConvolutionBorder& engine, const 
     });
 }
 
+void ExtremeFilter::ReduceAcross(Extreme extreme, const uint8_t* padded, uint8_t* scratch, uint8_t* result, int step,
+                                 int paddedBytes) const
+{
+    int width = 1;
+    for (; width <= (m_width - 1) / kGrowth; width *= kGrowth, padded = scratch)
+        Widen(extreme, padded, width, scratch, width * kGrowth, step, paddedBytes);
+    Widen(extreme, padded, width, result, m_width, step, paddedBytes);
+}
+
+/// Down first, straight from the source rows (one by one in a low box, sliding in a high one), then across one padded
+/// row: no source row is copied. The destination lies apart from the source, which is read after rows of the
+/// destination have been written.
+void ExtremeFilter::ApplyBoxDirectly(Extreme extreme, const Neighbourhood& source, const PixelView& destination) const
+{
+    const PixelView& available = source.pixels;
+    const KernelBounds& missing = source.missing;
+    const int step = destination.BytesPerPixel();
+    const int paddedBytes = (available.width + missing.left + missing.right) * step;
+    const WorkImage rows(paddedBytes + ConvolutionBorder::kRowSlack, 2);
+    IPPEngine::SetBlock(0, rows.View());
+    uint8_t* const padded = rows.View().Row(0);
+    uint8_t* const inner = padded + missing.left * step;
+    const int innerBytes = available.RowBytes();
+
+    std::optional<SlidingExtreme> down;
+    if (m_height > kLowBand)
+        down.emplace(extreme, m_height, innerBytes, destination.height, true);
+    std::vector<const uint8_t*> taps(m_height);
+    for (int y = 0; y < destination.height; ++y)
+    {
+        for (int i = 0; i < m_height; ++i)
+            taps[i] = available.Row(std::clamp(y + i - missing.top, 0, available.height - 1));
+        if (down)
+            down->NextRow(taps.data(), inner);
+        else
+            RowExtremeWithin(extreme, taps, inner, innerBytes);
+        for (int i = 0; i < missing.left * step; ++i)
+            padded[i] = inner[i % step];
+        for (int i = 0; i < missing.right * step; ++i)
+            inner[innerBytes + i] = inner[innerBytes - step + i % step];
+        ReduceAcross(extreme, padded, rows.View().Row(1), destination.Row(y), step, paddedBytes);
+    }
+}
+
 void ExtremeFilter::ApplyBox(Extreme extreme, ConvolutionBorder& engine, const PixelView& destination) const
 {
     const int step = destination.BytesPerPixel(), paddedBytes = engine.PaddedBytes();
     const WorkImage scratch(paddedBytes + ConvolutionBorder::kRowSlack, 1);
     const auto across = [&](const uint8_t* from, uint8_t* result) {
-        int width = 1;
-        for (; width <= (m_width - 1) / kGrowth; width *= kGrowth, from = scratch.View().pixels)
-            Widen(extreme, from, width, scratch.View().pixels, width * kGrowth, step, paddedBytes);
-        Widen(extreme, from, width, result, m_width, step, paddedBytes);
+        ReduceAcross(extreme, from, scratch.View().pixels, result, step, paddedBytes);
     };
     engine.SetRowPass(across, destination.RowBytes());
 
@@ -231,7 +314,7 @@ void ExtremeFilter::ApplyBox(Extreme extreme, ConvolutionBorder& engine, const P
             RowExtreme(extreme, {band, band + m_height}, row, destination.RowBytes());
         });
 
-    SlidingExtreme down(extreme, m_height, destination);
+    SlidingExtreme down(extreme, m_height, destination.RowBytes(), destination.height, false);
     engine.Apply(destination, [&](const uint8_t* const* band, uint8_t* row) { down.NextRow(band, row); });
 }
 

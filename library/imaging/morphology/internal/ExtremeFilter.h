@@ -40,6 +40,9 @@ private:
     bool IsBox() const;
     void ApplyRuns(Extreme extreme, ConvolutionBorder& engine, const PixelView& destination) const;
     void ApplyBox(Extreme extreme, ConvolutionBorder& engine, const PixelView& destination) const;
+    void ApplyBoxDirectly(Extreme extreme, const Neighbourhood& source, const PixelView& destination) const;
+    void ReduceAcross(Extreme extreme, const uint8_t* padded, uint8_t* scratch, uint8_t* result, int step,
+                      int paddedBytes) const;
 
     int m_width;
     int m_height;

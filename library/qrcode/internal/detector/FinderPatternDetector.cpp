@@ -68,10 +68,22 @@ int ScanStep(EQRCodeScanPrecision precision, const EBaseROI& roi)
 }
 
 FinderPatternDetector::FinderPatternDetector(const EROIBW8& roi, int scanStep, float minPatternIsotropy)
-    : m_roi(roi), m_scanStep(scanStep), m_rows(Scan(roi, Lines::Rows, scanStep)),
-      m_columns(Scan(roi, Lines::Columns, scanStep)),
-      m_patterns(MergeCrossings(CrossRuns(RunsOf(m_rows, scanStep), RunsOf(m_columns, scanStep), minPatternIsotropy)))
+    : m_roi(roi), m_scanStep(scanStep)
 {
+    const std::vector<FinderRun> rowRuns = ScanRows(), columnRuns = ScanColumns();
+    m_patterns = MergeCrossings(CrossRuns(rowRuns, columnRuns, minPatternIsotropy));
+}
+
+std::vector<FinderRun> FinderPatternDetector::ScanRows()
+{
+    m_rows = Scan(m_roi, Lines::Rows, m_scanStep);
+    return RunsOf(m_rows, m_scanStep);
+}
+
+std::vector<FinderRun> FinderPatternDetector::ScanColumns()
+{
+    m_columns = Scan(m_roi, Lines::Columns, m_scanStep);
+    return RunsOf(m_columns, m_scanStep);
 }
 
 std::optional<float> FinderPatternDetector::FindRowTransition(const EPoint& point, bool rising, float tolerance) const

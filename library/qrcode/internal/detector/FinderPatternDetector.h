@@ -27,6 +27,10 @@ public:
     std::optional<float> FindColumnTransition(const EPoint& point, bool rising, float tolerance) const;
 
 private:
+    /// Keeps the transitions of every scanned row, or column, and returns the runs found on them.
+    std::vector<FinderRun> ScanRows();
+    std::vector<FinderRun> ScanColumns();
+
     const EROIBW8& m_roi;
     int m_scanStep;
     std::vector<ScanLine> m_rows;

@@ -38,12 +38,36 @@ bool MatchedFinderPattern::IsSameAs(const MatchedFinderPattern& other) const
     return AreAlike(*this, other, 0.5f) && IsWithin(rectangle, other.rectangle, smaller / kFinderPerCore);
 }
 
-int BasicSymbolLocator::ConfirmPatterns()
+std::vector<SymbolGeometry> BasicSymbolLocator::Locate()
+{
+    RefinePatterns();
+    VerifyPatterns();
+    MergePatterns();
+    FindPairs();
+    return BuildSymbolCandidates(
+        CollectTriplets(m_pairs, [this](const FinderPatternPair& pair) { return FindThirdPatterns(pair); }));
+}
+
+void BasicSymbolLocator::RefinePatterns()
+{
+    m_refinedPatterns.clear();
+    for (const FinderPattern& pattern : m_detector.GetFinderPatterns())
+        m_refinedPatterns.push_back({RefineFinderPattern(pattern, m_detector), pattern});
+}
+
+void BasicSymbolLocator::VerifyPatterns()
+{
+    m_matchedPatterns.clear();
+    for (const RefinedFinderPattern& refined : m_refinedPatterns)
+        if (const std::optional<MatchedFinderPattern> matched = VerifyFinderPattern(refined))
+            m_matchedPatterns.push_back(*matched);
+}
+
+int BasicSymbolLocator::MergePatterns()
 {
     m_uniquePatterns.clear();
-    for (const FinderPattern& pattern : m_detector.GetFinderPatterns())
-        if (const std::optional<MatchedFinderPattern> matched = VerifyFinderPattern(pattern))
-            MergePattern(m_uniquePatterns, *matched);
+    for (const MatchedFinderPattern& matched : m_matchedPatterns)
+        MergePattern(m_uniquePatterns, matched);
     return static_cast<int>(m_uniquePatterns.size());
 }
 
@@ -62,10 +86,10 @@ std::optional<FinderMatch> BasicSymbolLocator::MatchFinderTemplate(const ERectan
                          SearchWindow(CornersOf(rectangle), kWindowMargin, m_roi), m_settings.minPatternScore);
 }
 
-std::optional<MatchedFinderPattern> BasicSymbolLocator::VerifyFinderPattern(const FinderPattern& pattern) const
+std::optional<MatchedFinderPattern> BasicSymbolLocator::VerifyFinderPattern(const RefinedFinderPattern& refined) const
 {
-    const ERectangle refined = RefineFinderPattern(pattern, m_detector);
-    const std::optional<FinderMatch> match = MatchFinderTemplate(refined, pattern.IsInverted());
+    const FinderPattern& pattern = refined.pattern;
+    const std::optional<FinderMatch> match = MatchFinderTemplate(refined.rectangle, pattern.IsInverted());
     if (!match)
         return std::nullopt;
 
@@ -74,20 +98,33 @@ std::optional<MatchedFinderPattern> BasicSymbolLocator::VerifyFinderPattern(cons
     return MatchedFinderPattern{{match->centre, size.X, size.Y, match->angle}, pattern.IsInverted(), match->score};
 }
 
-std::vector<int> BasicSymbolLocator::FindThirds(int first, int second)
+// Patterns that a search appends later can be the third of a pair, but form no pairs of their own.
+void BasicSymbolLocator::FindPairs()
 {
-    const bool inverted = m_uniquePatterns[first].inverted;
-    const ERectangle one = m_uniquePatterns[first].rectangle, other = m_uniquePatterns[second].rectangle;
-    const std::optional<float> angle =
-        AverageAngles(one.GetAngleRadians(), other.GetAngleRadians(), kPairAngleTolerance);
-    if (!angle || m_uniquePatterns[second].inverted != inverted)
-        return {};
+    m_pairs.clear();
+    for (int first = 0; first < std::ssize(m_uniquePatterns); ++first)
+        for (int second = first + 1; second < std::ssize(m_uniquePatterns); ++second)
+        {
+            const ERectangle& one = m_uniquePatterns[first].rectangle;
+            const ERectangle& other = m_uniquePatterns[second].rectangle;
+            const std::optional<float> angle =
+                AverageAngles(one.GetAngleRadians(), other.GetAngleRadians(), kPairAngleTolerance);
+            if (!angle || m_uniquePatterns[second].inverted != m_uniquePatterns[first].inverted)
+                continue;
 
-    Alignment alignment = FindFacingSide(one, other - one);
-    if (alignment == Alignment::None)
-        alignment = FindFacingSide(other, other - one);
-    if (alignment == Alignment::None)
-        return {};
+            Alignment side = FindFacingSide(one, other - one);
+            if (side == Alignment::None)
+                side = FindFacingSide(other, other - one);
+            if (side != Alignment::None)
+                m_pairs.push_back({first, second, *angle, side});
+        }
+}
+
+std::vector<int> BasicSymbolLocator::FindThirdPatterns(const FinderPatternPair& pair)
+{
+    const bool inverted = m_uniquePatterns[pair.first].inverted;
+    const ERectangle one = m_uniquePatterns[pair.first].rectangle, other = m_uniquePatterns[pair.second].rectangle;
+    const Alignment alignment = pair.side;
 
     const float sizeX = (one.GetSizeX() + other.GetSizeX()) / 2, sizeY = (one.GetSizeY() + other.GetSizeY()) / 2;
     const Prediction prediction =
@@ -100,7 +137,7 @@ std::vector<int> BasicSymbolLocator::FindThirds(int first, int second)
     for (const EPoint& place : prediction.places)
         if (IsInsideRoi(place, m_roi))
             if (const auto third =
-                    LookUpThirdPattern({{place, sizeX, sizeY, Zarn::FromRadians(*angle)}, inverted}, tolerance))
+                    LookUpThirdPattern({{place, sizeX, sizeY, Zarn::FromRadians(pair.meanAngle)}, inverted}, tolerance))
                 thirds.push_back(*third);
     return thirds;
 }
@@ -125,7 +162,11 @@ std::optional<int> BasicSymbolLocator::LookUpThirdPattern(MatchedFinderPattern p
 {
     if (const std::optional<int> listed = FindMatchingPattern(m_uniquePatterns, predicted, tolerance))
         return listed;
+    return FindPatternInWindow(std::move(predicted));
+}
 
+std::optional<int> BasicSymbolLocator::FindPatternInWindow(MatchedFinderPattern predicted)
+{
     const std::optional<FinderMatch> match = MatchFinderTemplate(predicted.rectangle, predicted.inverted);
     if (!match)
         return std::nullopt;

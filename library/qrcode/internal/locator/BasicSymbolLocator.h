@@ -22,11 +22,28 @@ struct MatchedFinderPattern
     bool IsSameAs(const MatchedFinderPattern& other) const;
 };
 
+/// A pattern of the detector, with the angle of its core's edges.
+struct RefinedFinderPattern
+{
+    ERectangle rectangle;
+    FinderPattern pattern;
+};
+
+/// Two patterns that can belong to one symbol.
+struct FinderPatternPair
+{
+    int first, second;
+    float meanAngle; ///< Of the two patterns, in radians.
+    Alignment side;  ///< How the line between their centres lies to the sides of a pattern.
+};
+
 /// The basic perspective mode, in which a finder pattern is a turned rectangle.
 class BasicSymbolLocator : public SymbolLocator
 {
 public:
     using SymbolLocator::SymbolLocator;
+
+    std::vector<SymbolGeometry> Locate() override;
 
 private:
     /// The places where a third pattern may lie.
@@ -36,19 +53,31 @@ private:
         EPoint way; ///< From a pattern of the pair to one of the places.
     };
 
-    int ConfirmPatterns() override;
-    std::vector<int> FindThirds(int first, int second) override;
+    void RefinePatterns();
+    void VerifyPatterns();
+    int MergePatterns();
+    void FindPairs();
+
+    /// The patterns that complete a pair. One that is not listed yet is searched for where it is predicted, and
+    /// appended.
+    std::vector<int> FindThirdPatterns(const FinderPatternPair& pair);
     FinderShape ShapeOf(int pattern) const override;
     EPoint EstimateFourthCorner(const SymbolFrame& frame) const override;
     EdgeMeasurement GetEdgeMeasurement() const override { return {.share = 1, .minSamples = 0}; }
 
     std::optional<FinderMatch> MatchFinderTemplate(const ERectangle& rectangle, bool inverted) const;
-    std::optional<MatchedFinderPattern> VerifyFinderPattern(const FinderPattern& pattern) const;
+    std::optional<MatchedFinderPattern> VerifyFinderPattern(const RefinedFinderPattern& refined) const;
     static Prediction PredictThirdFromSide(const ERectangle& first, const ERectangle& second, float proportion);
     static Prediction PredictThirdFromDiagonal(const ERectangle& first, const ERectangle& second);
     std::optional<int> LookUpThirdPattern(MatchedFinderPattern predicted, const EPoint& tolerance);
 
+    /// Searches the window for a pattern and, if one matches, appends it and returns its index.
+    std::optional<int> FindPatternInWindow(MatchedFinderPattern predicted);
+
+    std::vector<RefinedFinderPattern> m_refinedPatterns;
+    std::vector<MatchedFinderPattern> m_matchedPatterns;
     std::vector<MatchedFinderPattern> m_uniquePatterns;
+    std::vector<FinderPatternPair> m_pairs;
 };
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -49,7 +49,7 @@ std::vector<EPoint> FindEdgePoints(const CoreEdge& edge, const FinderPattern& pa
 
 /// Appends the turn of each step along an edge. A step past a corner of the core runs a quarter turn off the others,
 /// and is brought back.
-void AppendEdgeRunAngles(std::span<const EPoint> points, float uprightAngle, std::vector<float>& angles)
+void EdgeRunAngles(std::span<const EPoint> points, float uprightAngle, std::vector<float>& angles)
 {
     float sum = 0;
     for (size_t i = 0; i + 1 < points.size(); ++i)
@@ -71,7 +71,7 @@ ERectangle RefineFinderPattern(const FinderPattern& pattern, const FinderPattern
 {
     std::vector<float> angles;
     for (const CoreEdge& edge : kCoreEdges)
-        AppendEdgeRunAngles(FindEdgePoints(edge, pattern, detector), edge.angle, angles);
+        EdgeRunAngles(FindEdgePoints(edge, pattern, detector), edge.angle, angles);
 
     const float angle = FoldAngleQuarter(RobustMean(angles)), sidePerChord = MaxAbsSinCos(angle);
     ERectangle rectangle(pattern.centre, pattern.sizeX * sidePerChord, pattern.sizeY * sidePerChord);

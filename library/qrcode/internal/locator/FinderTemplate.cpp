@@ -48,11 +48,18 @@ int RowLead(int y, int height, float shear)
     return std::max(shear < 0 ? lead - TruncateToInt(shear) : lead, 0);
 }
 
+/// The level of a module of the pattern, or -1 outside it.
+float FinderModuleValue(int column, int row, float dark, float light)
+{
+    if (column < 0 || column >= kFinderModules || row < 0 || row >= kFinderModules)
+        return -1;
+    return IsDarkFinderModule(column, row) ? dark : light;
+}
+
 EImageBW8 Draw(int width, int height, float shear, bool inverted, float darkLevel, CoverageRule coverageOf)
 {
-    const auto finderModuleValue = [&](int column, int row) {
-        return IsDarkFinderModule(column, row) != inverted ? darkLevel : kLightLevel;
-    };
+    const float dark = inverted ? kLightLevel : darkLevel, light = inverted ? darkLevel : kLightLevel;
+    const auto finderModuleValue = [&](int column, int row) { return FinderModuleValue(column, row, dark, light); };
 
     EImageBW8 image(width + Math::CeilToInt(std::abs(shear)), height);
     std::vector<Coverage> columns;

@@ -31,13 +31,53 @@ bool MatchedFinderQuad::IsSameAs(const MatchedFinderQuad& other) const
     return IsWithin(Centre(), other.Centre(), smaller / kFinderPerCore) && Resembles(other);
 }
 
-int ImprovedSymbolLocator::ConfirmPatterns()
+std::vector<SymbolGeometry> ImprovedSymbolLocator::Locate()
+{
+    BuildOutlines();
+    VerifyOutlines();
+    MergeDuplicates();
+    BuildPairs();
+    return BuildCandidates();
+}
+
+std::vector<SymbolGeometry> ImprovedSymbolLocator::BuildCandidates()
+{
+    return BuildSymbolCandidates(
+        CollectTriplets(m_pairs, [this](const FinderQuadPair& pair) { return FindThirds(pair); }));
+}
+
+void ImprovedSymbolLocator::BuildOutlines()
+{
+    m_outlines.clear();
+    for (const FinderPattern& pattern : m_detector.GetFinderPatterns())
+        m_outlines.push_back({pattern, BuildOutline(pattern, m_roi)});
+}
+
+void ImprovedSymbolLocator::VerifyOutlines()
+{
+    m_matchedQuads.clear();
+    for (const FinderPatternOutline& outline : m_outlines)
+        if (const std::optional<MatchedFinderQuad> matched = VerifyOutline(outline))
+            m_matchedQuads.push_back(*matched);
+}
+
+// The quad stays where the outline put it: the match only confirms it.
+std::optional<MatchedFinderQuad> ImprovedSymbolLocator::VerifyOutline(const FinderPatternOutline& outline) const
+{
+    if (!outline.outerQuad)
+        return std::nullopt;
+    const bool inverted = outline.pattern.IsInverted();
+    const std::optional<FinderMatch> match = MatchFinderQuad(*outline.outerQuad, inverted);
+    if (!match)
+        return std::nullopt;
+    return MatchedFinderQuad{*outline.outerQuad, inverted, match->score};
+}
+
+int ImprovedSymbolLocator::MergeDuplicates()
 {
     m_uniqueQuads.clear();
-    for (const FinderPattern& pattern : m_detector.GetFinderPatterns())
-        if (const std::optional<PatternQuad> outline = BuildOutline(pattern, m_roi))
-            if (const std::optional<FinderMatch> match = MatchFinderQuad(*outline, pattern.IsInverted()))
-                MergePattern(m_uniqueQuads, {*outline, pattern.IsInverted(), match->score});
+    for (const MatchedFinderQuad& matched : m_matchedQuads)
+        MergePattern(m_uniqueQuads, matched);
     return static_cast<int>(m_uniqueQuads.size());
 }
 
@@ -61,18 +101,32 @@ std::optional<FinderMatch> ImprovedSymbolLocator::MatchFinderQuad(const PatternQ
     return MatchInWindow(matcher, finderTemplate, m_roi, window, m_settings.minPatternScore);
 }
 
-std::vector<int> ImprovedSymbolLocator::FindThirds(int first, int second)
+// Quads that a search appends later can be the third of a pair, but form no pairs of their own.
+void ImprovedSymbolLocator::BuildPairs()
 {
-    const MatchedFinderQuad one = m_uniqueQuads[first], other = m_uniqueQuads[second];
-    if (!one.Resembles(other))
-        return {};
+    m_pairs.clear();
+    for (int first = 0; first < std::ssize(m_uniqueQuads); ++first)
+        for (int second = first + 1; second < std::ssize(m_uniqueQuads); ++second)
+        {
+            const MatchedFinderQuad& one = m_uniqueQuads[first];
+            const MatchedFinderQuad& other = m_uniqueQuads[second];
+            if (!one.Resembles(other))
+                continue;
 
+            const EPoint way = other.Centre() - one.Centre();
+            Alignment kind = FindParallelSide(one.quad, way);
+            if (kind == Alignment::None)
+                kind = FindParallelSide(other.quad, way);
+            if (kind != Alignment::None)
+                m_pairs.push_back({first, second, kind});
+        }
+}
+
+std::vector<int> ImprovedSymbolLocator::FindThirds(const FinderQuadPair& pair)
+{
+    const MatchedFinderQuad one = m_uniqueQuads[pair.first], other = m_uniqueQuads[pair.second];
     const EPoint way = other.Centre() - one.Centre();
-    Alignment alignment = FindParallelSide(one.quad, way);
-    if (alignment == Alignment::None)
-        alignment = FindParallelSide(other.quad, way);
-    if (alignment == Alignment::None)
-        return {};
+    const Alignment alignment = pair.kind;
 
     const Prediction prediction = alignment == Alignment::Diagonal ? PredictThirdsAcross(one.quad, other.quad)
                                                                    : PredictThirdsBeside(one.quad, other.quad);
@@ -124,7 +178,11 @@ std::optional<int> ImprovedSymbolLocator::FindOrSearchThird(MatchedFinderQuad pr
 {
     if (const std::optional<int> listed = FindMatchingPattern(m_uniqueQuads, predicted, tolerance))
         return listed;
+    return SearchThird(std::move(predicted));
+}
 
+std::optional<int> ImprovedSymbolLocator::SearchThird(MatchedFinderQuad predicted)
+{
     const std::optional<FinderMatch> match = MatchFinderQuad(predicted.quad, predicted.inverted);
     if (!match)
         return std::nullopt;

@@ -23,11 +23,27 @@ struct MatchedFinderQuad
     bool IsSameAs(const MatchedFinderQuad& other) const;
 };
 
+/// A pattern of the detector, with its outline if the edges of its core could be fitted.
+struct FinderPatternOutline
+{
+    FinderPattern pattern;
+    std::optional<PatternQuad> outerQuad;
+};
+
+/// Two quads that can belong to one symbol.
+struct FinderQuadPair
+{
+    int first, second;
+    Alignment kind; ///< How the line between their centres lies to the sides of a quad.
+};
+
 /// The improved perspective mode, in which a finder pattern is a parallelogram.
 class ImprovedSymbolLocator : public SymbolLocator
 {
 public:
     using SymbolLocator::SymbolLocator;
+
+    std::vector<SymbolGeometry> Locate() override;
 
 private:
     /// The places where a third pattern may lie.
@@ -37,8 +53,15 @@ private:
         float leastTolerance;
     };
 
-    int ConfirmPatterns() override;
-    std::vector<int> FindThirds(int first, int second) override;
+    void BuildOutlines();
+    void VerifyOutlines();
+    int MergeDuplicates();
+    std::optional<MatchedFinderQuad> VerifyOutline(const FinderPatternOutline& outline) const;
+    void BuildPairs();
+    std::vector<SymbolGeometry> BuildCandidates();
+
+    /// The quads that complete a pair. One that is not listed yet is searched for where it is predicted, and appended.
+    std::vector<int> FindThirds(const FinderQuadPair& pair);
     FinderShape ShapeOf(int pattern) const override;
     EPoint EstimateFourthCorner(const SymbolFrame& frame) const override;
     EdgeMeasurement GetEdgeMeasurement() const override { return {.share = 0.9f, .minSamples = 4}; }
@@ -48,7 +71,13 @@ private:
     static Prediction PredictThirdsAcross(const PatternQuad& first, const PatternQuad& second);
     std::optional<int> FindOrSearchThird(MatchedFinderQuad predicted, const EPoint& tolerance);
 
+    /// Searches the predicted place for a pattern and, if one matches, appends it and returns its index.
+    std::optional<int> SearchThird(MatchedFinderQuad predicted);
+
+    std::vector<FinderPatternOutline> m_outlines;
+    std::vector<MatchedFinderQuad> m_matchedQuads;
     std::vector<MatchedFinderQuad> m_uniqueQuads;
+    std::vector<FinderQuadPair> m_pairs;
 };
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

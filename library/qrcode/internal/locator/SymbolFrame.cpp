@@ -44,6 +44,12 @@ struct RankedSample
     float slope;
 };
 
+/// Ranks the outer samples first.
+bool EdgeSampleBefore(const RankedSample& a, const RankedSample& b)
+{
+    return a.slope < b.slope;
+}
+
 /// The outer half of some samples, the outermost first. The others are those that met a light module on the edge and
 /// found a dark one behind it.
 std::vector<RankedSample> OuterHalf(std::span<const SampledPoint> samples, const ELineGauge& gauge)
@@ -60,8 +66,7 @@ std::vector<RankedSample> OuterHalf(std::span<const SampledPoint> samples, const
         if (sample.valid && along > 0)
             ranked.push_back({sample.point, (isInside ? distance : -distance) / along});
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const RankedSample& a, const RankedSample& b) { return a.slope < b.slope; });
+    std::stable_sort(ranked.begin(), ranked.end(), EdgeSampleBefore);
     ranked.resize(ranked.size() / 2);
     return ranked;
 }

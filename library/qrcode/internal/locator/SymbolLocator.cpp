@@ -1,30 +1,16 @@
 #include "qrcode/internal/locator/SymbolLocator.h"
 
-#include <set>
-
 namespace Veltrane::Ambrix::ZarnQRCode
 {
 
-std::vector<SymbolGeometry> SymbolLocator::Locate()
+std::vector<SymbolGeometry> SymbolLocator::BuildSymbolCandidates(
+    const std::vector<FinderPatternTriplet>& triplets) const
 {
     std::vector<SymbolGeometry> geometries;
-    for (const FinderPatternTriplet& triplet : FindTriplets(ConfirmPatterns()))
+    for (const FinderPatternTriplet& triplet : triplets)
         if (const std::optional<SymbolGeometry> geometry = BuildSymbolCandidate(triplet))
             geometries.push_back(*geometry);
     return geometries;
-}
-
-// Patterns that a search appends can be the third of later pairs, but form no pairs of their own.
-std::vector<SymbolLocator::FinderPatternTriplet> SymbolLocator::FindTriplets(int patternCount)
-{
-    std::vector<FinderPatternTriplet> triplets;
-    std::set<std::set<int>> seen;
-    for (int first = 0; first < patternCount; ++first)
-        for (int second = first + 1; second < patternCount; ++second)
-            for (const int third : FindThirds(first, second))
-                if (third != first && third != second && seen.insert({first, second, third}).second)
-                    triplets.push_back({first, second, third});
-    return triplets;
 }
 
 std::optional<SymbolGeometry> SymbolLocator::BuildSymbolCandidate(const FinderPatternTriplet& triplet) const

@@ -3,6 +3,8 @@
 #include "qrcode/internal/detector/FinderPatternDetector.h"
 #include "qrcode/internal/locator/SymbolFrame.h"
 
+#include <set>
+
 namespace Veltrane::Ambrix::ZarnQRCode
 {
 
@@ -15,9 +17,9 @@ struct LocatorSettings
 
 /// Assembles a detector's finder patterns into symbols. The angle unit must be degrees.
 ///
-/// The patterns are confirmed and merged; each two that can belong to one symbol predict where its third must lie; and
-/// each three give a frame. A perspective mode says what shape a pattern has, and supplies those steps for that shape.
-/// Patterns are named by their indices in the mode's list.
+/// The patterns are confirmed and merged; each two that can belong to one symbol form a pair, which predicts where its
+/// third must lie; and each three give a frame. A perspective mode says what shape a pattern has, and runs those steps
+/// for that shape. Patterns are named by their indices in the mode's list.
 class SymbolLocator
 {
 public:
@@ -28,9 +30,11 @@ public:
     virtual ~SymbolLocator() = default;
 
     /// One geometry for each three patterns that frame a symbol of a wanted version.
-    std::vector<SymbolGeometry> Locate();
+    virtual std::vector<SymbolGeometry> Locate() = 0;
 
 protected:
+    using FinderPatternTriplet = std::array<int, 3>;
+
     /// How much of the two edges towards the fourth corner is measured, and how many samples each must give.
     struct EdgeMeasurement
     {
@@ -38,12 +42,12 @@ protected:
         int minSamples;
     };
 
-    /// Lists the detector's patterns that match a template, each once, and returns their number.
-    virtual int ConfirmPatterns() = 0;
+    /// Each three patterns once: those of a pair with each of the thirds that it finds, pairs in order.
+    template <class Pair, class ThirdsOf>
+    static std::vector<FinderPatternTriplet> CollectTriplets(const std::vector<Pair>& pairs, ThirdsOf thirdsOf);
 
-    /// The patterns that complete two others; none if those are no pair. One that is not listed yet is searched for
-    /// where it is predicted, and appended.
-    virtual std::vector<int> FindThirds(int first, int second) = 0;
+    /// The geometries of the triplets that frame a symbol of a wanted version near the ROI.
+    std::vector<SymbolGeometry> BuildSymbolCandidates(const std::vector<FinderPatternTriplet>& triplets) const;
 
     virtual FinderShape ShapeOf(int pattern) const = 0;
     virtual EPoint EstimateFourthCorner(const SymbolFrame& frame) const = 0;
@@ -54,11 +58,21 @@ protected:
     LocatorSettings m_settings;
 
 private:
-    using FinderPatternTriplet = std::array<int, 3>;
-
-    std::vector<FinderPatternTriplet> FindTriplets(int patternCount);
     std::optional<SymbolGeometry> BuildSymbolCandidate(const FinderPatternTriplet& triplet) const;
 };
+
+template <class Pair, class ThirdsOf>
+std::vector<SymbolLocator::FinderPatternTriplet> SymbolLocator::CollectTriplets(const std::vector<Pair>& pairs,
+                                                                                ThirdsOf thirdsOf)
+{
+    std::vector<FinderPatternTriplet> triplets;
+    std::set<std::set<int>> seen;
+    for (const Pair& pair : pairs)
+        for (const int third : thirdsOf(pair))
+            if (third != pair.first && third != pair.second && seen.insert({pair.first, pair.second, third}).second)
+                triplets.push_back({pair.first, pair.second, third});
+    return triplets;
+}
 
 /// Appends a pattern to a list, unless it is the same as one there. Of those two the higher score stays.
 template <class Pattern>

@@ -35,8 +35,19 @@ bool VectorControl::RefreshState()
 {
     const auto fill = [this] {
         FillNames(*m_vectors, VectorListManager::ListVectors(AcceptedTypes(*Variable().VectorRule)));
+        FitToNames();
     };
     return TrySilently(fill) && UpdateFromHandler();
+}
+
+void VectorControl::FitToNames()
+{
+    const int width = m_vectors->GetSize().x;
+    FitToItems(*m_vectors);
+    if (m_vectors->GetBestSize().x <= width)
+        return;
+    GetSizer()->SetSizeHints(this); // the panel's own least size grows with the list
+    HandleRequest(RequestKind::SizeChanged);
 }
 
 bool VectorControl::ApplyToHandler()

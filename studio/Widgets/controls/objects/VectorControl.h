@@ -2,6 +2,7 @@
 
 #include "Widgets/controls/ControlBase.h"
 #include "framework/Broadcaster.h"
+#include "framework/RequestHandler.h"
 
 #include <wx/choice.h>
 #include <wx/panel.h>
@@ -9,8 +10,9 @@
 namespace Veltrane::AbxVeraZizovi::Widgets
 {
 
-/// Chooses, or creates, a vector of a type that suits the tool's source image.
-class VectorControl : public wxPanel, public IObserver, public ControlBase
+/// Chooses, or creates, a vector of a type that suits the tool's source image. It asks its delegate for room when a
+/// longer name comes into its list.
+class VectorControl : public wxPanel, public IObserver, public ControlBase, public RequestHandler
 {
 public:
     explicit VectorControl(wxWindow* parent);
@@ -25,6 +27,7 @@ public:
 private:
     void ConnectEvents() override;
     void NewVector();
+    void FitToNames();
 
     wxChoice* m_vectors;
     bool m_creating = false;

@@ -127,6 +127,12 @@ TEST_F(ObjectControls, VectorsOfTheAcceptedTypeAreListedAndCreated)
     TalvekStudio::PkvVectorDoc& another = studio.NewVector("another", TalvekStudio::VectorType_Histogram);
     EXPECT_THAT(ItemsOf(window, "DestinationVector"), ElementsAre("another", "mine"));
     EXPECT_EQ(tool->Text("DestinationVector"), "mine");
+
+    studio.WillName("histogramOfThePartInTheLeftHalf"); // the window makes room for it
+    Click(window, "New vector");
+    Pump();
+    const auto& list = Find<wxChoice>(window, "DestinationVector");
+    EXPECT_GE(list.GetSize().x, list.GetBestSize().x);
     SaveScreenshot("vector");
 
     Choose(window, "DestinationVector", "another");

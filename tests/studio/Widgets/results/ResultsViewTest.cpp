@@ -178,10 +178,17 @@ TEST_F(Results, TheSummaryStaysUnderItsColumns)
     Pump();
     EXPECT_EQ(summary->GetColumnWidth(1), 400);
 
+    // The header moves with the rows, also where code scrolls them.
+    const auto header = [this] { return Screenshot(*summary).GetSubImage({0, 0, summary->GetClientSize().x, 10}); };
+    const wxImage before = header();
     wxScrollWinEvent scroll(wxEVT_SCROLLWIN_THUMBTRACK, 5, wxHORIZONTAL);
     list->HandleWindowEvent(scroll);
     Pump();
     EXPECT_EQ(summary->GetViewStart().x, 5);
+    const auto moved = [&](const wxImage& now) {
+        return !std::equal(now.GetData(), now.GetData() + 3 * now.GetWidth() * now.GetHeight(), before.GetData());
+    };
+    EXPECT_TRUE(WaitUntil([&] { return moved(header()); }, 2000));
 }
 
 TEST_F(Results, OptionDialogsPassOnWhatIsCheckedAtOK)

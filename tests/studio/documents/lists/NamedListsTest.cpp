@@ -71,6 +71,9 @@ TEST_F(NamedLists, ANewImageIsRecordedWithItsSizeAndABlackFill)
     EXPECT_THAT(basic.GetText(),
                 HasSubstr("    pixelEBW8.Value = 0\n  ' Make image black\n"
                           "    ZarnImageInstance.OperPixel EArithmeticLogicOperation_Copy, pixelEBW8, EBW8Image1\n"));
+    const std::string declarations = basic.GetText(ScriptPane::Declarations);
+    EXPECT_THAT(declarations, HasSubstr("\nDim ZarnImageInstance As New ZarnImage ' ZarnImage instance\n"));
+    EXPECT_EQ(declarations.find("Dim ZarnImageInstance"), declarations.rfind("Dim ZarnImageInstance")); // two fills
 }
 
 TEST_F(NamedLists, WhatCannotBeCreatedLeavesNoEntryAndNoScriptLine)

@@ -203,6 +203,14 @@ TEST_F(DontCare, AnOutsideRectangleDraggedAtHalfSizeMasksExactlyTheRest)
         mask, MakeImage(400, 200, [](int x, int y) { return wxRect(20, 40, 100, 60).Contains(x, y) * 255; })));
 }
 
+TEST_F(DontCare, APolygonOfOnePointIsShownWithoutAnOutline)
+{
+    tool.mode = TrackerMode::Polygon;
+    ClickAt(view, {30, 30});
+    Shown(view); // a toolkit assertion would fail the test
+    EXPECT_TRUE(tool.areas.empty());
+}
+
 TEST_F(DontCare, APolygonEndsWithTheRightButtonAndAFreehandShapeWithTheRelease)
 {
     ZoomBy(2);
