@@ -34,6 +34,12 @@ if(AMBRIX_SANITIZERS)
     add_link_options(-fsanitize=${AMBRIX_SANITIZERS})
 endif()
 
+# The fuzz targets search for inputs that break the loaders and readers; the code they run is instrumented for it.
+option(AMBRIX_FUZZ "Build the fuzz targets for libFuzzer (clang only); without it they replay the inputs given them" OFF)
+if(AMBRIX_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
     # CMake would also name the header itself, by an absolute path that keeps checkouts from sharing a ccache.

@@ -60,8 +60,9 @@ std::string EOCR::ReadChars(const EROIBW8* roi, int count, const std::vector<uin
     const InkImage ink{PixelView(*roi), roi->GetTotalOrgX(), roi->GetTotalOrgY(), m_lastLevel,
                        IsLight(settings.textColor)};
 
-    // Shifts beyond the size of a box would compare it with its neighbour: each is kept to the smallest box.
-    int toleranceX = settings.shiftXTolerance, toleranceY = settings.shiftYTolerance;
+    // Shifts beyond the size of a box would compare it with its neighbour: each is kept to the smallest box. Without
+    // a box there is nothing to shift, and a tolerance as large as a font may hold would ask for billions of shifts.
+    int toleranceX = count > 0 ? settings.shiftXTolerance : 0, toleranceY = count > 0 ? settings.shiftYTolerance : 0;
     for (int i = 0; i < count; ++i)
     {
         toleranceX = std::min(toleranceX, m_chars[size_t(i)].box.Width());

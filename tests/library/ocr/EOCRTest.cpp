@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -407,6 +408,16 @@ TEST(EOCR, ShiftsWithinTheTolerancesOnlyImproveTheFit)
     EXPECT_LT(sumPerChar, sumUnshifted) << "some character fits better moved";
     EXPECT_LE(sumPerText, sumUnshifted + 1e-4f);
     EXPECT_LE(sumPerChar, sumPerText + 1e-4f) << "a shift per character fits at least as well as one for all";
+}
+
+TEST(EOCR, ATextWithoutCharactersIsReadAtOnceWhateverTheShiftTolerance)
+{
+    // Without a box to bound them, these tolerances once asked for every shift of a square 4 billion pixels wide.
+    EOCR ocr;
+    ocr.SetShiftXTolerance(std::numeric_limits<int>::max());
+    ocr.SetShiftYTolerance(std::numeric_limits<int>::max());
+    const EImageBW8 blank(64, 32);
+    EXPECT_EQ(ocr.Recognize(&blank, 8), "");
 }
 
 } // namespace

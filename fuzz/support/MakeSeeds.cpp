@@ -1,0 +1,239 @@
+// Writes valid inputs for each fuzz target, made by the library itself, to <folder>/<target>/.
+// Usage: fuzz_seeds FOLDER
+
+#include "barcode/ESymbologies.h"
+#include "core/ESerializer.h"
+#include "documents/Dib.h"
+#include "finding/EPatternFinder.h"
+#include "gauging/ECircleGauge.h"
+#include "gauging/ELineGauge.h"
+#include "gauging/EPointGauge.h"
+#include "geometry/shapes/EWorldShape.h"
+#include "matching/EMatcher.h"
+#include "matrixcode/EMatrixCodeReader.h"
+#include "matrixcode/internal/decoder/SymbolSize.h"
+#include "ocr/EOCR.h"
+#include "support/FuzzInput.h"
+#include "support/TextRenderer.h"
+#include "support/symbols/ReferenceEncoders.h"
+#include "support/symbols/SymbolRenderer.h"
+#include "support/symbols/TestEncoders.h"
+
+#include <cstdio>
+
+using namespace Veltrane::Ambrix;
+using namespace Veltrane::Fuzzing;
+using namespace Veltrane::Testing;
+
+namespace
+{
+
+std::filesystem::path g_folder;
+
+std::string Seed(const std::string& target, const std::string& name)
+{
+    std::filesystem::create_directories(g_folder / target);
+    return (g_folder / target / name).string();
+}
+
+void WriteSeed(const std::string& target, const std::string& name, std::string_view bytes)
+{
+    std::ofstream(Seed(target, name), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// A light disc and a dark bar on grey: a pattern with edges in all directions.
+EImageBW8 Figure(int side)
+{
+    EImageBW8 image(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            const double dx = x - side * 0.4, dy = y - side * 0.45;
+            const bool disc = dx * dx + dy * dy < side * side / 12.0;
+            const bool bar = x > side * 0.7 && x < side * 0.85 && y > side / 8 && y < side * 7 / 8;
+            *image.PixelAt(x, y) = disc ? 220 : bar ? 30 : 120;
+        }
+    return image;
+}
+
+void MakeImageFiles()
+{
+    const EImageBW8 grey = Figure(12);
+    grey.Save(Seed("image_file", "grey"), EImageFileType_Serialized);
+    EImageC24 colour(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            *colour.GetPixelPtr(x, y) = static_cast<uint8_t>(40 * x + y);
+    colour.Save(Seed("image_file", "colour"), EImageFileType_Serialized);
+}
+
+void MakeShapeModel()
+{
+    EWorldShape world;
+    EPointGauge point;
+    ELineGauge line;
+    ECircleGauge circle;
+    point.SetName("point");
+    line.SetName("line");
+    circle.SetName("circle");
+    point.Attach(&world);
+    line.Attach(&world);
+    circle.Attach(&world);
+    world.Save(Seed("shape_model", "gauges"));
+}
+
+void MakeMatcher()
+{
+    const EImageBW8 pattern = Figure(16);
+    EMatcher matcher;
+    matcher.LearnPattern(&pattern);
+    matcher.Save(Seed("matcher", "grey"));
+
+    EImageC24 colour(12, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            for (int c = 0; c < 3; ++c)
+                colour.GetPixelPtr(x, y)[c] = static_cast<uint8_t>(*pattern.PixelAt(x, y) + 20 * c);
+    EMatcher colourMatcher;
+    colourMatcher.LearnPattern(&colour);
+    colourMatcher.Save(Seed("matcher", "colour"));
+}
+
+void MakeFinder()
+{
+    const EImageBW8 pattern = Figure(24);
+    EPatternFinder finder;
+    finder.Learn(&pattern);
+    finder.Save(Seed("finder", "edges"));
+    finder.SetPatternType(PatternType_ContrastingRegions);
+    finder.Learn(&pattern);
+    finder.Save(Seed("finder", "regions"));
+}
+
+void MakeFont()
+{
+    const EImageBW8 text = RenderText("A1", {.size = 22, .pitch = 24, .x = 20, .y = 20});
+    EOCR ocr;
+    ocr.SetMinCharWidth(4);
+    ocr.SetMinCharHeight(8);
+    ocr.BuildObjects(&text);
+    ocr.FindAllChars(&text);
+    for (int i = 0; i < ocr.GetNumChars(); ++i)
+        ocr.LearnPattern(&text, i, "A1"[i], i == 0 ? EOCRClass_UpperCase : EOCRClass_Digit);
+    SaveToFile(Seed("font", "two"), [&](ESerializer& file) { ocr.Serialize(&file); });
+}
+
+void MakeMatrixTemplate()
+{
+    const EImageBW8 symbol = RenderSymbol(EncodeDataMatrix("long", 12, 26)).image;
+    EMatrixCodeReader reader;
+    reader.Learn(&symbol);
+    SaveToFile(Seed("matrix_template", "learnt"), [&](ESerializer& file) { reader.Serialize(file); });
+}
+
+void MakePastedBitmaps()
+{
+    const EImageBW8 grey = Figure(5);
+    const Veltrane::TalvekStudio::Dib greyBitmap(grey);
+    WriteSeed("pasted_bitmap", "grey",
+              {reinterpret_cast<const char*>(greyBitmap.GetBytes().data()), greyBitmap.GetBytes().size()});
+    EImageC24 colour(3, 2);
+    const Veltrane::TalvekStudio::Dib colourBitmap(colour);
+    WriteSeed("pasted_bitmap", "colour",
+              {reinterpret_cast<const char*>(colourBitmap.GetBytes().data()), colourBitmap.GetBytes().size()});
+}
+
+/// The widths of the bars and spaces of a one-row pattern, in modules.
+std::vector<int> RunLengths(const ModulePattern& pattern)
+{
+    std::vector<int> runs;
+    for (int column = 0; column < pattern.Columns(); ++column)
+        if (column > 0 && pattern.IsInk(column, 0) == pattern.IsInk(column - 1, 0))
+            ++runs.back();
+        else
+            runs.push_back(1);
+    return runs;
+}
+
+void MakeBarCodes()
+{
+    const std::pair<int, const char*> symbols[] = {
+        {BARCODE_CODE128, "AB12"}, {BARCODE_EANX, "501234567890"}, {BARCODE_CODE39, "AMB"}, {BARCODE_DBAR_OMN, "12"}};
+    for (const auto& [symbology, data] : symbols)
+    {
+        const ModulePattern pattern = EncodeWithZint(symbology, data);
+        const std::string name = std::to_string(symbology);
+        const double scale = std::min(2.0, 240.0 / (pattern.Columns() + 8));
+        WriteSeed("barcode_image", name,
+                  ImageBytes(RenderSymbol(pattern, {.scale = scale, .rowHeight = 12, .margin = 4}).image));
+        std::string widths(1, '\0');
+        for (const int run : RunLengths(pattern))
+            widths += static_cast<char>(run * 10);
+        WriteSeed("barcode_widths", name, widths);
+    }
+}
+
+/// The modules row after row, or column after column, eight to a byte.
+std::string ModuleBits(const ModulePattern& pattern, bool byColumn)
+{
+    std::string bytes((pattern.Columns() * pattern.Rows() + 7) / 8, '\0');
+    for (int i = 0; i < pattern.Columns() * pattern.Rows(); ++i)
+    {
+        const int column = byColumn ? i / pattern.Rows() : i % pattern.Columns();
+        const int row = byColumn ? i % pattern.Rows() : i / pattern.Columns();
+        if (pattern.IsInk(column, row))
+            bytes[size_t(i / 8)] = static_cast<char>(bytes[size_t(i / 8)] | 0x80 >> i % 8);
+    }
+    return bytes;
+}
+
+void MakeMatrixCodes()
+{
+    const ModulePattern symbols[] = {EncodeDataMatrix("AMBRIX", 12, 12), EncodeDataMatrix("long", 12, 26),
+                                     EncodeEcc140(Ecc140Message("AB", Ecc140Format::Base27), Ecc140Family::Ecc080, 13)};
+    for (const ModulePattern& pattern : symbols)
+    {
+        const std::string name = std::to_string(pattern.Rows()) + "x" + std::to_string(pattern.Columns());
+        WriteSeed("matrixcode_image", name, ImageBytes(RenderSymbol(pattern, {.scale = 4}).image));
+        const auto size = ZarnMatrixCode::FindLogicalSize(pattern.Columns(), pattern.Rows(), false);
+        WriteSeed("matrixcode_grid", name, std::string(1, static_cast<char>(size)) + ModuleBits(pattern, false));
+    }
+}
+
+void MakeQRCodes()
+{
+    for (const QrLevel level : {QrLevel::L, QrLevel::H})
+    {
+        const ModulePattern pattern = EncodeWithQrEncode({{QrMode::Byte, "AMBRIX"}}, {.level = level});
+        const std::string name = "level" + std::to_string(static_cast<int>(level));
+        WriteSeed("qrcode_image", name, ImageBytes(RenderSymbol(pattern, {.scale = 3}).image));
+        const char version = static_cast<char>((pattern.Columns() - 17) / 4);
+        WriteSeed("qrcode_grid", name, version + ModuleBits(pattern, true));
+        WriteSeed("qrcode_grid", name + "-confidence",
+                  static_cast<char>(version | 0x80) + ModuleBits(pattern, true) +
+                      std::string(size_t(pattern.Columns() * pattern.Rows()), '\xF0'));
+    }
+}
+
+} // namespace
+
+int main(int argumentCount, char** arguments)
+{
+    if (argumentCount != 2)
+    {
+        std::fputs("Usage: fuzz_seeds FOLDER\n", stderr);
+        return 2;
+    }
+    g_folder = arguments[1];
+    MakeImageFiles();
+    MakeShapeModel();
+    MakeMatcher();
+    MakeFinder();
+    MakeFont();
+    MakeMatrixTemplate();
+    MakePastedBitmaps();
+    MakeBarCodes();
+    MakeMatrixCodes();
+    MakeQRCodes();
+    return 0;
+}
