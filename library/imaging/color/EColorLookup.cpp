@@ -202,7 +202,7 @@ template <bool hasHue>
 void EColorLookup::Interpolate(const EC24* source, EC24* destination, int count) const
 {
     constexpr int kSumBits = 3 * kWeightBits, kHalf = 1 << (kSumBits - 1);
-    constexpr uint64_t kHalves = Pack(kHalf, kHalf, kHalf);
+    constexpr uint64_t kHalves = Pack(kHalf, kHalf, kHalf), kTurn = Pack(0, 0, kHueTurn);
     const uint64_t* nodes = m_nodes.data();
     const Positions& at = m_positions;
     const size_t edge = NodesPerEdge(), plane = edge * edge;
@@ -210,41 +210,35 @@ void EColorLookup::Interpolate(const EC24* source, EC24* destination, int count)
     {
         const EC24 pixel = source[i];
         const uint64_t* first = nodes + at.before[0][pixel.C0] + at.before[1][pixel.C1] + at.before[2][pixel.C2];
-        const uint64_t corners[8] = {first[0],     first[1],         first[edge],         first[edge + 1],
-                                     first[plane], first[plane + 1], first[plane + edge], first[plane + edge + 1]};
-
-        // The trilinear mean is a sum of the corners, each weighted by the product of its three weights.
-        const uint32_t after0 = at.weight[pixel.C0], after1 = at.weight[pixel.C1], after2 = at.weight[pixel.C2];
-        const uint32_t before0 = kWholeWeight - after0, before1 = kWholeWeight - after1,
-                       before2 = kWholeWeight - after2;
-        const uint32_t face[4] = {before0 * before1, before0 * after1, after0 * before1, after0 * after1};
-        uint32_t weights[8];
-        for (int k = 0; k < 4; ++k)
-        {
-            weights[2 * k] = face[k] * before2;
-            weights[2 * k + 1] = face[k] * after2;
-        }
-        uint64_t sums = kHalves;
-        for (int k = 0; k < 8; ++k)
-            sums += corners[k] * weights[k];
-
-        int last;
+        uint64_t corners[8] = {first[0],     first[1],         first[edge],         first[edge + 1],
+                               first[plane], first[plane + 1], first[plane + edge], first[plane + edge + 1]};
+        int nearestHue = 0, cut = 0;
         if constexpr (hasHue)
         {
             // The circle of hues is cut opposite the nearest node's, and those before the cut are counted a turn
             // later.
-            const int nearestHue =
-                Unpack(nodes[at.nearest[0][pixel.C0] + at.nearest[1][pixel.C1] + at.nearest[2][pixel.C2]], 2);
-            const int cut = (nearestHue + kHueTurn / 2) % kHueTurn;
-            uint32_t turned = 0;
-            for (int k = 0; k < 8; ++k)
-                turned += Unpack(corners[k], 2) < cut ? weights[k] : 0;
-            last = (Unpack(sums, 2) + kHueTurn * static_cast<int>(turned)) >> kSumBits;
+            nearestHue = Unpack(nodes[at.nearest[0][pixel.C0] + at.nearest[1][pixel.C1] + at.nearest[2][pixel.C2]], 2);
+            cut = (nearestHue + kHueTurn / 2) % kHueTurn;
+            for (uint64_t& corner : corners)
+                corner += Unpack(corner, 2) < cut ? kTurn : 0;
+        }
+
+        // Each mix is first 16 + (second - first) weight. A field may borrow from the next on the way, but the sum is
+        // exact, and every field of the result lies in its range.
+        const auto mix = [](uint64_t first, uint64_t second, uint64_t weight) {
+            return (first << kWeightBits) + (second - first) * weight;
+        };
+        const uint64_t after0 = at.weight[pixel.C0], after1 = at.weight[pixel.C1], after2 = at.weight[pixel.C2];
+        const uint64_t face0 = mix(mix(corners[0], corners[1], after2), mix(corners[2], corners[3], after2), after1);
+        const uint64_t face1 = mix(mix(corners[4], corners[5], after2), mix(corners[6], corners[7], after2), after1);
+        const uint64_t sums = mix(face0, face1, after0) + kHalves;
+
+        int last = Unpack(sums, 2) >> kSumBits;
+        if constexpr (hasHue)
+        {
             last -= nearestHue < cut ? kHueTurn : 0;
             last += last < 0 ? kHueTurn : last > kHueTurn ? -kHueTurn : 0;
         }
-        else
-            last = Unpack(sums, 2) >> kSumBits;
         destination[i] = EC24(Unpack(sums, 0) >> kSumBits, Unpack(sums, 1) >> kSumBits, last);
     }
 }
