@@ -22,6 +22,9 @@ constexpr int kHueTurn = 255;
 /// times three weights.
 constexpr int kFieldBits = 21;
 
+/// How many pixels ahead an interpolation asks for the table's lines.
+constexpr int kPrefetchDistance = 16;
+
 constexpr uint64_t Pack(uint64_t c0, uint64_t c1, uint64_t c2)
 {
     return c0 | c1 << kFieldBits | c2 << 2 * kFieldBits;
@@ -206,10 +209,21 @@ void EColorLookup::Interpolate(const EC24* source, EC24* destination, int count)
     const uint64_t* nodes = m_nodes.data();
     const Positions& at = m_positions;
     const size_t edge = NodesPerEdge(), plane = edge * edge;
+    const auto firstOf = [&](EC24 pixel) {
+        return nodes + at.before[0][pixel.C0] + at.before[1][pixel.C1] + at.before[2][pixel.C2];
+    };
     for (int i = 0; i < count; ++i)
     {
+        // The table outgrows the nearer caches, and a pixel reads four of its lines: ask for those of a later pixel
+        // while this one is mixed.
+        if (i + kPrefetchDistance < count)
+        {
+            const uint64_t* later = firstOf(source[i + kPrefetchDistance]);
+            for (const uint64_t* line : {later, later + edge, later + plane, later + plane + edge})
+                __builtin_prefetch(line);
+        }
         const EC24 pixel = source[i];
-        const uint64_t* first = nodes + at.before[0][pixel.C0] + at.before[1][pixel.C1] + at.before[2][pixel.C2];
+        const uint64_t* first = firstOf(pixel);
         uint64_t corners[8] = {first[0],     first[1],         first[edge],         first[edge + 1],
                                first[plane], first[plane + 1], first[plane + edge], first[plane + edge + 1]};
         int nearestHue = 0, cut = 0;
