@@ -224,18 +224,20 @@ void EColorLookup::Interpolate(const EC24* source, EC24* destination, int count)
         }
         const EC24 pixel = source[i];
         const uint64_t* first = firstOf(pixel);
-        uint64_t corners[8] = {first[0],     first[1],         first[edge],         first[edge + 1],
-                               first[plane], first[plane + 1], first[plane + edge], first[plane + edge + 1]};
         int nearestHue = 0, cut = 0;
         if constexpr (hasHue)
         {
-            // The circle of hues is cut opposite the nearest node's, and those before the cut are counted a turn
-            // later.
             nearestHue = Unpack(nodes[at.nearest[0][pixel.C0] + at.nearest[1][pixel.C1] + at.nearest[2][pixel.C2]], 2);
             cut = (nearestHue + kHueTurn / 2) % kHueTurn;
-            for (uint64_t& corner : corners)
-                corner += Unpack(corner, 2) < cut ? kTurn : 0;
         }
+        // The circle of hues is cut opposite the nearest node's, and those before the cut are counted a turn later.
+        const auto corner = [&](size_t offset) {
+            const uint64_t node = first[offset];
+            if constexpr (hasHue)
+                return node + (static_cast<uint64_t>(Unpack(node, 2) < cut) * kTurn);
+            else
+                return node;
+        };
 
         // Each mix is first 16 + (second - first) weight. A field may borrow from the next on the way, but the sum is
         // exact, and every field of the result lies in its range.
@@ -243,9 +245,11 @@ void EColorLookup::Interpolate(const EC24* source, EC24* destination, int count)
             return (first << kWeightBits) + (second - first) * weight;
         };
         const uint64_t after0 = at.weight[pixel.C0], after1 = at.weight[pixel.C1], after2 = at.weight[pixel.C2];
-        const uint64_t face0 = mix(mix(corners[0], corners[1], after2), mix(corners[2], corners[3], after2), after1);
-        const uint64_t face1 = mix(mix(corners[4], corners[5], after2), mix(corners[6], corners[7], after2), after1);
-        const uint64_t sums = mix(face0, face1, after0) + kHalves;
+        const auto face = [&](size_t offset) {
+            return mix(mix(corner(offset), corner(offset + 1), after2),
+                       mix(corner(offset + edge), corner(offset + edge + 1), after2), after1);
+        };
+        const uint64_t sums = mix(face(0), face(plane), after0) + kHalves;
 
         int last = Unpack(sums, 2) >> kSumBits;
         if constexpr (hasHue)
