@@ -82,8 +82,6 @@ void MeanAndDeviation(Bench& bench)
                   [&] { return std::abs(mean - theirMean[0]) + std::abs(deviation - theirDeviation[0]) < 1e-3; });
 }
 
-constexpr int kLabTolerance = 2;
-
 void ColorToGrey(Bench& bench)
 {
     CompareImages(
@@ -114,6 +112,7 @@ void BilinearBayer(Bench& bench)
 /// result is checked against our own direct conversion of each pixel, which the table approximates.
 void InterpolatedColorLookup(Bench& bench)
 {
+    constexpr int kLabTolerance = 2; // what 64 steps a component cost on the steepest stretch of Lab
     EColorLookup lookup;
     lookup.SetIndexBits(6);
     lookup.SetInterpolation(true);
