@@ -112,7 +112,7 @@ void BilinearBayer(Bench& bench)
 /// result is checked against our own direct conversion of each pixel, which the table approximates.
 void InterpolatedColorLookup(Bench& bench)
 {
-    constexpr int kLabTolerance = 2; // what 64 steps a component cost on the steepest stretch of Lab
+    constexpr int kLabTolerance = 2; // a 6-bit table keeps within two levels of the direct conversion
     EColorLookup lookup;
     lookup.SetIndexBits(6);
     lookup.SetInterpolation(true);
