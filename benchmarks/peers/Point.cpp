@@ -108,6 +108,34 @@ void BilinearBayer(Bench& bench)
         [&](cv::Mat& result) { cv::cvtColor(AsMat(mosaic), result, cv::COLOR_BayerRGGB2BGR); }, 0, 1);
 }
 
+/// A 6-bit interpolated lookup from RGB to Lab, timed against the peer's direct conversion as a rough reference. The
+/// result is checked against our own direct conversion of each pixel, which the table approximates.
+void InterpolatedColorLookup(Bench& bench)
+{
+    constexpr int kLabTolerance = 2; // a 6-bit table keeps within two levels of the direct conversion
+    EColorLookup lookup;
+    lookup.SetIndexBits(6);
+    lookup.SetInterpolation(true);
+    lookup.ConvertFromRgb(EColorSystem_Lab);
+    EImageC24 ours = bench.Output<EImageC24>();
+    cv::Mat theirs;
+    bench.Compare([&] { lookup.Transform(&bench.color, &ours); },
+                  [&] { cv::cvtColor(AsMat(bench.color), theirs, cv::COLOR_BGR2Lab); },
+                  [&] {
+                      int largest = 0;
+                      for (int y = 0; y < ours.GetHeight(); ++y)
+                          for (int x = 0; x < ours.GetWidth(); ++x)
+                          {
+                              const EC24 direct =
+                                  ZarnColor::ConvertFromRgb(EColorSystem_Lab, bench.color.GetPixel(x, y));
+                              const EC24 looked = ours.GetPixel(x, y);
+                              largest = std::max({largest, std::abs(direct.C0 - looked.C0),
+                                                  std::abs(direct.C1 - looked.C1), std::abs(direct.C2 - looked.C2)});
+                          }
+                      return largest <= kLabTolerance;
+                  });
+}
+
 const Cases cases = {
     {"point/threshold", Threshold},
     {"point/add", Add},
@@ -119,6 +147,7 @@ const Cases cases = {
     {"point/color-to-grey", ColorToGrey},
     {"point/color-threshold", ColorThreshold},
     {"point/bayer-bilinear", BilinearBayer},
+    {"point/color-lookup-interpolated", InterpolatedColorLookup},
 };
 
 } // namespace

@@ -22,6 +22,9 @@ constexpr int kHueTurn = 255;
 /// times three weights.
 constexpr int kFieldBits = 21;
 
+/// How many pixels ahead an interpolation asks for the table's lines.
+constexpr int kPrefetchDistance = 16;
+
 constexpr uint64_t Pack(uint64_t c0, uint64_t c1, uint64_t c2)
 {
     return c0 | c1 << kFieldBits | c2 << 2 * kFieldBits;
@@ -32,9 +35,14 @@ constexpr int Unpack(uint64_t fields, int component)
     return static_cast<int>(fields >> component * kFieldBits & ((1 << kFieldBits) - 1));
 }
 
-constexpr uint64_t Mix(uint64_t first, uint64_t second, int weight)
+constexpr uint64_t Pack(EC24 pixel)
 {
-    return first * (kWholeWeight - weight) + second * weight;
+    return Pack(pixel.C0, pixel.C1, pixel.C2);
+}
+
+constexpr EC24 UnpackPixel(uint64_t fields)
+{
+    return EC24(Unpack(fields, 0), Unpack(fields, 1), Unpack(fields, 2));
 }
 
 } // namespace
@@ -94,7 +102,7 @@ void EColorLookup::SetIndexBits(int bits)
     if (bits == m_indexBits)
         return;
     m_indexBits = bits;
-    m_nodes = PodArray<EC24>();
+    m_nodes = PodArray<uint64_t>();
     m_componentTables.reset();
 }
 
@@ -112,18 +120,18 @@ void EColorLookup::Transform(const EROIC24* source, EROIC24* destination) const
 void EColorLookup::Transform(const EC24* source, EC24* destination, int count) const
 {
     Check(IsInitialized(), EError_ColorLookupNotInitialized);
-    const auto transform = [=](auto convert) { std::transform(source, source + count, destination, convert); };
     if (m_componentTables)
     {
         const ComponentTables& tables = *m_componentTables;
-        transform([&](EC24 pixel) { return EC24(tables[0][pixel.C0], tables[1][pixel.C1], tables[2][pixel.C2]); });
+        std::transform(source, source + count, destination,
+                       [&](EC24 pixel) { return EC24(tables[0][pixel.C0], tables[1][pixel.C1], tables[2][pixel.C2]); });
     }
     else if (!m_interpolation)
-        transform([this](EC24 pixel) { return NearestNode(pixel); });
+        LookUpNearest(source, destination, count);
     else if (ZarnColor::HasHue(m_systemOut))
-        transform([this](EC24 pixel) { return Interpolate<true>(pixel); });
+        Interpolate<true>(source, destination, count);
     else
-        transform([this](EC24 pixel) { return Interpolate<false>(pixel); });
+        Interpolate<false>(source, destination, count);
 }
 
 const EColorLookup::ComponentTables& EColorLookup::GetComponentTables() const
@@ -138,18 +146,25 @@ void EColorLookup::FillNodes(Conversion conversion, EColorSystem systemIn, EColo
     const int edge = NodesPerEdge(), step = 256 >> m_indexBits;
     const auto levelOf = [step](int node) { return SaturateToByte(node * step); };
 
-    PodArray<EC24> nodes;
+    PodArray<uint64_t> nodes;
     nodes.Reserve(edge * edge * edge);
     for (int i = 0; i < edge; ++i)
         for (int j = 0; j < edge; ++j)
             for (int k = 0; k < edge; ++k)
-                nodes.push_back(conversion({levelOf(i), levelOf(j), levelOf(k)}));
+                nodes.push_back(Pack(conversion({levelOf(i), levelOf(j), levelOf(k)})));
 
+    const uint32_t strides[] = {static_cast<uint32_t>(edge * edge), static_cast<uint32_t>(edge), 1};
     for (int level = 0; level < 256; ++level)
     {
         const int node = level / step, span = levelOf(node + 1) - levelOf(node);
-        m_positions[level] = {static_cast<uint8_t>(node),
-                              static_cast<uint8_t>((level % step * kWholeWeight + span / 2) / span)};
+        const int weight = (level % step * kWholeWeight + span / 2) / span;
+        const int nearest = node + (weight >= kWholeWeight / 2);
+        for (int c = 0; c < 3; ++c)
+        {
+            m_positions.before[c][level] = node * strides[c];
+            m_positions.nearest[c][level] = nearest * strides[c];
+        }
+        m_positions.weight[level] = static_cast<uint8_t>(weight);
     }
     m_nodes = std::move(nodes);
     m_componentTables.reset();
@@ -169,45 +184,81 @@ void EColorLookup::FillComponentTables(Conversion conversion)
         tables[1][level] = color.C1;
         tables[2][level] = color.C2;
     }
-    m_nodes = PodArray<EC24>();
+    m_nodes = PodArray<uint64_t>();
     m_conversion = std::move(conversion);
     m_isSeparable = true;
     m_systemIn = m_systemOut = EColorSystem_Rgb;
 }
 
-EC24 EColorLookup::NearestNode(EC24 pixel) const
+void EColorLookup::LookUpNearest(const EC24* source, EC24* destination, int count) const
 {
-    const auto nearest = [this](uint8_t level) {
-        return m_positions[level].node + (m_positions[level].weight >= kWholeWeight / 2);
-    };
-    return m_nodes[(nearest(pixel.C0) * NodesPerEdge() + nearest(pixel.C1)) * NodesPerEdge() + nearest(pixel.C2)];
+    const uint64_t* nodes = m_nodes.data();
+    const auto& nearest = m_positions.nearest;
+    for (int i = 0; i < count; ++i)
+    {
+        const EC24 pixel = source[i];
+        destination[i] = UnpackPixel(nodes[nearest[0][pixel.C0] + nearest[1][pixel.C1] + nearest[2][pixel.C2]]);
+    }
 }
 
 template <bool hasHue>
-EC24 EColorLookup::Interpolate(EC24 pixel) const
+void EColorLookup::Interpolate(const EC24* source, EC24* destination, int count) const
 {
-    // The circle of hues is cut opposite the nearest node's, and those before the cut are counted a turn later.
-    const int nearestHue = hasHue ? NearestNode(pixel).C2 : 0;
-    const int cut = hasHue ? (nearestHue + kHueTurn / 2) % kHueTurn : 0;
-    const auto unwrapped = [=](int hue) { return hue < cut ? hue + kHueTurn : hue; };
-
-    const int edge = NodesPerEdge();
-    const Position slow = m_positions[pixel.C0], middle = m_positions[pixel.C1], fast = m_positions[pixel.C2];
-    const auto corner = [&](const EC24* node) { return Pack(node->C0, node->C1, unwrapped(node->C2)); };
-    const auto line = [&](const EC24* node) { return Mix(corner(node), corner(node + 1), fast.weight); };
-    const auto face = [&](const EC24* node) { return Mix(line(node), line(node + edge), middle.weight); };
-
     constexpr int kSumBits = 3 * kWeightBits, kHalf = 1 << (kSumBits - 1);
-    const EC24* first = &m_nodes[(slow.node * edge + middle.node) * edge + fast.node];
-    const uint64_t sums = Mix(face(first), face(first + edge * edge), slow.weight) + Pack(kHalf, kHalf, kHalf);
-
-    int last = Unpack(sums, 2) >> kSumBits;
-    if constexpr (hasHue)
+    constexpr uint64_t kHalves = Pack(kHalf, kHalf, kHalf), kTurn = Pack(0, 0, kHueTurn);
+    const uint64_t* nodes = m_nodes.data();
+    const Positions& at = m_positions;
+    const size_t edge = NodesPerEdge(), plane = edge * edge;
+    const auto firstOf = [&](EC24 pixel) {
+        return nodes + at.before[0][pixel.C0] + at.before[1][pixel.C1] + at.before[2][pixel.C2];
+    };
+    for (int i = 0; i < count; ++i)
     {
-        last -= unwrapped(nearestHue) - nearestHue;
-        last += last < 0 ? kHueTurn : last > kHueTurn ? -kHueTurn : 0;
+        // The table outgrows the nearer caches, and a pixel reads four of its lines: ask for those of a later pixel
+        // while this one is mixed.
+        if (i + kPrefetchDistance < count)
+        {
+            const uint64_t* later = firstOf(source[i + kPrefetchDistance]);
+            for (const uint64_t* line : {later, later + edge, later + plane, later + plane + edge})
+                __builtin_prefetch(line);
+        }
+        const EC24 pixel = source[i];
+        const uint64_t* first = firstOf(pixel);
+        int nearestHue = 0, cut = 0;
+        if constexpr (hasHue)
+        {
+            nearestHue = Unpack(nodes[at.nearest[0][pixel.C0] + at.nearest[1][pixel.C1] + at.nearest[2][pixel.C2]], 2);
+            cut = (nearestHue + kHueTurn / 2) % kHueTurn;
+        }
+        // The circle of hues is cut opposite the nearest node's, and those before the cut are counted a turn later.
+        const auto corner = [&](size_t offset) {
+            const uint64_t node = first[offset];
+            if constexpr (hasHue)
+                return node + (static_cast<uint64_t>(Unpack(node, 2) < cut) * kTurn);
+            else
+                return node;
+        };
+
+        // Each mix is first 16 + (second - first) weight. A field may borrow from the next on the way, but the sum is
+        // exact, and every field of the result lies in its range.
+        const auto mix = [](uint64_t first, uint64_t second, uint64_t weight) {
+            return (first << kWeightBits) + (second - first) * weight;
+        };
+        const uint64_t after0 = at.weight[pixel.C0], after1 = at.weight[pixel.C1], after2 = at.weight[pixel.C2];
+        const auto face = [&](size_t offset) {
+            return mix(mix(corner(offset), corner(offset + 1), after2),
+                       mix(corner(offset + edge), corner(offset + edge + 1), after2), after1);
+        };
+        const uint64_t sums = mix(face(0), face(plane), after0) + kHalves;
+
+        int last = Unpack(sums, 2) >> kSumBits;
+        if constexpr (hasHue)
+        {
+            last -= nearestHue < cut ? kHueTurn : 0;
+            last += last < 0 ? kHueTurn : last > kHueTurn ? -kHueTurn : 0;
+        }
+        destination[i] = EC24(Unpack(sums, 0) >> kSumBits, Unpack(sums, 1) >> kSumBits, last);
     }
-    return EC24(Unpack(sums, 0) >> kSumBits, Unpack(sums, 1) >> kSumBits, last);
 }
 
 } // namespace Veltrane::Ambrix

@@ -76,19 +76,21 @@ public:
 private:
     using Conversion = std::function<EC24(EC24)>;
 
-    /// Where a level lies along an edge of the 3-D table.
-    struct Position
+    /// Where each level lies along the edges of the 3-D table: for each component the offset of the node before it and
+    /// of the nearest node, and the weight of the node after it, in sixteenths.
+    struct Positions
     {
-        uint8_t node = 0;   ///< The node before it.
-        uint8_t weight = 0; ///< That of the node after it, in sixteenths.
+        std::array<std::array<uint32_t, 256>, 3> before{};
+        std::array<std::array<uint32_t, 256>, 3> nearest{};
+        std::array<uint8_t, 256> weight{};
     };
 
     void FillNodes(Conversion conversion, EColorSystem systemIn, EColorSystem systemOut);
     void FillComponentTables(Conversion conversion);
     int NodesPerEdge() const { return (1 << m_indexBits) + 1; }
-    EC24 NearestNode(EC24 pixel) const;
+    void LookUpNearest(const EC24* source, EC24* destination, int count) const;
     template <bool hasHue>
-    EC24 Interpolate(EC24 pixel) const;
+    void Interpolate(const EC24* source, EC24* destination, int count) const;
 
     int m_indexBits = 5;
     bool m_interpolation = false;
@@ -98,8 +100,9 @@ private:
     Conversion m_conversion;    ///< That of the last set-up.
     bool m_isSeparable = false; ///< It treats each component alone.
     std::optional<ComponentTables> m_componentTables;
-    PodArray<EC24> m_nodes; ///< C0 runs slowest.
-    std::array<Position, 256> m_positions;
+    /// Each node's three components in fields of one word, so that a pixel mixes all three at once. C0 runs slowest.
+    PodArray<uint64_t> m_nodes;
+    Positions m_positions;
 
     DestroyNotifier m_destroyNotifier;
 };

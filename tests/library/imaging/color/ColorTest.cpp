@@ -6,6 +6,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <functional>
+
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Ambrix::ZarnColor;
 using namespace Veltrane::Testing;
@@ -138,6 +140,117 @@ TEST(ColorLookup, TakesTheNearestNodeOrTheShortWayRoundTheHues)
         const int error = std::abs(Through(lookup, rgb).C2 - ConvertFromRgb(EColorSystem_Vsh, rgb).C2);
         EXPECT_LE(std::min(error, 255 - error), 1) << blue;
     }
+}
+
+namespace
+{
+
+/// A 3-D lookup worked out pixel by pixel, straight from its definition: nodes at every step-th level and at 255, each
+/// pixel the nearest node, or the mean of the eight around it weighted in sixteenths and rounded, the hues unwrapped
+/// round the cut opposite the nearest node's.
+struct PlainLookup
+{
+    int bits;
+    bool interpolation;
+    bool hasHue;
+    std::function<EC24(EC24)> conversion;
+
+    int Step() const { return 256 >> bits; }
+    int LevelOf(int node) const { return std::min(node * Step(), 255); }
+    int NodeBefore(int level) const { return level / Step(); }
+    int Weight(int level) const
+    {
+        const int node = NodeBefore(level), span = LevelOf(node + 1) - LevelOf(node);
+        return (level % Step() * 16 + span / 2) / span;
+    }
+    int Nearest(int level) const { return NodeBefore(level) + (Weight(level) >= 8); }
+    EC24 Node(int i, int j, int k) const { return conversion(EC24(LevelOf(i), LevelOf(j), LevelOf(k))); }
+
+    EC24 operator()(EC24 pixel) const
+    {
+        const EC24 nearest = Node(Nearest(pixel.C0), Nearest(pixel.C1), Nearest(pixel.C2));
+        if (!interpolation)
+            return nearest;
+        const int cut = (nearest.C2 + 127) % 255;
+        const auto unwrapped = [&](int hue) { return hasHue && hue < cut ? hue + 255 : hue; };
+        const int levels[] = {pixel.C0, pixel.C1, pixel.C2};
+        int sums[3] = {};
+        for (int corner = 0; corner < 8; ++corner)
+        {
+            int weight = 1, nodes[3];
+            for (int c = 0; c < 3; ++c)
+            {
+                const bool after = corner >> (2 - c) & 1;
+                nodes[c] = NodeBefore(levels[c]) + after;
+                weight *= after ? Weight(levels[c]) : 16 - Weight(levels[c]);
+            }
+            const EC24 node = Node(nodes[0], nodes[1], nodes[2]);
+            sums[0] += weight * node.C0;
+            sums[1] += weight * node.C1;
+            sums[2] += weight * unwrapped(node.C2);
+        }
+        int last = (sums[2] + 2048) >> 12;
+        if (hasHue)
+        {
+            last -= unwrapped(nearest.C2) - nearest.C2;
+            last += last < 0 ? 255 : last > 255 ? -255 : 0;
+        }
+        return EC24((sums[0] + 2048) >> 12, (sums[1] + 2048) >> 12, last);
+    }
+};
+
+/// Random pixels, then every level along each axis, so that each node and each weight is met.
+EImageC24 VariedImage()
+{
+    EImageC24 image = RandomImage<EC24>(kWidth, 40, 7);
+    for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < 3; ++y)
+        {
+            const int level = (x * 3 + y) % 256;
+            image.SetPixel(EC24(level, 255 - level, level * 7 % 256), x, y);
+        }
+    return image;
+}
+
+} // namespace
+
+TEST(ColorLookup, GivesWhatEachNodeAndWeightDefine)
+{
+    const EImageC24 source = VariedImage();
+    const auto check = [&](EColorLookup& lookup, const PlainLookup& plain, EColorSystem systemIn) {
+        EImageC24 result = source;
+        result.SetColorSystem(systemIn);
+        lookup.Transform(&result, &result);
+        EXPECT_TRUE(
+            SamePixels(result, MakeImage<EC24>(kWidth, 40, [&](int x, int y) { return plain(source.GetPixel(x, y)); })))
+            << systemIn << " to " << lookup.GetColorSystemOut() << ", " << plain.bits << " bits"
+            << (plain.interpolation ? ", interpolated" : "");
+    };
+    for (int system = EColorSystem_Xyz; system <= EColorSystem_Ysh; ++system)
+        for (int bits = 4; bits <= 6; ++bits)
+            for (bool interpolation : {false, true})
+            {
+                const auto other = static_cast<EColorSystem>(system);
+                EColorLookup lookup;
+                lookup.SetIndexBits(bits);
+                lookup.SetInterpolation(interpolation);
+
+                lookup.ConvertFromRgb(other);
+                check(lookup,
+                      {bits, interpolation, HasHue(other), [=](EC24 rgb) { return ConvertFromRgb(other, rgb); }},
+                      EColorSystem_Rgb);
+                lookup.ConvertToRgb(other);
+                check(lookup, {bits, interpolation, false, [=](EC24 pixel) { return ConvertToRgb(other, pixel); }},
+                      other);
+                lookup.AdjustGainOffset(other, 1.1f, -0.05f, 0.9f, 0.1f, 1, 0.3f);
+                check(lookup,
+                      {bits, interpolation, false,
+                       [&](EC24 rgb) {
+                           const EColorValue c = FromRgb(other, DequantizeRgb(rgb));
+                           return QuantizeRgb(ToRgb(other, {c.C0 * 1.1f - 0.05f, c.C1 * 0.9f + 0.1f, c.C2 + 0.3f}));
+                       }},
+                      EColorSystem_Rgb);
+            }
 }
 
 TEST(ColorLookup, AdjustsInTheUnitsOfASystemAndBalancesWhite)
