@@ -456,7 +456,7 @@ struct Action
 
 // How often a user does each thing, out of the sum of the weights.
 constexpr Action kActions[] = {
-    {"open images", 8, &Walk::OpenImages},
+    {"open images", 6, &Walk::OpenImages},
     {"new image", 2, &Walk::NewImage},
     {"new ROI", 4, &Walk::NewRoi},
     {"menu", 20, &Walk::MenuCommand},
@@ -469,9 +469,9 @@ constexpr Action kActions[] = {
     {"drag in a view", 6, &Walk::DragInView},
     {"right-click in a view", 3, &Walk::RightClickInView},
     {"key in a view", 2, &Walk::PressKeyInView},
-    {"close a document", 3, &Walk::CloseDocument},
+    {"close a document", 6, &Walk::CloseDocument},
     {"remove a ROI", 2, &Walk::RemoveRoi},
-    {"close a window", 5, &Walk::CloseWindow},
+    {"close a window", 6, &Walk::CloseWindow},
 };
 
 const Action& PickAction(Walk& walk)
