@@ -108,8 +108,14 @@ class Walk
 public:
     Walk(unsigned seed, std::string folder) : m_random(seed), m_folder(std::move(folder))
     {
+        // The walk saves whatever it opened, so it opens copies of the samples.
+        fs::create_directories(m_folder + "/samples");
         for (const fs::directory_entry& entry : fs::directory_iterator(SampleFolder()))
-            m_samples.push_back(entry.path().string());
+        {
+            const fs::path copy = m_folder + "/samples/" + entry.path().filename().string();
+            fs::copy_file(entry.path(), copy);
+            m_samples.push_back(copy.string());
+        }
         std::ranges::sort(m_samples);
     }
 
@@ -492,8 +498,7 @@ TEST(StudioWalk, RandomStepsLeaveTheStudioWhole)
     const long steps = EnvironmentNumber("AMBRIX_WALK_STEPS", 300);
 
     Studio studio({RegisterAllWindows});
-    Walk walk(seed, studio.File("saved"));
-    fs::create_directory(studio.File("saved"));
+    Walk walk(seed, studio.File("walk"));
     walk.owner = &studio;
     {
         RandomUser user(walk);
