@@ -118,6 +118,16 @@ TEST_F(LineGaugeTest, ASamplingStepTypedKeyByKeyTakesEffectOnceItIsANumber)
     EXPECT_EQ(TextOf(window, "Results > Samples"), "200");
 }
 
+TEST_F(LineGaugeTest, ASamplingStepThatWouldTakeTooManySamplesIsRefused)
+{
+    auto& window = OpenGauge(WindowKind::LineGauge);
+    SelectPage(window, "Fitting");
+    Type(window, "Sampling Step", "0.0001");
+    EXPECT_EQ(studio.TakeMessages().size(), 1u);
+    SelectPage(window, "Results");
+    EXPECT_EQ(TextOf(window, "Results > Samples"), "20"); // the step it had
+}
+
 TEST_F(LineGaugeTest, ASampleIndexBeyondAShrunkCountIsTakenAsTheLastSample)
 {
     auto& window = OpenGauge(WindowKind::LineGauge);
