@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A new user's first steps, from start to exit, on the built studio with real keys and clicks: open a sample through
-# the menu and the file dialog, threshold it, count its blobs, copy the recorded C++ script and exit through the menu.
+# the menu and the file dialog, threshold it, count its blobs, copy the recorded C++ script and exit through the menu,
+# all without a toolkit warning.
 # The copied script then becomes a program, built against the installed library, which must count as many blobs as
 # the studio showed. Runs on a display of its own (with-display.sh).
 # Usage: first-steps.sh SOURCE_FOLDER BUILD_FOLDER [CMAKE_OPTION...]
@@ -8,14 +9,14 @@ set -euo pipefail
 source=$1 build=$2
 shift 2
 
-folder=$(mktemp -d)
+folder=$(mktemp -d) screen=$PWD/first-steps-failure.png
 studio=
 trap '[[ -z $studio ]] || kill "$studio" 2>/dev/null; rm -rf "$folder"' EXIT
 cd "$folder"
 
 fail() {
     echo "$*" >&2
-    import -window root screen.png 2>/dev/null && echo "The screen is in $PWD/screen.png." >&2 && trap - EXIT
+    import -window root "$screen" 2>/dev/null && echo "The screen at that moment is $screen." >&2
     exit 1
 }
 
@@ -28,6 +29,15 @@ window() {
         sleep 0.3
     done
     echo "$id"
+}
+
+# Waits until no visible window's title matches, so that the next keys go where they are meant to.
+gone() {
+    local deadline=$((SECONDS + 60))
+    while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || fail "The window \"$1\" did not close."
+        sleep 0.3
+    done
 }
 
 # Gives a window the keyboard, then types the keys one after the other, as a person would.
@@ -56,6 +66,7 @@ studio=$!
 
 # Start: the welcome screen comes first.
 keys "$(window '^Welcome to Ambrix Dava$')" Escape
+gone '^Welcome to Ambrix Dava$'
 main=$(window '^Ambrix Dava')
 
 # Open a sample: Image > Open..., a path typed into the file dialog, and the image's variable name as proposed.
@@ -72,6 +83,7 @@ threshold=$(window '^Threshold$')
 keys "$threshold" Tab Tab Tab Down Tab Tab Tab Tab space
 click "$threshold" 551 417
 click "$threshold" 561 465
+gone '^Threshold$'
 
 # Count its blobs: ZarnObject > New ZarnObject Tool, the image as source, Encode, Results.
 keys "$main" alt+o n
@@ -99,6 +111,7 @@ timeout 60 tail --pid="$studio" -f /dev/null || fail "The studio did not end."
 wait "$studio" || status=$?
 studio=
 [[ $status == 0 ]] || fail "The studio ended with status $status: $(cat studio.log)"
+[[ ! -s studio.log ]] || fail "The studio printed warnings on the way: $(cat studio.log)"
 
 # The program: the declarations at file scope, the operations in main, a failure ends it, and it prints the count.
 {
