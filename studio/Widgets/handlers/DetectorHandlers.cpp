@@ -62,14 +62,7 @@ void ECannyEdgeDetectorHandler::SetProperty(const PropertyKey& key, const Proper
         SetProperty("SmoothingScale", 0.f); // without smoothing the scale means nothing, and the script says so
     if (HasProperty(key))
         return ObjectToolHandler::SetProperty(key, value);
-    try
-    {
-        SetDetectorProperty(key, value);
-    }
-    catch (const Ambrix::EException& failure)
-    {
-        throw VeraZizoviException(FormatSetValueError(key.Name, failure.What()));
-    }
+    SetChecked(key, [&] { SetDetectorProperty(key, value); });
 }
 
 void ECannyEdgeDetectorHandler::SetDetectorProperty(const PropertyKey& key, const PropertyValue& value)
@@ -202,14 +195,7 @@ void EHarrisCornerDetectorHandler::SetProperty(const PropertyKey& key, const Pro
 {
     if (HasProperty(key))
         return ObjectToolHandler::SetProperty(key, value);
-    try
-    {
-        SetDetectorProperty(key, value);
-    }
-    catch (const Ambrix::EException& failure)
-    {
-        throw VeraZizoviException(FormatSetValueError(key.Name, failure.What()));
-    }
+    SetChecked(key, [&] { SetDetectorProperty(key, value); });
 }
 
 void EHarrisCornerDetectorHandler::SetDetectorProperty(const PropertyKey& key, const PropertyValue& value)
