@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Veltrane::Ambrix::ZarnMatch
 {
@@ -94,6 +95,29 @@ void SampleLine(const PixelView pattern, PatternPoint point, const PatternPoint 
     }
 }
 
+/// Tests four samples at once. A sample is a byte, so adding 2^15 - threshold sets its word's top bit exactly when it
+/// is at least the threshold, and carries into no other word.
+class GreySamplesAtLeast
+{
+public:
+    static constexpr int kSamples = 4;
+
+    explicit GreySamplesAtLeast(uint32_t threshold) : m_bias((kTopBit - std::min<uint64_t>(threshold, 256)) * kEachWord)
+    {
+    }
+
+    bool All(const int16_t* samples) const
+    {
+        uint64_t words;
+        std::memcpy(&words, samples, sizeof words);
+        return ((words + m_bias) & kTopBits) == kTopBits;
+    }
+
+private:
+    static constexpr uint64_t kTopBit = 0x8000, kEachWord = 0x0001000100010001, kTopBits = kTopBit * kEachWord;
+    uint64_t m_bias;
+};
+
 } // namespace
 
 LinearMap ComputeAffine(const Pose& pose, float pixelWidth, float pixelHeight)
@@ -179,9 +203,13 @@ void EMatcherPattern::AddRuns(const SampleRun& stretch, int planes, uint32_t don
         return m_runs.push_back(stretch);
 
     const int16_t* samples = &m_samples[stretch.first];
+    const GreySamplesAtLeast atLeast(dontCareThreshold);
     for (int end = 0; end < stretch.length; end += planes)
     {
         const int start = end;
+        if (planes == 1)
+            while (end + GreySamplesAtLeast::kSamples <= stretch.length && atLeast.All(samples + end))
+                end += GreySamplesAtLeast::kSamples;
         while (end < stretch.length && static_cast<uint32_t>(samples[end]) >= dontCareThreshold)
             end += planes;
         if (end > start)
