@@ -335,7 +335,8 @@ const std::vector<Row>& Rows()
              EXPECT_TRUE(std::filesystem::exists(path));
          },
          Colour},
-        {"Image > Print", "-EE--"}, // the toolkit's own print dialog
+        {"Image > Print", "-EE--"},          // the toolkit's own print dialog
+        {"Image > Information...", "-DD--"}, // the toolbar's button and the context menu's entry open it
         {"Image > Resize...", "-EE--", Asks("Image Resizing")},
         {"Image > New ROI...", "-EE--",
          [](CommandTable& table, const Fire& fire) {
