@@ -41,8 +41,9 @@ class CommandTable;
 using Fire = std::function<void()>;
 using Outcome = std::function<void(CommandTable&, const Fire&)>;
 
-/// An entry: "Image > Save", "toolbar > Save", "image view > Load Next ->". `shown` has one letter per state:
-/// E enabled, D disabled, - not there. An outcome fires the entry in the first state that enables it, or in `fireIn`.
+/// An entry: "Image > Save", "toolbar > Save", "image view > Load Next ->", "keys > Ctrl+C". `shown` has one letter per
+/// state: E enabled, D disabled, - not there; keys show nowhere and have none. An outcome fires the entry in the first
+/// state that enables it, or in `fireIn`.
 struct Row
 {
     const char* path;
@@ -68,7 +69,7 @@ public:
         if (documents[state])
             documents[state]->GetFirstView()->GetFrame().ActivateFrame();
         Pump();
-        m_contextMenu.reset();
+        m_contextMenus.clear();
     }
 
     char Shown(const std::string& path)
@@ -79,7 +80,7 @@ public:
             const wxToolBarToolBase* tool = FindTool(entry);
             return tool ? (tool->IsEnabled() ? 'E' : 'D') : '-';
         }
-        return ShownIn(place == "image view" ? ContextMenu() : studio.Menu(place), entry);
+        return ShownIn(IsContextMenu(place) ? ContextMenu(place) : studio.Menu(place), entry);
     }
 
     void FireEntry(const std::string& path)
@@ -92,15 +93,33 @@ public:
                 tool.Toggle();
             studio.Frame().GetToolBar()->OnLeftClick(tool.GetId(), tool.IsToggled());
         }
-        else if (place == "image view")
+        else if (IsContextMenu(place))
         {
             studio.WillPick(entry);
-            RightClickAt(ActiveImage().GetFirstView()->Window(), {5, 5});
+            RightClickAt(ActiveView(place)->Window(), {5, 5});
         }
+        else if (place == "keys")
+            PressKey(documents[m_state]->GetFirstView()->Window(), KeyCode(entry), Modifiers(entry));
         else
             studio.ChooseMenu(place, entry);
         Pump();
-        m_contextMenu.reset();
+        m_contextMenus.clear();
+    }
+
+    /// What the context menu of the active view of that kind offers: "image view", "vector view".
+    const std::vector<std::string>& ContextMenu(const std::string& place)
+    {
+        if (!m_contextMenus.contains(place))
+        {
+            std::vector<std::string>& entries = m_contextMenus[place];
+            if (const View* view = ActiveView(place))
+            {
+                studio.WillPick("");
+                RightClickAt(view->Window(), {5, 5});
+                entries = studio.LastMenu();
+            }
+        }
+        return m_contextMenus[place];
     }
 
     PkvImgDoc& ActiveImage() const { return *theApp().Documents().GetActiveDocument<PkvImgDoc>(TemplateKind::Image); }
@@ -128,6 +147,27 @@ private:
         return '-';
     }
 
+    static bool IsContextMenu(const std::string& place) { return place.ends_with(" view"); }
+
+    static int KeyCode(const std::string& keys)
+    {
+        const std::string key = keys.substr(keys.rfind('+') + 1);
+        return key == "Insert" ? WXK_INSERT : key == "Delete" ? WXK_DELETE : key.front();
+    }
+
+    static int Modifiers(const std::string& keys)
+    {
+        return (keys.starts_with("Ctrl+") ? wxMOD_CONTROL : 0) | (keys.starts_with("Shift+") ? wxMOD_SHIFT : 0);
+    }
+
+    View* ActiveView(const std::string& place) const
+    {
+        const bool isImage = m_state == Grey || m_state == Colour;
+        if (place == "image view" ? !isImage : m_state != Vector)
+            return nullptr;
+        return documents[m_state]->GetFirstView();
+    }
+
     wxToolBarToolBase* FindTool(const std::string& label) const
     {
         wxToolBar& toolbar = *studio.Frame().GetToolBar();
@@ -140,23 +180,8 @@ private:
         return nullptr;
     }
 
-    const std::vector<std::string>& ContextMenu()
-    {
-        if (!m_contextMenu)
-        {
-            m_contextMenu.emplace();
-            if (m_state == Grey || m_state == Colour)
-            {
-                studio.WillPick("");
-                RightClickAt(ActiveImage().GetFirstView()->Window(), {5, 5});
-                m_contextMenu = studio.LastMenu();
-            }
-        }
-        return *m_contextMenu;
-    }
-
     State m_state = NoDocument;
-    std::optional<std::vector<std::string>> m_contextMenu;
+    std::map<std::string, std::vector<std::string>> m_contextMenus;
 };
 
 // ---------------------------------------------------------------------------------------------------------------------
@@ -265,6 +290,20 @@ Outcome ShowsScript(const std::string& caption)
         const CChildFrame& frame = GetScriptDocument()->GetFirstView()->GetFrame();
         EXPECT_TRUE(frame.IsShown());
         EXPECT_EQ(FromWx(frame.Caption()), caption);
+    };
+}
+
+/// The entry's check mark comes and goes.
+Outcome TogglesCheck(const std::string& path)
+{
+    return [=](CommandTable& table, const Fire& fire) {
+        const std::string place = path.substr(0, path.find(" > ")), entry = path.substr(place.size() + 3);
+        const auto checks = [&] { return std::ranges::count(table.ContextMenu(place), entry + " *"); };
+        const auto before = checks();
+        fire();
+        EXPECT_EQ(checks(), 1 - before);
+        fire();
+        EXPECT_EQ(checks(), before);
     };
 }
 
@@ -498,6 +537,37 @@ const std::vector<Row>& Rows()
         {"image view > Landmark > Remove", "-DD--"},
         {"image view > Landmark > Remove All", "-DD--"},
 
+        // The vector view's context menu.
+        {"vector view > View Graph", "---E-", TogglesCheck("vector view > View Graph")},
+        {"vector view > View Data", "---E-", TogglesCheck("vector view > View Data")},
+
+        // The keys that reach a handler, and two that have none.
+        {"keys > Ctrl+C", "",
+         [](CommandTable&, const Fire& fire) {
+             wxTheClipboard->Open();
+             wxTheClipboard->Clear();
+             wxTheClipboard->Close();
+             fire();
+             EXPECT_TRUE(ClipboardHasImage());
+         },
+         Grey},
+        {"keys > Shift+Insert", "",
+         [](CommandTable& table, const Fire& fire) {
+             table.Image(Grey).SetImageSize(8, 8);
+             fire();
+             EXPECT_EQ(table.Image(Grey).GetImageWidth(), 32);
+         },
+         Grey},
+        {"keys > Ctrl+S", "",
+         [](CommandTable& table, const Fire& fire) {
+             WriteFile(table.secondFile, "-");
+             fire();
+             EXPECT_GT(std::filesystem::file_size(table.secondFile), 1000u);
+         },
+         Grey},
+        {"keys > Ctrl+N", "", [](CommandTable&, const Fire& fire) { fire(); }, Grey}, // a dialog would fail the test
+        {"keys > Ctrl+O", "", [](CommandTable&, const Fire& fire) { fire(); }, Grey},
+
         // Last, as the user ends the studio.
         {"Image > Exit", "EEEEE",
          [](CommandTable& table, const Fire& fire) {
@@ -543,7 +613,8 @@ TEST(CommandTable, EachEntryIsOfferedWhereItCanActAndDoesItsJob)
         create[state]();
         table.Enter(static_cast<State>(state));
         for (const Row& row : Rows())
-            EXPECT_EQ(table.Shown(row.path), row.shown[state]) << row.path << " with " << kStateNames[state];
+            if (*row.shown)
+                EXPECT_EQ(table.Shown(row.path), row.shown[state]) << row.path << " with " << kStateNames[state];
     }
 
     for (const Row& row : Rows())
@@ -554,7 +625,7 @@ TEST(CommandTable, EachEntryIsOfferedWhereItCanActAndDoesItsJob)
         const std::string_view shown = row.shown;
         State state = Kernel;
         for (const State candidate : {Grey, Colour, Kernel, Vector})
-            if (shown[candidate] == 'E')
+            if (shown.size() == StateCount && shown[candidate] == 'E')
             {
                 state = candidate;
                 break;
