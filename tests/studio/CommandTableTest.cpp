@@ -273,13 +273,15 @@ Outcome Toggles(const std::string& name, const std::string& entry)
     };
 }
 
-/// A second frame shows the image in three dimensions.
-Outcome OpensA3DView()
+/// A second frame shows the image in three dimensions, and the entry is checked while it is open.
+Outcome OpensA3DView(const std::string& entry)
 {
-    return [](CommandTable& table, const Fire& fire) {
+    return [=](CommandTable& table, const Fire& fire) {
         PkvImgDoc& document = table.ActiveImage();
         fire();
         EXPECT_EQ(document.Views().size(), 2u);
+        document.GetFirstView()->GetFrame().ActivateFrame();
+        EXPECT_THAT(table.studio.Menu("Image"), Contains(entry + " *"));
     };
 }
 
@@ -384,8 +386,8 @@ const std::vector<Row>& Rows()
              EXPECT_THAT(table.studio.Script(), HasSubstr("EROIBW8 corner"));
          }},
         {"Image > Roi Management...", "-EE--", Shows("Roi Management of colour"), Colour},
-        {"Image > 3D Histogram", "-DE--", OpensA3DView()},
-        {"Image > 3D Rendering", "-ED--", OpensA3DView()},
+        {"Image > 3D Histogram", "-DE--", OpensA3DView("3D Histogram")},
+        {"Image > 3D Rendering", "-ED--", OpensA3DView("3D Rendering")},
 
         // The operations. None needs an image to open.
         {"ZarnImage > New Vector", "EEEEE", Opens(TemplateKind::Vector)},
