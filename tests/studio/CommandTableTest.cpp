@@ -152,7 +152,9 @@ private:
     static int KeyCode(const std::string& keys)
     {
         const std::string key = keys.substr(keys.rfind('+') + 1);
-        return key == "Insert" ? WXK_INSERT : key == "Delete" ? WXK_DELETE : key.front();
+        if (key == "Insert")
+            return WXK_INSERT;
+        return key == "Delete" ? int{WXK_DELETE} : int{key.front()};
     }
 
     static int Modifiers(const std::string& keys)
@@ -616,7 +618,9 @@ TEST(CommandTable, EachEntryIsOfferedWhereItCanActAndDoesItsJob)
         table.Enter(static_cast<State>(state));
         for (const Row& row : Rows())
             if (*row.shown)
+            {
                 EXPECT_EQ(table.Shown(row.path), row.shown[state]) << row.path << " with " << kStateNames[state];
+            }
     }
 
     for (const Row& row : Rows())
