@@ -1,5 +1,6 @@
-// Every entry of the two menu bars, every button of the main toolbar and every entry of the image view's context
-// menu, each given as a click gives it: whether it is offered in each state of the studio, and what it then does.
+// Every entry of the two menu bars, every button of the main toolbar, every entry of the image and vector views'
+// context menus and the keys that reach a handler, each given as the user gives it: whether it is offered in each
+// state of the studio, and what it then does. The other context menus are tried with their windows.
 
 #include "AllWindows.h"
 #include "documents/ImageClipboard.h"
