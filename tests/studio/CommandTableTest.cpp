@@ -529,7 +529,13 @@ const std::vector<Row>& Rows()
          },
          Grey},
         {"image view > Print", "-EE--"},
-        {"image view > Information...", "-EE--", Shows("Image Information"), Colour},
+        {"image view > Information...", "-EE--",
+         [](CommandTable& table, const Fire& fire) {
+             while (wxWindow* shown = FindTopLevel("Image Information")) // the toolbar's, a row above
+                 shown->Hide();
+             Shows("Image Information")(table, fire);
+         },
+         Colour},
         {"image view > Copy", "-EE--"},
         {"image view > Paste", "-DD--"},
         {"image view > Resize...", "-EE--", Asks("Image Resizing")},
