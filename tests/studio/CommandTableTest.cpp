@@ -312,6 +312,18 @@ Outcome TogglesCheck(const std::string& path)
     };
 }
 
+/// The clipboard, emptied first, holds an image.
+Outcome Copies()
+{
+    return [](CommandTable&, const Fire& fire) {
+        wxTheClipboard->Open();
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+        fire();
+        EXPECT_TRUE(ClipboardHasImage());
+    };
+}
+
 Outcome Zooms(const std::string& zoom)
 {
     return [=](CommandTable& table, const Fire& fire) {
@@ -553,15 +565,8 @@ const std::vector<Row>& Rows()
         {"vector view > View Data", "---E-", TogglesCheck("vector view > View Data")},
 
         // The keys that reach a handler, and two that have none.
-        {"keys > Ctrl+C", "",
-         [](CommandTable&, const Fire& fire) {
-             wxTheClipboard->Open();
-             wxTheClipboard->Clear();
-             wxTheClipboard->Close();
-             fire();
-             EXPECT_TRUE(ClipboardHasImage());
-         },
-         Grey},
+        {"keys > Ctrl+C", "", Copies(), Grey},
+        {"keys > Ctrl+Insert", "", Copies(), Grey},
         {"keys > Shift+Insert", "",
          [](CommandTable& table, const Fire& fire) {
              table.Image(Grey).SetImageSize(8, 8);
