@@ -1,5 +1,6 @@
-// Every entry of the two menu bars, every button of the main toolbar and every entry of the image view's context
-// menu, each given as a click gives it: whether it is offered in each state of the studio, and what it then does.
+// Every entry of the two menu bars, every button of the main toolbar, every entry of the image and vector views'
+// context menus and the keys that reach a handler, each given as the user gives it: whether it is offered in each
+// state of the studio, and what it then does. The other context menus are tried with their windows.
 
 #include "AllWindows.h"
 #include "documents/ImageClipboard.h"
@@ -152,7 +153,9 @@ private:
     static int KeyCode(const std::string& keys)
     {
         const std::string key = keys.substr(keys.rfind('+') + 1);
-        return key == "Insert" ? WXK_INSERT : key == "Delete" ? WXK_DELETE : key.front();
+        if (key == "Insert")
+            return WXK_INSERT;
+        return key == "Delete" ? int{WXK_DELETE} : int{key.front()};
     }
 
     static int Modifiers(const std::string& keys)
@@ -273,13 +276,15 @@ Outcome Toggles(const std::string& name, const std::string& entry)
     };
 }
 
-/// A second frame shows the image in three dimensions.
-Outcome OpensA3DView()
+/// A second frame shows the image in three dimensions, and the entry is checked while it is open.
+Outcome OpensA3DView(const std::string& entry)
 {
-    return [](CommandTable& table, const Fire& fire) {
+    return [=](CommandTable& table, const Fire& fire) {
         PkvImgDoc& document = table.ActiveImage();
         fire();
         EXPECT_EQ(document.Views().size(), 2u);
+        document.GetFirstView()->GetFrame().ActivateFrame();
+        EXPECT_THAT(table.studio.Menu("Image"), Contains(entry + " *"));
     };
 }
 
@@ -304,6 +309,18 @@ Outcome TogglesCheck(const std::string& path)
         EXPECT_EQ(checks(), 1 - before);
         fire();
         EXPECT_EQ(checks(), before);
+    };
+}
+
+/// The clipboard, emptied first, holds an image.
+Outcome Copies()
+{
+    return [](CommandTable&, const Fire& fire) {
+        wxTheClipboard->Open();
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+        fire();
+        EXPECT_TRUE(ClipboardHasImage());
     };
 }
 
@@ -384,8 +401,8 @@ const std::vector<Row>& Rows()
              EXPECT_THAT(table.studio.Script(), HasSubstr("EROIBW8 corner"));
          }},
         {"Image > Roi Management...", "-EE--", Shows("Roi Management of colour"), Colour},
-        {"Image > 3D Histogram", "-DE--", OpensA3DView()},
-        {"Image > 3D Rendering", "-ED--", OpensA3DView()},
+        {"Image > 3D Histogram", "-DE--", OpensA3DView("3D Histogram")},
+        {"Image > 3D Rendering", "-ED--", OpensA3DView("3D Rendering")},
 
         // The operations. None needs an image to open.
         {"ZarnImage > New Vector", "EEEEE", Opens(TemplateKind::Vector)},
@@ -524,7 +541,13 @@ const std::vector<Row>& Rows()
          },
          Grey},
         {"image view > Print", "-EE--"},
-        {"image view > Information...", "-EE--", Shows("Image Information"), Colour},
+        {"image view > Information...", "-EE--",
+         [](CommandTable& table, const Fire& fire) {
+             while (wxWindow* shown = FindTopLevel("Image Information")) // the toolbar's, a row above
+                 shown->Hide();
+             Shows("Image Information")(table, fire);
+         },
+         Colour},
         {"image view > Copy", "-EE--"},
         {"image view > Paste", "-DD--"},
         {"image view > Resize...", "-EE--", Asks("Image Resizing")},
@@ -542,15 +565,8 @@ const std::vector<Row>& Rows()
         {"vector view > View Data", "---E-", TogglesCheck("vector view > View Data")},
 
         // The keys that reach a handler, and two that have none.
-        {"keys > Ctrl+C", "",
-         [](CommandTable&, const Fire& fire) {
-             wxTheClipboard->Open();
-             wxTheClipboard->Clear();
-             wxTheClipboard->Close();
-             fire();
-             EXPECT_TRUE(ClipboardHasImage());
-         },
-         Grey},
+        {"keys > Ctrl+C", "", Copies(), Grey},
+        {"keys > Ctrl+Insert", "", Copies(), Grey},
         {"keys > Shift+Insert", "",
          [](CommandTable& table, const Fire& fire) {
              table.Image(Grey).SetImageSize(8, 8);
@@ -614,7 +630,9 @@ TEST(CommandTable, EachEntryIsOfferedWhereItCanActAndDoesItsJob)
         table.Enter(static_cast<State>(state));
         for (const Row& row : Rows())
             if (*row.shown)
+            {
                 EXPECT_EQ(table.Shown(row.path), row.shown[state]) << row.path << " with " << kStateNames[state];
+            }
     }
 
     for (const Row& row : Rows())
