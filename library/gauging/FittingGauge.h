@@ -155,7 +155,9 @@ private:
     struct SamplePeaks : VectorTemplate<EPeak>
     {
         SamplePeaks() = default;
+        // NOLINTNEXTLINE(bugprone-copy-constructor-init): a copy starts empty, as the peaks stay with their gauge
         SamplePeaks(const SamplePeaks&) : VectorTemplate() {}
+        // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): it assigns nothing, so assigning itself is harmless
         SamplePeaks& operator=(const SamplePeaks&) { return *this; }
     };
 
