@@ -4,10 +4,15 @@
 # all without a toolkit warning.
 # The copied script then becomes a program, built against the installed library, which must count as many blobs as
 # the studio showed. Runs on a display of its own (with-display.sh).
-# Usage: first-steps.sh SOURCE_FOLDER BUILD_FOLDER [CMAKE_OPTION...]
+# Usage: first-steps.sh BUILD_FOLDER [CMAKE_OPTION...]
 set -euo pipefail
-source=$1 build=$2
-shift 2
+build=$1
+shift
+
+# Places in the client areas of windows that a person reaches with the mouse, at 1366 x 768 and the default font.
+threshold_execute=(551 417) threshold_close=(561 465)
+blobs_encode=(230 479) blobs_results=(324 479)
+declarations_pane=(1200 230) operations_pane=(1200 480)
 
 folder=$(mktemp -d) screen=$PWD/first-steps-failure.png
 studio=
@@ -40,8 +45,10 @@ gone() {
     done
 }
 
-# Gives a window the keyboard, then types the keys one after the other, as a person would.
+# Gives a window the keyboard, then types the keys one after the other, as a person would. A window that did not
+# appear ends the test (its search has said which).
 keys() {
+    [[ -n $1 ]] || exit 1
     xdotool windowactivate --sync "$1"
     shift
     xdotool key --delay 250 "$@"
@@ -77,12 +84,13 @@ xdotool key Return
 keys "$(window '^New Image$')" Return
 window '^Ambrix Dava - EBW8Image1 ' >/dev/null
 
-# Threshold it in place: the image as source, "Same as source image", Execute, Close.
+# Threshold it in place: three tabs to the source list and its first image, four to "Same as source image" and tick
+# it, then Execute and Close.
 keys "$main" alt+i t
 threshold=$(window '^Threshold$')
 keys "$threshold" Tab Tab Tab Down Tab Tab Tab Tab space
-click "$threshold" 551 417
-click "$threshold" 561 465
+click "$threshold" "${threshold_execute[@]}"
+click "$threshold" "${threshold_close[@]}"
 gone '^Threshold$'
 
 # Count its blobs: ZarnObject > New ZarnObject Tool, the image as source, Encode, Results.
@@ -90,16 +98,16 @@ keys "$main" alt+o n
 keys "$(window '^New ECodedImage2$')" Return
 blobs=$(window '^codedImage1$')
 keys "$blobs" Tab Tab Down
-click "$blobs" 230 479
-click "$blobs" 324 479
+click "$blobs" "${blobs_encode[@]}"
+click "$blobs" "${blobs_results[@]}"
 shown=$(xdotool getwindowname "$(window ' objects - codedImage1$')")
 shown=${shown%% *}
 
-# Copy the C++ script: View > Script Window > C++, then each of its two panes.
+# Copy the C++ script: View > Script Window > C++ (Alt+V opens ZarnOCV first), then each of its two panes.
 keys "$main" F10 Left Left Left Down Down Down Down Down Right Return
 window '^Ambrix Dava - C\+\+ Script$' >/dev/null
-copy_pane "$main" 1200 230 >declarations.txt
-copy_pane "$main" 1200 480 >operations.txt
+copy_pane "$main" "${declarations_pane[@]}" >declarations.txt
+copy_pane "$main" "${operations_pane[@]}" >operations.txt
 grep -q '^EObjectSelection codedImage1ObjectSelection;' declarations.txt || fail "The declarations lack the selection."
 grep -q 'codedImage1Encoder.Encode(EBW8Image1, codedImage1);' operations.txt || fail "The operations lack the encoding."
 
