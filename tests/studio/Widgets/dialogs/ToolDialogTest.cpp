@@ -192,7 +192,7 @@ TEST_F(ToolDialog, TheGreyThresholdIsTriedOnThePreviewAndKeptByOK)
     Click(*window, "Absolute");
     Slide(*window, {}, 200);
     EXPECT_EQ(preview->GetProperty({"AbsoluteThreshold", kSimple}).integer, 200);
-    SaveScreenshot("threshold");
+    SaveScreenshot("tool-threshold");
 
     wxTextCtrl& field = Find<wxTextCtrl>(*window, "Absolute level");
     field.SetFocus();
