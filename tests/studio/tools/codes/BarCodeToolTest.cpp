@@ -75,7 +75,7 @@ protected:
         wxListCtrl& list = tool.ResultsPage().List();
         int decoded = 0;
         for (int row = 0; row < list.GetItemCount(); ++row)
-            decoded += list.GetItemTextColour(row) == *wxBLACK;
+            decoded += list.GetItemTextColour(row) != wxColour(255, 0, 0);
         return decoded;
     }
 };
