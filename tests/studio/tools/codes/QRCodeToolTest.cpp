@@ -12,7 +12,6 @@ using namespace Veltrane::AbxVeraZizovi;
 using namespace Veltrane::TalvekStudio;
 using namespace Veltrane::Testing;
 using testing::ElementsAre;
-using testing::HasSubstr;
 using testing::IsEmpty;
 
 namespace
