@@ -148,6 +148,10 @@ TEST_F(QRCodeToolTest, ListsEveryCodeAndSaysWhenThereIsNone)
     EXPECT_EQ(TextOf(tool, "Message"), "No QRCode found.");
     EXPECT_EQ(tool.GetSelectedResultIndex(), -1);
     EXPECT_TRUE(blank.GetQRCodeMode()); // a read that finds nothing still succeeds
+
+    Choose(tool, "Source Image", "Two");
+    Click(tool, "Close"); // the codes go with the window, also where the view was not drawn again
+    EXPECT_FALSE(two.GetQRCodeMode());
 }
 
 TEST_F(QRCodeToolTest, ClampsAVersionOnlyOnceTheUserLeavesTheField)
