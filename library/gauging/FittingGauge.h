@@ -22,9 +22,10 @@ public:
     /// of a pixel around a circle of 1,500 pixels radius and more.
     static constexpr int kMaxSamples = 1'000'000;
 
-    /// The most pixels that the searches of one measurement read: 2^32, each sample of a profile counting for the
-    /// thickness of its band. That is a million searches 4,000 pixels long, or 400 pixels long and 10 thick.
-    static constexpr int64_t kMaxSearchedPixels = int64_t{1} << 32;
+    /// The most pixels that the searches of one measurement read: 2^28, each sample of a profile counting for the
+    /// thickness of its band. That is a hundred thousand searches 2,600 pixels long, or 260 pixels long and 10 thick,
+    /// a second or two of work.
+    static constexpr int64_t kMaxSearchedPixels = int64_t{1} << 28;
 
     /// The distance that is wanted between sampling positions, in the units of the gauge's mother. One that is not
     /// positive and finite leaves a single position on each edge.

@@ -93,7 +93,7 @@ TEST(GaugeWorkload, AGaugeJustWithinTheBoundsIsAccepted)
     EXPECT_EQ(line.GetNumSamples(), FittingGauge::kMaxSamples);
     EXPECT_ERROR(line.CheckWorkload(), EError_GaugeSearchTooLong); // a million searches, each of a million pixels
 
-    line.SetTolerance(200);
+    line.SetTolerance(30);
     EXPECT_ERROR(line.CheckWorkload(), EError_Ok);
 
     EPointGauge point;
