@@ -15,24 +15,37 @@ namespace
 namespace hn = hwy::HWY_NAMESPACE;
 
 #if AMBRIX_SIMD
-/// Sums in 32-bit lanes, eight samples at a time: runs are often short.
+/// Sums in 32-bit lanes, as many samples at a time as a vector of the descriptor holds.
+template <class Words>
 class LaneSums
 {
 public:
-    static constexpr int kLanes = 8;
+    static constexpr Words kWords{};
+    static constexpr int kLanes = static_cast<int>(hn::MaxLanes(kWords));
 
     LaneSums() { Clear(); }
 
-    /// Leaves out the first `skipped` of the eight.
+    /// Leaves out the first `skipped` samples.
     void Add(const uint8_t* image, const int16_t* samples, int skipped, ImageSums& total)
     {
-        const auto all = hn::PromoteTo(kWords, hn::LoadU(hn::Rebind<uint8_t, decltype(kWords)>(), image));
+        const auto all = hn::PromoteTo(kWords, hn::LoadU(hn::Rebind<uint8_t, Words>(), image));
         const auto levels = hn::IfThenZeroElse(hn::FirstN(kWords, skipped), all);
         m_i = hn::ReorderWidenMulAccumulate(kInts, levels, hn::Set(kWords, 1), m_i, m_iRest);
         m_ii = hn::ReorderWidenMulAccumulate(kInts, levels, levels, m_ii, m_iiRest);
         m_ip = hn::ReorderWidenMulAccumulate(kInts, levels, hn::LoadU(kWords, samples), m_ip, m_ipRest);
         if (++m_steps == kStepsWithoutOverflow)
             Flush(total);
+    }
+
+    /// A run of at least kLanes samples. The last step ends with the run, and leaves out what it shares with the one
+    /// before.
+    void AddRun(const uint8_t* image, const int16_t* pattern, int length, ImageSums& total)
+    {
+        const int last = length - kLanes;
+        int x = 0;
+        for (; x < last; x += kLanes)
+            Add(image + x, pattern + x, 0, total);
+        Add(image + last, pattern + last, x - last, total);
     }
 
     void Flush(ImageSums& total)
@@ -50,35 +63,39 @@ private:
         m_steps = 0;
     }
 
+    // Each step adds at most two products of bytes to a lane.
     static constexpr int kStepsWithoutOverflow = 4095;
-    static constexpr hn::Full128<int16_t> kWords{};
-    static constexpr hn::Full128<int32_t> kInts{};
+    static constexpr hn::Repartition<int32_t, Words> kInts{};
 
     hn::Vec<decltype(kInts)> m_i, m_ii, m_ip, m_iRest, m_iiRest, m_ipRest;
     int m_steps;
 };
+
+/// Long runs take the widest vectors, short ones eight samples at a time.
+using WideSums = LaneSums<hn::ScalableTag<int16_t>>;
+using NarrowSums = LaneSums<hn::Full128<int16_t>>;
 #endif
 
 ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch)
 {
     ImageSums sums;
 #if AMBRIX_SIMD
-    constexpr int kLanes = LaneSums::kLanes;
-    LaneSums lanes;
+    WideSums wide;
+    NarrowSums narrow;
 #endif
     for (const SampleRun& run : runs)
     {
         const uint8_t* image = origin + (ptrdiff_t{run.y} * pitch + run.x);
         const int16_t* pattern = samples + run.first;
 #if AMBRIX_SIMD
-        if (run.length >= kLanes)
+        if (run.length >= WideSums::kLanes)
         {
-            // The last step ends with the run, and leaves out what it shares with the one before.
-            const int last = run.length - kLanes;
-            int x = 0;
-            for (; x < last; x += kLanes)
-                lanes.Add(image + x, pattern + x, 0, sums);
-            lanes.Add(image + last, pattern + last, x - last, sums);
+            wide.AddRun(image, pattern, run.length, sums);
+            continue;
+        }
+        if (run.length >= NarrowSums::kLanes)
+        {
+            narrow.AddRun(image, pattern, run.length, sums);
             continue;
         }
 #endif
@@ -90,7 +107,8 @@ ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples,
         }
     }
 #if AMBRIX_SIMD
-    lanes.Flush(sums);
+    wide.Flush(sums);
+    narrow.Flush(sums);
 #endif
     return sums;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Veltrane::Ambrix::ZarnMatch
 {
@@ -49,12 +50,37 @@ struct PatternPoint
     int64_t u, v;
 
     PatternPoint Plus(const PatternPoint& step, int count) const { return {u + step.u * count, v + step.v * count}; }
-
-    bool IsIn(const PixelView& pattern) const
-    {
-        return u >= 0 && v >= 0 && u >> kFractionBits < pattern.width && v >> kFractionBits < pattern.height;
-    }
 };
+
+/// The whole numbers n at which 0 <= start + n x step < end, as first and last: empty if first > last.
+struct Stretch
+{
+    int64_t first, last;
+};
+
+int64_t FloorDivide(int64_t dividend, int64_t divisor)
+{
+    const int64_t quotient = dividend / divisor;
+    return quotient - ((dividend % divisor != 0) && ((dividend < 0) != (divisor < 0)));
+}
+
+Stretch StretchInside(int64_t start, int64_t step, int64_t end)
+{
+    constexpr int64_t kAll = int64_t{1} << 62;
+    if (step == 0)
+        return start >= 0 && start < end ? Stretch{-kAll, kAll} : Stretch{1, 0};
+    // With a negative step the same holds for -n.
+    const int64_t lowest = -FloorDivide(start, std::abs(step)), highest = FloorDivide(end - 1 - start, std::abs(step));
+    return step > 0 ? Stretch{lowest, highest} : Stretch{-highest, -lowest};
+}
+
+/// The columns of a row whose points lie in the pattern: the pattern is convex, so they are one stretch.
+Stretch ColumnsInside(const PatternPoint& row, const PatternPoint& perX, const PixelView& pattern)
+{
+    const Stretch alongU = StretchInside(row.u, perX.u, int64_t{pattern.width} << kFractionBits);
+    const Stretch alongV = StretchInside(row.v, perX.v, int64_t{pattern.height} << kFractionBits);
+    return {std::max(alongU.first, alongV.first), std::min(alongU.last, alongV.last)};
+}
 
 /// All the points must lie in the pattern.
 template <int planes>
@@ -68,6 +94,29 @@ void SampleLine(const PixelView pattern, PatternPoint point, const PatternPoint 
             *samples++ = pixel[plane];
     }
 }
+
+/// Tests four samples at once. A sample is a byte, so adding 2^15 - threshold sets its word's top bit exactly when it
+/// is at least the threshold, and carries into no other word.
+class GreySamplesAtLeast
+{
+public:
+    static constexpr int kSamples = 4;
+
+    explicit GreySamplesAtLeast(uint32_t threshold) : m_bias((kTopBit - std::min<uint64_t>(threshold, 256)) * kEachWord)
+    {
+    }
+
+    bool All(const int16_t* samples) const
+    {
+        uint64_t words;
+        std::memcpy(&words, samples, sizeof words);
+        return ((words + m_bias) & kTopBits) == kTopBits;
+    }
+
+private:
+    static constexpr uint64_t kTopBit = 0x8000, kEachWord = 0x0001000100010001, kTopBits = kTopBit * kEachWord;
+    uint64_t m_bias;
+};
 
 } // namespace
 
@@ -125,15 +174,12 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
     int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
     for (int y = firstY; y <= lastY; ++y)
     {
-        // The pattern is convex, so it covers one stretch of the row.
         const PatternPoint row = atOrigin.Plus(perY, y);
-        int first = firstX, last = lastX;
-        while (first <= last && !row.Plus(perX, first).IsIn(pattern))
-            ++first;
+        const Stretch inside = ColumnsInside(row, perX, pattern);
+        const int first = static_cast<int>(std::max<int64_t>(firstX, inside.first));
+        const int last = static_cast<int>(std::min<int64_t>(lastX, inside.last));
         if (first > last)
             continue;
-        while (!row.Plus(perX, last).IsIn(pattern))
-            --last;
         left = std::min(left, first);
         right = std::max(right, last);
         top = std::min(top, y);
@@ -157,9 +203,13 @@ void EMatcherPattern::AddRuns(const SampleRun& stretch, int planes, uint32_t don
         return m_runs.push_back(stretch);
 
     const int16_t* samples = &m_samples[stretch.first];
+    const GreySamplesAtLeast atLeast(dontCareThreshold);
     for (int end = 0; end < stretch.length; end += planes)
     {
         const int start = end;
+        if (planes == 1)
+            while (end + GreySamplesAtLeast::kSamples <= stretch.length && atLeast.All(samples + end))
+                end += GreySamplesAtLeast::kSamples;
         while (end < stretch.length && static_cast<uint32_t>(samples[end]) >= dontCareThreshold)
             end += planes;
         if (end > start)
@@ -169,14 +219,23 @@ void EMatcherPattern::AddRuns(const SampleRun& stretch, int planes, uint32_t don
 
 EMatcherPattern::PatternSums EMatcherPattern::SumSamples(std::span<const SampleRun> runs) const
 {
+    // Samples are bytes, so this many squares add up in 32 bits.
+    constexpr size_t kMostInt32Squares = 32768;
     PatternSums sums;
     for (const SampleRun& run : runs)
     {
         sums.n += run.length;
-        for (const int16_t sample : std::span(m_samples).subspan(run.first, run.length))
+        const std::span<const int16_t> samples = std::span(m_samples).subspan(run.first, run.length);
+        for (size_t start = 0; start < samples.size(); start += kMostInt32Squares)
         {
-            sums.p += sample;
-            sums.pp += sample * sample;
+            int32_t p = 0, pp = 0;
+            for (const int16_t sample : samples.subspan(start, std::min(kMostInt32Squares, samples.size() - start)))
+            {
+                p += sample;
+                pp += sample * sample;
+            }
+            sums.p += p;
+            sums.pp += pp;
         }
     }
     return sums;

@@ -181,7 +181,9 @@ TEST(EMatcher, ListsEachCopyOnceRelativeToTheRoiAndDrawsItInTheImage)
 
 TEST(EMatcher, ScoresEqualAReference)
 {
+    // Rows shorter than one vector, shorter than the widest, and long.
     ExpectReferenceScores<EBW8>(5, 3);
+    ExpectReferenceScores<EBW8>(11, 4);
     ExpectReferenceScores<EBW8>(203, 170);
     ExpectReferenceScores<EC24>(13, 9);
 }

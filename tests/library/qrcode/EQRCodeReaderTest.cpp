@@ -7,6 +7,7 @@
 #include "support/symbols/SymbolRenderer.h"
 #include "support/symbols/TestEncoders.h"
 
+#include <chrono>
 #include <set>
 
 using namespace Veltrane::Ambrix;
@@ -212,6 +213,22 @@ TEST_P(InBothModes, FindsNothingInNoiseMicroQrAndEmptyImages)
     for (const EImageBW8& image : {RenderSymbol(strewn, {.scale = 3, .margin = 0}).image, RenderSymbol(micro).image,
                                    RandomImage(200, 1), RandomImage(1, 200), EImageBW8()})
         EXPECT_EQ(Read(image), Messages{});
+}
+
+TEST_P(InBothModes, ReadsASymbolAboveAWallpaperOfFinderPatternsInLittleTime)
+{
+    // Each three patterns of the wallpaper that form a corner frame a false symbol: there are thousands.
+    constexpr int kSpacing = 11, kColumns = 14;
+    ModulePattern wallpaper(kSpacing * kColumns, kSpacing * kColumns);
+    for (int i = 0; i < kColumns * kColumns; ++i)
+        AddFinderPattern(wallpaper, i % kColumns * kSpacing, i / kColumns * kSpacing);
+    EImageBW8 image = WhiteImage(480, 600);
+    DrawSymbol(image, wallpaper, {.scale = 3, .centre = ImagePoint{240, 360}});
+    DrawSymbol(image, Symbol("above", 2), {.scale = 4, .centre = ImagePoint{240, 60}});
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Read(image), Messages{"above"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST_P(InBothModes, SurvivesSymbolsThatTheBorderCuts)

@@ -102,8 +102,9 @@ std::optional<MatchedFinderPattern> BasicSymbolLocator::VerifyFinderPattern(cons
 void BasicSymbolLocator::FindPairs()
 {
     m_pairs.clear();
-    for (int first = 0; first < std::ssize(m_uniquePatterns); ++first)
-        for (int second = first + 1; second < std::ssize(m_uniquePatterns); ++second)
+    for (int first = 0; first < std::ssize(m_uniquePatterns) && m_pairs.size() < kMostPatternPairs; ++first)
+        for (int second = first + 1; second < std::ssize(m_uniquePatterns) && m_pairs.size() < kMostPatternPairs;
+             ++second)
         {
             const ERectangle& one = m_uniquePatterns[first].rectangle;
             const ERectangle& other = m_uniquePatterns[second].rectangle;

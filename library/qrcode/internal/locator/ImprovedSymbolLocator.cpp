@@ -105,8 +105,8 @@ std::optional<FinderMatch> ImprovedSymbolLocator::MatchFinderQuad(const PatternQ
 void ImprovedSymbolLocator::BuildPairs()
 {
     m_pairs.clear();
-    for (int first = 0; first < std::ssize(m_uniqueQuads); ++first)
-        for (int second = first + 1; second < std::ssize(m_uniqueQuads); ++second)
+    for (int first = 0; first < std::ssize(m_uniqueQuads) && m_pairs.size() < kMostPatternPairs; ++first)
+        for (int second = first + 1; second < std::ssize(m_uniqueQuads) && m_pairs.size() < kMostPatternPairs; ++second)
         {
             const MatchedFinderQuad& one = m_uniqueQuads[first];
             const MatchedFinderQuad& other = m_uniqueQuads[second];

@@ -15,6 +15,12 @@ struct LocatorSettings
     int maxVersion;
 };
 
+/// A texture of rings or dots can pass for hundreds of finder patterns, and their pairs grow with the square of their
+/// number; each pair may search for its third, and each triplet is measured, sampled and decoded. A read follows the
+/// first pairs only, in the order of the patterns: the three patterns of a symbol make three, and an image of real
+/// symbols makes few more.
+constexpr std::size_t kMostPatternPairs = 64;
+
 /// Assembles a detector's finder patterns into symbols. The angle unit must be degrees.
 ///
 /// The patterns are confirmed and merged; each two that can belong to one symbol form a pair, which predicts where its
