@@ -18,6 +18,7 @@
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/tglbtn.h>
 #include <wx/treectrl.h>
 
@@ -370,9 +371,26 @@ private:
     {
         const wxWindow* top = wxGetTopLevelParent(&control);
         const auto* labelled = dynamic_cast<wxControl*>(&control);
-        return FromWx(top ? top->GetLabel() : wxString()) + " / " +
-               FromWx(labelled ? labelled->GetLabelText() : control.GetName()) + " (" +
+        wxString label = labelled ? labelled->GetLabelText() : control.GetName();
+        if (label.empty())
+            label = "after \"" + TextBefore(control) + "\"";
+        return FromWx(top ? top->GetLabel() : wxString()) + " / " + FromWx(label) + " (" +
                FromWx(control.GetClassInfo()->GetClassName()) + ")";
+    }
+
+    /// The last text that precedes a control among its siblings, which names a field that has no label of its own.
+    static wxString TextBefore(wxWindow& control)
+    {
+        wxString text;
+        if (wxWindow* parent = control.GetParent())
+            for (wxWindow* sibling : parent->GetChildren())
+            {
+                if (sibling == &control)
+                    break;
+                if (auto* label = dynamic_cast<wxStaticText*>(sibling))
+                    text = label->GetLabelText();
+            }
+        return text;
     }
 
     static void CollectItems(wxTreeCtrl& tree, wxTreeItemId item, std::vector<wxTreeItemId>& items)
@@ -397,6 +415,9 @@ private:
 
 Answer RandomUser::Ask(const Message& message)
 {
+    std::string text = message.text;
+    std::ranges::replace(text, '\n', ' ');
+    m_walk.Note("told \"" + message.caption + ": " + text + "\"");
     switch (message.buttons)
     {
     case MessageButtons::Ok: return Answer::Ok;
