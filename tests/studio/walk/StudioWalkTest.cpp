@@ -1,7 +1,8 @@
 // A seeded random walk through the whole studio: commands, edits, clicks and drags, and documents, ROIs and windows
 // closed in any order, with every prompt answered by chance. A crash, a toolkit assertion, an exception that escapes
-// the program or a failure that a step reports ends the walk, and the seed and the last steps tell how to get there
-// again. AMBRIX_WALK_SEED and AMBRIX_WALK_STEPS make a longer walk; AMBRIX_WALK_TRACE prints every step as it starts.
+// a window (the application then reports it) or a failure that a step reports ends the walk, and the seed and the
+// last steps tell how to get there again. AMBRIX_WALK_SEED and AMBRIX_WALK_STEPS make a longer walk;
+// AMBRIX_WALK_TRACE prints every step as it starts.
 #include "AllWindows.h"
 #include "documents/PkvImgDoc.h"
 #include "documents/view/ScrolledView.h"
@@ -418,6 +419,9 @@ Answer RandomUser::Ask(const Message& message)
     std::string text = message.text;
     std::ranges::replace(text, '\n', ' ');
     m_walk.Note("told \"" + message.caption + ": " + text + "\"");
+    // What the application says of an exception that no window caught.
+    if (message.text.starts_with("The operation could not be completed."))
+        ADD_FAILURE() << "An exception escaped: " << message.text;
     switch (message.buttons)
     {
     case MessageButtons::Ok: return Answer::Ok;
