@@ -379,19 +379,24 @@ private:
                FromWx(control.GetClassInfo()->GetClassName()) + ")";
     }
 
-    /// The last text that precedes a control among its siblings, which names a field that has no label of its own.
+    /// The last text that precedes a control, or the panel that holds it, among its siblings: it names a field that
+    /// has no label of its own.
     static wxString TextBefore(wxWindow& control)
     {
-        wxString text;
-        if (wxWindow* parent = control.GetParent())
-            for (wxWindow* sibling : parent->GetChildren())
+        for (wxWindow* window = &control; window->GetParent() && !window->IsTopLevel(); window = window->GetParent())
+        {
+            wxString text;
+            for (wxWindow* sibling : window->GetParent()->GetChildren())
             {
-                if (sibling == &control)
+                if (sibling == window)
                     break;
                 if (auto* label = dynamic_cast<wxStaticText*>(sibling))
                     text = label->GetLabelText();
             }
-        return text;
+            if (!text.empty())
+                return text;
+        }
+        return {};
     }
 
     static void CollectItems(wxTreeCtrl& tree, wxTreeItemId item, std::vector<wxTreeItemId>& items)
