@@ -89,7 +89,7 @@ void CalibrationViewTool::DrawWorldGrid(PkvEInspectFrame& frame, ViewCanvas& can
         return;
 
     canvas.SelectPen(ViewPens::kMagenta);
-    const auto drawLine = [&](EPoint from, EPoint to) {
+    const auto drawLine = [&](const EPoint& from, const EPoint& to) {
         wxPoint previous;
         for (int step = 0; step <= kGridLineSegments; ++step)
         {
