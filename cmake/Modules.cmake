@@ -108,6 +108,10 @@ function(ambrix_add_module name)
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/${tree}")
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_USES})
     set_property(GLOBAL APPEND PROPERTY AMBRIX_MODULES_${tree} ${name})
+    set_property(GLOBAL APPEND PROPERTY AMBRIX_MODULES ${name})
+    set_property(GLOBAL PROPERTY AMBRIX_MODULE_FOLDER_${name} "${folder}")
+    set_property(GLOBAL PROPERTY AMBRIX_MODULE_DEPENDS_${name} ${ARG_DEPENDS})
+    set_property(GLOBAL PROPERTY AMBRIX_MODULE_USES_${name} ${ARG_USES})
     foreach(symbol IN LISTS ARG_KEEPS)
         target_link_options(${name} INTERFACE "LINKER:--undefined=${symbol}")
     endforeach()
@@ -135,4 +139,25 @@ function(ambrix_add_test_support name)
     else()
         ambrix_use_pch(${name} pch_plain)
     endif()
+endfunction()
+
+# ambrix_add_module_edges_test()
+# Adds the test that every module includes only the modules it links, and that the modules form no cycle. Call it
+# once every module has been added.
+function(ambrix_add_module_edges_test)
+    get_property(modules GLOBAL PROPERTY AMBRIX_MODULES)
+    set(content "set(modules ${modules})\n")
+    foreach(module IN LISTS modules)
+        get_property(folder GLOBAL PROPERTY AMBRIX_MODULE_FOLDER_${module})
+        get_property(depends GLOBAL PROPERTY AMBRIX_MODULE_DEPENDS_${module})
+        get_property(uses GLOBAL PROPERTY AMBRIX_MODULE_USES_${module})
+        list(FILTER uses EXCLUDE REGEX "::") # what a module stands on outside the project
+        string(APPEND content "set(folder_${module} \"${folder}\")\n"
+                              "set(depends_${module} ${depends})\nset(uses_${module} ${uses})\n")
+    endforeach()
+    file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/ModuleEdges.cmake" CONTENT "${content}" @ONLY)
+    add_test(NAME modules.IncludesFollowTheDependenciesAndFormNoCycle
+             COMMAND "${CMAKE_COMMAND}" -DSOURCE=${PROJECT_SOURCE_DIR} -DEDGES=${PROJECT_BINARY_DIR}/ModuleEdges.cmake
+                     -P "${PROJECT_SOURCE_DIR}/cmake/CheckModuleEdges.cmake")
+    set_tests_properties(modules.IncludesFollowTheDependenciesAndFormNoCycle PROPERTIES LABELS modules)
 endfunction()

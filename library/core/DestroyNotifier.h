@@ -11,6 +11,7 @@ public:
 
     DestroyNotifier() = default;
     DestroyNotifier(const DestroyNotifier&) noexcept {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): it assigns nothing, so assigning itself is harmless
     DestroyNotifier& operator=(const DestroyNotifier&) noexcept { return *this; }
 
     ~DestroyNotifier()

@@ -33,6 +33,7 @@ template <class T>
 class LevelVector : public TypedVector<T>
 {
 public:
+    /// Draws the curve in the rectangle of the display whose top left corner is (orgX, orgY), width by height pixels.
     void Draw(EDrawAdapter* adapter, float width, float height, float orgX = 0, float orgY = 0) const;
 };
 

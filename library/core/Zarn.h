@@ -29,9 +29,11 @@ void SetAngleUnit(EAngleUnit unit);
 /// "Rev", "Rad", "Deg" or "Grad".
 std::string GetAngleUnitName();
 
+/// An angle in the current unit as radians, and back.
 float ToRadians(float angle);
 float FromRadians(float radians);
 
+/// Starts the timer of the calling thread; each thread has its own.
 void StartTiming();
 
 /// The time since StartTiming, in units of 1 / unitsPerSecond second. The timer runs on.

@@ -18,6 +18,7 @@ public:
     explicit SearchParamList(int32_t valueCount);
 
     int32_t GetCount() const { return static_cast<int32_t>(m_items.size()); }
+    /// Whether the list holds the value.
     bool Contains(int32_t value) const;
 
     /// Whether the value belongs to the enumeration.

@@ -78,6 +78,7 @@ enum EOCRClass : uint32_t
     EOCRClass_28 = 1u << 28,
     EOCRClass_29 = 1u << 29,
     EOCRClass_30 = 1u << 30,
+    // NOLINTBEGIN(bugprone-reserved-identifier): recorded scripts name the class sets from 5 on with two underscores
     EOCRClass__5 = EOCRClass_5,
     EOCRClass__6 = EOCRClass_6,
     EOCRClass__7 = EOCRClass_7,
@@ -104,6 +105,7 @@ enum EOCRClass : uint32_t
     EOCRClass__28 = EOCRClass_28,
     EOCRClass__29 = EOCRClass_29,
     EOCRClass__30 = EOCRClass_30,
+    // NOLINTEND(bugprone-reserved-identifier)
     EOCRClass_AllClasses = 0x7FFFFFFFu
 };
 

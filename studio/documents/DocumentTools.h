@@ -40,8 +40,14 @@ public:
         bool showTexts = false;
     };
 
-    /// The stage in which the window inspects; the stages from 0 up to it belong to learning.
-    static constexpr int kInspectStage = 7;
+    /// The stages of the window. Those of the learn page follow each other, one step at a time; 0 stands for none.
+    static constexpr int kSourceStage = 1;  ///< the source, its threshold and the colour of its ink
+    static constexpr int kTouchUpStage = 2; ///< touch-up lines drawn in the image
+    static constexpr int kObjectsStage = 3; ///< the objects of the print chosen
+    static constexpr int kCharsStage = 4;   ///< the objects grouped into characters
+    static constexpr int kTextsStage = 5;   ///< the characters grouped into texts
+    static constexpr int kLearntStage = 6;  ///< the print learnt
+    static constexpr int kInspectStage = 7; ///< on the inspect page
 
     virtual int GetStage() const = 0;
     virtual Switches& GetDisplaySwitches() = 0;

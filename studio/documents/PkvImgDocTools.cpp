@@ -23,9 +23,12 @@ struct VerificationSwitch
 
 constexpr VerificationSwitch kVerificationSwitches[] = {
     {Command::ShowObjects, &Switches::showObjects,
-     [](int stage) { return (stage >= 2 && stage <= 4) || stage > IVerificationDisplay::kInspectStage; }},
-    {Command::ShowChars, &Switches::showChars, [](int stage) { return stage > 3; }},
-    {Command::ShowTexts, &Switches::showTexts, [](int stage) { return stage > 4; }},
+     [](int stage) {
+         return (stage >= IVerificationDisplay::kTouchUpStage && stage <= IVerificationDisplay::kCharsStage) ||
+                stage > IVerificationDisplay::kInspectStage;
+     }},
+    {Command::ShowChars, &Switches::showChars, [](int stage) { return stage >= IVerificationDisplay::kCharsStage; }},
+    {Command::ShowTexts, &Switches::showTexts, [](int stage) { return stage >= IVerificationDisplay::kTextsStage; }},
 };
 
 template <class Image>

@@ -141,14 +141,14 @@ CSChildFrame::CSChildFrame(Workspace& workspace, DocumentManager& manager, Docum
 
 void CSChildFrame::OnCreateClient(const DocTemplate& docTemplate)
 {
-    auto* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, GetViewSize(), wxSP_LIVE_UPDATE);
-    docTemplate.createView(splitter, GetDocument());
-    docTemplate.createView(splitter, GetDocument());
+    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, GetViewSize(), wxSP_LIVE_UPDATE);
+    docTemplate.createView(m_splitter, GetDocument());
+    docTemplate.createView(m_splitter, GetDocument());
     const std::vector<View*>& views = GetDocument().Views();
-    splitter->SetMinimumPaneSize(FromDIP(kMinimumPaneHeight));
-    splitter->SetSashGravity(kDeclarationsShare);
-    splitter->SplitHorizontally(&views[0]->Window(), &views[1]->Window(),
-                                static_cast<int>(GetViewSize().y * kDeclarationsShare));
+    m_splitter->SetMinimumPaneSize(FromDIP(kMinimumPaneHeight));
+    m_splitter->SetSashGravity(kDeclarationsShare);
+    m_splitter->SplitHorizontally(&views[0]->Window(), &views[1]->Window(),
+                                  static_cast<int>(GetViewSize().y * kDeclarationsShare));
 }
 
 bool CSChildFrame::Show(bool show)
@@ -159,6 +159,9 @@ bool CSChildFrame::Show(bool show)
         const wxSize size(static_cast<int>((room.x / 2 - 2) * kScriptFrameScale),
                           static_cast<int>(room.y / 3 * 2 * kScriptFrameScale));
         MoveFrame({{room.x - size.x, 0}, size});
+        // Split while the frame was still tiny, the declarations would keep the minimum height, too little for a
+        // scroll bar.
+        m_splitter->SetSashPosition(static_cast<int>(m_splitter->GetClientSize().y * kDeclarationsShare));
     }
     return CChildFrame::Show(show);
 }

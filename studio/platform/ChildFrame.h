@@ -3,6 +3,8 @@
 #include "platform/Document.h"
 #include "platform/FramePanel.h"
 
+class wxSplitterWindow;
+
 namespace Veltrane::TalvekStudio
 {
 
@@ -71,12 +73,14 @@ public:
 
     void CloseFrame() override { HideFrame(); }
 
-    /// The frame exists before the main frame has its size, so it takes its own when it first shows.
+    /// The frame exists before the main frame has its size, so it takes its own when it first shows, and its two panes
+    /// their share of it.
     bool Show(bool show = true) override;
 
 private:
     void OnCreateClient(const DocTemplate& docTemplate) override;
 
+    wxSplitterWindow* m_splitter = nullptr;
     bool m_sized = false;
 };
 

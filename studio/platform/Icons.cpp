@@ -4,10 +4,13 @@
 
 #include <wx/artprov.h>
 #include <wx/image.h>
+#include <wx/settings.h>
 #include <wx/stdpaths.h>
 #include <wx/window.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace Veltrane::TalvekStudio
@@ -16,6 +19,11 @@ namespace
 {
 
 constexpr int kCursorSide = 24;
+
+/// The slate in which the icons draw their lines, and the light grey that takes its place on a dark theme, where the
+/// slate would vanish into the background. The cursors, which lie over images, draw in black and keep it.
+constexpr std::string_view kIconInk = "#3d4852";
+constexpr std::string_view kIconInkOnDark = "#d5dce3";
 constexpr int kLastCursorCode = 27;
 
 struct CursorSource
@@ -58,6 +66,18 @@ wxCursor MakeCursor(const CursorSource& source)
     return image;
 }
 
+/// The icon's text with its lines in the light ink.
+std::string LightInkSvg(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::string svg = text.str();
+    for (size_t at = svg.find(kIconInk); at != std::string::npos; at = svg.find(kIconInk, at + kIconInkOnDark.size()))
+        svg.replace(at, kIconInk.size(), kIconInkOnDark);
+    return svg;
+}
+
 } // namespace
 
 std::string ResourcePath(std::string_view name)
@@ -72,6 +92,8 @@ wxBitmapBundle LoadIcon(std::string_view name, int side)
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return wxArtProvider::GetBitmapBundle(wxART_MISSING_IMAGE, wxART_OTHER, {side, side});
+    if (wxSystemSettings::GetAppearance().IsDark())
+        return wxBitmapBundle::FromSVG(LightInkSvg(path).c_str(), {side, side});
     return wxBitmapBundle::FromSVGFile(ToWx(path), {side, side});
 }
 

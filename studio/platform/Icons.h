@@ -12,7 +12,8 @@ namespace Veltrane::TalvekStudio
 /// The full path of a file below the folder Resources.
 std::string ResourcePath(std::string_view name);
 
-/// Resources/icons/NAME.svg at a side given in device-independent pixels. A missing file gives a stock picture.
+/// Resources/icons/NAME.svg at a side given in device-independent pixels, its lines lightened on a dark theme. A
+/// missing file gives a stock picture.
 wxBitmapBundle LoadIcon(std::string_view name, int side = 16);
 
 /// What the mouse shows over an image.

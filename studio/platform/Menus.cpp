@@ -66,7 +66,7 @@ void UpdateMenu(wxMenu& menu)
         if (item->IsSubMenu())
             UpdateMenu(*item->GetSubMenu());
         else if (const auto command = FromWxId(item->GetId()))
-            ShowState(menu, position, theApp().QueryCommand(*command));
+            ShowState(menu, position, theApp().QueryMenuCommand(*command));
     }
 }
 

@@ -28,6 +28,9 @@ public:
     /// How the routing chain shows a command now.
     virtual CommandState QueryCommand(Command command) = 0;
 
+    /// How a menu shows it: a few commands that the toolbar offers are disabled in every menu.
+    virtual CommandState QueryMenuCommand(Command command) = 0;
+
     /// Runs a command through the routing chain. False when it is disabled.
     virtual bool ExecuteCommand(Command command) = 0;
 

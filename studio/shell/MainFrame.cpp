@@ -237,6 +237,13 @@ void CMainFrame::OnDropFiles(const std::vector<std::string>& paths)
         m_app.OpenDocumentFile(path);
 }
 
+bool CMainFrame::DisablesInMenus(Command command) const
+{
+    constexpr Command kDisabled[] = {Command::ZoomMode, Command::ShowGrid, Command::ImageInformation,
+                                     Command::ScriptGeneration};
+    return std::ranges::find(kDisabled, command) != std::end(kDisabled);
+}
+
 void CMainFrame::ShowExecutionTime(const std::string& operation, int microseconds)
 {
     m_timeBar->ShowTime(ToWx(operation), microseconds);

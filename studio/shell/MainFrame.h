@@ -29,6 +29,9 @@ public:
     CChildFrame* GetActiveChild() const;
     void ShowExecutionTime(const std::string& operation, int microseconds);
 
+    /// The image view's tools and the script switch answer to their buttons, while their menu entries stay disabled.
+    bool DisablesInMenus(Command command) const;
+
     wxFrame& Window() override { return *this; }
     void SetStatusMessage(const std::string& text) override;
     void CheckZoomButton(bool checked) override;

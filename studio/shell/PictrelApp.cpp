@@ -146,6 +146,11 @@ CommandState CPictrelApp::QueryCommand(Command command)
     return target ? target->StateOf(command) : CommandState{.enabled = false};
 }
 
+CommandState CPictrelApp::QueryMenuCommand(Command command)
+{
+    return m_mainFrame->DisablesInMenus(command) ? CommandState{.enabled = false} : QueryCommand(command);
+}
+
 bool CPictrelApp::ExecuteCommand(Command command)
 {
     command = ResolveAlias(command);

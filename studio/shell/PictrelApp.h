@@ -23,6 +23,7 @@ public:
     WindowManager& MainFrame() override;
 
     CommandState QueryCommand(Command command) override;
+    CommandState QueryMenuCommand(Command command) override;
     bool ExecuteCommand(Command command) override;
     void ShowExecutionTime(const std::string& operation, int microseconds) override;
     void NotifyRoiChanged(Document* document) override;

@@ -66,13 +66,6 @@ bool ToolFrame::Show(bool show)
     return wxFrame::Show(show);
 }
 
-void ToolFrame::SetActivePage(ToolPage& page)
-{
-    m_sheet->ChangeSelection(m_sheet->FindPage(&page));
-    if (m_activePage)
-        Enter(&page);
-}
-
 void ToolFrame::Enter(ToolPage* page)
 {
     if (page == m_activePage)

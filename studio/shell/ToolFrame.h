@@ -61,7 +61,6 @@ class ToolFrame : public wxFrame, public StudioWindow
 public:
     /// Null while the window has not shown yet, and after it has gone.
     ToolPage* ActivePage() const { return m_activePage; }
-    void SetActivePage(ToolPage& page);
     const std::vector<ToolPage*>& Pages() const { return m_pages; }
 
     bool Show(bool show = true) override;

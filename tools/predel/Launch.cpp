@@ -43,6 +43,7 @@ int Spawn(std::vector<std::string>& arguments, pid_t& process)
         return EINVAL;
 
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);

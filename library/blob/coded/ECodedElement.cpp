@@ -11,29 +11,49 @@ namespace Veltrane::Ambrix
 namespace
 {
 
-RunSummary Summarize(const RunChain& runs)
+/// Summarises every component of a layer at once: one pass over the runs in raster order reads them where they lie,
+/// where following each chain would jump about the run table. The sums are exact integers, so the order is free.
+PodArray<RunSummary> SummarizeComponents(const RunTable& table, const ComponentTable& components)
 {
-    const ERun& last = *runs.begin();
-    RunSummary summary{};
-    summary.limits = {last.start, last.row, last.end, last.row};
-    int64_t twiceSumX = 0, twiceSumY = 0;
-    for (const ERun& run : runs)
+    struct TwiceSums
     {
-        const uint32_t length = run.Length();
+        int64_t x;
+        int64_t y;
+    };
+    PodArray<RunSummary> summaries;
+    PodArray<TwiceSums> sums;
+    summaries.Resize(components.components.size());
+    sums.Resize(components.components.size());
+
+    const std::span<const ERun> runs = table.GetRuns();
+    const ComponentTable::Link* links = components.runs.data();
+    for (size_t number = 0; number < runs.size(); ++number)
+    {
+        const ERun& run = runs[number];
+        const uint32_t component = links[number].component, length = run.Length();
+        RunSummary& summary = summaries[component];
+        if (summary.area == 0)
+        {
+            // The first run of a component in raster order is the leftmost one of its top row.
+            summary.limits = {run.start, run.row, run.end, run.row};
+            summary.contourX = run.start;
+        }
         summary.area += length;
         summary.largestRun = std::max(summary.largestRun, length);
         summary.limits.left = std::min(summary.limits.left, run.start);
         summary.limits.right = std::max(summary.limits.right, run.end);
-        twiceSumX += length * (int64_t{run.start} + run.end + 1);
-        twiceSumY += length * (int64_t{run.row} * 2 + 1);
-
-        // The chain ends with the first run of the top row.
-        summary.limits.top = run.row;
-        summary.contourX = run.start;
+        summary.limits.bottom = run.row;
+        sums[component].x += length * (int64_t{run.start} + run.end + 1);
+        sums[component].y += length * (int64_t{run.row} * 2 + 1);
     }
-    summary.gravityCenterX = static_cast<float>(static_cast<double>(twiceSumX) / (2.0 * summary.area));
-    summary.gravityCenterY = static_cast<float>(static_cast<double>(twiceSumY) / (2.0 * summary.area));
-    return summary;
+
+    for (size_t component = 0; component < summaries.size(); ++component)
+    {
+        RunSummary& summary = summaries[component];
+        summary.gravityCenterX = static_cast<float>(static_cast<double>(sums[component].x) / (2.0 * summary.area));
+        summary.gravityCenterY = static_cast<float>(static_cast<double>(sums[component].y) / (2.0 * summary.area));
+    }
+    return summaries;
 }
 
 double Power(double base, uint32_t exponent)
@@ -90,9 +110,20 @@ RunChain ECodedElement::Runs() const
     return {*m_layer, *m_layer->m_components, m_component};
 }
 
+const LayerFeatureCache& ECodedElement::SummarizeLayer(const ELayer& layer)
+{
+    LayerFeatureCache& features = layer.Features();
+    features.summaries = SummarizeComponents(layer, *layer.m_components);
+    return features;
+}
+
 const RunSummary& ECodedElement::Summary() const
 {
-    return m_layer->Features().summaries.Get(m_component, [this] { return Summarize(Runs()); });
+    // Read four times for each element in a plain measuring loop, so the common path stays short.
+    const LayerFeatureCache* features = m_layer->m_features.get();
+    if (features == nullptr || features->summaries.empty()) [[unlikely]]
+        features = &SummarizeLayer(*m_layer);
+    return features->summaries[m_component];
 }
 
 uint32_t ECodedElement::RunCount() const

@@ -9,6 +9,7 @@ namespace Veltrane::Ambrix
 {
 
 class ELayer;
+struct LayerFeatureCache;
 struct RunSummary;
 
 enum EDrawableFeature : int
@@ -162,6 +163,9 @@ public:
 
 private:
     const RunSummary& Summary() const;
+
+    /// Fills the summaries of the whole layer.
+    [[gnu::noinline]] static const LayerFeatureCache& SummarizeLayer(const ELayer& layer);
 
     const ELayer* m_layer;
     uint32_t m_component;

@@ -12,6 +12,7 @@ namespace Veltrane::Ambrix::Segmenters
 class BoundaryImages
 {
 public:
+    /// Whether an image of that pixel type can be set: BW8, BW16 or C24.
     static bool Takes(EImageType type);
 
     /// Replaces the image of that pixel type; null forgets all three. Throws EError_InvalidImageType.

@@ -23,7 +23,7 @@ class EObjectSelection
 public:
     /// @name Elements
     /// @{
-    uint32_t GetElementCount() const { return static_cast<uint32_t>(m_elements.size()); }
+    uint32_t GetElementCount() const { return static_cast<uint32_t>(m_elements.Size()); }
 
     /// Throws EError_BadObjectNumber.
     const ECodedElement* GetElement(uint32_t index) const;
@@ -174,6 +174,46 @@ private:
     using ElementKey = std::pair<ELayer::Identity, uint32_t>;
     static ElementKey KeyOf(const ECodedElement* element);
 
+    /// The selected elements in the order of their keys. Whole layers come in that order, so they are appended to a
+    /// sorted array, which is then cleared without freeing anything; an element that comes before the last goes into a
+    /// tree, which always holds the lower keys. Every operation is logarithmic, or amortised so.
+    class ElementSet
+    {
+    public:
+        size_t Size() const { return m_tree.size() + m_tail.size(); }
+        bool Empty() const { return Size() == 0; }
+        bool Contains(const ElementKey& key) const;
+
+        /// False if the key is there already.
+        bool Insert(const ElementKey& key, const ECodedElement* element);
+
+        /// The number of elements erased, 0 or 1.
+        size_t Erase(const ElementKey& key);
+        void Clear();
+
+        template <class Visit>
+        void ForEach(Visit visit) const
+        {
+            for (const auto& [key, element] : m_tree)
+                visit(key, element);
+            for (const auto& [key, element] : m_tail)
+                visit(key, element);
+        }
+
+    private:
+        using Entry = std::pair<ElementKey, const ECodedElement*>;
+
+        /// True if the key is not below the first of the array.
+        bool InTail(const ElementKey& key) const { return !m_tail.empty() && !(key < m_tail.front().first); }
+        std::vector<Entry>::const_iterator FindInTail(const ElementKey& key) const;
+
+        /// Moves the array into the tree: each element at most once for each time that it was appended.
+        void Spill();
+
+        std::map<ElementKey, const ECodedElement*> m_tree;
+        std::vector<Entry> m_tail;
+    };
+
     const std::vector<const ECodedElement*>& BuildElementArray() const;
     void InvalidateElementArray();
 
@@ -192,7 +232,7 @@ private:
     void ForgetFeatures(EFeature first, EFeature last);
     const EROIBW8& CheckedAttachedImage() const;
 
-    std::map<ElementKey, const ECodedElement*> m_elements;
+    ElementSet m_elements;
     const EROIBW8* m_attachedImage = nullptr;
     float m_feretAngle = 0;
 

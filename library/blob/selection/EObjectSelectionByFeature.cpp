@@ -22,14 +22,15 @@ void EObjectSelection::AddPassing(const ECodedImage2& codedImage, uint32_t layer
 void EObjectSelection::RemovePassing(const FeatureTest& test)
 {
     const EFeature feature = test.CheckedFeature();
-    std::vector<decltype(m_elements)::iterator> passed;
-    for (auto entry = m_elements.begin(); entry != m_elements.end(); ++entry)
-        if (test.Passes(FeatureValue(*entry->second, feature)))
-            passed.push_back(entry);
+    std::vector<ElementKey> passed;
+    m_elements.ForEach([&](const ElementKey& key, const ECodedElement* element) {
+        if (test.Passes(FeatureValue(*element, feature)))
+            passed.push_back(key);
+    });
 
     InvalidateElementArray();
-    for (const auto& entry : passed)
-        m_elements.erase(entry);
+    for (const ElementKey& key : passed)
+        m_elements.Erase(key);
 }
 
 void EObjectSelection::AddObjectsUsingUnsignedIntegerFeature(const ECodedImage2& codedImage, EFeature feature,

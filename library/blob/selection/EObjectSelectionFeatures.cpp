@@ -121,24 +121,24 @@ float EObjectSelection::GetFeatureAverage(EFeature feature) const
 {
     Check(GetFeatureKind(feature).has_value(), EError_UnknownFeature);
     float average = 0;
-    for (const auto& [key, element] : m_elements)
+    m_elements.ForEach([&](const ElementKey&, const ECodedElement* element) {
         average = static_cast<float>(average + FeatureValue(*element, feature) / GetElementCount());
+    });
     return average;
 }
 
 float EObjectSelection::GetFeatureDeviation(EFeature feature) const
 {
     Check(GetFeatureKind(feature).has_value(), EError_UnknownFeature);
-    if (m_elements.empty())
+    if (m_elements.Empty())
         return 0;
 
     double sum = 0, squares = 0;
-    for (const auto& [key, element] : m_elements)
-    {
+    m_elements.ForEach([&](const ElementKey&, const ECodedElement* element) {
         const double value = static_cast<float>(FeatureValue(*element, feature));
         sum += value;
         squares += value * value;
-    }
+    });
     const double mean = sum / GetElementCount();
     return static_cast<float>(std::sqrt(std::max(squares / GetElementCount() - mean * mean, 0.0)));
 }
@@ -146,16 +146,15 @@ float EObjectSelection::GetFeatureDeviation(EFeature feature) const
 std::pair<double, double> EObjectSelection::FeatureRange(EFeature feature, EFeatureKind kind) const
 {
     Check(GetFeatureKind(feature) == kind, EError_InvalidFeature);
-    if (m_elements.empty())
+    if (m_elements.Empty())
         return {0, 0};
 
     double minimum = std::numeric_limits<float>::max(), maximum = -minimum;
-    for (const auto& [key, element] : m_elements)
-    {
+    m_elements.ForEach([&](const ElementKey&, const ECodedElement* element) {
         const double value = FeatureValue(*element, feature);
         minimum = std::min(minimum, value);
         maximum = std::max(maximum, value);
-    }
+    });
     return {minimum, maximum};
 }
 
@@ -192,12 +191,12 @@ float EObjectSelection::GetFloatFeatureMaximum(EFeature feature) const
 void EObjectSelection::Sort(EFeature feature, ESortDirection direction)
 {
     Check(GetFeatureKind(feature).has_value(), EError_UnknownFeature);
-    if (m_elements.size() < 2)
+    if (m_elements.Size() < 2)
         return;
 
     const double sign = direction == ESortDirection_Ascending ? 1 : -1;
     std::vector<std::pair<double, const ECodedElement*>> ranked;
-    ranked.reserve(m_elements.size());
+    ranked.reserve(m_elements.Size());
     for (const ECodedElement* element : BuildElementArray())
         ranked.emplace_back(sign * FeatureValue(*element, feature), element);
 

@@ -36,6 +36,8 @@ public:
 
     /// Closed, and not filled.
     virtual void DrawPolygon(std::span<const DisplayPoint> points, ERGBColor color = kCurrentPenColor) = 0;
+
+    /// The outlines of the box and of the ellipse in it.
     virtual void DrawRectangle(int left, int top, int width, int height, ERGBColor color = kCurrentPenColor) = 0;
     virtual void DrawEllipse(int left, int top, int width, int height, ERGBColor color = kCurrentPenColor) = 0;
 
@@ -44,6 +46,8 @@ public:
     virtual void DrawArc(int left, int top, int width, int height, double start, double sweep,
                          ERGBColor color = kCurrentPenColor) = 0;
 
+    /// Filled with the fill colour and outlined with the outline colour, the outline inside the box; kCurrentPenColor
+    /// keeps the device's pen for the outline, or its brush for the fill.
     virtual void FillPolygon(std::span<const DisplayPoint> points, ERGBColor outline, ERGBColor fill) = 0;
     virtual void FillRectangle(int left, int top, int width, int height, ERGBColor outline, ERGBColor fill) = 0;
     virtual void FillEllipse(int left, int top, int width, int height, ERGBColor outline, ERGBColor fill) = 0;

@@ -19,6 +19,8 @@ struct Axes
     EPoint GetEndX() const { return {sizeX, 0}; }
     EPoint GetEndY() const { return {0, sizeY}; }
 
+    /// From a point in the axes' own coordinates to the nearer axis, or beyond its ends to the nearer end, or from the
+    /// quarter behind both to the origin.
     float Distance(const EPoint& point) const;
     void Serialize(ESerializer& serializer);
 };

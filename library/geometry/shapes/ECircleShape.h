@@ -34,6 +34,8 @@ public:
 
     void Serialize(ESerializer& serializer, int version, bool daughters = true) override;
 
+    /// The printf format of the label: the name, the centre, the angle and its unit, the diameter and, unless the
+    /// circle is full, the amplitude and its unit.
     static const char* GetLabelFormat(bool full);
 
 protected:

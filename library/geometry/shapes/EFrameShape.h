@@ -25,6 +25,7 @@ public:
     void Scale(float factor, bool daughters = false) override;
     void Serialize(ESerializer& serializer, int version, bool daughters = true) override;
 
+    /// The printf format of the label: the name, the centre, the angle and its unit, and the scale in percent.
     static const char* GetLabelFormat() { return "%s\n( %.1f, %.1f) %.1f %s\n%.1f%%"; }
 
 protected:

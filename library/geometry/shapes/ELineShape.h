@@ -28,6 +28,7 @@ public:
     /// The daughters come first, and so win a tie.
     void SearchNearest() override;
 
+    /// The printf format of the label: the name, the centre, the angle and its unit, and the length.
     static const char* GetLabelFormat() { return "%s\n(%.1f, %.1f) %.1f %s\n%.1f mm\n"; }
 
 protected:

@@ -15,6 +15,7 @@ public:
     uint32_t GetSignature() const override { return MakeSignature(ModelClass::PointShape); }
     EPointShape* CopyTo(EPointShape* target, bool daughters) const { return AssignTo(target, daughters); }
 
+    /// The printf format of the label: the name and the position.
     static const char* GetLabelFormat() { return "%s\n(%.1f, %.1f) mm"; }
 
 protected:

@@ -33,6 +33,7 @@ public:
 
     void Serialize(ESerializer& serializer, int version, bool daughters = true) override;
 
+    /// The printf format of the label: the name, the centre, the angle and its unit, and the two sides.
     static const char* GetLabelFormat() { return "%s\n( %.1f, %.1f) %.1f %s\n%.1f x %.1f mm"; }
 
 protected:

@@ -46,6 +46,8 @@ public:
     bool HitTest(bool daughters = true) override;
     void Serialize(ESerializer& serializer, int version, bool daughters = true) override;
 
+    /// The printf format of the label: the name, the centre, the angle and its unit, the inner and outer diameters
+    /// and, unless the wedge is a full turn, the amplitude and its unit.
     static const char* GetLabelFormat(bool full);
 
 protected:

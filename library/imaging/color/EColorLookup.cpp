@@ -2,6 +2,7 @@
 
 #include "core/Rounding.h"
 #include "imaging/color/ColorSystems.h"
+#include "imaging/color/engine/InterpolatedRow.h"
 #include "imaging/point/engine/PointOperands.h"
 
 #include <algorithm>
@@ -35,14 +36,26 @@ constexpr int Unpack(uint64_t fields, int component)
     return static_cast<int>(fields >> component * kFieldBits & ((1 << kFieldBits) - 1));
 }
 
-constexpr uint64_t Pack(EC24 pixel)
+/// A node as the table keeps it: a byte for each component.
+constexpr int32_t NodeOf(EC24 pixel)
 {
-    return Pack(pixel.C0, pixel.C1, pixel.C2);
+    return pixel.C0 | pixel.C1 << 8 | pixel.C2 << 16;
 }
 
-constexpr EC24 UnpackPixel(uint64_t fields)
+constexpr int Component(int32_t node, int component)
 {
-    return EC24(Unpack(fields, 0), Unpack(fields, 1), Unpack(fields, 2));
+    return node >> 8 * component & 0xFF;
+}
+
+constexpr EC24 PixelOf(int32_t node)
+{
+    return EC24(Component(node, 0), Component(node, 1), Component(node, 2));
+}
+
+/// A node's components in the fields of one word.
+constexpr uint64_t FieldsOf(int32_t node)
+{
+    return Pack(Component(node, 0), Component(node, 1), Component(node, 2));
 }
 
 } // namespace
@@ -60,12 +73,37 @@ void EColorLookup::ConvertToRgb(EColorSystem system)
 void EColorLookup::AdjustGainOffset(EColorSystem system, float gain0, float offset0, float gain1, float offset1,
                                     float gain2, float offset2)
 {
-    const auto adjust = [=](EC24 rgb) {
-        const EColorValue color = ZarnColor::FromRgb(system, ZarnColor::DequantizeRgb(rgb));
+    const auto adjustColor = [=](EColorValue color) {
         const EColorValue adjusted{color.C0 * gain0 + offset0, color.C1 * gain1 + offset1, color.C2 * gain2 + offset2};
         return ZarnColor::QuantizeRgb(ZarnColor::ToRgb(system, adjusted));
     };
-    FillNodes(adjust, EColorSystem_Rgb, EColorSystem_Rgb);
+    const auto adjust = [=](EC24 rgb) {
+        return adjustColor(ZarnColor::FromRgb(system, ZarnColor::DequantizeRgb(rgb)));
+    };
+
+    // A slider gives one gain after another in the same system: the way there is the same each time.
+    const PodArray<EColorValue>& colors = NodeColorsIn(system);
+    PodArray<int32_t> nodes;
+    nodes.Reserve(colors.size());
+    for (const EColorValue& color : colors)
+        nodes.push_back(NodeOf(adjustColor(color)));
+    TakeNodes(std::move(nodes), adjust, EColorSystem_Rgb, EColorSystem_Rgb);
+}
+
+const PodArray<EColorValue>& EColorLookup::NodeColorsIn(EColorSystem system)
+{
+    if (m_nodeColorSystem != system || m_nodeColorBits != m_indexBits || m_nodeColors.empty())
+    {
+        const size_t count = size_t(NodesPerEdge()) * NodesPerEdge() * NodesPerEdge();
+        PodArray<EColorValue> colors;
+        colors.Reserve(count);
+        for (size_t node = 0; node < count; ++node)
+            colors.push_back(ZarnColor::FromRgb(system, ZarnColor::DequantizeRgb(NodeColor(node))));
+        m_nodeColors = std::move(colors);
+        m_nodeColorSystem = system;
+        m_nodeColorBits = m_indexBits;
+    }
+    return m_nodeColors;
 }
 
 void EColorLookup::WhiteBalance(float gain, float gamma, float red, float green, float blue)
@@ -102,7 +140,7 @@ void EColorLookup::SetIndexBits(int bits)
     if (bits == m_indexBits)
         return;
     m_indexBits = bits;
-    m_nodes = PodArray<uint64_t>();
+    m_nodes = PodArray<int32_t>();
     m_componentTables.reset();
 }
 
@@ -141,18 +179,29 @@ const EColorLookup::ComponentTables& EColorLookup::GetComponentTables() const
     return *m_componentTables;
 }
 
+EC24 EColorLookup::NodeColor(size_t node) const
+{
+    const size_t edge = NodesPerEdge();
+    const int step = 256 >> m_indexBits;
+    const auto levelOf = [step](size_t index) { return SaturateToByte(static_cast<int>(index) * step); };
+    return {levelOf(node / (edge * edge)), levelOf(node / edge % edge), levelOf(node % edge)};
+}
+
 void EColorLookup::FillNodes(Conversion conversion, EColorSystem systemIn, EColorSystem systemOut)
+{
+    const size_t count = size_t(NodesPerEdge()) * NodesPerEdge() * NodesPerEdge();
+    PodArray<int32_t> nodes;
+    nodes.Reserve(count);
+    for (size_t node = 0; node < count; ++node)
+        nodes.push_back(NodeOf(conversion(NodeColor(node))));
+    TakeNodes(std::move(nodes), std::move(conversion), systemIn, systemOut);
+}
+
+void EColorLookup::TakeNodes(PodArray<int32_t> nodes, Conversion conversion, EColorSystem systemIn,
+                             EColorSystem systemOut)
 {
     const int edge = NodesPerEdge(), step = 256 >> m_indexBits;
     const auto levelOf = [step](int node) { return SaturateToByte(node * step); };
-
-    PodArray<uint64_t> nodes;
-    nodes.Reserve(edge * edge * edge);
-    for (int i = 0; i < edge; ++i)
-        for (int j = 0; j < edge; ++j)
-            for (int k = 0; k < edge; ++k)
-                nodes.push_back(Pack(conversion({levelOf(i), levelOf(j), levelOf(k)})));
-
     const uint32_t strides[] = {static_cast<uint32_t>(edge * edge), static_cast<uint32_t>(edge), 1};
     for (int level = 0; level < 256; ++level)
     {
@@ -164,7 +213,7 @@ void EColorLookup::FillNodes(Conversion conversion, EColorSystem systemIn, EColo
             m_positions.before[c][level] = node * strides[c];
             m_positions.nearest[c][level] = nearest * strides[c];
         }
-        m_positions.weight[level] = static_cast<uint8_t>(weight);
+        m_positions.weight[level] = weight;
     }
     m_nodes = std::move(nodes);
     m_componentTables.reset();
@@ -184,7 +233,7 @@ void EColorLookup::FillComponentTables(Conversion conversion)
         tables[1][level] = color.C1;
         tables[2][level] = color.C2;
     }
-    m_nodes = PodArray<uint64_t>();
+    m_nodes = PodArray<int32_t>();
     m_conversion = std::move(conversion);
     m_isSeparable = true;
     m_systemIn = m_systemOut = EColorSystem_Rgb;
@@ -192,12 +241,12 @@ void EColorLookup::FillComponentTables(Conversion conversion)
 
 void EColorLookup::LookUpNearest(const EC24* source, EC24* destination, int count) const
 {
-    const uint64_t* nodes = m_nodes.data();
+    const int32_t* nodes = m_nodes.data();
     const auto& nearest = m_positions.nearest;
     for (int i = 0; i < count; ++i)
     {
         const EC24 pixel = source[i];
-        destination[i] = UnpackPixel(nodes[nearest[0][pixel.C0] + nearest[1][pixel.C1] + nearest[2][pixel.C2]]);
+        destination[i] = PixelOf(nodes[nearest[0][pixel.C0] + nearest[1][pixel.C1] + nearest[2][pixel.C2]]);
     }
 }
 
@@ -206,33 +255,36 @@ void EColorLookup::Interpolate(const EC24* source, EC24* destination, int count)
 {
     constexpr int kSumBits = 3 * kWeightBits, kHalf = 1 << (kSumBits - 1);
     constexpr uint64_t kHalves = Pack(kHalf, kHalf, kHalf), kTurn = Pack(0, 0, kHueTurn);
-    const uint64_t* nodes = m_nodes.data();
+    const int32_t* nodes = m_nodes.data();
     const Positions& at = m_positions;
     const size_t edge = NodesPerEdge(), plane = edge * edge;
+    const IPPEngine::NodeGrid grid{nodes, 8 - m_indexBits, static_cast<int32_t>(edge)};
+    const int vectorDone = IPPEngine::InterpolateRow(grid, hasHue, source, destination, count);
     const auto firstOf = [&](EC24 pixel) {
         return nodes + at.before[0][pixel.C0] + at.before[1][pixel.C1] + at.before[2][pixel.C2];
     };
-    for (int i = 0; i < count; ++i)
+    for (int i = vectorDone; i < count; ++i)
     {
         // The table outgrows the nearer caches, and a pixel reads four of its lines: ask for those of a later pixel
         // while this one is mixed.
         if (i + kPrefetchDistance < count)
         {
-            const uint64_t* later = firstOf(source[i + kPrefetchDistance]);
-            for (const uint64_t* line : {later, later + edge, later + plane, later + plane + edge})
+            const int32_t* later = firstOf(source[i + kPrefetchDistance]);
+            for (const int32_t* line : {later, later + edge, later + plane, later + plane + edge})
                 __builtin_prefetch(line);
         }
         const EC24 pixel = source[i];
-        const uint64_t* first = firstOf(pixel);
+        const int32_t* first = firstOf(pixel);
         int nearestHue = 0, cut = 0;
         if constexpr (hasHue)
         {
-            nearestHue = Unpack(nodes[at.nearest[0][pixel.C0] + at.nearest[1][pixel.C1] + at.nearest[2][pixel.C2]], 2);
+            nearestHue =
+                Component(nodes[at.nearest[0][pixel.C0] + at.nearest[1][pixel.C1] + at.nearest[2][pixel.C2]], 2);
             cut = (nearestHue + kHueTurn / 2) % kHueTurn;
         }
         // The circle of hues is cut opposite the nearest node's, and those before the cut are counted a turn later.
         const auto corner = [&](size_t offset) {
-            const uint64_t node = first[offset];
+            const uint64_t node = FieldsOf(first[offset]);
             if constexpr (hasHue)
                 return node + (static_cast<uint64_t>(Unpack(node, 2) < cut) * kTurn);
             else

@@ -2,6 +2,7 @@
 
 #include "core/EImage.h"
 #include "core/PodArray.h"
+#include "imaging/color/ColorSystems.h"
 #include "imaging/point/GreyLevels.h"
 
 #include <array>
@@ -82,10 +83,19 @@ private:
     {
         std::array<std::array<uint32_t, 256>, 3> before{};
         std::array<std::array<uint32_t, 256>, 3> nearest{};
-        std::array<uint8_t, 256> weight{};
+        std::array<int32_t, 256> weight{};
     };
 
     void FillNodes(Conversion conversion, EColorSystem systemIn, EColorSystem systemOut);
+
+    /// Takes a table of nodes, in the order in which NodeColor counts them, as that of a conversion.
+    void TakeNodes(PodArray<int32_t> nodes, Conversion conversion, EColorSystem systemIn, EColorSystem systemOut);
+
+    /// The colour at a node, in the order of the table.
+    EC24 NodeColor(size_t node) const;
+
+    /// Every node's colour in a system. A new gain or offset keeps them, and only works out the way back.
+    const PodArray<EColorValue>& NodeColorsIn(EColorSystem system);
     void FillComponentTables(Conversion conversion);
     int NodesPerEdge() const { return (1 << m_indexBits) + 1; }
     void LookUpNearest(const EC24* source, EC24* destination, int count) const;
@@ -100,9 +110,14 @@ private:
     Conversion m_conversion;    ///< That of the last set-up.
     bool m_isSeparable = false; ///< It treats each component alone.
     std::optional<ComponentTables> m_componentTables;
-    /// Each node's three components in fields of one word, so that a pixel mixes all three at once. C0 runs slowest.
-    PodArray<uint64_t> m_nodes;
+    /// Each node's three components in the low three bytes of a word, C0 lowest. C0 runs slowest.
+    PodArray<int32_t> m_nodes;
     Positions m_positions;
+
+    /// What NodeColorsIn gave last, for this system and that many bits.
+    EColorSystem m_nodeColorSystem = EColorSystem_NoColor;
+    int m_nodeColorBits = 0;
+    PodArray<EColorValue> m_nodeColors;
 
     DestroyNotifier m_destroyNotifier;
 };

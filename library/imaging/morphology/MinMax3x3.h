@@ -9,7 +9,10 @@
 namespace Veltrane::Ambrix
 {
 
+/// One 3 x 3 maximum, or minimum if useMaximum is false.
 void MinMax3x3Pass(const EROIBW8* source, EROIBW8* destination, int outsideValue, bool useMaximum);
+
+/// That many passes, each on the result of the one before.
 void MinMax3x3Repeat(const EROIBW8* source, EROIBW8* destination, int count, int outsideValue, bool useMaximum);
 
 /// That many minima, then as many maxima. With 255 and 0 the outside never wins.

@@ -91,9 +91,12 @@ void Oper(EArithmeticLogicOperation operation, const EROIC24* source0, const ERO
 void Oper(EArithmeticLogicOperation operation, const EROIBW8* source0, const EROIBW8* source1, EROIC24* destination);
 /// @}
 
+/// Copies the pixels into a destination of the same size; the two may overlap. Throws EError_NullPointer,
+/// EError_NoImageMemory or EError_RoiOutsideImage for either, then EError_ImageSizeMismatch, before it writes anything.
 void Copy(const EROIBW8* source, EROIBW8* destination);
 void Copy(const EROIC24* source, EROIC24* destination);
 
+/// Sets every pixel to the constant. Throws EError_NullPointer, EError_NoImageMemory or EError_RoiOutsideImage.
 void Fill(EROIBW8* destination, EBW8 constant);
 void Fill(EROIBW16* destination, EBW16 constant);
 void Fill(EROIC24* destination, EC24 constant);

@@ -2,27 +2,36 @@
 
 #include "core/EImage.h"
 
-// With a mask, only the pixels whose mask pixel is not 0 count; a null mask is no mask. Variances and deviations are
-// those of the population, and every statistic of no pixels is 0.
+// With a mask, only the pixels whose mask pixel is not 0 count; a null mask is no mask, and a mask has the source's
+// size. Levels, averages and deviations are in grey levels, variances in their squares. Variances and deviations are
+// those of the population, and every statistic of no pixels is 0. Each function throws EError_NullPointer,
+// EError_NoImageMemory or EError_RoiOutsideImage for the source or the mask, and EError_ImageSizeMismatch for a mask of
+// another size, before it sets any result.
 
 namespace Veltrane::Ambrix::ZarnImage
 {
 
+/// The lowest level.
 void PixelMin(const EROIBW8* source, EBW8& minimum);
 void PixelMin(const EROIBW8* source, const EROIBW8* mask, EBW8& minimum);
 
+/// The highest level.
 void PixelMax(const EROIBW8* source, EBW8& maximum);
 void PixelMax(const EROIBW8* source, const EROIBW8* mask, EBW8& maximum);
 
+/// The mean level.
 void PixelAverage(const EROIBW8* source, float& average);
 void PixelAverage(const EROIBW8* source, const EROIBW8* mask, float& average);
 
+/// The lowest, highest and mean levels at once.
 void PixelStat(const EROIBW8* source, EBW8& minimum, EBW8& maximum, float& average);
 void PixelStat(const EROIBW8* source, const EROIBW8* mask, EBW8& minimum, EBW8& maximum, float& average);
 
+/// The variance of the levels, and their mean.
 void PixelVariance(const EROIBW8* source, float& variance, float& average);
 void PixelVariance(const EROIBW8* source, const EROIBW8* mask, float& variance, float& average);
 
+/// The standard deviation of the levels, and their mean.
 void PixelStdDev(const EROIBW8* source, float& deviation, float& average);
 void PixelStdDev(const EROIBW8* source, const EROIBW8* mask, float& deviation, float& average);
 

@@ -103,8 +103,7 @@ void ECodedImage2Handler::SetProperty(const PropertyKey& key, const PropertyValu
             RefreshAttachedImage(true);
         return;
     }
-    try
-    {
+    SetChecked(key, [&] {
         if (key == kFeretAngle)
             m_objects.SetFeretAngle(value.number);
         else if (key.Qualifier == "Encoder")
@@ -112,11 +111,7 @@ void ECodedImage2Handler::SetProperty(const PropertyKey& key, const PropertyValu
         else
             throw VeraZizoviException("The property does not exist!");
         EmitToolSetProperty(*this, GetScriptObjectName(key), key);
-    }
-    catch (const EException& failure)
-    {
-        throw VeraZizoviException(FormatSetValueError(key.Name, failure.What()));
-    }
+    });
 }
 
 void ECodedImage2Handler::SetEncoderProperty(const PropertyKey& key, const PropertyValue& value)

@@ -62,14 +62,7 @@ void ECannyEdgeDetectorHandler::SetProperty(const PropertyKey& key, const Proper
         SetProperty("SmoothingScale", 0.f); // without smoothing the scale means nothing, and the script says so
     if (HasProperty(key))
         return ObjectToolHandler::SetProperty(key, value);
-    try
-    {
-        SetDetectorProperty(key, value);
-    }
-    catch (const Ambrix::EException& failure)
-    {
-        throw VeraZizoviException(FormatSetValueError(key.Name, failure.What()));
-    }
+    SetChecked(key, [&] { SetDetectorProperty(key, value); });
 }
 
 void ECannyEdgeDetectorHandler::SetDetectorProperty(const PropertyKey& key, const PropertyValue& value)
@@ -82,9 +75,11 @@ void ECannyEdgeDetectorHandler::SetDetectorProperty(const PropertyKey& key, cons
     const std::string& name = scriptKey.Name;
     if (key.Name == "ThresholdingMode")
     {
-        m_detector.SetThresholdingMode(value.integer == 0 ? Ambrix::ECannyThresholdingMode_Relative
-                                                          : Ambrix::ECannyThresholdingMode_Absolute);
-        ResetThresholds(value.integer);
+        const auto mode = value.integer == Ambrix::ECannyThresholdingMode_Relative
+                              ? Ambrix::ECannyThresholdingMode_Relative
+                              : Ambrix::ECannyThresholdingMode_Absolute;
+        m_detector.SetThresholdingMode(mode);
+        ResetThresholds(mode);
     }
     else if (name == "HighThreshold")
         m_detector.SetHighThreshold(value.number);
@@ -98,10 +93,11 @@ void ECannyEdgeDetectorHandler::SetDetectorProperty(const PropertyKey& key, cons
 }
 
 // A new mode starts from its own default thresholds; those of the other mode mean nothing in it.
-void ECannyEdgeDetectorHandler::ResetThresholds(int mode)
+void ECannyEdgeDetectorHandler::ResetThresholds(Ambrix::ECannyThresholdingMode mode)
 {
-    const auto keys =
-        mode == 0 ? std::pair{"HighThreshold", "LowThreshold"} : std::pair{"HighThreshold_Abs", "LowThreshold_Abs"};
+    const auto keys = mode == Ambrix::ECannyThresholdingMode_Relative
+                          ? std::pair{"HighThreshold", "LowThreshold"}
+                          : std::pair{"HighThreshold_Abs", "LowThreshold_Abs"};
     SetProperty(keys.first, DefaultNumber(GetDescriptor(), keys.first));
     SetProperty(keys.second, DefaultNumber(GetDescriptor(), keys.second));
     Notify(EventCode::StateChanged);
@@ -202,14 +198,7 @@ void EHarrisCornerDetectorHandler::SetProperty(const PropertyKey& key, const Pro
 {
     if (HasProperty(key))
         return ObjectToolHandler::SetProperty(key, value);
-    try
-    {
-        SetDetectorProperty(key, value);
-    }
-    catch (const Ambrix::EException& failure)
-    {
-        throw VeraZizoviException(FormatSetValueError(key.Name, failure.What()));
-    }
+    SetChecked(key, [&] { SetDetectorProperty(key, value); });
 }
 
 void EHarrisCornerDetectorHandler::SetDetectorProperty(const PropertyKey& key, const PropertyValue& value)
@@ -218,9 +207,10 @@ void EHarrisCornerDetectorHandler::SetDetectorProperty(const PropertyKey& key, c
     const std::string& name = scriptKey.Name;
     if (name == "ThresholdingMode")
     {
-        m_detector.SetThresholdingMode(value.integer == 0 ? Ambrix::EHarrisThresholdingMode_Relative
-                                                          : Ambrix::EHarrisThresholdingMode_Absolute);
-        const char* threshold = value.integer == 0 ? "Threshold" : "Threshold_Abs";
+        const bool relative = value.integer == Ambrix::EHarrisThresholdingMode_Relative;
+        m_detector.SetThresholdingMode(relative ? Ambrix::EHarrisThresholdingMode_Relative
+                                                : Ambrix::EHarrisThresholdingMode_Absolute);
+        const char* threshold = relative ? "Threshold" : "Threshold_Abs";
         SetProperty(threshold, DefaultNumber(GetDescriptor(), threshold));
     }
     else if (name == "Threshold")

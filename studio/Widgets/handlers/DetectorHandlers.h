@@ -24,7 +24,7 @@ private:
     /// Returns whether the destination took the size of the source.
     bool RunDetector(Ambrix::EROIBW8& destination, const Ambrix::EROIBW8& source);
     void SetDetectorProperty(const PropertyKey& key, const PropertyValue& value);
-    void ResetThresholds(int mode);
+    void ResetThresholds(Ambrix::ECannyThresholdingMode mode);
 
     Ambrix::ECannyEdgeDetector m_detector;
 };

@@ -63,4 +63,18 @@ inline std::string FormatSetValueError(const std::string& name, const std::strin
     return "Unable to set " + name + " value!\n\nDetails:\n" + details;
 }
 
+/// Runs a setter of the library and reports its refusal under the property's name.
+template <class Call>
+void SetChecked(const PropertyKey& key, Call&& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const Ambrix::EException& failure)
+    {
+        throw VeraZizoviException(FormatSetValueError(key.Name, failure.What()));
+    }
+}
+
 } // namespace Veltrane::AbxVeraZizovi

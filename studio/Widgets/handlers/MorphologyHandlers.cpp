@@ -40,8 +40,7 @@ void HitAndMissHandler::SetProperty(const PropertyKey& key, const PropertyValue&
     if (!HasProperty(key))
         return;
     FunctionHandler::SetProperty(key, value);
-    try
-    {
+    SetChecked(key, [&] {
         const std::string& name = key.Name;
         if (name == "HalfWidth")
             m_halfWidth = value.integer;
@@ -60,11 +59,7 @@ void HitAndMissHandler::SetProperty(const PropertyKey& key, const PropertyValue&
             if (m_kernel)
                 SetCell();
         }
-    }
-    catch (const Ambrix::EException& failure)
-    {
-        throw VeraZizoviException(FormatSetValueError(key.Name, failure.What()));
-    }
+    });
 }
 
 void HitAndMissHandler::RebuildKernel()

@@ -17,20 +17,6 @@ using namespace Ambrix::Segmenters;
 
 const PropertyKey kToolSource("SourceImage", "Encoder");
 
-/// Runs a setter of the library and reports its refusal under the property's name.
-template <class Call>
-void SetChecked(const PropertyKey& key, Call&& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const EException& failure)
-    {
-        throw VeraZizoviException(FormatSetValueError(key.Name, failure.What()));
-    }
-}
-
 /// Answers a getter of the library, or nothing where it fails.
 template <class Call>
 std::optional<PropertyValue> Read(Call&& call)

@@ -2,6 +2,7 @@
 
 #include "Widgets/catalogue/ToolPaths.h"
 #include "Widgets/handlers/HandlerSupport.h"
+#include "blob/segmenters/GrayscaleSegmenters.h"
 #include "documents/drawing/ImagePainter.h"
 #include "documents/lists/DisplayHelpers.h"
 #include "documents/lists/ImageListManager.h"
@@ -53,7 +54,7 @@ void ThresholdHandler::Run(bool)
     RequireSourceType(*this, {ImageType::BW8});
     CallLibrary([&] {
         const int mode = GetProperty(OnPage("Mode")).integer;
-        if (mode != 0)
+        if (mode != EGrayscaleSingleThreshold_Absolute)
             SetProperty(OnPage("AbsoluteThreshold"), ComputeAbsoluteLevel(source));
         BuildColourTable();
         BuildPreview();
@@ -63,14 +64,16 @@ void ThresholdHandler::Run(bool)
 
 int ThresholdHandler::ComputeAbsoluteLevel(const SourceImage& source)
 {
+    // The library's mode for each of the segmenter's; an absolute level is found as a relative one.
     static constexpr EThresholdMode kModes[] = {EThresholdMode_Relative, EThresholdMode_Relative,
                                                 EThresholdMode_MinResidue, EThresholdMode_MaxEntropy,
                                                 EThresholdMode_Isodata};
     const int mode = GetProperty(OnPage("Mode")).integer;
     if (mode < 0 || mode >= static_cast<int>(std::size(kModes)))
         throw EException(EError_Parameter2OutOfRange);
-    const float fraction = mode == 1 ? GetProperty(OnPage("RelativeThreshold")).number : 0.f;
-    if (mode == 1 && std::abs(fraction - 1.f) <= FLT_EPSILON)
+    const bool relative = mode == EGrayscaleSingleThreshold_Relative;
+    const float fraction = relative ? GetProperty(OnPage("RelativeThreshold")).number : 0.f;
+    if (relative && std::abs(fraction - 1.f) <= FLT_EPSILON)
         return 255; // every pixel lies below: the library would answer the level 256
     return ZarnImage::AutoThreshold(As<EROIBW8>(source.roi), As<EROIBW8>(source.mask), kModes[mode], fraction).Value;
 }
@@ -79,7 +82,7 @@ int ThresholdHandler::ComputeAbsoluteLevel(const SourceImage& source)
 void ThresholdHandler::BuildColourTable()
 {
     const int level = GetProperty(OnPage("AbsoluteThreshold")).integer;
-    const bool levelIsAbove = GetProperty(OnPage("Mode")).integer == 0;
+    const bool levelIsAbove = GetProperty(OnPage("Mode")).integer == EGrayscaleSingleThreshold_Absolute;
     const std::string above = GetProperty(OnPage("AboveOrOnThresholdColor")).text;
     const std::string below = GetProperty(OnPage("BelowThresholdColor")).text;
     m_colours.GetStorage().SetNumElements(256);
@@ -132,7 +135,7 @@ void ThresholdHandler::SelectZone(const SelectionZone& zone)
     const auto level = PixelUnder(*source, zone);
     if (!level)
         return;
-    SetProperty(OnPage("Mode"), 0);
+    SetProperty(OnPage("Mode"), EGrayscaleSingleThreshold_Absolute);
     SetProperty(OnPage("AbsoluteThreshold"), static_cast<int>(level->Value));
     Run(false);
 }

@@ -52,8 +52,9 @@ void CppScriptFormatter::DeclareVector(const std::string& elementType, const std
 void CppScriptFormatter::FillVector(const std::string& name, const StringList& values)
 {
     Write(name + ".clear();");
+    const std::string push = name + ".push_back(";
     for (const std::string& value : values)
-        Write(name + ".push_back(" + value + ");");
+        Write(push + value + ");");
 }
 
 void CppScriptFormatter::EmitAssign(const std::string& target, const std::string& value)

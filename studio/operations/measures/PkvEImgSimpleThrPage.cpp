@@ -26,12 +26,6 @@ namespace
 
 constexpr int kMaxLevel = kGreyLevels - 1, kMaxPercentage = 100;
 
-/// In the order of the radio buttons.
-constexpr int kModes[] = {PkvEImgSimpleThrPage::kAbsoluteMode, EThresholdMode_Relative, EThresholdMode_MinResidue,
-                          EThresholdMode_MaxEntropy, EThresholdMode_Isodata};
-constexpr ThresholdColor kAboveColors[] = {ThresholdColor::White, ThresholdColor::Reddish, ThresholdColor::Gray};
-constexpr ThresholdColor kBelowColors[] = {ThresholdColor::Black, ThresholdColor::Bluish, ThresholdColor::Gray};
-
 /// What the script names an automatic mode by; the library's enumerators, written as the page writes them.
 const char* AutomaticModeName(int mode)
 {
@@ -43,17 +37,12 @@ const char* AutomaticModeName(int mode)
     }
 }
 
-int ModeIndex(int mode)
-{
-    return static_cast<int>(std::ranges::find(kModes, mode) - std::begin(kModes));
-}
-
 } // namespace
 
 PkvEImgSimpleThrPage::PkvEImgSimpleThrPage(ToolFrame& frame, int& level)
     : ToolPage(frame, "Simple Threshold"), m_level(level), m_slots(this),
       m_modes(this, {"Absolute", "Relative", "Minimum residue", "Maximum entropy", "Iso-data"},
-              ModeIndex(EThresholdMode_MinResidue)),
+              ThresholdModeIndex(EThresholdMode_MinResidue)),
       m_absolute(new CNumberEdit(this, {.maximum = kMaxLevel, .clamp = true, .spin = true, .columns = 4})),
       m_relative(
           new CNumberEdit(this, {.maximum = kMaxPercentage, .value = 50, .clamp = true, .spin = true, .columns = 4})),
@@ -67,13 +56,7 @@ PkvEImgSimpleThrPage::PkvEImgSimpleThrPage(ToolFrame& frame, int& level)
     m_slider->SetName("Threshold slider");
     m_absolute->SetValue(std::max(level, 0));
     m_relative->SetValue(m_percentage);
-    m_modes.SetToolTips(
-        {"Absolute threshold", "Relative threshold", "Use Minimum Residue method to calculate threshold",
-         "Use Maximum Entropy method to calculate threshold", "Use Iso-data method to calculate threshold"});
-    m_above.SetToolTips({"Pixels above or on threshold are white", "Pixels above or on threshold are reddish",
-                         "Pixels above or on threshold are unchanged"});
-    m_below.SetToolTips({"Pixels below threshold are black", "Pixels below threshold are bluish",
-                         "Pixels below threshold are unchanged"});
+    SetThresholdToolTips(m_modes, m_above, m_below);
     m_absolute->SetToolTip("Absolute threshold value");
     m_relative->SetToolTip("Relative threshold value");
     m_slider->SetToolTip("Set absolute/relative threshold");
@@ -104,9 +87,9 @@ void PkvEImgSimpleThrPage::LayOutControls()
 
 void PkvEImgSimpleThrPage::BindEvents()
 {
-    for (int index = 0; index < std::ssize(kModes); ++index)
+    for (int index = 0; index < std::ssize(kThresholdModes); ++index)
         m_modes[index]->Bind(wxEVT_RADIOBUTTON, [this, index](wxCommandEvent&) {
-            switch (const int mode = kModes[index])
+            switch (const int mode = kThresholdModes[index])
             {
             case kAbsoluteMode: SelectAbsolute(); break;
             case EThresholdMode_Relative: SelectRelative(); break;
@@ -136,18 +119,18 @@ void PkvEImgSimpleThrPage::BindEvents()
 
 ThresholdColor PkvEImgSimpleThrPage::AboveColor() const
 {
-    return kAboveColors[m_above.GetSelection()];
+    return kThresholdAboveColors[m_above.GetSelection()];
 }
 
 ThresholdColor PkvEImgSimpleThrPage::BelowColor() const
 {
-    return kBelowColors[m_below.GetSelection()];
+    return kThresholdBelowColors[m_below.GetSelection()];
 }
 
 void PkvEImgSimpleThrPage::SetMode(int mode)
 {
     m_mode = mode;
-    m_modes.SetSelection(ModeIndex(mode));
+    m_modes.SetSelection(ThresholdModeIndex(mode));
     UpdateEditStates();
     UpdateSlider();
 }

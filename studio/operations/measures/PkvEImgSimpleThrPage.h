@@ -5,6 +5,7 @@
 #include "operations/measures/ThresholdSlots.h"
 #include "shell/ToolFrame.h"
 #include "shell/controls/NumberField.h"
+#include "shell/kit/ThresholdChoices.h"
 
 class wxSlider;
 
@@ -17,7 +18,7 @@ class PkvEImgSimpleThrPage : public ToolPage
 {
 public:
     /// The mode in which the level is typed. The others are those of EThresholdMode.
-    static constexpr int kAbsoluteMode = -2;
+    static constexpr int kAbsoluteMode = kAbsoluteThresholdMode;
 
     /// The level is the frame's, which outlives a change of page.
     PkvEImgSimpleThrPage(ToolFrame& frame, int& level);

@@ -26,12 +26,6 @@ constexpr int kMaxLevel = kGreyLevels - 1, kMaxPercentage = 100;
 /// Stands for 100 %, for which the library would find a level above the highest.
 constexpr float kMaxFraction = 0.99f;
 
-/// In the order of the radio buttons.
-constexpr int kModes[] = {PkvGrayscaleThrSelectionDlg::kAbsoluteMode, EThresholdMode_Relative,
-                          EThresholdMode_MinResidue, EThresholdMode_MaxEntropy, EThresholdMode_Isodata};
-constexpr ThresholdColor kAboveColors[] = {ThresholdColor::White, ThresholdColor::Reddish, ThresholdColor::Gray};
-constexpr ThresholdColor kBelowColors[] = {ThresholdColor::Black, ThresholdColor::Bluish, ThresholdColor::Gray};
-
 /// The dialog that gets the levels which the user picks in an image.
 PkvGrayscaleThrSelectionDlg* g_activeThresholdDialog = nullptr;
 
@@ -48,7 +42,7 @@ void SetActiveThresholdDialog(PkvGrayscaleThrSelectionDlg* dialog)
 PkvGrayscaleThrSelectionDlg::PkvGrayscaleThrSelectionDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Get Threshold"),
       m_modes(this, {"Absolute", "Relative (%)", "Minimum residue", "Maximum entropy", "Iso-data"}, 0,
-              [this] { SetMode(kModes[m_modes.GetSelection()]); }),
+              [this] { SetMode(kThresholdModes[m_modes.GetSelection()]); }),
       m_levelEdit(new CNumberEdit(this, {.maximum = kMaxLevel, .clamp = true, .spin = true, .columns = 4})),
       m_percentageEdit(new CNumberEdit(this, {.maximum = kMaxPercentage, .clamp = true, .spin = true, .columns = 4})),
       m_slider(new wxSlider(this, wxID_ANY, 0, 0, kMaxLevel, wxDefaultPosition, wxDefaultSize, wxSL_VERTICAL)),
@@ -89,13 +83,7 @@ void PkvGrayscaleThrSelectionDlg::LayOutControls()
 
 void PkvGrayscaleThrSelectionDlg::SetToolTips()
 {
-    m_modes.SetToolTips(
-        {"Absolute threshold", "Relative threshold", "Use Minimum Residue method to calculate threshold",
-         "Use Maximum Entropy method to calculate threshold", "Use Iso-data method to calculate threshold"});
-    m_above.SetToolTips({"Pixels above or on threshold are white", "Pixels above or on threshold are reddish",
-                         "Pixels above or on threshold are unchanged"});
-    m_below.SetToolTips({"Pixels below threshold are black", "Pixels below threshold are bluish",
-                         "Pixels below threshold are unchanged"});
+    SetThresholdToolTips(m_modes, m_above, m_below);
     m_levelEdit->SetToolTip("Absolute threshold value");
     m_percentageEdit->SetToolTip("Relative threshold value");
     m_slider->SetToolTip("Set absolute/relative threshold");
@@ -143,14 +131,14 @@ const EROIBW8* PkvGrayscaleThrSelectionDlg::SourceImage()
 
 void PkvGrayscaleThrSelectionDlg::SetMode(int mode)
 {
-    const auto found = std::ranges::find(kModes, mode);
-    if (found == std::end(kModes))
+    const int index = ThresholdModeIndex(mode);
+    if (index == std::ssize(kThresholdModes))
     {
         ShowMessage({"Invalid threshold mode", "Warning !"});
         return;
     }
     m_mode = mode;
-    m_modes.SetSelection(static_cast<int>(found - kModes));
+    m_modes.SetSelection(index);
     UpdateEditStates();
     ApplyMode();
 }
@@ -262,7 +250,8 @@ void PkvGrayscaleThrSelectionDlg::ShowThresholded()
 {
     if (!ValidateDocument(m_document))
         return;
-    m_document->SetThresholdDisplay(kAboveColors[m_above.GetSelection()], kBelowColors[m_below.GetSelection()], true);
+    m_document->SetThresholdDisplay(kThresholdAboveColors[m_above.GetSelection()],
+                                    kThresholdBelowColors[m_below.GetSelection()], true);
     m_document->RefreshView();
 }
 

@@ -4,6 +4,7 @@
 #include "imaging/statistics/AutoThreshold.h"
 #include "shell/controls/Controls.h"
 #include "shell/controls/NumberField.h"
+#include "shell/kit/ThresholdChoices.h"
 
 #include <wx/dialog.h>
 
@@ -21,7 +22,7 @@ class PkvGrayscaleThrSelectionDlg : public wxDialog
 {
 public:
     /// The mode in which the level is given. The other modes are those of EThresholdMode.
-    static constexpr int kAbsoluteMode = -2;
+    static constexpr int kAbsoluteMode = kAbsoluteThresholdMode;
 
     /// The parent owns the dialog. Without one, the caller does.
     explicit PkvGrayscaleThrSelectionDlg(wxWindow* parent);

@@ -26,6 +26,7 @@ std::vector<RegistrationViewTool::Marker> RegistrationViewTool::ShownMarkers() c
 
     const auto side = onSource ? PkvEImgRegisterDlg::kSource : PkvEImgRegisterDlg::kDestination;
     std::vector<Marker> markers;
+    markers.reserve(dialog->PivotCount());
     for (int index = 0; index < dialog->PivotCount(); ++index)
         markers.push_back({side, index, Geometry().ToClient(dialog->GetPivot(side, index))});
     return markers;

@@ -13,12 +13,12 @@ namespace Veltrane::TalvekStudio
 namespace
 {
 
-void SetText(wxWindow* window, const wxString& text)
+void SetText(wxWindow& window, const wxString& text)
 {
-    if (auto* edit = dynamic_cast<wxTextEntry*>(window))
+    if (auto* edit = dynamic_cast<wxTextEntry*>(&window))
         edit->ChangeValue(text);
     else
-        window->SetLabel(text);
+        window.SetLabel(text);
 }
 
 bool ReplaceInteger(wxTextCtrl* edit, int value, int replacement)
@@ -103,14 +103,16 @@ bool ClampEditToByte(wxTextCtrl* edit)
     return ReplaceInteger(edit, value, value < 0 || value > UINT8_MAX ? UINT8_MAX : value);
 }
 
+// The formats are passed as strings: from a bare character pointer, the static analysis loses count of the toolkit's
+// shared buffer and reports a use after free.
 void SetWindowTextFloat(wxWindow* window, const char* format, float value)
 {
-    SetText(window, wxString::Format(format, value));
+    SetText(*window, wxString::Format(wxString(format), value));
 }
 
 void SetWindowTextFormat(wxWindow* window, const char* format, int value)
 {
-    SetText(window, wxString::Format(format, value));
+    SetText(*window, wxString::Format(wxString(format), value));
 }
 
 void SetWindowTextInt(wxWindow* window, int value)
@@ -120,7 +122,7 @@ void SetWindowTextInt(wxWindow* window, int value)
 
 void ClearWindowText(wxWindow* window)
 {
-    SetText(window, {});
+    SetText(*window, {});
 }
 
 bool IsIncompleteNumber(const wxTextCtrl* edit)

@@ -61,6 +61,36 @@ std::string NextImageName(ImageType type)
     return NextName(type == ImageType::Color ? "EC24Image" : "EBW8Image", Counter::Image);
 }
 
+// The recorded script declares every named object under its name, so a name must be one that C++ accepts there.
+constexpr std::string_view kKeywords[] = {
+    "alignas",     "alignof",   "and",        "and_eq",    "asm",      "auto",         "bitand",
+    "bitor",       "bool",      "break",      "case",      "catch",    "char",         "char8_t",
+    "char16_t",    "char32_t",  "class",      "compl",     "concept",  "const",        "consteval",
+    "constexpr",   "constinit", "const_cast", "continue",  "co_await", "co_return",    "co_yield",
+    "decltype",    "default",   "delete",     "do",        "double",   "dynamic_cast", "else",
+    "enum",        "explicit",  "export",     "extern",    "false",    "float",        "for",
+    "friend",      "goto",      "if",         "inline",    "int",      "long",         "mutable",
+    "namespace",   "new",       "noexcept",   "not",       "not_eq",   "nullptr",      "operator",
+    "or",          "or_eq",     "private",    "protected", "public",   "register",     "reinterpret_cast",
+    "requires",    "return",    "short",      "signed",    "sizeof",   "static",       "static_assert",
+    "static_cast", "struct",    "switch",     "template",  "this",     "thread_local", "throw",
+    "true",        "try",       "typedef",    "typeid",    "typename", "union",        "unsigned",
+    "using",       "virtual",   "void",       "volatile",  "wchar_t",  "while",        "xor",
+    "xor_eq",
+};
+
+bool IsLetterOrUnderscore(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool IsIdentifier(const std::string& name)
+{
+    return !name.empty() && IsLetterOrUnderscore(name.front()) &&
+           std::ranges::all_of(name, [](char c) { return IsLetterOrUnderscore(c) || (c >= '0' && c <= '9'); }) &&
+           std::ranges::find(kKeywords, name) == std::end(kKeywords);
+}
+
 Item SizeRow(CNumberEdit* width, CNumberEdit* height)
 {
     return Row({"Width", Grow(width), "Height", Grow(height)});
@@ -96,10 +126,12 @@ bool NamingDialog::OnOK()
 {
     std::set<std::string>& names = theApp().State().variableNames;
     const std::string name = FromWx(m_nameEdit->GetValue());
-    if (name.empty() || names.contains(name))
+    if (name.empty() || names.contains(name) || !IsIdentifier(name))
     {
-        Refuse(name.empty() ? m_emptyNameText
-                            : "An object already uses this variable name ! \n Please enter another name !");
+        Refuse(name.empty()           ? m_emptyNameText
+               : names.contains(name) ? "An object already uses this variable name ! \n Please enter another name !"
+                                      : "A variable name begins with a letter or '_' and holds only letters, digits "
+                                        "and '_', and no C++ keyword ! \n Please enter another name !");
         if (m_restoresProposal)
             Propose(m_name);
         m_nameEdit->SetFocus();

@@ -34,11 +34,6 @@ void ResultList::SetRows(std::vector<Cells> rows)
     Refresh();
 }
 
-int ResultList::SelectedRow() const
-{
-    return static_cast<int>(GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
-}
-
 wxString ResultList::OnGetItemText(long row, long column) const
 {
     return row < std::ssize(m_rows) && column < std::ssize(m_rows[row]) ? m_rows[row][column] : wxString();

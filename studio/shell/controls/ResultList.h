@@ -21,9 +21,6 @@ public:
     void SetRows(std::vector<Cells> rows);
     const std::vector<Cells>& Rows() const { return m_rows; }
 
-    /// The selected row, or wxNOT_FOUND. wxEVT_LIST_ITEM_SELECTED reports a change.
-    int SelectedRow() const;
-
 private:
     wxString OnGetItemText(long row, long column) const override;
     int FitColumns();

@@ -44,11 +44,25 @@ std::string ExpandVariables(std::string text)
     return text;
 }
 
+/// Turns the toolkit's assertions off while it lives.
+class QuietAssertions
+{
+public:
+    QuietAssertions() : m_handler(wxSetAssertHandler(nullptr)) {}
+    ~QuietAssertions() { wxSetAssertHandler(m_handler); }
+    QuietAssertions(const QuietAssertions&) = delete;
+    QuietAssertions& operator=(const QuietAssertions&) = delete;
+
+private:
+    wxAssertHandler_t m_handler;
+};
+
 } // namespace
 
 SettingsFile::SettingsFile(const std::filesystem::path& path) : m_path(std::filesystem::absolute(path))
 {
     const wxLogNull quiet;
+    const QuietAssertions quieter; // the file is the user's to edit: a line without a name is read as any other
     m_config = std::make_unique<wxFileConfig>("veltrane", wxEmptyString, wxString::FromUTF8(m_path.string()),
                                               wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
     m_config->SetExpandEnvVars(false); // it would rewrite a "$HOME" inside a stored path

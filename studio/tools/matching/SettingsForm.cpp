@@ -84,12 +84,6 @@ Ui::Item SettingsForm::Layout(size_t perColumn) const
     return Ui::Row(tables);
 }
 
-wxWindow* SettingsForm::ControlOf(const std::string& name) const
-{
-    const auto found = std::ranges::find(m_controls, name, [](const Control& control) { return control.row.name; });
-    return found == m_controls.end() ? nullptr : found->window;
-}
-
 void SettingsForm::UpdateUnits()
 {
     for (const Control& control : m_controls)

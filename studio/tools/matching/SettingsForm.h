@@ -65,9 +65,6 @@ public:
     /// Shows the current angle unit beside the angles.
     void UpdateUnits();
 
-    /// The control of a property, for tests and for tips.
-    wxWindow* ControlOf(const std::string& name) const;
-
 protected:
     void ApplyToHandler() override;
     void UpdateFromHandler() override;

@@ -45,11 +45,11 @@ std::vector<OCVItems> ItemsOfStage(int stage)
     using enum OCVItems;
     switch (stage)
     {
-    case 3: return {TemplateObjects};
-    case 4: return {TemplateObjects, TemplateChars};
-    case 5: return {TemplateChars, TemplateTexts};
-    case 6:
-    case 7: return {FoundChars, FoundTexts};
+    case IVerificationDisplay::kObjectsStage: return {TemplateObjects};
+    case IVerificationDisplay::kCharsStage: return {TemplateObjects, TemplateChars};
+    case IVerificationDisplay::kTextsStage: return {TemplateChars, TemplateTexts};
+    case IVerificationDisplay::kLearntStage:
+    case IVerificationDisplay::kInspectStage: return {FoundChars, FoundTexts};
     default: return {};
     }
 }
@@ -129,7 +129,7 @@ void PkvOCVFrame::SelectItems(int left, int top, int right, int bottom, bool add
             ToggleItems(items, 0, 0, kEverywhere, kEverywhere, true);
     for (const OCVItems items : kinds)
         ToggleItems(items, left, top, right - left + 1, bottom - top + 1, false);
-    if (GetStage() >= PkvOCVLearnPage::kLearntStage)
+    if (GetStage() >= kLearntStage)
         m_inspectPage->RefreshResults();
     if (PkvImgDoc* document = ShownDocument())
         document->RefreshView();

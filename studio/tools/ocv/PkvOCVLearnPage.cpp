@@ -17,6 +17,7 @@ namespace Veltrane::TalvekStudio
 using namespace Ambrix;
 using namespace AbxVeraZizovi;
 using namespace Ui;
+using Stage = IVerificationDisplay;
 
 namespace
 {
@@ -91,7 +92,7 @@ PkvOCVLearnPage::PkvOCVLearnPage(PkvOCVFrame& frame)
       m_undo(Button(this, "Undo", [this] { Undo(); })),
       m_group(Button(this, "Group",
                      [this] {
-                         if (m_stage == 4)
+                         if (m_stage == Stage::kCharsStage)
                              Record("GroupSelectedObjects", {}, "Unable to group the objects!",
                                     [this] { m_ocv.GroupSelectedObjects(); });
                          else
@@ -101,7 +102,7 @@ PkvOCVLearnPage::PkvOCVLearnPage(PkvOCVFrame& frame)
                      })),
       m_split(Button(this, "Split",
                      [this] {
-                         if (m_stage == 4)
+                         if (m_stage == Stage::kCharsStage)
                              Record("SplitSelectedChars", {}, "Unable to split the characters!",
                                     [this] { m_ocv.SplitSelectedChars(); });
                          else
@@ -155,7 +156,7 @@ void PkvOCVLearnPage::CreateObjects()
 
 void PkvOCVLearnPage::AddTouchUpLine(wxPoint start, wxPoint end)
 {
-    if (m_stage != 2 || !Source())
+    if (m_stage != Stage::kTouchUpStage || !Source())
         return;
     m_ocv.AddTouchUpLine(start.x, start.y, end.x, end.y, DrawsInWhite());
     m_lines.push_back({start, end, DrawsInWhite()});
@@ -189,7 +190,7 @@ bool PkvOCVLearnPage::Enter(int stage)
     const ScriptArguments source = {m_source->Argument()};
     switch (stage)
     {
-    case 2:
+    case Stage::kTouchUpStage:
         if (!Source())
             return Refuse("Choose the grey image or ROI that holds the print to learn.", this);
         m_ocv.RemoveAllTouchUpLines();
@@ -198,25 +199,25 @@ bool PkvOCVLearnPage::Enter(int stage)
         CreateObjects();
         return m_ocv.GetNumTemplateObjects() > 0 ||
                Refuse("The source image holds no ink at this threshold: choose another threshold or ink.", this);
-    case 3:
+    case Stage::kObjectsStage:
         ScriptGenerator::EmitSetProperty(m_frame.VariableName(), "LearningThreshold", ThresholdArgument(m_threshold));
         ScriptGenerator::EmitSetProperty(m_frame.VariableName(), "Ink",
                                          Arg::Enum(m_ocv.GetInk() == EOCVInk_Dark ? "EOCVInk_Dark" : "EOCVInk_Light"));
         RecordTouchUpLines();
         return Record("CreateTemplateObjects", source, "Unable to threshold the source image!",
                       [this] { m_ocv.CreateTemplateObjects(Source()); });
-    case 4:
+    case Stage::kCharsStage:
         if (!AnySelected<EOCVObject>(m_ocv.GetNumTemplateObjects(),
                                      [this](int index) -> const EOCVObject& { return m_ocv.GetTemplateObject(index); }))
             return Refuse("No object is selected: drag around the objects of the print in the image.", this);
         return Record("CreateTemplateChars", {}, "Unable to make the characters!",
                       [this] { m_ocv.CreateTemplateChars(); });
-    case 5:
+    case Stage::kTextsStage:
         if (!AnySelected<EOCVChar>(m_ocv.GetNumTemplateChars(),
                                    [this](int index) -> const EOCVChar& { return m_ocv.GetTemplateChar(index); }))
             return Refuse("No character is selected: drag around the characters of the print in the image.", this);
         return Record("CreateTemplateTexts", {}, "Unable to make the texts!", [this] { m_ocv.CreateTemplateTexts(); });
-    case 6:
+    case Stage::kLearntStage:
         if (!AnySelected<EOCVText>(m_ocv.GetNumTemplateTexts(),
                                    [this](int index) -> const EOCVText& { return m_ocv.GetTemplateText(index); }))
             return Refuse("No text is selected: drag around the texts to learn in the image.", this);
@@ -230,7 +231,7 @@ bool PkvOCVLearnPage::Enter(int stage)
 
 void PkvOCVLearnPage::Next()
 {
-    if (m_stage >= kLearntStage || !Enter(m_stage + 1))
+    if (m_stage >= Stage::kLearntStage || !Enter(m_stage + 1))
         return;
     ++m_stage;
     UpdateControls();
@@ -239,7 +240,7 @@ void PkvOCVLearnPage::Next()
 
 void PkvOCVLearnPage::Back()
 {
-    if (m_stage <= kFirstStage)
+    if (m_stage <= Stage::kSourceStage)
         return;
     --m_stage;
     UpdateControls();
@@ -250,17 +251,17 @@ void PkvOCVLearnPage::Back()
 void PkvOCVLearnPage::UpdateControls()
 {
     m_step->SetLabel(kStepTexts[m_stage]);
-    const bool first = m_stage == kFirstStage;
+    const bool first = m_stage == Stage::kSourceStage;
     m_source->Enable(first);
     m_thresholdButton->Enable(first);
     m_ink.Enable(first);
-    m_white.Enable(m_stage == 2);
-    m_undo->Enable(m_stage == 2 && m_undo->IsEnabled());
-    m_group->Enable(m_stage == 4 || m_stage == 5);
-    m_split->Enable(m_stage == 4 || m_stage == 5);
+    m_white.Enable(m_stage == Stage::kTouchUpStage);
+    m_undo->Enable(m_stage == Stage::kTouchUpStage && m_undo->IsEnabled());
+    m_group->Enable(m_stage == Stage::kCharsStage || m_stage == Stage::kTextsStage);
+    m_split->Enable(m_stage == Stage::kCharsStage || m_stage == Stage::kTextsStage);
     m_back->Enable(!first);
-    m_next->Enable(m_stage < kLearntStage);
-    m_next->SetLabel(m_stage == 5 ? "Learn" : "Next >");
+    m_next->Enable(m_stage < Stage::kLearntStage);
+    m_next->SetLabel(m_stage == Stage::kTextsStage ? "Learn" : "Next >");
 }
 
 void PkvOCVLearnPage::OpenThresholdDialog()
@@ -324,7 +325,7 @@ void PkvOCVLearnPage::UpdatePreview()
     }
     const EOCVInk ink = static_cast<EOCVInk>(m_ink.GetSelection());
     const EROIBW8& roi = *Source();
-    if (m_stage >= 2 && !m_ocv.GetTemplateImage().IsEmpty())
+    if (m_stage >= Stage::kTouchUpStage && !m_ocv.GetTemplateImage().IsEmpty())
         m_preview = InkPreview(*image, m_ocv.GetTemplateImage(), roi.GetTotalOrgX(), roi.GetTotalOrgY(),
                                m_ocv.GetTemplateLevel(), ink);
     else
@@ -345,9 +346,9 @@ void PkvOCVLearnPage::OnSourceChanged(PkvImgDoc* previous)
 {
     if (previous && previous->GetPreviewImage() == &m_preview)
         previous->SetPreviewBW8(false, nullptr);
-    if (m_stage != kFirstStage)
+    if (m_stage != Stage::kSourceStage)
     {
-        m_stage = kFirstStage;
+        m_stage = Stage::kSourceStage;
         UpdateControls();
     }
     UpdatePreview();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocumentTools.h"
 #include "framework/ScriptArgument.h"
 #include "ocr/OCV.h"
 #include "shell/ToolFrame.h"
@@ -21,9 +22,6 @@ class PkvGrayscaleThrSelectionDlg;
 class PkvOCVLearnPage : public ToolPage
 {
 public:
-    static constexpr int kFirstStage = 1;
-    static constexpr int kLearntStage = 6;
-
     explicit PkvOCVLearnPage(PkvOCVFrame& frame);
     ~PkvOCVLearnPage() override;
 
@@ -69,7 +67,7 @@ private:
 
     PkvOCVFrame& m_frame;
     Ambrix::EOCV& m_ocv;
-    int m_stage = kFirstStage;
+    int m_stage = IVerificationDisplay::kSourceStage;
     uint32_t m_threshold;
     bool m_thresholdedView = false;
     Ambrix::EImageBW8 m_preview;

@@ -14,7 +14,7 @@ using namespace Ambrix;
 namespace
 {
 
-constexpr int kLineStage = 2;
+constexpr int kLineStage = IVerificationDisplay::kTouchUpStage;
 
 /// Selected items in green and the others in red, with a pen made from each.
 template <class Drawing>
@@ -94,17 +94,17 @@ void VerificationViewTool::DrawVerification(ViewCanvas& canvas)
             canvas.DrawLine(view.PixelCentre(m_lineStart), view.PixelCentre(m_lineEnd));
         }
         break;
-    case 3:
+    case IVerificationDisplay::kObjectsStage:
         if (shown.showObjects)
             DrawBySelection(canvas, Plain, objects);
         break;
-    case 4:
+    case IVerificationDisplay::kCharsStage:
         if (shown.showObjects)
             DrawBySelection(canvas, Plain, objects);
         if (shown.showChars)
             DrawBySelection(canvas, Dotted, chars);
         break;
-    case 5:
+    case IVerificationDisplay::kTextsStage:
         if (shown.showChars)
             DrawBySelection(canvas, Dotted, chars);
         if (shown.showTexts)
@@ -159,7 +159,7 @@ Routing VerificationViewTool::TrackVerificationLine(const ViewMouse& mouse)
             Redraw();
         }
     }
-    else if (stage > PkvOCVLearnPage::kLearntStage)
+    else if (stage > IVerificationDisplay::kLearntStage)
         SetCursor(CursorCode::Arrow);
     return Routing::Continue;
 }

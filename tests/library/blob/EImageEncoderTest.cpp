@@ -33,6 +33,74 @@ std::vector<Component> HolesByFloodFill(const EObject& object, int width, int he
     return holes;
 }
 
+/// The runs of the pixels that pass a test, in raster order, each with the number of its component as a plain
+/// union-find by rank over the sweeps of consecutive rows numbers it.
+struct ReferenceLabels
+{
+    std::vector<ERun> runs;
+    std::vector<uint32_t> components;
+
+    ReferenceLabels(const EImageBW8& image, uint8_t threshold, bool eightConnected)
+    {
+        std::vector<uint32_t> rowStarts;
+        for (int y = 0; y < image.GetHeight(); ++y)
+        {
+            rowStarts.push_back(static_cast<uint32_t>(runs.size()));
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (image.GetPixel(x, y).Value >= threshold && (x == 0 || image.GetPixel(x - 1, y).Value < threshold))
+                    runs.push_back({x, x, y});
+                else if (image.GetPixel(x, y).Value >= threshold)
+                    runs.back().end = x;
+        }
+        rowStarts.push_back(static_cast<uint32_t>(runs.size()));
+
+        const auto count = static_cast<uint32_t>(runs.size());
+        std::vector<uint32_t> parents(count, count), ranks(count, 0);
+        const auto find = [&](uint32_t run) {
+            while (parents[run] != count)
+                run = parents[run];
+            return run;
+        };
+        const auto join = [&](uint32_t above, uint32_t below) {
+            const uint32_t a = find(above), b = find(below);
+            if (a == b)
+                return;
+            if (ranks[a] < ranks[b])
+                parents[a] = b;
+            else
+                parents[b] = a;
+            ranks[a] += ranks[a] == ranks[b];
+        };
+
+        // Skip the runs above that end before the current one; join while they meet; advance the one that ends first.
+        const int reach = eightConnected ? 1 : 0;
+        for (size_t y = 1; y + 1 < rowStarts.size(); ++y)
+            for (uint32_t j = rowStarts[y - 1], k = rowStarts[y]; j < rowStarts[y] && k < rowStarts[y + 1];)
+            {
+                if (runs[j].end + reach < runs[k].start)
+                    ++j;
+                else if (runs[k].end < runs[j].end + reach)
+                {
+                    if (runs[k].end >= runs[j].start - reach)
+                        join(j, k);
+                    ++k;
+                }
+                else
+                {
+                    join(j, k);
+                    ++j;
+                }
+            }
+
+        std::vector<uint32_t> numbers(count);
+        for (uint32_t run = 0, next = 0; run < count; ++run)
+            if (parents[run] == count)
+                numbers[run] = next++;
+        for (uint32_t run = 0; run < count; ++run)
+            components.push_back(numbers[find(run)]);
+    }
+};
+
 } // namespace
 
 TEST(EImageEncoder, FindsTheObjectsAndHolesThatAFloodFillFinds)
@@ -77,6 +145,61 @@ TEST(EImageEncoder, NumbersObjectsByTheRunThatStandsForThem)
     EXPECT_EQ(coded.GetSingleEncodedLayerIndex(), 1u);
     EXPECT_EQ(coded.GetLayer(0)->GetElementCount(), 0u);
     EXPECT_ERROR(coded.GetLayer(1)->Label(), EError_InvalidOperation);
+}
+
+TEST(EImageEncoder, NumbersAndMeasuresObjectsAsAPlainLabellingDoes)
+{
+    // Noise, and the mean of 3 x 3 noise, for larger objects whose numbers hang on many unions of equal rank.
+    const EImageBW8 noise = RandomImage(120, 90, 4);
+    const EImageBW8 smooth = MakeImage(120, 90, [&](int x, int y) {
+        int sum = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                sum += noise.GetPixel(std::clamp(x + dx, 0, 119), std::clamp(y + dy, 0, 89)).Value;
+        return sum / 9;
+    });
+    for (const EImageBW8* image : {&noise, &smooth})
+        for (const bool eight : {false, true})
+            for (const uint8_t threshold : {90, 140, 200})
+            {
+                SCOPED_TRACE(testing::Message()
+                             << "smooth " << (image == &smooth) << ", eight " << eight << ", threshold " << +threshold);
+                EImageEncoder encoder;
+                encoder.SetEncodingConnexity(eight ? EEncodingConnexity_Eight : EEncodingConnexity_Four);
+                encoder.GetGrayscaleSingleThresholdSegmenter().SetAbsoluteThreshold(threshold);
+                ECodedImage2 coded;
+                encoder.Encode(*image, coded);
+
+                const ReferenceLabels reference(*image, threshold, eight);
+                const std::span<const EObject> objects = coded.GetLayer(1)->GetElements();
+                ASSERT_EQ(objects.size(), std::ranges::max(reference.components) + 1);
+                std::vector<std::vector<ERun>> runsOf(objects.size());
+                for (size_t run = 0; run < reference.runs.size(); ++run)
+                    runsOf.at(reference.components[run]).push_back(reference.runs[run]);
+                for (size_t i = 0; i < objects.size(); ++i)
+                {
+                    const std::vector<ERun>& runs = runsOf[i];
+                    ASSERT_EQ(objects[i].Runs().InRasterOrder(), runs) << "object " << i;
+
+                    // Area, limits, contour point and gravity centre, from the pixels.
+                    int64_t area = 0, twiceX = 0, twiceY = 0;
+                    ElementLimits limits{INT32_MAX, runs.front().row, INT32_MIN, runs.back().row};
+                    for (const ERun& run : runs)
+                        for (int x = run.start; x <= run.end; ++x)
+                        {
+                            ++area;
+                            twiceX += 2 * x + 1;
+                            twiceY += 2 * run.row + 1;
+                            limits.left = std::min(limits.left, x);
+                            limits.right = std::max(limits.right, x);
+                        }
+                    EXPECT_EQ(objects[i].Area(), area);
+                    EXPECT_EQ(objects[i].Limits(), limits);
+                    EXPECT_EQ(objects[i].ContourPoint().X, runs.front().start);
+                    EXPECT_EQ(objects[i].GravityCenterX(), static_cast<float>(twiceX / (2.0 * area)));
+                    EXPECT_EQ(objects[i].GravityCenterY(), static_cast<float>(twiceY / (2.0 * area)));
+                }
+            }
 }
 
 TEST(EImageEncoder, StripsGiveTheObjectsOfTheWholeImage)

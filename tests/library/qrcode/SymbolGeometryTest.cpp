@@ -31,9 +31,12 @@ TEST(PlaneGeometry, AnglesCountModuloAQuarterTurn)
 TEST(PlaneGeometry, FitsAndMeansCopeWithOutliersAndTooFewValues)
 {
     EXPECT_EQ(RobustMean(std::vector<float>{1, 2, 3, 100}), 2);
-    for (float second = 0.01f; second < 1; second += 0.01f)
+    for (int hundredths = 1; hundredths < 100; ++hundredths)
+    {
+        const float second = hundredths * 0.01f;
         EXPECT_THAT(RobustMean(std::vector{0.3f, second}),
                     testing::AllOf(testing::Ge(std::min(0.3f, second)), testing::Le(std::max(0.3f, second))));
+    }
 
     const LineFit fit = FitLine(std::vector<EPoint>{{6, 0}, {4, 10}, {4, 20}, {6, 30}}).value();
     EXPECT_THAT(fit.line.GetEnd(), IsAt(5, 30));

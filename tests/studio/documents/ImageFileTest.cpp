@@ -23,7 +23,7 @@ EImageBW8 Loaded(const std::string& path)
 
 TEST_F(ImageFile, SavesInTheFormatOfTheExtensionAndTakesThatFile)
 {
-    PkvImgDoc& document = Open(Ramp(), "scan.old");
+    PkvImgDoc& document = Open(Ramp(), "scan");
     document.SetShowFullPath(false);
     for (const std::string name : {"out.png", "out.bmp", "out.tif"})
     {
@@ -31,7 +31,7 @@ TEST_F(ImageFile, SavesInTheFormatOfTheExtensionAndTakesThatFile)
         studio.WillChooseFiles({studio.File(name)});
         studio.Run(Command::SaveAs);
         EXPECT_TRUE(SamePixels(Loaded(studio.File(name)), Ramp()));
-        EXPECT_EQ(document.GetTitle(), "scan.old (" + name + ")");
+        EXPECT_EQ(document.GetTitle(), "scan (" + name + ")");
         EXPECT_EQ(theApp().GetRecentFiles().front(), studio.File(name));
         EXPECT_FALSE(document.IsModified());
     }

@@ -453,14 +453,26 @@ int RandomUser::ChooseFromMenu(wxWindow&, wxMenu& menu, wxPoint)
     return FindMenuEntry(menu, entry);
 }
 
+/// What an action clears away, so that it grows more likely as the studio fills.
+enum class Clears
+{
+    Nothing,
+    Documents,
+    Windows,
+};
+
 struct Action
 {
     const char* name;
     int weight;
     void (Walk::*run)(Studio&);
+    Clears clears = Clears::Nothing;
 };
 
-// How often a user does each thing, out of the sum of the weights.
+// How often a user does each thing, out of the sum of the weights, while the studio holds no more than a few documents
+// and windows. Nobody works with sixty images open: past that size each further document or window adds the closing
+// action's base weight once more, so the studio stays at a working size, every step stays quick, and the opening
+// actions and so every kind of window stay as likely as before.
 constexpr Action kActions[] = {
     {"open images", 6, &Walk::OpenImages},
     {"new image", 2, &Walk::NewImage},
@@ -475,19 +487,49 @@ constexpr Action kActions[] = {
     {"drag in a view", 6, &Walk::DragInView},
     {"right-click in a view", 3, &Walk::RightClickInView},
     {"key in a view", 2, &Walk::PressKeyInView},
-    {"close a document", 6, &Walk::CloseDocument},
+    {"close a document", 6, &Walk::CloseDocument, Clears::Documents},
     {"remove a ROI", 2, &Walk::RemoveRoi},
-    {"close a window", 6, &Walk::CloseWindow},
+    {"close a window", 6, &Walk::CloseWindow, Clears::Windows},
 };
 
-const Action& PickAction(Walk& walk)
+constexpr int kWorkingDocuments = 4;
+constexpr int kWorkingWindows = 4;
+
+int OpenDocuments()
+{
+    int count = 0;
+    for (TemplateKind kind : {TemplateKind::Image, TemplateKind::Vector, TemplateKind::Kernel, TemplateKind::Render3D})
+        count += static_cast<int>(theApp().Documents().List(kind).size());
+    return count;
+}
+
+/// The windows shown beside the main frame.
+int OpenWindows()
+{
+    return static_cast<int>(
+               std::ranges::count_if(wxTopLevelWindows, [](wxWindow* window) { return window->IsShown(); })) -
+           1;
+}
+
+int WeightOf(const Action& action, int documents, int windows)
+{
+    switch (action.clears)
+    {
+    case Clears::Nothing: break;
+    case Clears::Documents: return action.weight * (1 + std::max(0, documents - kWorkingDocuments));
+    case Clears::Windows: return action.weight * (1 + std::max(0, windows - kWorkingWindows));
+    }
+    return action.weight;
+}
+
+const Action& PickAction(Walk& walk, int documents, int windows)
 {
     int sum = 0;
     for (const Action& action : kActions)
-        sum += action.weight;
+        sum += WeightOf(action, documents, windows);
     int pick = walk.Below(sum);
     for (const Action& action : kActions)
-        if ((pick -= action.weight) < 0)
+        if ((pick -= WeightOf(action, documents, windows)) < 0)
             return action;
     return kActions[0];
 }
@@ -504,8 +546,10 @@ TEST(StudioWalk, RandomStepsLeaveTheStudioWhole)
         RandomUser user(walk);
         for (long step = 1; step <= steps && !testing::Test::HasFailure(); ++step)
         {
-            const Action& action = PickAction(walk);
-            walk.Begin(step, action.name);
+            const int documents = OpenDocuments(), windows = OpenWindows();
+            const Action& action = PickAction(walk, documents, windows);
+            walk.Begin(step, std::string(action.name) + " [" + std::to_string(documents) + " documents, " +
+                                 std::to_string(windows) + " windows]");
             try
             {
                 (walk.*action.run)(studio);

@@ -39,6 +39,9 @@ void WorkDialog(wxDialog& dialog, const std::function<void(wxDialog&)>& work)
 {
     try
     {
+        // As a user would, once the window manager has put the dialog up: worked before, it gets focus events that it
+        // cannot match.
+        Pump();
         work(dialog);
     }
     catch (const std::exception& exception)

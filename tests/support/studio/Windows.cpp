@@ -29,6 +29,32 @@ void FailOnAssertion(const wxString& file, int line, const wxString&, const wxSt
     ADD_FAILURE() << "Toolkit assertion at " << file << ':' << line << ": " << condition << ": " << text;
 }
 
+/// Writes the toolkit's messages as before, and fails the running test on a warning or an error, which the program
+/// would have shown the user, and on a debug message, which tells of a misuse ("lost focus even though it didn't have
+/// it").
+class FailingLog : public wxLogStderr
+{
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo& info) override
+    {
+        if (level <= wxLOG_Warning || level == wxLOG_Debug)
+            ADD_FAILURE() << "Toolkit message: " << text.utf8_string();
+        wxLogStderr::DoLogRecord(level, text, info);
+    }
+};
+
+/// GTK's warnings and failed checks: a size below a control's minimum, an event for a window that is not realized...
+GLogWriterOutput FailOnGtkWarning(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer)
+{
+    if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
+    {
+        gchar* text = g_log_writer_format_fields(level, fields, count, FALSE);
+        ADD_FAILURE() << "Toolkit message:" << text;
+        g_free(text);
+    }
+    return g_log_writer_default(level, fields, count, nullptr);
+}
+
 constexpr char kOnScreenKey[] = "ambrix-on-screen";
 constexpr int kMaxWaitForWindowManager = 10000; ///< In milliseconds.
 
@@ -71,9 +97,10 @@ public:
     Toolkit()
     {
         wxSetAssertHandler(FailOnAssertion);
+        g_log_set_writer_func(FailOnGtkWarning, nullptr, nullptr);
         if (!TalvekStudio::StartWxWidgets("AmbrixEval"))
             throw std::runtime_error("Window tests need a display: run them through tests/support/with-display.sh");
-        delete wxLog::SetActiveTarget(new wxLogStderr);
+        delete wxLog::SetActiveTarget(new FailingLog);
         g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
         WatchWindowManager();
         m_loop = std::make_unique<wxEventLoop>();

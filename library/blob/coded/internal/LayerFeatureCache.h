@@ -44,7 +44,7 @@ struct RunSummary
 struct LayerFeatureCache
 {
     uint32_t componentCount;
-    FeatureColumn<RunSummary> summaries{componentCount};
+    PodArray<RunSummary> summaries{}; ///< Empty until one is read, and then all of them, from one pass over the runs.
     FeatureColumn<std::array<float, 3>> secondMoments{componentCount}; ///< By the power of x.
     FeatureColumn<InertiaEllipse> ellipses{componentCount};
     FeatureColumn<FeatureBox> feretBoxes22{componentCount};

@@ -12,6 +12,31 @@ RunUnionFind::RunUnionFind(const RunTable& table) : m_table(table)
     std::iota(m_parents.begin(), m_parents.end(), 0u);
 }
 
+void RunUnionFind::Union(uint32_t first, uint32_t second)
+{
+    Union(m_parents.data(), m_ranks.data(), first, second);
+}
+
+inline void RunUnionFind::Union(uint32_t* parents, uint8_t* ranks, uint32_t first, uint32_t second)
+{
+    uint32_t root = Find(parents, first), other = Find(parents, second);
+    if (root == other)
+        return;
+    if (ranks[root] < ranks[other])
+        std::swap(root, other);
+    parents[other] = root;
+    if (ranks[root] == ranks[other])
+        ++ranks[root];
+}
+
+inline uint32_t RunUnionFind::Find(uint32_t* parents, uint32_t run)
+{
+    uint32_t parent = parents[run];
+    while (parents[parent] != parent)
+        parent = parents[parent];
+    return parents[run] = parent;
+}
+
 void RunUnionFind::JoinRows(bool eightConnected)
 {
     const std::span<const ERun> runs = m_table.GetRuns();
@@ -23,13 +48,28 @@ void RunUnionFind::JoinRows(bool eightConnected)
 
 void RunUnionFind::JoinWithRowAbove(int row, int reach)
 {
+    // Local pointers: the ranks are bytes, and a store through them would otherwise make the compiler reload every
+    // array's address in the loop.
     const ERun* runs = m_table.GetRuns().data();
+    uint32_t* parents = m_parents.data();
+    uint8_t* ranks = m_ranks.data();
     const uint32_t rowStart = m_table.GetFirstRunNumber(row), rowEnd = m_table.GetFirstRunNumber(row + 1);
     for (uint32_t above = m_table.GetFirstRunNumber(row - 1), current = rowStart; above < rowStart && current < rowEnd;)
     {
         const int left = runs[above].start - reach, right = runs[above].end + reach;
         if (runs[current].start <= right && runs[current].end >= left)
-            Union(above, current);
+        {
+            // A run of the lower row is only ever the second of a union, so until its first one it is a root of rank
+            // 0 without children: it goes below the other root, whose rank grows if it was 0 too, as Union does.
+            if (parents[current] == current)
+            {
+                const uint32_t root = Find(parents, above);
+                parents[current] = root;
+                ranks[root] |= ranks[root] == 0;
+            }
+            else
+                Union(parents, ranks, above, current);
+        }
         if (runs[current].end < right)
             ++current;
         else
@@ -72,26 +112,6 @@ void RunUnionFind::UnionBorder(uint32_t run)
         m_firstBorderRun = run;
 }
 
-inline void RunUnionFind::Union(uint32_t first, uint32_t second)
-{
-    uint32_t root = Find(first), other = Find(second);
-    if (root == other)
-        return;
-    if (m_ranks[root] < m_ranks[other])
-        std::swap(root, other);
-    m_parents[other] = root;
-    if (m_ranks[root] == m_ranks[other])
-        ++m_ranks[root];
-}
-
-inline uint32_t RunUnionFind::Find(uint32_t run)
-{
-    uint32_t parent = m_parents[run];
-    while (m_parents[parent] != parent)
-        parent = m_parents[parent];
-    return m_parents[run] = parent;
-}
-
 ComponentTable RunUnionFind::BuildComponentTable()
 {
     const uint32_t runCount = m_table.GetRunCount();
@@ -108,7 +128,7 @@ ComponentTable RunUnionFind::BuildComponentTable()
     table.components.Resize(componentCount, {.chainHead = runCount, .runCount = 0});
     for (uint32_t run = 0; run < runCount; ++run)
     {
-        const uint32_t number = table.runs[Find(run)].component;
+        const uint32_t number = table.runs[Find(m_parents.data(), run)].component;
         ComponentTable::Component& component = table.components[number];
         table.runs[run] = {number, component.chainHead};
         component = {run, component.runCount + 1};

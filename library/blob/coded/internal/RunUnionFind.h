@@ -31,7 +31,10 @@ private:
     void UnionBorderRow(int row);
     void UnionBorder(uint32_t run);
     void Union(uint32_t first, uint32_t second);
-    uint32_t Find(uint32_t run);
+    static void Union(uint32_t* parents, uint8_t* ranks, uint32_t first, uint32_t second);
+
+    /// The root of a run's set, which then becomes its parent.
+    static uint32_t Find(uint32_t* parents, uint32_t run);
 
     const RunTable& m_table;
     PodArray<uint32_t> m_parents; ///< A root is its own parent.

@@ -2,10 +2,19 @@
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
+namespace
+{
+
+/// The modules of ink on the walk: all of the two solid sides, and every other one of the two timing sides.
+int InkModules(SideCounts counts)
+{
+    return 3 * (counts.even + counts.odd) / 2 - 3;
+}
+
+} // namespace
 
 BorderModel::BorderModel(SideCounts counts)
-    : m_hasInkAtM(counts.even % 2 != 0), m_modules(2 * (counts.even + counts.odd) - 4),
-      m_inkModules(3 * (counts.even + counts.odd) / 2 - 3)
+    : m_hasInkAtM(counts.even % 2 != 0), m_modules(2 * (counts.even + counts.odd) - 4), m_inkModules(InkModules(counts))
 {
 }
 

@@ -13,7 +13,7 @@ namespace Veltrane::AbxVeraZizovi::Widgets
 inline constexpr char kSimpleThreshold[] = "Simple Threshold";
 
 /// Chooses how a grey threshold is found, and the colours of its preview.
-class ThresholdControl : public wxPanel, public IThresholdControl
+class ThresholdControl final : public wxPanel, public IThresholdControl
 {
 public:
     ThresholdControl(wxWindow* parent, IGenericHandler& preview);

@@ -14,6 +14,7 @@
 #include "tools/codes/barcode/PkvEBarCodePages.h"
 
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 
 namespace Veltrane::TalvekStudio
 {
@@ -206,7 +207,7 @@ void PkvEBarCodeFrame::FillResults()
         try
         {
             list.SetItem(row, 1, TextAsCharacters(m_reader.GetDecodedString(id)));
-            list.SetItemTextColour(row, *wxBLACK);
+            list.SetItemTextColour(row, wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOXTEXT));
             ++decoded;
         }
         catch (const EException& exception)

@@ -99,7 +99,7 @@ void DecodedSymbologyBlock::Disable()
 
 void DecodedSymbologyBlock::ShowDecoded(const wxString& symbology, const wxString& text, bool failed)
 {
-    const wxColour& color = failed ? kRed : *wxBLACK;
+    const wxColour& color = failed ? kRed : wxNullColour; // the theme's own text colour
     m_symbology->SetForegroundColour(color);
     m_symbology->ChangeValue(symbology);
     m_text->SetColoredText(color, text);

@@ -193,7 +193,7 @@ void PkvMatrixAutoReadPage::UpdateFromHandler()
     }
     m_code->ChangeValue({});
     m_message->ChangeValue({});
-    SetMessageColor(*wxBLACK);
+    SetMessageColor(wxNullColour);
     m_code->ChangeValue(DataAsCharacters(result.GetDecodedData()));
     m_errorsCorrected->ChangeValue(wxString::Format("%d", result.GetErrorsCorrected()));
     m_logicalSize->ChangeValue(wxString::Format("%d x %d", result.GetNumColumns(), result.GetNumRows()));

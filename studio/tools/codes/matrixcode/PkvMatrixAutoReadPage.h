@@ -41,7 +41,7 @@ private:
     PkvMatrixFrame& m_matrixFrame;
     bool m_creatingImage = false;
     bool m_copying = false;
-    wxColour m_messageColor = *wxBLACK;
+    wxColour m_messageColor; ///< None: the theme's own text colour.
 
     ImagePicker* m_picker = nullptr;
     wxTextCtrl* m_code = nullptr;

@@ -218,7 +218,7 @@ void PkvMatrixLearnPage::OnLearn(bool more)
     }
     const EMatrixCode& result = m_matrixFrame.Handler().GetResult();
     m_errorsCorrected->ChangeValue(wxString::Format("%d", result.GetErrorsCorrected()));
-    m_code->SetColoredText(*wxBLACK, DataAsCharacters(result.GetDecodedData()));
+    m_code->SetColoredText(wxNullColour, DataAsCharacters(result.GetDecodedData()));
     ShowMatrixOverlay(document, true);
     MarkUnsavedChanges();
 }

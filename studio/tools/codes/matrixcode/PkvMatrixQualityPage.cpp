@@ -130,7 +130,7 @@ void PkvMatrixQualityPage::UpdateFromHandler()
     for (std::size_t row = 0; row < m_rows.size(); ++row)
     {
         const wxString letter = GradeText(figures[row].second);
-        const wxColour& color = letter == "F" ? kRed : *wxBLACK;
+        const wxColour& color = letter == "F" ? kRed : wxNullColour; // the theme's own text colour
         m_rows[row].grade->SetColoredText(color, letter);
         if (m_rows[row].value)
             m_rows[row].value->SetColoredText(color, ToWx(AbxVeraZizovi::ToString(figures[row].first, 2)));

@@ -1,5 +1,8 @@
 #include "library/blob/Blobs.h"
 
+#include <random>
+#include <set>
+
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Testing;
 using testing::ElementsAre;
@@ -83,6 +86,69 @@ TEST_F(Selection, OrdersByCodedImageLayerAndOwnerHoweverItIsFilled)
     EXPECT_ERROR(selection.AddObject(coded, 1, 4), EError_ParametersOutOfRange);
     EXPECT_ERROR(selection.AddHole(coded, 1, 2, 2), EError_Parameter1OutOfRange);
     EXPECT_ERROR(selection.GetElement(3), EError_BadObjectNumber);
+}
+
+TEST_F(Selection, KeepsTheOrderThroughAnyMixOfAdditionsAndRemovals)
+{
+    // Every object and hole of a noisy scene, in the order that the selection must give them.
+    const EImageBW8 noise = RandomImage(60, 40, 3);
+    coded = Encoded(MakeImage(60, 40, [&](int x, int y) { return noise.GetPixel(x, y).Value > 190 ? 255 : 0; }), true);
+    std::vector<const ECodedElement*> ordered;
+    for (uint32_t layer = 0; layer < 2; ++layer)
+    {
+        const std::span<const EObject> objects = coded.GetLayer(layer)->GetElements();
+        for (const EObject& object : objects)
+            ordered.push_back(&object);
+        for (const EObject& object : objects)
+            for (const EHole& hole : object.Holes())
+                ordered.push_back(&hole);
+    }
+    ASSERT_GT(ordered.size(), 200u);
+
+    // Appending after the last, taking the last away and touching the middle each take their own path.
+    std::mt19937 random(5);
+    std::set<size_t> expected;
+    const auto any = [&] { return std::uniform_int_distribution<size_t>(0, ordered.size() - 1)(random); };
+    for (int step = 0; step < 3000; ++step)
+    {
+        const size_t last = expected.empty() ? 0 : *expected.rbegin();
+        switch (random() % 6)
+        {
+        case 0:
+        case 1:
+            for (size_t next = last + 1; next < std::min(last + 6, ordered.size()); ++next)
+            {
+                selection.AddElement(ordered[next]);
+                expected.insert(next);
+            }
+            break;
+        case 2: EXPECT_EQ(selection.RemoveElement(ordered[last]), expected.erase(last)); break;
+        case 3: {
+            const size_t index = any();
+            selection.AddElement(ordered[index]);
+            expected.insert(index);
+            break;
+        }
+        case 4: {
+            const size_t index = any();
+            EXPECT_EQ(selection.RemoveElement(ordered[index]), expected.erase(index));
+            break;
+        }
+        default:
+            if (step % 50 == 5)
+            {
+                selection.Clear();
+                expected.clear();
+            }
+        }
+
+        ASSERT_EQ(selection.GetElementCount(), expected.size());
+        size_t position = 0;
+        for (const size_t index : expected)
+            ASSERT_EQ(selection.GetElement(static_cast<uint32_t>(position++)), ordered[index]) << "step " << step;
+        const size_t probe = any();
+        ASSERT_EQ(selection.Contains(ordered[probe]), expected.contains(probe));
+    }
 }
 
 TEST_F(Selection, TakesObjectsByRectangle)

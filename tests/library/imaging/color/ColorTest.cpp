@@ -161,7 +161,7 @@ struct PlainLookup
     int Weight(int level) const
     {
         const int node = NodeBefore(level), span = LevelOf(node + 1) - LevelOf(node);
-        return (level % Step() * 16 + span / 2) / span;
+        return span > 0 ? (level % Step() * 16 + span / 2) / span : 0; // the last node may lie on 255 itself
     }
     int Nearest(int level) const { return NodeBefore(level) + (Weight(level) >= 8); }
     EC24 Node(int i, int j, int k) const { return conversion(EC24(LevelOf(i), LevelOf(j), LevelOf(k))); }
@@ -218,13 +218,16 @@ TEST(ColorLookup, GivesWhatEachNodeAndWeightDefine)
 {
     const EImageC24 source = VariedImage();
     const auto check = [&](EColorLookup& lookup, const PlainLookup& plain, EColorSystem systemIn) {
-        EImageC24 result = source;
-        result.SetColorSystem(systemIn);
-        lookup.Transform(&result, &result);
-        EXPECT_TRUE(
-            SamePixels(result, MakeImage<EC24>(kWidth, 40, [&](int x, int y) { return plain(source.GetPixel(x, y)); })))
-            << systemIn << " to " << lookup.GetColorSystemOut() << ", " << plain.bits << " bits"
-            << (plain.interpolation ? ", interpolated" : "");
+        const EImageC24 expected =
+            MakeImage<EC24>(kWidth, 40, [&](int x, int y) { return plain(source.GetPixel(x, y)); });
+        ForEachInstructionSet([&] {
+            EImageC24 result = source;
+            result.SetColorSystem(systemIn);
+            lookup.Transform(&result, &result);
+            EXPECT_TRUE(SamePixels(result, expected))
+                << systemIn << " to " << lookup.GetColorSystemOut() << ", " << plain.bits << " bits"
+                << (plain.interpolation ? ", interpolated" : "");
+        });
     };
     for (int system = EColorSystem_Xyz; system <= EColorSystem_Ysh; ++system)
         for (int bits = 4; bits <= 6; ++bits)
@@ -242,14 +245,18 @@ TEST(ColorLookup, GivesWhatEachNodeAndWeightDefine)
                 lookup.ConvertToRgb(other);
                 check(lookup, {bits, interpolation, false, [=](EC24 pixel) { return ConvertToRgb(other, pixel); }},
                       other);
-                lookup.AdjustGainOffset(other, 1.1f, -0.05f, 0.9f, 0.1f, 1, 0.3f);
-                check(lookup,
-                      {bits, interpolation, false,
-                       [&](EC24 rgb) {
-                           const EColorValue c = FromRgb(other, DequantizeRgb(rgb));
-                           return QuantizeRgb(ToRgb(other, {c.C0 * 1.1f - 0.05f, c.C1 * 0.9f + 0.1f, c.C2 + 0.3f}));
-                       }},
-                      EColorSystem_Rgb);
+                // The second gain in the same system reuses what the first worked out.
+                for (const float gain : {1.1f, 0.8f})
+                {
+                    lookup.AdjustGainOffset(other, gain, -0.05f, 0.9f, 0.1f, 1, 0.3f);
+                    check(lookup,
+                          {bits, interpolation, false,
+                           [&](EC24 rgb) {
+                               const EColorValue c = FromRgb(other, DequantizeRgb(rgb));
+                               return QuantizeRgb(ToRgb(other, {c.C0 * gain - 0.05f, c.C1 * 0.9f + 0.1f, c.C2 + 0.3f}));
+                           }},
+                          EColorSystem_Rgb);
+                }
             }
 }
 

@@ -48,6 +48,8 @@ TEST(ScriptWindow, ShowsTheColouredScriptToBeCopiedButNotChanged)
     SaveScreenshot("script-window");
 
     EXPECT_EQ(pane.GetFrame().Caption(), "C# Script");
+    const int declarations = Pane(studio, "Declarations").GetSize().y;
+    EXPECT_NEAR(declarations, (declarations + pane.GetSize().y) * 0.4, 10) << "the declarations get their share";
     EXPECT_EQ(ColourOf(pane, "\"/pictures"), "#FF00FF");
     EXPECT_EQ(ColourOf(pane, ");"), "#000000");
     EXPECT_EQ(ColourOf(pane, "// Resize"), "#008080");

@@ -39,6 +39,30 @@ TEST(NamingDialogs, ClassDialogRefusesBadNamesAndOnlyCancelCancels)
     EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre(kNameInUse, "You must enter a variable name before closing !"));
 }
 
+TEST(NamingDialogs, ANameThatTheScriptCouldNotDeclareIsRefused)
+{
+    Studio studio;
+    const std::vector<std::string> refused = {"100000", "2nd", "my finder", "finder-1", "int", "class", "Größe"};
+    studio.WillRunDialog([&](wxDialog& dialog) {
+        for (const std::string& name : refused)
+        {
+            Type(dialog, kName, name);
+            Click(dialog, "OK");
+            EXPECT_EQ(TextOf(dialog, kName), "EMatcher1") << name;
+        }
+        Type(dialog, kName, "_nan2");
+        Click(dialog, "OK");
+    });
+    PkvNewClassDlg dialog("New EMatcher", "EMatcher", 1);
+    ASSERT_TRUE(dialog.DoModal());
+    EXPECT_EQ(dialog.VariableName(), "_nan2");
+    EXPECT_EQ(studio.TakeMessageTexts(),
+              std::vector<std::string>(refused.size(), "A variable name begins with a letter or '_' and holds only "
+                                                       "letters, digits and '_', and no C++ keyword ! \n Please "
+                                                       "enter another name !"));
+    EXPECT_FALSE(theApp().State().variableNames.contains("100000"));
+}
+
 TEST(NamingDialogs, ARefusedSizeDoesNotUseUpTheName)
 {
     Studio studio;

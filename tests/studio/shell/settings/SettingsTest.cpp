@@ -5,6 +5,7 @@
 #include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
+#include <wx/init.h>
 
 using namespace Veltrane::AbxVeraZizovi;
 using namespace Veltrane::Testing;
@@ -30,6 +31,9 @@ protected:
     }
 
     std::string UserFile() const { return m_folder.File("veltrane/settings.ini"); }
+
+    /// The program's folder, among the places that file dialogs start in, is known once the toolkit runs.
+    wxInitializer m_toolkit;
 
     /// What the six first-run settings read as after a start with this user file.
     std::vector<std::string> StartWith(std::string_view contents)

@@ -16,7 +16,6 @@ using namespace Veltrane::TalvekStudio;
 using namespace Veltrane::Testing;
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::IsEmpty;
 
 namespace
 {
@@ -65,6 +64,7 @@ protected:
     {
         wxListCtrl& list = tool.ResultsPage().List();
         std::vector<std::string> rows;
+        rows.reserve(list.GetItemCount());
         for (int row = 0; row < list.GetItemCount(); ++row)
             rows.push_back(list.GetItemText(row, column).utf8_string());
         return rows;
@@ -75,7 +75,7 @@ protected:
         wxListCtrl& list = tool.ResultsPage().List();
         int decoded = 0;
         for (int row = 0; row < list.GetItemCount(); ++row)
-            decoded += list.GetItemTextColour(row) == *wxBLACK;
+            decoded += list.GetItemTextColour(row) != wxColour(255, 0, 0);
         return decoded;
     }
 };

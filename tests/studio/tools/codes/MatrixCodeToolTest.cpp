@@ -113,7 +113,7 @@ TEST_F(MatrixCodeToolTest, ReadsTheSymbolAndTheScriptReadsTheSame)
     SelectPage(tool, "Read");
     EXPECT_EQ(TextOf(tool, "Code"), "Ambrix 16");
     EXPECT_EQ(TextOf(tool, "Message"), "");
-    EXPECT_EQ(MessageColour(tool), *wxBLACK);
+    EXPECT_EQ(MessageColour(tool), Find<CColorEdit>(tool, "Message").GetDefaultAttributes().colFg);
 }
 
 TEST_F(MatrixCodeToolTest, LearningNarrowsTheSearchAndResetWidensIt)
