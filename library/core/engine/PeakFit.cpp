@@ -17,7 +17,7 @@ constexpr int kMostBlockValues = 243; // 3 to the power of kMaxAxes
 /// round, with the last of them running fastest.
 struct SubBlock
 {
-    std::array<int, Peak::kMaxAxes> axes;
+    std::array<int, Peak::kMaxAxes> axes = {};
     int others = 0;
     int count = 1;
     std::array<int, kMostBlockValues> positions = {};
