@@ -43,9 +43,12 @@ bool IsOutOfReach(const std::string& entry)
     return entry.starts_with("Exit") || entry.find("Print") != std::string::npos;
 }
 
+// The samples as the studio finds them beside its program, in the build folder as in an installation. The source
+// file's own path would not do: a compiler cache may hand the build an object made in another checkout.
 fs::path SampleFolder()
 {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "Resources/Images";
+    std::error_code ignored;
+    return fs::read_symlink("/proc/self/exe", ignored).parent_path().parent_path() / "share/Ambrix/Resources/Images";
 }
 
 long EnvironmentNumber(const char* name, long fallback)
