@@ -156,6 +156,9 @@ TEST_F(OCRWindowTest, SegmentationSettingsAreRecordedWhenAReadingNeedsThem)
     Choose(ocr, "Chars Color", "Light on Dark");
     EXPECT_EQ(ocr.Reader().GetTextColor(), EOCRColor_LightOnDark);
     Click(ocr, "Cut large characters");
+    Spin(ocr, "Relative Spacing (%)", 2);
+    EXPECT_EQ(TextOf(ocr, "Relative Spacing (%)"), "2.0") << "one percent a step";
+    EXPECT_FLOAT_EQ(ocr.Reader().GetRelativeSpacing(), 0.02f);
     Choose(ocr, "Segmentation Mode", "Keep Objects");
     SaveScreenshot("ocr-segmentation");
 
