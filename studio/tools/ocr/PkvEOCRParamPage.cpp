@@ -158,7 +158,7 @@ PkvEOCRParamPage::PkvEOCRParamPage(PkvEOCRFrame& frame)
 {
     using namespace Ui;
     const EOCR& reader = frame.Reader();
-    m_threshold = WithTip(new CNoCarEdit(this, {}, 16), "Threshold");
+    m_threshold = new CNoCarEdit(this, {}, 16);
     wxButton* select = Button(this, "Select", [this] { OnSelectThreshold(); });
     m_color = Choice(this, LabelsOf(kColors), ColorItemOf(reader.GetTextColor()), [this] { OnColorPicked(); });
     m_minWidth = SizeEdit(this, reader.GetMinCharWidth());
