@@ -348,6 +348,11 @@ TEST_F(OCRWindowTest, TheThresholdIsChosenInItsDialogAndTheMarkerIsDragged)
     const std::string script = studio.Script();
     EXPECT_THAT(script, Not(HasSubstr("EThresholdMode_Isodata")));
     EXPECT_THAT(script, HasSubstr("EOCR1.SetThreshold(EThresholdMode_Relative);\n    EOCR1.SetRelativeThreshold("));
+    const Replay replay(script,
+                        "Print(EOCR1.GetThreshold(), EOCR1.GetRelativeThreshold(), EOCR1.GetThresholdLevel());");
+    ASSERT_TRUE(replay.Succeeded());
+    EXPECT_EQ(replay.Numbers(), (std::vector<double>{EThresholdMode_Relative, ocr.Reader().GetRelativeThreshold(),
+                                                     double(ocr.Reader().GetThresholdLevel())}));
 }
 
 TEST_F(OCRWindowTest, AClickWhileRecordingIsOffLeavesTheSegmentationToTheNextRecordedOne)
