@@ -312,6 +312,17 @@ TEST_F(OCRWindowTest, FontsAreResetAndLoadedWithTheirSettings)
     EXPECT_EQ(TextOf(ocr, "Recognition results").substr(0, 1), "A");
 }
 
+// A pasted negative number had reached the reader, whose refusal escaped the window.
+TEST_F(OCRWindowTest, AShiftToleranceStaysWithinItsLimits)
+{
+    SelectPage(ocr, "Recognition Parameters");
+    Type(ocr, "Shift X Tolerance", "-1");
+    Type(ocr, "Shift Y Tolerance", "-30");
+    EXPECT_EQ(std::tuple(TextOf(ocr, "Shift X Tolerance"), TextOf(ocr, "Shift Y Tolerance")), std::tuple("0", "0"));
+    EXPECT_EQ(std::tuple(ocr.Reader().GetShiftXTolerance(), ocr.Reader().GetShiftYTolerance()), std::tuple(0, 0));
+    EXPECT_THAT(studio.TakeMessageTexts(), testing::IsEmpty());
+}
+
 TEST_F(OCRWindowTest, TheThresholdIsChosenInItsDialogAndTheMarkerIsDragged)
 {
     Choose(ocr, "Source Image", "Text");
