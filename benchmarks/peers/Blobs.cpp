@@ -15,7 +15,7 @@ constexpr int kSelectedWidth = 71 * kCell + kCell / 2;
 /// Small bright ellipses on noise, one in each square cell: 21,316 in 2048 x 2048 pixels.
 EImageBW8 Grains(int width, int height)
 {
-    const EImageBW8 scene(width, height);
+    EImageBW8 scene(width, height);
     cv::Mat pixels = AsMat(scene);
     cv::RNG random(1);
     random.fill(pixels, cv::RNG::NORMAL, 60, 8);

@@ -37,13 +37,14 @@ void Threshold(Bench& bench)
 
 void Add(Bench& bench)
 {
-    CompareOper(bench, EArithmeticLogicOperation_Add, [](cv::Mat a, cv::Mat b, cv::Mat& sum) { cv::add(a, b, sum); });
+    CompareOper(bench, EArithmeticLogicOperation_Add,
+                [](const cv::Mat& a, const cv::Mat& b, cv::Mat& sum) { cv::add(a, b, sum); });
 }
 
 void Subtract(Bench& bench)
 {
     CompareOper(bench, EArithmeticLogicOperation_Subtract,
-                [](cv::Mat a, cv::Mat b, cv::Mat& difference) { cv::subtract(a, b, difference); });
+                [](const cv::Mat& a, const cv::Mat& b, cv::Mat& difference) { cv::subtract(a, b, difference); });
 }
 
 void AbsoluteDifference(Bench& bench)

@@ -167,6 +167,9 @@
     X(12100, EError_NoActiveCurvedEdge, "At least one curved edge must be active - Activate r and/or R edges") \
     X(12200, EError_BrokenWedgeConstraints, \
       "Constraints between the geometric and the tolerance of the wedge are broken") \
+    X(12300, EError_TooManyGaugeSamples, "Too many sampling positions - Enlarge the sampling step or reduce the gauge") \
+    X(12301, EError_GaugeSearchTooLong, \
+      "Gauge searches too long - Reduce the tolerance, the thickness or the number of sampling positions") \
     X(21000, EError_ImageProcessingFailed, "Internal error during image processing") \
     X(21001, EError_EmptyMorphologicalKernel, "Use of a morphological kernel without any element set") \
     X(30002, EError_NoSingleEncodedLayer, "Internal error 2") \

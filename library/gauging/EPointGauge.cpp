@@ -2,6 +2,7 @@
 
 #include "core/Rounding.h"
 #include "core/drawing/EDrawAdapter.h"
+#include "core/engine/Checks.h"
 #include "gauging/internal/GaugeDrawing.h"
 #include "gauging/internal/GaugeRecord.h"
 #include "gauging/internal/SearchSegment.h"
@@ -37,17 +38,29 @@ void EPointGauge::SetTransitionChoice(ETransitionChoice choice)
     InvalidateTransforms();
 }
 
+DeviceSegment EPointGauge::GetSearchEnds() const
+{
+    const ELine& segment = GetTransition().GetSegment();
+    const EPoint start = GetMotherSystem().LocalToSensor(segment.GetOrg());
+    const EPoint end = GetMotherSystem().LocalToSensor(segment.GetEnd());
+    return {RoundToNearest(start.X), RoundToNearest(start.Y), RoundToNearest(end.X), RoundToNearest(end.Y)};
+}
+
 void EPointGauge::Measure(const EROIBW8* roi)
 {
     SetMeasured(false);
     UpdateTransform();
 
     ETransition& transition = GetTransition();
-    const EPoint start = GetMotherSystem().LocalToSensor(transition.GetSegment().GetOrg());
-    const EPoint end = GetMotherSystem().LocalToSensor(transition.GetSegment().GetEnd());
-    transition.Measure(roi, RoundToNearest(start.X), RoundToNearest(start.Y), RoundToNearest(end.X),
-                       RoundToNearest(end.Y));
+    const auto [x0, y0, x1, y1] = GetSearchEnds();
+    transition.Measure(roi, x0, y0, x1, y1);
     SetMeasured(transition.HasValidPoint());
+}
+
+void EPointGauge::CheckWorkload() const
+{
+    Check(GetTransition().CountSearchSamples(GetSearchEnds()) <= ETransition::kMaxSearchLength,
+          EError_GaugeSearchTooLong);
 }
 
 EPoint EPointGauge::GetMeasuredPoint(int index) const

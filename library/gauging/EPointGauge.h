@@ -31,6 +31,9 @@ public:
     /// The ends of the segment are rounded to the nearest pixels.
     void Measure(const EROIBW8* roi) override;
 
+    /// Its one search may not take more than ETransition::kMaxSearchLength samples.
+    void CheckWorkload() const override;
+
     /// @name Results
     /// In the mother's coordinates. They throw as ETransition::GetMeasuredPeak does.
     /// @{
@@ -56,6 +59,9 @@ protected:
     void MoveHandle(EDragHandle handle, const EPoint& position) override;
 
 private:
+    /// The pixels between which Measure searches.
+    DeviceSegment GetSearchEnds() const;
+
     void DrawNominal(EDrawAdapter& adapter) const;
     void DrawActual(EDrawAdapter& adapter) const;
 

@@ -36,6 +36,7 @@ public:
     void SetKnownAngle(bool known) { m_knownAngle = known; }
 
     /// Unlike in the other gauges, it keeps the measurement. The next two drop it.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): the gauge layers between would drop the measurement
     void SetActive(bool on, bool daughters = false) override { ERectangleShape::SetActive(on, daughters); }
     void SetActiveAlone(bool on) override { ActivateGauge(on, false); }
     void ActivateGauge(bool on, bool daughters) { FittingGaugeOf::SetActive(on, daughters); }

@@ -69,8 +69,9 @@ void ETransition::Measure(const EROIBW8* roi, int x0, int y0, int x1, int y1)
     Check(m_thickness > 0, EError_ZeroTransitionThickness);
 
     const PixelView image(*topImage);
-    const bool canSample =
-        !image.IsEmpty() && IsRepresentable(x0) && IsRepresentable(y0) && IsRepresentable(x1) && IsRepresentable(y1);
+    const int64_t length = CountSearchSamples({x0, y0, x1, y1});
+    Check(length <= kMaxSearchLength, EError_GaugeSearchTooLong);
+    const bool canSample = !image.IsEmpty() && length > 0;
     if (m_hvConstraint)
         ApplyHVConstraint(x0, y0, x1, y1);
     m_ends = {x0, y0, x1, y1};
@@ -86,6 +87,16 @@ void ETransition::Measure(const EROIBW8* roi, int x0, int y0, int x1, int y1)
     if (m_smoothing > 1 && !m_profile.empty())
         SmoothProfile();
     FindPeaksOfType();
+}
+
+int64_t ETransition::CountSearchSamples(DeviceSegment ends) const
+{
+    auto [x0, y0, x1, y1] = ends;
+    if (!IsRepresentable(x0) || !IsRepresentable(y0) || !IsRepresentable(x1) || !IsRepresentable(y1))
+        return 0;
+    if (m_hvConstraint)
+        ApplyHVConstraint(x0, y0, x1, y1);
+    return std::max(std::abs(int64_t{x1} - x0), std::abs(int64_t{y1} - y0)) + 1;
 }
 
 void ETransition::ApplyHVConstraint(int& x0, int& y0, int& x1, int& y1)

@@ -107,11 +107,19 @@ public:
     void SetKeepFirstAndLastIncompletePeak(bool on) { m_keepIncompletePeaks = on; }
     /// @}
 
+    /// The most samples of one profile: 1,048,576, a search over many times the diagonal of any image.
+    static constexpr int64_t kMaxSearchLength = int64_t{1} << 20;
+
     /// Measures between two pixels of the ROI's top image, all of which may be read. Samples outside it repeat the
     /// nearest one inside. A segment that misses the image, or has a coordinate beyond 2^24, gives no peaks.
-    /// Throws EError_NoImageAncestor, EError_ZeroTransitionThickness, or EError_NotEnoughMemory, also if thickness
-    /// times smoothing gives sums that the profile cannot hold.
+    /// Throws EError_NoImageAncestor, EError_ZeroTransitionThickness, EError_GaugeSearchTooLong for a profile of more
+    /// than kMaxSearchLength samples, or EError_NotEnoughMemory if thickness times smoothing gives sums that the
+    /// profile cannot hold.
     void Measure(const EROIBW8* roi, int x0, int y0, int x1, int y1);
+
+    /// The samples of the profile that Measure would take between these pixels, after the H/V constraint: 0 for a
+    /// segment that it cannot sample.
+    int64_t CountSearchSamples(DeviceSegment ends) const;
 
     /// Turns a segment about its middle onto the nearer axis. It keeps its sense and, to within 2 pixels, its length.
     static void ApplyHVConstraint(int& x0, int& y0, int& x1, int& y1);

@@ -16,9 +16,6 @@ namespace
 
 constexpr int kFirstRecordWithFitSettings = 2;
 
-/// The most samples whose bytes a 32-bit number counts.
-constexpr int kMaxSamples = UINT32_MAX / sizeof(SampledPoint);
-
 } // namespace
 
 float FittingGauge::SamplePlace::GetFraction() const
@@ -83,8 +80,8 @@ void FittingGauge::Sample(const EShape& gauge, const EROIBW8* roi)
     m_baseGauge.m_Samples.Empty();
     m_peaks.Empty();
 
+    CheckWork(gauge);
     const int total = GetNumSamples();
-    Check(total <= kMaxSamples, EError_NotEnoughMemory);
     m_baseGauge.m_Samples.SetNumElements(total);
     m_peaks.SetNumElements(total);
     const SampleMask mask(m_baseGauge.m_impl, total);
@@ -105,6 +102,27 @@ void FittingGauge::Sample(const EShape& gauge, const EROIBW8* roi)
             sample.valid = !sample.clipped;
             m_baseGauge.m_un32NumValidSamples += sample.valid;
         }
+}
+
+void FittingGauge::CheckWork(const EShape& gauge) const
+{
+    Check(GetNumSamples() <= kMaxSamples, EError_TooManyGaugeSamples);
+
+    // Where Measure would place each search, and so how long its profile would be.
+    int64_t pixels = 0;
+    for (int edge = 0; edge < GetNumEdges(); ++edge)
+    {
+        const ETransition& transition = m_transitions[edge];
+        ELine segment = transition.GetSegment();
+        for (int index = 0, count = GetNumEdgeSamples(edge); index < count; ++index)
+        {
+            PlaceSearchSegment({edge, index, count}, segment);
+            const int64_t length = transition.CountSearchSamples(FloorToPixels(gauge, segment));
+            Check(length <= ETransition::kMaxSearchLength, EError_GaugeSearchTooLong);
+            pixels += length * std::max(transition.GetThickness(), 1u);
+            Check(pixels <= kMaxSearchedPixels, EError_GaugeSearchTooLong);
+        }
+    }
 }
 
 std::span<SampledPoint> FittingGauge::GetSamplesOfEdge(int edge)
@@ -228,12 +246,13 @@ void FittingGauge::DrawSampling(EDrawAdapter& adapter, const EShape& gauge, EDra
 
     switch (mode)
     {
-    case EDrawingMode_Paths:
-        // A gauge with more positions than it can measure has no paths.
-        if (const int total = GetNumSamples(); total <= kMaxSamples)
-            for (int number = 0; number < total; ++number)
-                DrawPath(adapter, gauge, *Locate(number));
+    case EDrawingMode_Paths: {
+        const int total = GetNumSamples();
+        Check(total <= kMaxSamples, EError_TooManyGaugeSamples);
+        for (int number = 0; number < total; ++number)
+            DrawPath(adapter, gauge, *Locate(number));
         break;
+    }
     case EDrawingMode_Path:
         if (const std::optional<SamplePlace> place = Locate(m_selectedSample))
             DrawPath(adapter, gauge, *place);

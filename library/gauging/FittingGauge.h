@@ -18,6 +18,15 @@ namespace Veltrane::Ambrix
 class FittingGauge : public TransitionGauge
 {
 public:
+    /// The most sampling positions that a gauge measures, or whose paths it draws: 1,000,000, a position every tenth
+    /// of a pixel around a circle of 1,500 pixels radius and more.
+    static constexpr int kMaxSamples = 1'000'000;
+
+    /// The most pixels that the searches of one measurement read: 2^28, each sample of a profile counting for the
+    /// thickness of its band. That is a hundred thousand searches 2,600 pixels long, or 260 pixels long and 10 thick,
+    /// a second or two of work.
+    static constexpr int64_t kMaxSearchedPixels = int64_t{1} << 28;
+
     /// The distance that is wanted between sampling positions, in the units of the gauge's mother. One that is not
     /// positive and finite leaves a single position on each edge.
     float GetSamplingStep() const { return m_samplingStep; }
@@ -121,8 +130,12 @@ protected:
     std::span<SampledPoint> GetSamplesOfEdge(int edge);
 
     /// Samples every position, fits and filters. Returns whether there is a fit. Throws what the transitions throw,
-    /// and EError_NotEnoughMemory for too many positions.
+    /// and what CheckWork throws before any work.
     bool SampleAndFit(const EShape& gauge, const EROIBW8* roi);
+
+    /// Throws EError_TooManyGaugeSamples for more than kMaxSamples positions, and EError_GaugeSearchTooLong for a
+    /// search of more than ETransition::kMaxSearchLength samples or searches that read more than kMaxSearchedPixels.
+    void CheckWork(const EShape& gauge) const;
 
     /// Runs the transition of one position, and returns it.
     const ETransition& MeasureAt(const EShape& gauge, const EROIBW8* roi, SamplePlace place);
@@ -131,7 +144,8 @@ protected:
     bool ReadSample(int number, EPoint& point, EError outOfRange) const;
     bool ReadSamplePeak(int number, EPeak& peak) const;
 
-    /// Draws the modes that show paths or points, and nothing in any other.
+    /// Draws the modes that show paths or points, and nothing in any other. Throws EError_TooManyGaugeSamples for the
+    /// paths of more than kMaxSamples positions.
     void DrawSampling(EDrawAdapter& adapter, const EShape& gauge, EDrawingMode mode, Cross filteredCross) const;
 
     /// The pictogram, if the gauge shows one, and the handles, if it is dragable, at the two ends of a search.

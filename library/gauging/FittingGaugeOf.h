@@ -11,7 +11,7 @@ template <class Shape, class Geometry>
 class FittingGaugeOf : public GaugeOf<Shape, FittingGauge>
 {
 public:
-    /// Throws EError_NotEnoughMemory, besides, for a sampling step that gives too many positions.
+    /// Throws, besides, what CheckWorkload throws, before it changes anything but the measured state.
     void Measure(const EROIBW8* roi) override
     {
         SetMeasured(false);
@@ -19,6 +19,8 @@ public:
         this->UpdateTransform();
         SetMeasured(this->SampleAndFit(*this, roi));
     }
+
+    void CheckWorkload() const override { this->CheckWork(*this); }
 
     /// An index that names no position is selected all the same, and nothing is measured.
     void MeasureSample(const EROIBW8* roi, int index) override

@@ -67,6 +67,11 @@ public:
     bool GetRectangularSamplingArea() const { return GetTransition().GetRectangularSamplingArea(); }
     void SetRectangularSamplingArea(bool on);
 
+    /// Throws EError_TooManyGaugeSamples or EError_GaugeSearchTooLong if measuring the gauge as it now stands would
+    /// take more work than the library's bounds allow (FittingGauge, ETransition::kMaxSearchLength), as Measure would
+    /// before it starts. The setters store any value; this tells a caller whether one is usable.
+    virtual void CheckWorkload() const = 0;
+
     /// ETransition::Plot of the only edge or, among four, of the one that holds the selected sample.
     virtual void Plot(EDrawAdapter* adapter, int items, float width, float height, float orgX = 0, float orgY = 0);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 
 namespace Veltrane::Ambrix
 {
@@ -33,8 +34,134 @@ std::vector<Shift> Shifts(int toleranceX, int toleranceY)
     return shifts;
 }
 
-/// The samples of one character at each shift.
-using Samples = std::vector<std::vector<uint8_t>>;
+/// errors[c][s][p]: character c at shift s against pattern p.
+using ErrorTable = std::vector<std::vector<std::vector<float>>>;
+
+/// The error of a pattern outside the character's classes.
+constexpr float kExcluded = std::numeric_limits<float>::quiet_NaN();
+
+bool IsCompared(float error)
+{
+    return error == error;
+}
+
+/// Shifts beyond the size of a box would compare it with its neighbour: each is kept to the smallest box. Without a
+/// box there is nothing to shift, and a tolerance as large as a font may hold would ask for billions of shifts.
+std::vector<Shift> ShiftsWithinBoxes(const EOCR::Settings& settings, std::span<const EOCR::FoundChar> chars)
+{
+    int toleranceX = chars.empty() ? 0 : settings.shiftXTolerance;
+    int toleranceY = chars.empty() ? 0 : settings.shiftYTolerance;
+    for (const EOCR::FoundChar& found : chars)
+    {
+        toleranceX = std::min(toleranceX, found.box.Width());
+        toleranceY = std::min(toleranceY, found.box.Height());
+    }
+    return Shifts(toleranceX, toleranceY);
+}
+
+ErrorTable CompareWithPatterns(const InkImage& ink, const EOCR::Settings& settings,
+                               std::span<const EOCR::FoundChar> chars, const std::vector<uint32_t>& classes,
+                               const std::vector<Shift>& shifts, const std::vector<EOCR::Pattern>& patterns)
+{
+    ErrorTable errors(chars.size());
+    for (size_t c = 0; c < chars.size(); ++c)
+    {
+        const EOCR::Box& box = chars[c].box;
+        for (const Shift& shift : shifts)
+        {
+            const std::vector<uint8_t> sample =
+                SampleBox(ink, box, shift.dx, shift.dy, settings.patternWidth, settings.patternHeight);
+            std::vector<float>& row = errors[c].emplace_back(patterns.size(), kExcluded);
+            for (size_t p = 0; p < patterns.size(); ++p)
+            {
+                const EOCR::Pattern& pattern = patterns[p];
+                if ((pattern.classes & classes[c]) == 0)
+                    continue;
+                float error = CompareCells(sample, pattern.cells, settings.matchingMode);
+                if (settings.compareAspectRatio)
+                    error += AspectPenalty(box.Width(), box.Height(), pattern.width, pattern.height);
+                row[p] = error;
+            }
+        }
+    }
+    return errors;
+}
+
+float Lowest(const std::vector<float>& row)
+{
+    float best = std::numeric_limits<float>::infinity();
+    for (float error : row)
+        if (error < best)
+            best = error;
+    return best;
+}
+
+/// The errors of every character at the one shift that suits the whole text best.
+std::vector<std::vector<float>> AtBestTextShift(const ErrorTable& errors, size_t shiftCount)
+{
+    size_t bestShift = 0;
+    double bestTotal = std::numeric_limits<double>::infinity();
+    for (size_t s = 0; s < shiftCount; ++s)
+    {
+        double total = 0;
+        for (const auto& character : errors)
+            if (const float best = Lowest(character[s]); best < std::numeric_limits<float>::infinity())
+                total += best;
+        if (total < bestTotal)
+        {
+            bestTotal = total;
+            bestShift = s;
+        }
+    }
+    std::vector<std::vector<float>> chosen;
+    chosen.reserve(errors.size());
+    for (const auto& character : errors)
+        chosen.push_back(character[bestShift]);
+    return chosen;
+}
+
+/// The error of each pattern for each character at the best shift of that pattern.
+std::vector<std::vector<float>> AtBestShiftOfEach(const ErrorTable& errors, size_t patternCount)
+{
+    std::vector<std::vector<float>> chosen(errors.size(), std::vector<float>(patternCount, kExcluded));
+    for (size_t c = 0; c < errors.size(); ++c)
+    {
+        std::vector<float>& row = chosen[c];
+        for (const std::vector<float>& atShift : errors[c])
+            for (size_t p = 0; p < row.size(); ++p)
+                if (IsCompared(atShift[p]) && !(row[p] <= atShift[p]))
+                    row[p] = atShift[p];
+    }
+    return chosen;
+}
+
+/// The best pattern of a character and the best one of another code, from its errors. Returns the character read,
+/// or '?' without any pattern of its classes.
+char Judge(EOCR::FoundChar& found, const std::vector<float>& row, const std::vector<EOCR::Pattern>& patterns)
+{
+    int first = -1, second = -1;
+    for (size_t p = 0; p < row.size(); ++p)
+        if (IsCompared(row[p]) && (first < 0 || row[p] < row[size_t(first)]))
+            first = static_cast<int>(p);
+    if (first < 0)
+        return '?';
+    for (size_t p = 0; p < row.size(); ++p)
+        if (IsCompared(row[p]) && patterns[p].code != patterns[size_t(first)].code &&
+            (second < 0 || row[p] < row[size_t(second)]))
+            second = static_cast<int>(p);
+
+    const int code = patterns[size_t(first)].code;
+    Check(code >= 0 && code <= 255, EError_CharacterCodeOutOfRange);
+    found.first = {code, row[size_t(first)]};
+    if (second < 0)
+        found.confidence = 100;
+    else
+    {
+        found.second = {patterns[size_t(second)].code, row[size_t(second)]};
+        found.confidence = found.second.error > 0 ? 100 * (1 - found.first.error / found.second.error) : 0;
+    }
+    return static_cast<char>(code);
+}
 
 } // namespace
 
@@ -56,120 +183,20 @@ std::string EOCR::Recognize(const EROIBW8* roi, int maxChars, const std::vector<
 
 std::string EOCR::ReadChars(const EROIBW8* roi, int count, const std::vector<uint32_t>& classes)
 {
-    const Settings& settings = m_settings;
     const InkImage ink{PixelView(*roi), roi->GetTotalOrgX(), roi->GetTotalOrgY(), m_lastLevel,
-                       IsLight(settings.textColor)};
+                       IsLight(m_settings.textColor)};
+    const std::span<const FoundChar> chars(m_chars.data(), static_cast<size_t>(count));
+    const std::vector<Shift> shifts = ShiftsWithinBoxes(m_settings, chars);
+    const ErrorTable errors = CompareWithPatterns(ink, m_settings, chars, classes, shifts, m_patterns);
+    const std::vector<std::vector<float>> chosen = m_settings.shiftingMode == EShiftingMode_Text
+                                                       ? AtBestTextShift(errors, shifts.size())
+                                                       : AtBestShiftOfEach(errors, m_patterns.size());
 
-    // Shifts beyond the size of a box would compare it with its neighbour: each is kept to the smallest box. Without
-    // a box there is nothing to shift, and a tolerance as large as a font may hold would ask for billions of shifts.
-    int toleranceX = count > 0 ? settings.shiftXTolerance : 0, toleranceY = count > 0 ? settings.shiftYTolerance : 0;
-    for (int i = 0; i < count; ++i)
-    {
-        toleranceX = std::min(toleranceX, m_chars[size_t(i)].box.Width());
-        toleranceY = std::min(toleranceY, m_chars[size_t(i)].box.Height());
-    }
-    const std::vector<Shift> shifts = Shifts(toleranceX, toleranceY);
-
-    // errors[c][s][p]: character c at shift s against pattern p, or NaN for a pattern outside its classes.
-    constexpr float kExcluded = std::numeric_limits<float>::quiet_NaN();
-    std::vector<std::vector<std::vector<float>>> errors(static_cast<size_t>(count));
-    for (int c = 0; c < count; ++c)
-    {
-        const Box& box = m_chars[size_t(c)].box;
-        for (const Shift& shift : shifts)
-        {
-            const std::vector<uint8_t> sample =
-                SampleBox(ink, box, shift.dx, shift.dy, settings.patternWidth, settings.patternHeight);
-            std::vector<float>& row = errors[size_t(c)].emplace_back(m_patterns.size(), kExcluded);
-            for (size_t p = 0; p < m_patterns.size(); ++p)
-            {
-                const Pattern& pattern = m_patterns[p];
-                if ((pattern.classes & classes[size_t(c)]) == 0)
-                    continue;
-                float error = CompareCells(sample, pattern.cells, settings.matchingMode);
-                if (settings.compareAspectRatio)
-                    error += AspectPenalty(box.Width(), box.Height(), pattern.width, pattern.height);
-                row[p] = error;
-            }
-        }
-    }
-
-    // The error of each pattern for each character: at the best shift of that pattern, or at the one shift that suits
-    // the whole text best.
-    auto bestOf = [](const std::vector<float>& row) {
-        float best = std::numeric_limits<float>::infinity();
-        for (float error : row)
-            if (error < best)
-                best = error;
-        return best;
-    };
-    std::vector<std::vector<float>> chosen(static_cast<size_t>(count));
-    if (settings.shiftingMode == EShiftingMode_Text)
-    {
-        size_t bestShift = 0;
-        double bestTotal = std::numeric_limits<double>::infinity();
-        for (size_t s = 0; s < shifts.size(); ++s)
-        {
-            double total = 0;
-            for (int c = 0; c < count; ++c)
-                if (const float best = bestOf(errors[size_t(c)][s]); best < std::numeric_limits<float>::infinity())
-                    total += best;
-            if (total < bestTotal)
-            {
-                bestTotal = total;
-                bestShift = s;
-            }
-        }
-        for (int c = 0; c < count; ++c)
-            chosen[size_t(c)] = errors[size_t(c)][bestShift];
-    }
-    else
-    {
-        for (int c = 0; c < count; ++c)
-        {
-            std::vector<float>& row = chosen[size_t(c)];
-            row.assign(m_patterns.size(), kExcluded);
-            for (const std::vector<float>& atShift : errors[size_t(c)])
-                for (size_t p = 0; p < row.size(); ++p)
-                    if (atShift[p] == atShift[p] && !(row[p] <= atShift[p]))
-                        row[p] = atShift[p];
-        }
-    }
-
-    std::string text;
     for (FoundChar& found : m_chars)
         found.first = found.second = {}, found.confidence = 0;
+    std::string text;
     for (int c = 0; c < count; ++c)
-    {
-        const std::vector<float>& row = chosen[size_t(c)];
-        int first = -1, second = -1;
-        for (size_t p = 0; p < row.size(); ++p)
-            if (row[p] == row[p] && (first < 0 || row[p] < row[size_t(first)]))
-                first = static_cast<int>(p);
-        if (first >= 0)
-            for (size_t p = 0; p < row.size(); ++p)
-                if (row[p] == row[p] && m_patterns[p].code != m_patterns[size_t(first)].code &&
-                    (second < 0 || row[p] < row[size_t(second)]))
-                    second = static_cast<int>(p);
-
-        FoundChar& found = m_chars[size_t(c)];
-        if (first < 0)
-        {
-            text += '?';
-            continue;
-        }
-        const int code = m_patterns[size_t(first)].code;
-        Check(code >= 0 && code <= 255, EError_CharacterCodeOutOfRange);
-        found.first = {code, row[size_t(first)]};
-        text += static_cast<char>(code);
-        if (second < 0)
-        {
-            found.confidence = 100;
-            continue;
-        }
-        found.second = {m_patterns[size_t(second)].code, row[size_t(second)]};
-        found.confidence = found.second.error > 0 ? 100 * (1 - found.first.error / found.second.error) : 0;
-    }
+        text += Judge(m_chars[size_t(c)], chosen[size_t(c)], m_patterns);
     return text;
 }
 

@@ -10,7 +10,9 @@ namespace Veltrane::Ambrix
 /// or light on dark. Micro QR is not read.
 ///
 /// A read scans for finder patterns, confirms them by template matching, groups them in threes, samples the modules of
-/// each symbol that they frame, and decodes those. A reader serves one thread at a time.
+/// each symbol that they frame, and decodes those. It follows at most 64 pairs of patterns, from the top of the field
+/// down: a texture that passes for hundreds of finder patterns cannot keep it for long, but may hide a symbol below it.
+/// A reader serves one thread at a time.
 class EQRCodeReader
 {
 public:

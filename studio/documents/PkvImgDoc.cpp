@@ -16,6 +16,7 @@
 #include "platform/StudioApp.h"
 #include "shell/controls/ZarnFileDialog.h"
 
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 
@@ -72,8 +73,16 @@ PkvImgDoc::PkvImgDoc() : DisplayModes(theApp().State()), m_showFullPath(theApp()
 
 PkvImgDoc::~PkvImgDoc()
 {
-    // The windows let go of the image and its ROIs while these still exist.
-    theApp().UpdateImageLists();
+    // The windows let go of the image and its ROIs while these still exist. A window that fails to is reported as a
+    // failed event is, since nothing may leave a destructor.
+    try
+    {
+        theApp().UpdateImageLists();
+    }
+    catch (...)
+    {
+        wxTheApp->OnExceptionInMainLoop();
+    }
     m_infoDialog.reset();
     m_roiDialog.reset();
     for (auto& roi : m_rois)

@@ -21,9 +21,14 @@ namespace
 constexpr int kCursorSide = 24;
 
 /// The slate in which the icons draw their lines, and the light grey that takes its place on a dark theme, where the
-/// slate would vanish into the background. The cursors, which lie over images, draw in black and keep it.
+/// slate would vanish into the background. The white paper that such lines outline turns dark there too, or the light
+/// lines would vanish into it; white marks on a coloured ground stay. The cursors, which lie over images, draw in
+/// black and keep it.
 constexpr std::string_view kIconInk = "#3d4852";
 constexpr std::string_view kIconInkOnDark = "#d5dce3";
+constexpr std::string_view kIconPaper = "fill=\"#ffffff\"";
+constexpr std::string_view kIconPaperOnDark = "fill=\"#3a4149\"";
+
 constexpr int kLastCursorCode = 27;
 
 struct CursorSource
@@ -66,15 +71,30 @@ wxCursor MakeCursor(const CursorSource& source)
     return image;
 }
 
-/// The icon's text with its lines in the light ink.
-std::string LightInkSvg(const std::string& path)
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+/// The icon's text for a dark theme: light lines, on dark paper where they outline white.
+std::string DarkThemeSvg(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     std::string svg = text.str();
-    for (size_t at = svg.find(kIconInk); at != std::string::npos; at = svg.find(kIconInk, at + kIconInkOnDark.size()))
-        svg.replace(at, kIconInk.size(), kIconInkOnDark);
+    for (size_t open = svg.find('<'); open != std::string::npos; open = svg.find('<', open + 1))
+    {
+        const size_t length = svg.find('>', open) - open;
+        std::string element = svg.substr(open, length);
+        if (element.find(kIconInk) != std::string::npos && element.find(kIconPaper) != std::string::npos)
+        {
+            ReplaceAll(element, kIconPaper, kIconPaperOnDark);
+            svg.replace(open, length, element);
+        }
+    }
+    ReplaceAll(svg, kIconInk, kIconInkOnDark);
     return svg;
 }
 
@@ -93,7 +113,7 @@ wxBitmapBundle LoadIcon(std::string_view name, int side)
     if (!std::filesystem::is_regular_file(path, error))
         return wxArtProvider::GetBitmapBundle(wxART_MISSING_IMAGE, wxART_OTHER, {side, side});
     if (wxSystemSettings::GetAppearance().IsDark())
-        return wxBitmapBundle::FromSVG(LightInkSvg(path).c_str(), {side, side});
+        return wxBitmapBundle::FromSVG(DarkThemeSvg(path).c_str(), {side, side});
     return wxBitmapBundle::FromSVGFile(ToWx(path), {side, side});
 }
 

@@ -2,12 +2,59 @@
 #include "documents/PkvImgDoc.h"
 #include "support/studio/Studio.h"
 
+#include <wx/bookctrl.h>
+#include <wx/scrolwin.h>
+#include <wx/statbox.h>
+
 namespace Veltrane::TalvekStudio
 {
 namespace
 {
 
 using namespace Testing;
+
+/// The book controls below a window, outermost first.
+void CollectBooks(wxWindow& window, std::vector<wxBookCtrlBase*>& books)
+{
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(&window))
+        books.push_back(book);
+    for (wxWindow* child : window.GetChildren())
+        if (!child->IsTopLevel())
+            CollectBooks(*child, books);
+}
+
+/// The controls that show but reach beyond their window's client area: a user would find them cut. What lies in a
+/// scrolled window is out of the reckoning, since it may scroll into view; and so is a group box's own rectangle,
+/// which GTK gives with its frame's margins.
+void CollectCut(wxWindow& window, const wxRect& area, std::vector<std::string>& cut)
+{
+    for (wxWindow* child : window.GetChildren())
+    {
+        if (child->IsTopLevel() || !child->IsShownOnScreen())
+            continue;
+        if (!dynamic_cast<wxStaticBox*>(child) && !area.Contains(child->GetScreenRect()))
+            cut.push_back(FromWx(child->GetClassInfo()->GetClassName()) + " \"" + FromWx(child->GetLabel()) + "\" " +
+                          FromWx(child->GetName()));
+        if (!dynamic_cast<wxScrolledWindow*>(child) && !dynamic_cast<wxScrolledCanvas*>(child))
+            CollectCut(*child, area, cut);
+    }
+}
+
+std::vector<std::string> CutControls(wxWindow& window)
+{
+    std::vector<std::string> cut;
+    CollectCut(window, wxRect(window.ClientToScreen({0, 0}), window.GetClientSize()), cut);
+    return cut;
+}
+
+std::string FileName(const std::string& name)
+{
+    std::string file = name;
+    for (char& character : file)
+        if (!std::isalnum(static_cast<unsigned char>(character)))
+            character = '-';
+    return file;
+}
 
 TEST(AllWindows, FitTheScreenAndCloseWithTheStudio)
 {
@@ -29,6 +76,39 @@ TEST(AllWindows, FitTheScreenAndCloseWithTheStudio)
     studio.WillAnswer(Answer::No);
     studio.Run(Command::Exit);
     EXPECT_TRUE(studio.HasClosed());
+}
+
+TEST(AllWindows, ShowEveryPageWholeOnTheScreen)
+{
+    Studio studio({RegisterAllWindows});
+    studio.NewImage("colour", 64, 48, ImageType::Color);
+    studio.NewImage("grey", 64, 48);
+
+    for (const WindowKindInfo& info : AllWindowKinds())
+    {
+        if (!studio.CanRun(info.command))
+            continue;
+        wxWindow& window = studio.Open(info.kind);
+        window.Raise();
+        std::vector<wxBookCtrlBase*> books;
+        CollectBooks(window, books);
+        const auto check = [&](const std::string& view) {
+            Pump();
+            EXPECT_THAT(CutControls(window), testing::IsEmpty()) << view;
+            const wxRect screen(wxGetDisplaySize());
+            EXPECT_TRUE(screen.Contains(window.GetScreenRect())) << view << " lies beyond the screen";
+            SaveScreenshot("window-" + FileName(view));
+        };
+        check(info.name);
+        for (wxBookCtrlBase* book : books)
+            for (size_t page = 1; page < book->GetPageCount(); ++page)
+            {
+                book->SetSelection(page);
+                check(std::string(info.name) + " " + FromWx(book->GetPageText(page)));
+            }
+        window.Hide(); // out of the next one's pictures
+        Pump();
+    }
 }
 
 } // namespace

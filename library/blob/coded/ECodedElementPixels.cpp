@@ -29,7 +29,10 @@ double WeightedRowMoment(const PixelView& row)
 {
     uint64_t twiceMoment = 0;
     for (int x = 0; x < row.width; ++x)
+    {
+        // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): the rows are parts of a checked view, which has pixels
         twiceMoment += row.pixels[x] * (uint64_t{2} * x + 1);
+    }
     return static_cast<double>(twiceMoment) / 2;
 }
 

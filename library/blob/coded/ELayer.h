@@ -36,6 +36,7 @@ public:
         uint32_t layerIndex = 0;
         uint32_t ownerObjectNumber = 0; ///< For the layer of an object's holes, the object's index plus 1.
 
+        // NOLINTNEXTLINE(modernize-use-nullptr): the check mistakes the comparison that the compiler writes for a 0
         friend constexpr auto operator<=>(const Identity&, const Identity&) = default;
     };
 

@@ -118,7 +118,7 @@ void EGrayscaleDoubleThresholdSegmenter::WriteRuns(const Segmentation& job)
     // One pass for each class: where the thresholds cross as they wrap, a pixel is both black and white.
     const uint32_t highest = HighestLevel(job.source);
     const uint32_t bounds[] = {0, m_lowThreshold & highest, m_highThreshold & highest, highest + 1};
-    for (size_t i = 0; i < m_layers.size(); ++i)
+    for (size_t i = 0; i + 1 < std::size(bounds); ++i)
         if (m_layers[i].encoded)
             EncodeLevels(job, {&m_layers[i], 1}, bounds[i], bounds[i + 1], m_layers[i].pixelClass, kNoClass);
 }

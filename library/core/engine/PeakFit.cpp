@@ -1,6 +1,7 @@
 #include "core/engine/PeakFit.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Veltrane::Ambrix::Math
 {
@@ -10,32 +11,59 @@ namespace
 constexpr int kRounds = 7;
 constexpr int kStrides[Peak::kMaxAxes] = {1, 3, 9, 27, 81};
 
+constexpr int kMostBlockValues = 243; // 3 to the power of kMaxAxes
+
+/// Where the values of a sub-block lie around its centre: along an axis and the `others` axes that follow it, going
+/// round, with the last of them running fastest.
+struct SubBlock
+{
+    std::array<int, Peak::kMaxAxes> axes = {};
+    int others = 0;
+    int count = 1;
+    std::array<int, kMostBlockValues> positions = {};
+
+    SubBlock(int axis, int others, int axisCount) : others(others)
+    {
+        for (int k = 0; k <= others; ++k)
+        {
+            axes[k] = (axis + k) % axisCount;
+            const int stride = kStrides[axes[k]];
+            // Each position gives way to its three neighbours along the new axis; from the end, so none is overwritten
+            // before it is read.
+            for (int i = count - 1; i >= 0; --i)
+                for (int step = 1; step >= -1; --step)
+                    positions[3 * i + step + 1] = positions[i] + step * stride;
+            count *= 3;
+        }
+    }
+};
+
 struct Block
 {
     int axes;
     float noScore;
     Peak peak = {};
 
-    /// The value at the peak's offsets along `count` axes, which are those from `axis` on, going round.
-    float Interpolate(const float* center, int axis, int count) const
+    /// The three values along the sub-block's first axis, each interpolated at the peak's offsets along the others.
+    /// The sub-block is collapsed one axis at a time, from the one that runs fastest.
+    std::array<float, 3> Line(const float* center, const SubBlock& block) const
     {
-        const std::array<float, 3> line = Line(center, axis, count - 1);
-        return ParabolaValue(line[0], line[1], line[2], peak.offsets[axis], noScore);
+        std::array<float, kMostBlockValues> values;
+        for (int i = 0; i < block.count; ++i)
+            values[i] = center[block.positions[i]];
+        for (int k = block.others, count = block.count; k > 0; --k)
+        {
+            count /= 3;
+            const float offset = peak.offsets[block.axes[k]];
+            for (int i = 0; i < count; ++i)
+                values[i] = ParabolaValue(values[3 * i], values[3 * i + 1], values[3 * i + 2], offset, noScore);
+        }
+        return {values[0], values[1], values[2]};
     }
 
-    /// The three values along an axis, interpolated along the `others` axes that follow it.
-    std::array<float, 3> Line(const float* center, int axis, int others) const
+    void FitAxis(const float* center, int axis, const SubBlock& block)
     {
-        const int next = axis + 1 < axes ? axis + 1 : 0, stride = kStrides[axis];
-        if (others == 0)
-            return {center[-stride], *center, center[stride]};
-        return {Interpolate(center - stride, next, others), Interpolate(center, next, others),
-                Interpolate(center + stride, next, others)};
-    }
-
-    void FitAxis(const float* center, int axis, int others)
-    {
-        const std::array<float, 3> line = Line(center, axis, others);
+        const std::array<float, 3> line = Line(center, block);
         peak.offsets[axis] = ParabolaVertex(line[0], line[1], line[2], noScore);
         peak.value = ParabolaValue(line[0], line[1], line[2], peak.offsets[axis], noScore);
     }
@@ -61,10 +89,17 @@ float ParabolaValue(float before, float middle, float after, float t, float noSc
 Peak FitPeak(std::span<const float> samples, int axes, float noScore)
 {
     const float* center = &samples[samples.size() / 2];
+    std::vector<SubBlock> lines, blocks;
+    for (int axis = 0; axis < axes; ++axis)
+    {
+        lines.emplace_back(axis, 0, axes);
+        blocks.emplace_back(axis, axes - 1, axes);
+    }
+
     Block block{axes, noScore};
     for (int round = 0; round <= kRounds; ++round)
         for (int axis = 0; axis < axes; ++axis)
-            block.FitAxis(center, axis, round == 0 ? 0 : axes - 1);
+            block.FitAxis(center, axis, round == 0 ? lines[axis] : blocks[axis]);
     return block.peak;
 }
 

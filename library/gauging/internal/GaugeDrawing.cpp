@@ -100,8 +100,9 @@ void DrawPictogram(EDrawAdapter& adapter, DeviceSegment segment, uint32_t thickn
     const double cosine = length > 0 ? dx / length : 1, sine = length > 0 ? dy / length : 0;
     const int64_t middleX = (int64_t{segment.x0} + segment.x1) / 2, middleY = (int64_t{segment.y0} + segment.y1) / 2;
 
+    const uint32_t halfBand = thickness / 2; // in whole pixels, as the band is drawn
     const auto place = [&](double along, double across) {
-        const double aside = across - thickness / 2 - kGapToBand;
+        const double aside = across - halfBand - kGapToBand;
         return DisplayPoint{static_cast<float>(middleX + cosine * along - sine * aside),
                             static_cast<float>(middleY + sine * along + cosine * aside)};
     };

@@ -34,6 +34,8 @@ EShape::EShape(const EShape& other) : EShape()
 
 EShape& EShape::operator=(const EShape& other)
 {
+    if (&other == this)
+        return *this;
     const auto lock = LockShapes();
     if (other.m_copyScope == CopyScope::Fields)
         other.CopyFieldsTo(*this);

@@ -90,6 +90,7 @@ void EWorldShape::Serialize(ESerializer& serializer, int version, bool daughters
     const int recordVersion = SerializeShapeVersion(serializer);
     m_geometry.Serialize(serializer, version);
     if (version >= kFirstFileVersionWithShapePart)
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call): the version and the geometry are done above, in their place
         EShape::Serialize(serializer, version, daughters);
     if (recordVersion == kVersionWithView)
         for (const char* label : {"m_f32ZoomX", "m_f32ZoomY", "m_f32PanX", "m_f32PanY"})

@@ -206,6 +206,7 @@ void EColorLookup::TakeNodes(PodArray<int32_t> nodes, Conversion conversion, ECo
     for (int level = 0; level < 256; ++level)
     {
         const int node = level / step, span = levelOf(node + 1) - levelOf(node);
+        // NOLINTNEXTLINE(clang-analyzer-core.DivideZero): with 4 to 6 index bits a span holds 15 levels or more
         const int weight = (level % step * kWholeWeight + span / 2) / span;
         const int nearest = node + (weight >= kWholeWeight / 2);
         for (int c = 0; c < 3; ++c)

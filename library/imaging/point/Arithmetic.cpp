@@ -99,6 +99,17 @@ void Combine(Operation operation, unsigned families, First first, Second second,
 
     const PixelView output(*destination);
     const bool wholePixels = operation == EArithmeticLogicOperation_Overlay && Pixel::kType == EImageType_C24;
+
+    // Where all three lie in memory without gaps between their rows, as whole images do, one call does every row.
+    const int rows = output.RowCount(), length = output.RowBytes();
+    const auto spanned = [&](const uint8_t* first, const uint8_t* last) {
+        return last - first == static_cast<ptrdiff_t>(rows - 1) * length;
+    };
+    if (!wholePixels && rows > 1 && int64_t{rows} * length <= INT32_MAX &&
+        spanned(output.Row(0), output.Row(rows - 1)) && spanned(a.Row(0), a.Row(rows - 1)) &&
+        spanned(b.Row(0), b.Row(rows - 1)))
+        return IPPEngine::CombineRow(operation, a.Row(0), b.Row(0), output.Row(0), rows * length);
+
     for (int y = 0; y < output.RowCount(); ++y)
     {
         if (wholePixels)

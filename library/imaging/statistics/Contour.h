@@ -31,8 +31,10 @@ enum EContourThreshold : int
 /// Whether a contour steps to four neighbours or, diagonally too, to eight.
 enum EContourConnexity : int
 {
+    // NOLINTBEGIN(bugprone-reserved-identifier): recorded scripts name the two connexities with two underscores
     EContourConnexity__4 = 0,
     EContourConnexity__8 = 1
+    // NOLINTEND(bugprone-reserved-identifier)
 };
 
 namespace ZarnImage

@@ -50,6 +50,7 @@ HWY_EXPORT(HalveColumnPairs);
 template <int first, int middle>
 void ReduceMasked(const PixelView& source, const PixelView& destination, uint32_t threshold)
 {
+    constexpr uint32_t kTaps[] = {1, middle, 1}; // at -1, 0 and 1
     const int planes = source.BytesPerPixel();
     const auto meanAround = [&](int centerX, int centerY, int plane) {
         uint32_t sum = 0, weights = 0;
@@ -61,7 +62,7 @@ void ReduceMasked(const PixelView& source, const PixelView& destination, uint32_
                 if (x < 0 || y < 0 || x >= source.width || y >= source.height)
                     continue;
                 const uint32_t value = source.At(x * planes + plane, y);
-                const uint32_t weight = value < threshold ? 0 : (dx == 0 ? middle : 1) * (dy == 0 ? middle : 1);
+                const uint32_t weight = value < threshold ? 0 : kTaps[dx + 1] * kTaps[dy + 1];
                 sum += weight * value;
                 weights += weight;
             }

@@ -24,7 +24,7 @@ enum class LookupPreparation
 
 /// The window of a colour lookup. The colour dialogs share the lookup and fill it through this window, which knows what
 /// the table holds and whether the script knows that too: a preview fills a table without recording it.
-class PkvEColorLookUpFrame : public ToolFrame, public ColorLookupWindow
+class PkvEColorLookUpFrame final : public ToolFrame, public ColorLookupWindow
 {
 public:
     explicit PkvEColorLookUpFrame(const WindowSite& site);

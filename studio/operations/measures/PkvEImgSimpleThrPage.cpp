@@ -190,9 +190,11 @@ void PkvEImgSimpleThrPage::OnSlide()
         SetLevel(value);
 }
 
+// A source without pixels has no level to find: the level stays. The page computes it also while a closing document
+// hands the source on, where an error could not be shown.
 void PkvEImgSimpleThrPage::ComputeAutomaticLevel()
 {
-    if (const EROIBW8* source = m_slots.Source())
+    if (const EROIBW8* source = m_slots.Source(); source && !source->IsVoid() && !source->IsEmpty())
         SetLevel(GetAutoThreshold(source, m_mode));
 }
 

@@ -18,7 +18,7 @@ constexpr auto kCopy = ArithLogicGroup_Copy, kInvert = ArithLogicGroup_Invert, k
                kLogical = ArithLogicGroup_Logical, kSet = ArithLogicGroup_Set, kArithmetic = ArithLogicGroup_Arithmetic,
                kOverlay = ArithLogicGroup_Overlay;
 
-#define CODE(name) EArithmeticLogicOperation_##name, "EArithmeticLogicOperation_" #name
+#define CODE(name) "EArithmeticLogicOperation_" #name, EArithmeticLogicOperation_##name
 constexpr ArithLogicOperation kOperations[] = {
     {"Copy", CODE(Copy), kCopy},
     {"Invert", CODE(Invert), kInvert},

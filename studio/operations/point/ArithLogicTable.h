@@ -34,8 +34,8 @@ struct OperandOffer
 struct ArithLogicOperation
 {
     const char* label;
-    Ambrix::EArithmeticLogicOperation code;
     const char* literal;
+    Ambrix::EArithmeticLogicOperation code;
     ArithLogicGroup group = ArithLogicGroup_Arithmetic;
 
     /// For source 0 or 1.

@@ -62,7 +62,12 @@ private:
     wxWindow* Adopt(wxWindow* control)
     {
         if (control->GetParent() != m_parent)
+        {
             control->Reparent(m_parent);
+            // The toolkit hides a moved control until the next idle time. Shown with its window before that, it
+            // would stay unrealized under the focus, and a key that arrives then would reach a window that is not.
+            control->OnInternalIdle();
+        }
         else if (wxWindow* last = m_parent->GetChildren().back(); last != control)
             control->MoveAfterInTabOrder(last);
 

@@ -2,6 +2,7 @@
 
 #include "core/EBaseROI.h"
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/image.h>
 #include <wx/settings.h>
@@ -63,7 +64,12 @@ void DrawImagePreview(wxDC& dc, wxSize size, const EBaseROI* image)
     const float scale = std::max(width / room.x, height / room.y);
     const wxSize shown(std::max(static_cast<int>(width / scale), 1), std::max(static_cast<int>(height / scale), 1));
     const wxPoint origin = kInset + (room - shown) / 2;
-    dc.DrawBitmap(Sample(top, shown), origin);
+    // Sampled at the screen's own resolution: on one of two pixels to the point, a picture of the logical size would
+    // be stretched and blurred.
+    const double factor = std::max(1.0, dc.GetContentScaleFactor());
+    wxBitmap picture(Sample(top, {static_cast<int>(shown.x * factor), static_cast<int>(shown.y * factor)}));
+    picture.SetScaleFactor(factor);
+    dc.DrawBitmap(picture, origin);
     if (!image->IsAnImage())
         DrawOutline(dc, *image, origin, scale);
 }

@@ -36,8 +36,8 @@ PatternFinderHandler::PatternFinderHandler(const std::string& name) : SearchHand
 void PatternFinderHandler::BindProperties()
 {
     EPatternFinder& finder = m_finder;
-    const auto bindEnum = [this](const std::string& name, std::vector<EnumValue> values, auto access) {
-        BindEnum(name, std::move(values), std::move(access.first), std::move(access.second));
+    const auto bindEnum = [this](const std::string& name, const std::vector<EnumValue>& values, auto access) {
+        BindEnum(name, values, std::move(access.first), std::move(access.second));
     };
 
     bindEnum("PatternType",

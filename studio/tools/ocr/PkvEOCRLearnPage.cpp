@@ -102,9 +102,10 @@ int PkvEOCRLearnPage::LearnCharacterAt(int x, int y, float zoom, float panX, flo
 
     const std::string& name = m_frame.VariableName();
     ScriptGenerator::DeclareIntVariable("ocrLearnIndex");
-    // A script learns nothing without the segmentation that the click saw: the first click after it records it.
+    // A script learns nothing without the segmentation that the click saw: the first recorded click after it records
+    // it. A click while recording is off leaves that to the next one.
     PkvEOCRSrcImgPage& source = m_frame.SourcePage();
-    if (source.NeedsSegmentationRecorded())
+    if (source.NeedsSegmentationRecorded() && ScriptGenerator::IsEnabled())
     {
         source.ScriptSegmentationChanges();
         ScriptGenerator::EmitMethodCall(name, "BuildObjects", {source.ImageArgument()});

@@ -24,6 +24,8 @@ namespace
 
 constexpr int kLargestSize = 32767;
 constexpr float kPercent = 100;
+/// One percent, in tenths of a percent: the last decimal of the relative spacing's edit.
+constexpr int kRelativeSpacingStep = 10;
 
 struct ColorItem
 {
@@ -156,7 +158,7 @@ PkvEOCRParamPage::PkvEOCRParamPage(PkvEOCRFrame& frame)
 {
     using namespace Ui;
     const EOCR& reader = frame.Reader();
-    m_threshold = WithTip(new CNoCarEdit(this, {}, 16), "Threshold");
+    m_threshold = new CNoCarEdit(this, {}, 16);
     wxButton* select = Button(this, "Select", [this] { OnSelectThreshold(); });
     m_color = Choice(this, LabelsOf(kColors), ColorItemOf(reader.GetTextColor()), [this] { OnColorPicked(); });
     m_minWidth = SizeEdit(this, reader.GetMinCharWidth());
@@ -177,7 +179,7 @@ PkvEOCRParamPage::PkvEOCRParamPage(PkvEOCRFrame& frame)
                                               .value = reader.GetRelativeSpacing() * kPercent,
                                               .decimals = 1,
                                               .spin = true,
-                                              .step = 100,
+                                              .step = kRelativeSpacingStep,
                                               .columns = 6});
     m_mode = Choice(this, {"Keep Objects", "Repaste Objects"},
                     reader.GetSegmentationMode() == ESegmentationMode_KeepObjects ? 0 : 1, [this] {

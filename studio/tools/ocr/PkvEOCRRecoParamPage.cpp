@@ -73,8 +73,10 @@ PkvEOCRRecoParamPage::PkvEOCRRecoParamPage(PkvEOCRFrame& frame)
         m_frame.SourcePage().Segment();
         m_shiftingChanged = true;
     });
-    m_shiftX = new CNumberEdit(this, {.minimum = 0, .value = double(reader.GetShiftXTolerance()), .columns = 5});
-    m_shiftY = new CNumberEdit(this, {.minimum = 0, .value = double(reader.GetShiftYTolerance()), .columns = 5});
+    m_shiftX = new CNumberEdit(
+        this, {.minimum = 0, .value = double(reader.GetShiftXTolerance()), .clamp = true, .columns = 5});
+    m_shiftY = new CNumberEdit(
+        this, {.minimum = 0, .value = double(reader.GetShiftYTolerance()), .clamp = true, .columns = 5});
     m_shiftX->OnChange([this] { OnToleranceTyped(m_shiftX, m_shiftXChanged, &PkvEOCRRecoParamPage::SetShiftX); });
     m_shiftY->OnChange([this] { OnToleranceTyped(m_shiftY, m_shiftYChanged, &PkvEOCRRecoParamPage::SetShiftY); });
     m_add->Disable();

@@ -58,7 +58,7 @@ PkvOCVInspectPage::PkvOCVInspectPage(PkvOCVFrame& frame)
       m_verdict(new wxStaticText(this, wxID_ANY, "Not inspected")),
       m_texts(new ResultList(this, {"Text", "Found", "X", "Y", "Angle", "Score", "Verdict"}, wxLIST_FORMAT_RIGHT, 2)),
       m_chars(new ResultList(this, {"Text", "Char", "X", "Y", "Off", "Ink", "Correlation", "Verdict"},
-                             wxLIST_FORMAT_RIGHT, 6)),
+                             wxLIST_FORMAT_RIGHT, 4)),
       m_positionFactor(new wxStaticText(this, wxID_ANY, {})), m_qualityFactor(new wxStaticText(this, wxID_ANY, {}))
 {
     m_verdict->SetName("Verdict");

@@ -12,7 +12,7 @@ struct Component
 {
     int top, left, bottom, right, area;
 
-    // NOLINTNEXTLINE(modernize-use-nullptr): the check mistakes the comparison that the compiler writes for a literal 0
+    // NOLINTNEXTLINE(modernize-use-nullptr): the check mistakes the comparison that the compiler writes for a 0
     friend auto operator<=>(const Component&, const Component&) = default;
 };
 

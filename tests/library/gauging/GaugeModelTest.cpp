@@ -178,7 +178,7 @@ TYPED_TEST(EachFittingGauge, AStepThatIsNoLengthGivesOnePositionOnEachEdge)
     EXPECT_LE(numEdges, 4);
 
     gauge.SetSamplingStep(1e-20f);
-    EXPECT_ERROR(gauge.Measure(&image), EError_NotEnoughMemory);
+    EXPECT_ERROR(gauge.Measure(&image), EError_TooManyGaugeSamples);
 }
 
 TYPED_TEST(EachFittingGauge, ReadsRecordsOfEarlierFormatsAndRefusesLaterOnes)

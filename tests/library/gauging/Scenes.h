@@ -66,7 +66,10 @@ inline Ambrix::EImageBW8 Render(int width, int height, const Part& part, int bac
                 part(x - 0.5, y - 0.5) + part(x + 0.5, y - 0.5) + part(x - 0.5, y + 0.5) + part(x + 0.5, y + 0.5);
             int covered = corners == 4 ? 64 : 0;
             for (int sample = 0; sample < 64 && corners % 4 != 0; ++sample)
-                covered += part(x + (sample % 8 - 3.5) / 8, y + (sample / 8 - 3.5) / 8);
+            {
+                const int column = sample % 8, row = sample / 8;
+                covered += part(x + (column - 3.5) / 8, y + (row - 3.5) / 8);
+            }
             *image.PixelAt(x, y) = static_cast<uint8_t>(background + ((200 - background) * covered + 32) / 64);
         }
     return image;

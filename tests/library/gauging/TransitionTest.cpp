@@ -251,7 +251,7 @@ TEST(Transition, ThePlotMarksTheThresholdsAndThePeak)
     EXPECT_THAT((std::array{levels[1].y0, levels[0].y0, levels[2].y0, levels[3].y0}),
                 testing::Truly([](auto rows) { return std::ranges::is_sorted(rows) && rows[0] < rows[3]; }));
     ASSERT_EQ(peaks.size(), 1u);
-    EXPECT_NEAR(peaks[0].x0, (levels[0].x0 + levels[0].x1) / 2, 1);
+    EXPECT_NEAR(peaks[0].x0, (levels[0].x0 + levels[0].x1) / 2.0, 1);
 }
 
 TEST(Transition, ThePictogramLiesBesideTheSegmentAndShowsTheDarkSide)

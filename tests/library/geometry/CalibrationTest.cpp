@@ -182,7 +182,7 @@ TEST(Calibration, ARefusalChangesNothing)
     EXPECT_ERROR(world.Calibrate(ECalibrationMode_Raw | kScaled), EError_RawCalibrationMode);
     EXPECT_ERROR(world.Calibrate(kScaled | ECalibrationMode_Bilinear), EError_IncompatibleCalibrationModes);
 
-    const auto expectRefusal = [&](std::vector<std::pair<EPoint, EPoint>> landmarks, EError error) {
+    const auto expectRefusal = [&](const std::vector<std::pair<EPoint, EPoint>>& landmarks, EError error) {
         world.EmptyLandmarks();
         world.AddDotLandmark({1, 2});
         for (const auto& [sensor, point] : landmarks)

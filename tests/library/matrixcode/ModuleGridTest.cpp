@@ -23,6 +23,7 @@ TEST(SymbolSize, IsCountedAlongAClockTrack)
 {
     const auto count = [](int samples, double pitch) {
         std::vector<std::uint8_t> profile;
+        profile.reserve(samples);
         for (int i = 0; i < samples; ++i)
             profile.push_back(static_cast<int>(i / pitch) % 2);
         return FindSymbolSize(profile, [] {});

@@ -218,17 +218,17 @@ TEST_P(InBothModes, FindsNothingInNoiseMicroQrAndEmptyImages)
 TEST_P(InBothModes, ReadsASymbolAboveAWallpaperOfFinderPatternsInLittleTime)
 {
     // Each three patterns of the wallpaper that form a corner frame a false symbol: there are thousands.
-    constexpr int kSpacing = 11, kColumns = 14;
+    constexpr int kSpacing = 11, kColumns = 16;
     ModulePattern wallpaper(kSpacing * kColumns, kSpacing * kColumns);
     for (int i = 0; i < kColumns * kColumns; ++i)
         AddFinderPattern(wallpaper, i % kColumns * kSpacing, i / kColumns * kSpacing);
-    EImageBW8 image = WhiteImage(480, 600);
-    DrawSymbol(image, wallpaper, {.scale = 3, .centre = ImagePoint{240, 360}});
-    DrawSymbol(image, Symbol("above", 2), {.scale = 4, .centre = ImagePoint{240, 60}});
+    EImageBW8 image = WhiteImage(560, 680);
+    DrawSymbol(image, wallpaper, {.scale = 3, .centre = ImagePoint{280, 400}});
+    DrawSymbol(image, Symbol("above", 2), {.scale = 4, .centre = ImagePoint{280, 60}});
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Read(image), Messages{"above"});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST_P(InBothModes, SurvivesSymbolsThatTheBorderCuts)

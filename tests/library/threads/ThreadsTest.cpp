@@ -306,6 +306,7 @@ TEST(Threads, EightThreadsGiveWhatOneThreadGives)
     // The threads run first, so that whatever the library sets up on first use is set up by several at once.
     std::string together[kThreads];
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int i = 0; i < kThreads; ++i)
         threads.emplace_back([&together, i] { together[i] = Chain(i); });
     for (std::thread& thread : threads)

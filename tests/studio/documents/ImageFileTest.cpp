@@ -23,7 +23,13 @@ EImageBW8 Loaded(const std::string& path)
 
 TEST_F(ImageFile, SavesInTheFormatOfTheExtensionAndTakesThatFile)
 {
-    PkvImgDoc& document = Open(Ramp(), "scan");
+    // The naming dialog takes no dot, but code may create an image under such a name: the proposed file drops the part
+    // from the last dot.
+    const EImageBW8 ramp = Ramp();
+    PkvImgDoc& document = studio.NewImage("scan.old", ramp.GetWidth(), ramp.GetHeight());
+    for (int y = 0; y < ramp.GetHeight(); ++y)
+        for (int x = 0; x < ramp.GetWidth(); ++x)
+            document.GetImageBW8()->SetPixel(ramp.GetPixel(x, y), x, y);
     document.SetShowFullPath(false);
     for (const std::string name : {"out.png", "out.bmp", "out.tif"})
     {
@@ -31,7 +37,7 @@ TEST_F(ImageFile, SavesInTheFormatOfTheExtensionAndTakesThatFile)
         studio.WillChooseFiles({studio.File(name)});
         studio.Run(Command::SaveAs);
         EXPECT_TRUE(SamePixels(Loaded(studio.File(name)), Ramp()));
-        EXPECT_EQ(document.GetTitle(), "scan (" + name + ")");
+        EXPECT_EQ(document.GetTitle(), "scan.old (" + name + ")");
         EXPECT_EQ(theApp().GetRecentFiles().front(), studio.File(name));
         EXPECT_FALSE(document.IsModified());
     }

@@ -63,7 +63,7 @@ TEST_F(Vector, AHistogramShowsItsCurveAndItsRows)
     int y = 0;
     while (y < shown.GetHeight() && !(shown.GetRed(x, y) == 255 && shown.GetGreen(x, y) < 128))
         ++y;
-    EXPECT_NEAR(y, shown.GetHeight() * 3 / 4, 3);
+    EXPECT_NEAR(y, shown.GetHeight() * 3 / 4.0, 3);
     SaveScreenshot("vector-histogram");
 
     studio.WillAnswer(Answer::No);

@@ -1,7 +1,8 @@
 // A seeded random walk through the whole studio: commands, edits, clicks and drags, and documents, ROIs and windows
 // closed in any order, with every prompt answered by chance. A crash, a toolkit assertion, an exception that escapes
-// the program or a failure that a step reports ends the walk, and the seed and the last steps tell how to get there
-// again. AMBRIX_WALK_SEED and AMBRIX_WALK_STEPS make a longer walk; AMBRIX_WALK_TRACE prints every step as it starts.
+// a window (the application then reports it) or a failure that a step reports ends the walk, and the seed and the
+// last steps tell how to get there again. AMBRIX_WALK_SEED and AMBRIX_WALK_STEPS make a longer walk;
+// AMBRIX_WALK_TRACE prints every step as it starts.
 #include "AllWindows.h"
 #include "documents/PkvImgDoc.h"
 #include "documents/view/ScrolledView.h"
@@ -18,6 +19,7 @@
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/tglbtn.h>
 #include <wx/treectrl.h>
 
@@ -41,9 +43,12 @@ bool IsOutOfReach(const std::string& entry)
     return entry.starts_with("Exit") || entry.find("Print") != std::string::npos;
 }
 
+// The samples as the studio finds them beside its program, in the build folder as in an installation. The source
+// file's own path would not do: a compiler cache may hand the build an object made in another checkout.
 fs::path SampleFolder()
 {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "Resources/Images";
+    std::error_code ignored;
+    return fs::read_symlink("/proc/self/exe", ignored).parent_path().parent_path() / "share/Ambrix/Resources/Images";
 }
 
 long EnvironmentNumber(const char* name, long fallback)
@@ -370,9 +375,31 @@ private:
     {
         const wxWindow* top = wxGetTopLevelParent(&control);
         const auto* labelled = dynamic_cast<wxControl*>(&control);
-        return FromWx(top ? top->GetLabel() : wxString()) + " / " +
-               FromWx(labelled ? labelled->GetLabelText() : control.GetName()) + " (" +
+        wxString label = labelled ? labelled->GetLabelText() : control.GetName();
+        if (label.empty())
+            label = "after \"" + TextBefore(control) + "\"";
+        return FromWx(top ? top->GetLabel() : wxString()) + " / " + FromWx(label) + " (" +
                FromWx(control.GetClassInfo()->GetClassName()) + ")";
+    }
+
+    /// The last text that precedes a control, or the panel that holds it, among its siblings: it names a field that
+    /// has no label of its own.
+    static wxString TextBefore(wxWindow& control)
+    {
+        for (wxWindow* window = &control; window->GetParent() && !window->IsTopLevel(); window = window->GetParent())
+        {
+            wxString text;
+            for (wxWindow* sibling : window->GetParent()->GetChildren())
+            {
+                if (sibling == window)
+                    break;
+                if (auto* label = dynamic_cast<wxStaticText*>(sibling))
+                    text = label->GetLabelText();
+            }
+            if (!text.empty())
+                return text;
+        }
+        return {};
     }
 
     static void CollectItems(wxTreeCtrl& tree, wxTreeItemId item, std::vector<wxTreeItemId>& items)
@@ -397,6 +424,12 @@ private:
 
 Answer RandomUser::Ask(const Message& message)
 {
+    std::string text = message.text;
+    std::ranges::replace(text, '\n', ' ');
+    m_walk.Note("told \"" + message.caption + ": " + text + "\"");
+    // What the application says of an exception that no window caught.
+    if (message.text.starts_with("The operation could not be completed."))
+        ADD_FAILURE() << "An exception escaped: " << message.text;
     switch (message.buttons)
     {
     case MessageButtons::Ok: return Answer::Ok;

@@ -39,9 +39,7 @@ void WorkDialog(wxDialog& dialog, const std::function<void(wxDialog&)>& work)
 {
     try
     {
-        // As a user would, once the window manager has put the dialog up: worked before, it gets focus events that it
-        // cannot match.
-        Pump();
+        Pump(); // as a user would, once the window manager has put the dialog up
         work(dialog);
     }
     catch (const std::exception& exception)

@@ -30,13 +30,14 @@ void FailOnAssertion(const wxString& file, int line, const wxString&, const wxSt
 }
 
 /// Writes the toolkit's messages as before, and fails the running test on a warning or an error, which the program
-/// would have shown the user. Debug messages only show: the focus ones follow the window manager's timing.
+/// would have shown the user, and on a debug message, which tells of a misuse ("lost focus even though it didn't have
+/// it").
 class FailingLog : public wxLogStderr
 {
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo& info) override
     {
-        if (level <= wxLOG_Warning)
+        if (level <= wxLOG_Warning || level == wxLOG_Debug)
             ADD_FAILURE() << "Toolkit message: " << text.utf8_string();
         wxLogStderr::DoLogRecord(level, text, info);
     }

@@ -15,8 +15,8 @@
 namespace Veltrane::Testing
 {
 
-/// Starts the toolkit, once for all tests. From then on a toolkit assertion, and a warning or an error of GTK or
-/// wxWidgets, fails the running test.
+/// Starts the toolkit, once for all tests. From then on a toolkit assertion, and a warning, an error or a debug message
+/// of GTK or wxWidgets, fails the running test.
 void StartToolkit();
 
 /// Handles the events that are waiting, until every window that was shown is on the screen.

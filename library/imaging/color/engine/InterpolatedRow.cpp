@@ -1,5 +1,6 @@
 #include "imaging/color/engine/InterpolatedRow.h"
 
+#include <cstring>
 #include <type_traits>
 
 #undef HWY_TARGET_INCLUDE
@@ -24,7 +25,6 @@ int InterpolateRows(const IPPEngine::NodeGrid& grid, const EC24* source, EC24* d
     constexpr int kWeightBits = 4, kSumBits = 3 * kWeightBits, kHueTurn = 255;
     const hn::ScalableTag<int32_t> tag;
     const hn::Rebind<uint8_t, decltype(tag)> bytes;
-    const hn::Half<decltype(tag)> halfTag;
     const hn::RepartitionToWide<decltype(tag)> wide;
     const int lanes = static_cast<int>(hn::Lanes(tag));
     const int32_t edge = grid.edge, plane = edge * edge;
@@ -66,16 +66,25 @@ int InterpolateRows(const IPPEngine::NodeGrid& grid, const EC24* source, EC24* d
         const auto after0 = weightOf(c0), after1 = weightOf(c1), after2 = weightOf(c2);
         const auto first = firstOf(c0, c1, c2);
 
-        // The two corners along C2 lie side by side: each gather takes both, at half the lanes.
-        const auto lowOffsets = hn::ShiftLeft<2>(hn::PromoteTo(wide, hn::LowerHalf(halfTag, first)));
-        const auto highOffsets = hn::ShiftLeft<2>(hn::PromoteTo(wide, hn::UpperHalf(halfTag, first)));
+        // The two corners along C2 lie side by side, and one load takes both. Plain loads into a row of pairs took
+        // three quarters of the time of gathers on the processor that this was measured on.
+        HWY_ALIGN int32_t firsts[hn::MaxLanes(tag)];
+        HWY_ALIGN int64_t pairs[4][hn::MaxLanes(tag)];
+        hn::Store(first, tag, firsts);
+        for (int lane = 0; lane < lanes; ++lane)
+        {
+            const int32_t* cell = nodes + firsts[lane];
+            std::memcpy(&pairs[0][lane], cell, 8);
+            std::memcpy(&pairs[1][lane], cell + edge, 8);
+            std::memcpy(&pairs[2][lane], cell + plane, 8);
+            std::memcpy(&pairs[3][lane], cell + plane + edge, 8);
+        }
         hn::Vec<decltype(tag)> corners[8];
+        const int halfLanes = lanes / 2;
         for (int pair = 0; pair < 4; ++pair)
         {
-            const auto* start =
-                reinterpret_cast<const int64_t*>(nodes + (pair & 2 ? plane : 0) + (pair & 1 ? edge : 0));
-            const auto low = hn::BitCast(tag, hn::GatherOffset(wide, start, lowOffsets));
-            const auto high = hn::BitCast(tag, hn::GatherOffset(wide, start, highOffsets));
+            const auto low = hn::BitCast(tag, hn::Load(wide, pairs[pair]));
+            const auto high = hn::BitCast(tag, hn::Load(wide, pairs[pair] + halfLanes));
             corners[2 * pair] = hn::ConcatEven(tag, high, low);
             corners[2 * pair + 1] = hn::ConcatOdd(tag, high, low);
         }

@@ -132,6 +132,7 @@ std::vector<float> IntegerWeights(const Math::Kernel1D& kernel)
     int scale = 1;
     kernel.GetIntegerCoefficients32(integers, scale);
     std::vector<float> weights;
+    weights.reserve(integers.size());
     for (const int32_t integer : integers)
         weights.push_back(static_cast<float>(integer) / static_cast<float>(scale));
     return weights;

@@ -51,17 +51,17 @@ constexpr ProtectedFamily kProtectedFamilies[] = {
 struct CharacterFormat
 {
     unsigned base;
-    std::string_view alphabet; // without one, a digit is the character itself
     int groupLength;
+    std::string_view alphabet;    // without one, a digit is the character itself
     std::array<int, 6> groupBits; // for a group of 1, 2, ... characters
 };
 
-constexpr CharacterFormat kFormats[] = {{11, " 0123456789", 6, {4, 7, 11, 14, 18, 21}},
-                                        {27, " ABCDEFGHIJKLMNOPQRSTUVWXYZ", 5, {5, 10, 15, 20, 24}},
-                                        {41, " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,-/", 4, {6, 11, 17, 22}},
-                                        {37, " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 4, {6, 11, 16, 21}},
-                                        {128, {}, 1, {7}},
-                                        {256, {}, 1, {8}}};
+constexpr CharacterFormat kFormats[] = {{11, 6, " 0123456789", {4, 7, 11, 14, 18, 21}},
+                                        {27, 5, " ABCDEFGHIJKLMNOPQRSTUVWXYZ", {5, 10, 15, 20, 24}},
+                                        {41, 4, " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,-/", {6, 11, 17, 22}},
+                                        {37, 4, " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", {6, 11, 16, 21}},
+                                        {128, 1, {}, {7}},
+                                        {256, 1, {}, {8}}};
 
 constexpr int kFormatBits = 5;
 constexpr int kCrcBits = 16;

@@ -36,8 +36,10 @@ EdgeGradient EdgeGradientAlong(const PixelView& image, const Segment& side)
         sum += across;
         magnitude += std::abs(across);
     });
+    // Exact halves: twice the sums of the positive and of the negative terms.
+    const int64_t positive = (magnitude + sum) / 2, negative = (magnitude - sum) / 2;
     const float length = ToPoint(extent).Length();
-    return {static_cast<float>((magnitude + sum) / 2) / length, static_cast<float>((magnitude - sum) / 2) / length};
+    return {static_cast<float>(positive) / length, static_cast<float>(negative) / length};
 }
 
 SideGradients GradientsAround(const PixelView& image, const Quad& corners)

@@ -19,6 +19,8 @@ struct Coverage
     int module = 0;
     float share = 1;
     float nextShare = 0;
+
+    bool operator==(const Coverage&) const = default;
 };
 
 using CoverageRule = Coverage (*)(int pixel, float moduleSize);
@@ -66,10 +68,21 @@ EImageBW8 Draw(int width, int height, float shear, bool inverted, float darkLeve
     for (int x = 0; x < width; ++x)
         columns.push_back(coverageOf(x, float(width) / kFinderModules));
 
+    const uint8_t* previous = nullptr;
+    Coverage previousRow;
     for (int y = 0; y < height && width > 0; ++y)
     {
         const Coverage row = coverageOf(y, float(height) / kFinderModules);
         uint8_t* pixel = image.PixelAt(RowLead(y, height, shear), y);
+        // Most rows lie within one row of modules, as the one before them did.
+        if (previous && row == previousRow)
+        {
+            std::copy_n(previous, width, pixel);
+            previous = pixel;
+            continue;
+        }
+        previous = pixel;
+        previousRow = row;
         for (const Coverage& column : columns)
             *pixel++ = static_cast<uint8_t>(
                 column.share * row.share * finderModuleValue(column.module, row.module) +

@@ -8,7 +8,7 @@ namespace Veltrane::AbxVeraZizovi::Widgets
 {
 
 /// Edits the structuring element of the hit-and-miss tool, which it sends to the handler cell by cell.
-class KernelControl : public wxPanel, public IControl
+class KernelControl final : public wxPanel, public IControl
 {
 public:
     /// Gives the handler a kernel of 3 x 3.

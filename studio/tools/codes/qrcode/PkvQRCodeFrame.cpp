@@ -68,6 +68,14 @@ void PkvQRCodeFrame::Read(const EROIBW8& searchField)
     RefreshForms();
 }
 
+void PkvQRCodeFrame::OnDestroying()
+{
+    // The codes of a closed window would stay on the image until something else redrew it.
+    if (PkvImgDoc* document = m_readPage->Picker().Document(); document && !theApp().State().discardChanges)
+        document->SetQRCodeMode(false);
+    ToolFrame::OnDestroying();
+}
+
 void RegisterQRCodeTool(WindowTable& table)
 {
     table.Add<PkvQRCodeFrame>(WindowKind::QRCode);

@@ -28,6 +28,9 @@ public:
     /// Applies the page, reads and shows the results. The library's EException goes on to the caller.
     void Read(const Ambrix::EROIBW8& searchField);
 
+protected:
+    void OnDestroying() override;
+
 private:
     std::unique_ptr<EQRCodeHandler> m_handler;
     PkvEQRCodeReadPage* m_readPage;

@@ -89,7 +89,7 @@ void CalibrationViewTool::DrawWorldGrid(PkvEInspectFrame& frame, ViewCanvas& can
         return;
 
     canvas.SelectPen(ViewPens::kMagenta);
-    const auto drawLine = [&](EPoint from, EPoint to) {
+    const auto drawLine = [&](const EPoint& from, const EPoint& to) {
         wxPoint previous;
         for (int step = 0; step <= kGridLineSegments; ++step)
         {
@@ -102,8 +102,12 @@ void CalibrationViewTool::DrawWorldGrid(PkvEInspectFrame& frame, ViewCanvas& can
             previous = current;
         }
     };
-    const int linesX = static_cast<int>(std::lround(2 * extentX / stepX));
-    const int linesY = static_cast<int>(std::lround(2 * extentY / stepY));
+    // A grid finer than this fills the view, and a fine pitch over a wide field would take minutes to draw.
+    constexpr double kMostLines = 1000;
+    const double numLinesX = std::round(2.0 * extentX / stepX), numLinesY = std::round(2.0 * extentY / stepY);
+    if (numLinesX > kMostLines || numLinesY > kMostLines)
+        return;
+    const int linesX = static_cast<int>(numLinesX), linesY = static_cast<int>(numLinesY);
     for (int line = 0; line <= linesX; ++line)
     {
         const float x = -extentX + line * stepX;

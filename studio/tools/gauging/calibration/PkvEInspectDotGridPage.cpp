@@ -62,7 +62,7 @@ void PkvEInspectDotGridPage::ResetCalibration()
 void PkvEInspectDotGridPage::Calibrate()
 {
     EROIBW8* image = m_sheet.GetGrayImage();
-    if (!CheckSourceImage(image ? m_sheet.GetDocument() : nullptr))
+    if (!CheckSourceImage(image ? m_sheet.GetDocument() : nullptr) || !image)
         return;
     if (m_sheet.landmarksAdded &&
         ShowMessage({.text = "Warning !\n Calibrating will remove all existing landmarks !\n Do you want to proceed ?",

@@ -255,7 +255,16 @@ void PkvEInspectObjectTreeViewPage::DrawShapes(ViewCanvas& canvas)
             if (!GetDrawOption(&shape, entry.option))
                 continue;
             canvas.SelectPen(entry.pen);
-            shape.Draw(adapter, entry.mode, false);
+            // A paint cannot report: a gauge with too many paths to draw shows none, and the other options and
+            // shapes are still drawn. Measuring it tells the user why.
+            try
+            {
+                shape.Draw(adapter, entry.mode, false);
+            }
+            catch (const EException&)
+            {
+                continue;
+            }
             if (entry.option == DrawOption::Points)
             {
                 canvas.SelectPen(ViewPens::kRed);

@@ -47,6 +47,7 @@ float PkvEInspectPixelSizePage::Field::Value() const
         return shown;
     if (auto* integer = dynamic_cast<CNumberEdit*>(edit))
         return static_cast<float>(integer->GetValue());
+    // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): every field has an edit, of one of the two kinds
     return static_cast<CFloatEdit*>(edit)->GetValue();
 }
 

@@ -81,20 +81,14 @@ bool GaugeFittingPage::Flag(GaugeField field) const
 
 void GaugeFittingPage::OnSamplingStep()
 {
-    // The gauge takes any step; one that leaves more positions than this would keep the studio measuring and drawing
-    // for minutes, so the window keeps the step it had.
-    constexpr int kMostSamples = 100000;
-
     FittingGauge* fitting = Fitting();
     if (IsUpdating() || !fitting || IsIncompleteNumber(m_samplingStep->Edit()))
         return;
-    const float previous = fitting->GetSamplingStep();
-    fitting->SetSamplingStep(m_samplingStep->GetValue());
-    if (fitting->GetNumSamples() > kMostSamples)
+    // The gauge takes any step; one that leaves too many positions is refused, and the field shows the step kept.
+    if (!EditWithinBounds([&] { fitting->SetSamplingStep(m_samplingStep->GetValue()); }))
     {
-        fitting->SetSamplingStep(previous);
-        Sheet().ShowError("The sampling step is too small: the gauge would take more than " +
-                          std::to_string(kMostSamples) + " samples.");
+        const UpdatingPelk updating(*this);
+        m_samplingStep->SetValue(kShortestForm, fitting->GetSamplingStep());
         return;
     }
     Sheet().AcceptGeometry();

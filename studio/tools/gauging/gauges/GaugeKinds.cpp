@@ -732,6 +732,65 @@ void MeasureGauge(EShape& gauge, const EROIBW8* image)
         wedge->Measure(image);
 }
 
+namespace
+{
+
+/// Puts back the geometry that a shape of one class has now.
+template <class Shape, class Geometry>
+std::function<void()> KeepGeometry(EShape& gauge, const Geometry& (Shape::*get)() const,
+                                   void (Shape::*set)(const Geometry&))
+{
+    auto& shape = dynamic_cast<Shape&>(gauge);
+    return [&shape, set, kept = (shape.*get)()] { (shape.*set)(kept); };
+}
+
+std::function<void()> KeepGeometryOf(EShape& gauge)
+{
+    switch (gauge.GetType())
+    {
+    case EShapeType_LineGauge: return KeepGeometry(gauge, &ELineShape::GetLine, &ELineShape::SetLine);
+    case EShapeType_CircleGauge: return KeepGeometry(gauge, &ECircleShape::GetCircle, &ECircleShape::SetCircle);
+    case EShapeType_RectangleGauge:
+        return KeepGeometry(gauge, &ERectangleShape::GetRectangle, &ERectangleShape::SetRectangle);
+    case EShapeType_WedgeGauge: return KeepGeometry(gauge, &EWedgeShape::GetWedge, &EWedgeShape::SetWedge);
+    default: {
+        auto& point = dynamic_cast<EPointGauge&>(gauge);
+        return [&point, center = point.GetCenter()] { point.SetCenter(center); };
+    }
+    }
+}
+
+} // namespace
+
+KeptGaugeSettings::KeptGaugeSettings(EShape& gauge) : m_gauge(gauge), m_restoreGeometry(KeepGeometryOf(gauge))
+{
+    const TransitionGauge& transitions = TransitionsOf(gauge);
+    for (int edge = 0; edge < transitions.GetNumEdges(); ++edge)
+        m_transitions.push_back(transitions.GetTransition(edge));
+    if (const auto* wedge = dynamic_cast<const EWedgeGauge*>(&gauge))
+        m_activeEdges = wedge->GetActiveEdges();
+    else if (const auto* rectangle = dynamic_cast<const ERectangleGauge*>(&gauge))
+        m_activeEdges = rectangle->GetActiveEdges();
+    if (const FittingGauge* fitting = FittingOf(gauge))
+        m_samplingStep = fitting->GetSamplingStep();
+}
+
+void KeptGaugeSettings::Restore() const
+{
+    // The geometry first: a circle's moves its search, which the kept transition then puts back.
+    m_restoreGeometry();
+    TransitionGauge& transitions = TransitionsOf(m_gauge);
+    for (int edge = 0; edge < transitions.GetNumEdges(); ++edge)
+        transitions.GetTransition(edge) = m_transitions[edge];
+    if (auto* wedge = dynamic_cast<EWedgeGauge*>(&m_gauge))
+        wedge->SetActiveEdges(m_activeEdges);
+    else if (auto* rectangle = dynamic_cast<ERectangleGauge*>(&m_gauge))
+        rectangle->SetActiveEdges(m_activeEdges);
+    if (FittingGauge* fitting = FittingOf(m_gauge))
+        fitting->SetSamplingStep(m_samplingStep);
+    m_gauge.InvalidateTransforms();
+}
+
 std::string TransitionTypeName(int type)
 {
     static constexpr const char* kNames[] = {"ETransitionType_Bw", "ETransitionType_Wb", "ETransitionType_BwOrWb",

@@ -137,6 +137,22 @@ const Ambrix::FittingGauge* FittingOf(const Ambrix::EShape& gauge);
 
 /// The point gauge processes its daughters as well; the others measure alone.
 void MeasureGauge(Ambrix::EShape& gauge, const Ambrix::EROIBW8* image);
+
+/// What the pages of a window may change in its gauge: the geometry, the settings of each edge, the active edges and
+/// the sampling step. Kept before an edit, so that one the gauge cannot measure can be undone.
+class KeptGaugeSettings
+{
+public:
+    explicit KeptGaugeSettings(Ambrix::EShape& gauge);
+    void Restore() const;
+
+private:
+    Ambrix::EShape& m_gauge;
+    std::function<void()> m_restoreGeometry;
+    std::vector<Ambrix::ETransition> m_transitions;
+    uint32_t m_activeEdges = 0;
+    float m_samplingStep = 0;
+};
 /// @}
 
 /// The enumerator of a transition type or choice; empty for a value that has none, such as the mixed value.

@@ -194,7 +194,11 @@ void GaugeMeasurementPage::OnInteger(const IntegerSetting& setting)
     // The thickness spin may reach 0, but a band is at least one pixel wide.
     if (setting.field == F::Thickness && value < 1)
         setting.edit->SetValue(value = 1);
-    WriteInteger(setting.field, value);
+    if (!EditWithinBounds([&] { WriteInteger(setting.field, value); }))
+    {
+        ReadGaugeSettings();
+        return;
+    }
     Sheet().Marks().Set(setting.mark);
     Remeasure(false);
 }
@@ -294,11 +298,18 @@ void GaugeMeasurementPage::ApplyActiveEdges()
             m_activeEdges += (m_activeEdges.empty() ? "" : " | ") + std::string(box.handleName);
             mask |= box.bit;
         }
+    const bool applied = EditWithinBounds([&] {
+        if (auto* wedge = dynamic_cast<EWedgeGauge*>(Gauge()))
+            wedge->SetActiveEdges(mask);
+        else
+            dynamic_cast<ERectangleGauge&>(*Gauge()).SetActiveEdges(mask);
+    });
+    if (!applied)
+    {
+        ReadGaugeSettings();
+        return;
+    }
     Sheet().Marks().Set(M::ActiveEdges);
-    if (auto* wedge = dynamic_cast<EWedgeGauge*>(Gauge()))
-        wedge->SetActiveEdges(mask);
-    else
-        dynamic_cast<ERectangleGauge&>(*Gauge()).SetActiveEdges(mask);
     Remeasure(false);
 }
 

@@ -46,6 +46,11 @@ protected:
     /// Measures again and redraws, as every accepted change does.
     void Remeasure(bool keepPosition) const;
 
+    /// Makes an edit of the gauge, and undoes it with a warning when the gauge could then not be measured within the
+    /// library's bounds of work: a window never starts a measurement or a drawing that would run for minutes. Returns
+    /// whether the edit stands. What the edit itself throws passes on.
+    bool EditWithinBounds(const std::function<void()>& edit) const;
+
 private:
     PkvEGaugeSheet& m_sheet;
     bool m_updating = false;
@@ -70,6 +75,9 @@ public:
     CFloatEdit* Edit(GaugeField field) const;
 
 private:
+    /// Shows again, in the fields that fired a refused rule, what the gauge kept.
+    void ShowKeptValues(const PositionRule& rule);
+
     void OnEdited(GaugeField field);
     void OnBoxClicked(GaugeField field);
     void Apply(const PositionRule& rule);

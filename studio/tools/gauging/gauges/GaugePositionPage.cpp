@@ -53,6 +53,24 @@ void GaugePage::Remeasure(bool keepPosition) const
     m_sheet.RedrawCalibrationImage();
 }
 
+bool GaugePage::EditWithinBounds(const std::function<void()>& edit) const
+{
+    EShape& gauge = *Gauge();
+    const KeptGaugeSettings kept(gauge);
+    edit();
+    try
+    {
+        TransitionsOf(gauge).CheckWorkload();
+        return true;
+    }
+    catch (const EException& failure)
+    {
+        kept.Restore();
+        m_sheet.ShowError(failure.What());
+        return false;
+    }
+}
+
 GaugePositionPage::GaugePositionPage(ToolFrame& frame, PkvEGaugeSheet& sheet) : GaugePage(frame, sheet, "Position")
 {
     std::vector<std::vector<Item>> rows;
@@ -177,7 +195,11 @@ void GaugePositionPage::Apply(const PositionRule& rule)
         return;
     try
     {
-        rule.apply(*gauge, Sheet());
+        if (!EditWithinBounds([&] { rule.apply(*gauge, Sheet()); }))
+        {
+            ShowKeptValues(rule);
+            return;
+        }
     }
     catch (const EException& failure)
     {
@@ -187,6 +209,17 @@ void GaugePositionPage::Apply(const PositionRule& rule)
     Sheet().AcceptGeometry();
     Sheet().Marks().Set(rule.mark);
     Remeasure(rule.keepPosition);
+}
+
+void GaugePositionPage::ShowKeptValues(const PositionRule& rule)
+{
+    // What Execute records is read from the fields, so they must not keep a value that the gauge refused.
+    const UpdatingPelk updating(*this);
+    for (const GaugeField field : rule.triggers)
+        if (CFloatEdit* edit = Edit(field))
+            edit->SetValue(kShortestForm, Description().read(*Gauge(), field));
+        else
+            m_boxes.at(field)->SetValue(Description().read(*Gauge(), field) != 0);
 }
 
 void GaugePositionPage::OnBehavior()

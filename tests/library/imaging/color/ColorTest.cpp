@@ -161,7 +161,7 @@ struct PlainLookup
     int Weight(int level) const
     {
         const int node = NodeBefore(level), span = LevelOf(node + 1) - LevelOf(node);
-        return (level % Step() * 16 + span / 2) / span;
+        return span > 0 ? (level % Step() * 16 + span / 2) / span : 0; // the last node may lie on 255 itself
     }
     int Nearest(int level) const { return NodeBefore(level) + (Weight(level) >= 8); }
     EC24 Node(int i, int j, int k) const { return conversion(EC24(LevelOf(i), LevelOf(j), LevelOf(k))); }

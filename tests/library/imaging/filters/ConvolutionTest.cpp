@@ -199,6 +199,7 @@ void ExpectOnlyDestinationChanges(const FilterCase& filter, int width, int shift
 {
     constexpr int kHeight = 5;
     const auto before = RandomImage<Pixel>(width + 4, 2 * kHeight + 2);
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the expected image is written through its matrix
     auto expected = before, image = before;
     const EROI<Pixel> source(&image, 3, 1, width, kHeight);
     EROI<Pixel> destination(&image, shiftY ? 1 : 3, 1 + shiftY, width, kHeight);

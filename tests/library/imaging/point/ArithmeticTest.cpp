@@ -264,6 +264,43 @@ TEST(Oper, WorksInPlaceAndOnOverlappingRois)
     }
 }
 
+TEST(Oper, GivesTheSameOnWholeImagesAsOnRois)
+{
+    // Rows of 64 grey or 32 colour pixels follow one another without a gap, and are done in one call; the same pixels
+    // as ROIs of wider images are done row by row.
+    const auto asRoi = []<class Pixel>(const EImage<Pixel>& image, EImage<Pixel>& wider) {
+        wider.SetSize(image.GetWidth() + 40, image.GetHeight());
+        EROI<Pixel> roi(&wider, 0, 0, image.GetWidth(), image.GetHeight());
+        ZarnImage::Copy(&image, &roi);
+        return roi;
+    };
+    const EImageBW8 grey = RandomImage(64, 5, 1), otherGrey = RandomImage(64, 5, 2), narrowGrey = RandomImage(32, 5, 3);
+    const EImageC24 color = RandomImage<EC24>(32, 5, 4);
+    EImageBW8 wideGrey, wideOtherGrey, wideResult, narrowWide;
+    EImageC24 wideColor, wideColorResult;
+    for (const auto operation : {EArithmeticLogicOperation_Add, EArithmeticLogicOperation_Compare,
+                                 EArithmeticLogicOperation_ScaledSubtract, EArithmeticLogicOperation_LogicalXor})
+    {
+        SCOPED_TRACE(operation);
+        EImageBW8 whole = grey, inPlace = grey;
+        const EROIBW8 first = asRoi(grey, wideGrey), second = asRoi(otherGrey, wideOtherGrey);
+        EROIBW8 rowByRow = asRoi(grey, wideResult);
+        Oper(operation, &grey, &otherGrey, &whole);
+        Oper(operation, &inPlace, &otherGrey, &inPlace);
+        Oper(operation, &first, &second, &rowByRow);
+        EXPECT_TRUE(SamePixels(whole, rowByRow));
+        EXPECT_TRUE(SamePixels(inPlace, rowByRow));
+
+        // A grey operand of a colour destination is widened row by row.
+        EImageC24 colorWhole = color;
+        EROIC24 colorRowByRow = asRoi(color, wideColorResult);
+        const EROIBW8 narrow = asRoi(narrowGrey, narrowWide);
+        Oper(operation, &color, &narrowGrey, &colorWhole);
+        Oper(operation, &color, &narrow, &colorRowByRow);
+        EXPECT_TRUE(SamePixels(colorWhole, colorRowByRow));
+    }
+}
+
 TEST(Oper, RefusesBadRoisBeforeWriting)
 {
     EImageBW8 source = RandomImage(8, 8), destination(8, 8), empty, other(8, 9);

@@ -47,6 +47,7 @@ template <class Pixel, class Destination>
 void ExpectRefusals(const std::string& name, EImage<Destination>& destination,
                     const std::function<void(EROI<Pixel>*)>& operation, bool nullMeansNone = false)
 {
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the operation may write the destination
     const EImage<Destination> before = destination;
     BadRois<Pixel> rois;
     for (const auto& bad : rois.Cases(nullMeansNone))

@@ -59,6 +59,7 @@ struct Learnt
 std::vector<bool> CharVerdicts(const EOCV& ocv)
 {
     std::vector<bool> verdicts;
+    verdicts.reserve(ocv.GetNumFoundChars());
     for (int i = 0; i < ocv.GetNumFoundChars(); ++i)
         verdicts.push_back(ocv.GetFoundChar(i).Passed);
     return verdicts;
@@ -294,6 +295,7 @@ TEST(EOCV, ARubberBandTakesWhatItHoldsAndAClickWhatItHits)
     ocv.ToggleTemplateObjectSelection(l.X, l.Y, o.Right() - l.X, o.Bottom() - l.Y + 1); // band around "LO", cutting T
     ocv.ToggleTemplateObjectSelection(static_cast<int>(ocv.GetTemplateObject(6).Box.CenterX()), 60, 1, 1); // a click
     std::vector<bool> selected;
+    selected.reserve(ocv.GetNumTemplateObjects());
     for (int i = 0; i < ocv.GetNumTemplateObjects(); ++i)
         selected.push_back(ocv.GetTemplateObject(i).Selected);
     EXPECT_THAT(selected, ElementsAre(true, true, false, false, false, false, true));

@@ -16,7 +16,6 @@ namespace
 {
 
 using testing::HasSubstr;
-using testing::Not;
 
 SinglePanelDialog& DialogOf(const std::string& name)
 {

@@ -31,7 +31,7 @@ struct Method : ObjectHandler
 };
 
 /// Has a handler for the chosen method, which dies before the change of method is announced.
-struct Encoder : TestTool
+struct Encoder final : TestTool
 {
     Encoder() : TestTool("Test::Encoder") { SetProperty({"Method", "Encoder"}, 0); }
 
@@ -55,15 +55,17 @@ class ToolDialog : public ToolTest
 protected:
     ToolDialog()
     {
-        const auto button = [](VariableDesc variable) { return Shown(PresentationKind::SubDialog, variable); };
-        const auto hidden = [](VariableDesc variable) { return Shown(PresentationKind::Hidden, variable); };
+        const auto button = [](VariableDesc variable) {
+            return Shown(PresentationKind::SubDialog, std::move(variable));
+        };
+        const auto hidden = [](VariableDesc variable) { return Shown(PresentationKind::Hidden, std::move(variable)); };
         const VariableDesc mode = hidden(Var(Int32, "Mode", [](auto& v) { v.IntRange = {2}; }));
         const VariableDesc absolute = hidden(Var(Int32, "AbsoluteThreshold", [](auto& v) { v.IntRange = {77}; }));
         const VariableDesc relative = hidden(Var(Float, "RelativeThreshold", [](auto& v) { v.FloatRange = {0.375f}; }));
         const VariableDesc threshold = button(Var(RangeColourThreshold, "Threshold"));
         const VariableDesc tolerance = button(Var(RangeColourThreshold, "Tolerance"));
         const auto addMethod = [](const char* path, std::vector<VariableDesc> variables) {
-            AddTool(path, {}, {Page({}, {Box(variables)})});
+            AddTool(path, {}, {Page({}, {Box(std::move(variables))})});
         };
         addMethod("Test::Grey", {Var(Bool, "White Layer"), button(Var(Threshold, "Level")), mode, absolute, relative});
         addMethod("Test::Range", {Var(Bool, "White Layer"), Var(Bool, "Black Layer"), threshold, tolerance});
@@ -192,7 +194,7 @@ TEST_F(ToolDialog, TheGreyThresholdIsTriedOnThePreviewAndKeptByOK)
     Click(*window, "Absolute");
     Slide(*window, {}, 200);
     EXPECT_EQ(preview->GetProperty({"AbsoluteThreshold", kSimple}).integer, 200);
-    SaveScreenshot("threshold");
+    SaveScreenshot("tool-threshold");
 
     wxTextCtrl& field = Find<wxTextCtrl>(*window, "Absolute level");
     field.SetFocus();

@@ -135,7 +135,7 @@ TEST_F(ValueControls, TheKernelIsSentCellByCell)
     for (const char* name : {"HalfWidth", "HalfHeight", "XCursor", "YCursor", "HitAndMissValue"})
         variables.push_back(Shown(PresentationKind::Hidden, Var(Int32, name)));
     wxWindow& window = Open({Stack(variables)}, false);
-    SaveScreenshot("kernel");
+    SaveScreenshot("tool-kernel");
     const auto newKernel = [](int halfWidth) {
         std::vector<int> writes = {halfWidth, 1};
         for (int y = -1; y <= 1; ++y)

@@ -85,6 +85,21 @@ TEST_F(ThresholdTest, ARelativeLevelRecordsItsFractionAndAnotherSourceReturnsToM
     EXPECT_TRUE(theApp().State().threshold.windowPreview);
 }
 
+// An image of no pixels has no automatic level. The picker falls back on it while the source's document closes, and
+// an error there had ended the program.
+TEST_F(ThresholdTest, ASourceWithoutPixelsKeepsTheLevel)
+{
+    studio.NewImage("Empty", 0, 12);
+    ChooseImages(frame, "Image1", "Result");
+    const int level = Level();
+    theApp().Documents().Close(result);
+    theApp().Documents().Close(image);
+    Pump();
+    EXPECT_EQ(TextOf(frame, "Source Image"), "Empty");
+    EXPECT_EQ(Level(), level);
+    EXPECT_THAT(studio.TakeMessageTexts(), testing::IsEmpty());
+}
+
 TEST_F(ThresholdTest, TheDoubleThresholdMapsThreeRanges)
 {
     PkvImgDoc& levels = studio.OpenImage("Levels", MakeImage<EBW8>(4, 1, [](int x, int) {

@@ -134,7 +134,8 @@ TEST(Thumbnail, ShowsTheWholeImageCentredWithTheRoiOutline)
 {
     StartToolkit();
     const auto drawn = [](const EBaseROI* image) {
-        wxBitmap bitmap(104, 83, 24);
+        wxBitmap bitmap;
+        bitmap.Create(104, 83, 24);
         {
             wxMemoryDC dc(bitmap);
             DrawImagePreview(dc, bitmap.GetSize(), image);

@@ -15,7 +15,6 @@ using namespace Veltrane::Testing;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::IsEmpty;
 
 namespace
 {
@@ -39,6 +38,7 @@ TEST(MatrixCodeTextsTest, LogicalSizesKeepTheirTableOrderAndTheMenuSortsThem)
     const std::vector<int> menu = LogicalSizeMenuOrder();
     ASSERT_EQ(menu.size(), 51u);
     std::vector<std::string> first;
+    first.reserve(9);
     for (int index = 0; index < 9; ++index)
         first.push_back(LogicalSizeMenuLabel(menu[index]).utf8_string());
     EXPECT_THAT(first, ElementsAre("8 cols x 18 row", "8 cols x 32 rows", "9 cols x 9 rows", "10 cols x 10 rows",

@@ -12,7 +12,6 @@ using namespace Veltrane::AbxVeraZizovi;
 using namespace Veltrane::TalvekStudio;
 using namespace Veltrane::Testing;
 using testing::ElementsAre;
-using testing::HasSubstr;
 using testing::IsEmpty;
 
 namespace
@@ -149,6 +148,10 @@ TEST_F(QRCodeToolTest, ListsEveryCodeAndSaysWhenThereIsNone)
     EXPECT_EQ(TextOf(tool, "Message"), "No QRCode found.");
     EXPECT_EQ(tool.GetSelectedResultIndex(), -1);
     EXPECT_TRUE(blank.GetQRCodeMode()); // a read that finds nothing still succeeds
+
+    Choose(tool, "Source Image", "Two");
+    Click(tool, "Close"); // the codes go with the window, also where the view was not drawn again
+    EXPECT_FALSE(two.GetQRCodeMode());
 }
 
 TEST_F(QRCodeToolTest, ClampsAVersionOnlyOnceTheUserLeavesTheField)

@@ -72,7 +72,8 @@ TEST_F(FindWindowTest, FindsThreeTurnedCopiesOutlinesThemAndTheScriptFindsThemTo
     for (int row = 0; row < 3; ++row)
     {
         const std::string found = "EPatternFinder1FoundPatterns[" + std::to_string(row) + "]";
-        statements += "Print(" + found + ".Center.X, " + found + ".Center.Y, " + found + ".Angle);";
+        statements.append("Print(").append(found).append(".Center.X, ").append(found).append(".Center.Y, ");
+        statements.append(found).append(".Angle);");
     }
     const Replay replay(studio.Script(), statements);
     ASSERT_TRUE(replay.Succeeded());

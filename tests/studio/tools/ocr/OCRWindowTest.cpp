@@ -2,6 +2,7 @@
 #include "documents/PkvImgDoc.h"
 #include "documents/view/PkvImgView.h"
 #include "framework/Script.h"
+#include "framework/ScriptGenerator.h"
 #include "imaging/statistics/AutoThreshold.h"
 #include "support/fonts/FontText.h"
 #include "support/replay/Replay.h"
@@ -156,6 +157,9 @@ TEST_F(OCRWindowTest, SegmentationSettingsAreRecordedWhenAReadingNeedsThem)
     Choose(ocr, "Chars Color", "Light on Dark");
     EXPECT_EQ(ocr.Reader().GetTextColor(), EOCRColor_LightOnDark);
     Click(ocr, "Cut large characters");
+    Spin(ocr, "Relative Spacing (%)", 2);
+    EXPECT_EQ(TextOf(ocr, "Relative Spacing (%)"), "2.0") << "one percent a step";
+    EXPECT_FLOAT_EQ(ocr.Reader().GetRelativeSpacing(), 0.02f);
     Choose(ocr, "Segmentation Mode", "Keep Objects");
     SaveScreenshot("ocr-segmentation");
 
@@ -308,6 +312,17 @@ TEST_F(OCRWindowTest, FontsAreResetAndLoadedWithTheirSettings)
     EXPECT_EQ(TextOf(ocr, "Recognition results").substr(0, 1), "A");
 }
 
+// A pasted negative number had reached the reader, whose refusal escaped the window.
+TEST_F(OCRWindowTest, AShiftToleranceStaysWithinItsLimits)
+{
+    SelectPage(ocr, "Recognition Parameters");
+    Type(ocr, "Shift X Tolerance", "-1");
+    Type(ocr, "Shift Y Tolerance", "-30");
+    EXPECT_EQ(std::tuple(TextOf(ocr, "Shift X Tolerance"), TextOf(ocr, "Shift Y Tolerance")), std::tuple("0", "0"));
+    EXPECT_EQ(std::tuple(ocr.Reader().GetShiftXTolerance(), ocr.Reader().GetShiftYTolerance()), std::tuple(0, 0));
+    EXPECT_THAT(studio.TakeMessageTexts(), testing::IsEmpty());
+}
+
 TEST_F(OCRWindowTest, TheThresholdIsChosenInItsDialogAndTheMarkerIsDragged)
 {
     Choose(ocr, "Source Image", "Text");
@@ -344,6 +359,30 @@ TEST_F(OCRWindowTest, TheThresholdIsChosenInItsDialogAndTheMarkerIsDragged)
     const std::string script = studio.Script();
     EXPECT_THAT(script, Not(HasSubstr("EThresholdMode_Isodata")));
     EXPECT_THAT(script, HasSubstr("EOCR1.SetThreshold(EThresholdMode_Relative);\n    EOCR1.SetRelativeThreshold("));
+    const Replay replay(script,
+                        "Print(EOCR1.GetThreshold(), EOCR1.GetRelativeThreshold(), EOCR1.GetThresholdLevel());");
+    ASSERT_TRUE(replay.Succeeded());
+    EXPECT_EQ(replay.Numbers(), (std::vector<double>{EThresholdMode_Relative, ocr.Reader().GetRelativeThreshold(),
+                                                     double(ocr.Reader().GetThresholdLevel())}));
+}
+
+TEST_F(OCRWindowTest, AClickWhileRecordingIsOffLeavesTheSegmentationToTheNextRecordedOne)
+{
+    Choose(ocr, "Source Image", "Text");
+    SelectPage(ocr, "Learn");
+    image.ActivateViewFrame();
+    Veltrane::AbxVeraZizovi::ScriptGenerator::SetEnabled(false);
+    studio.WillCancelDialog();
+    ClickAt(view, Client(0, 0.5, 0.5));
+    Veltrane::AbxVeraZizovi::ScriptGenerator::SetEnabled(true);
+    Learn(0, "A", "EOcrClass_UpperCase (class 1)");
+
+    const std::string script = studio.Script();
+    EXPECT_EQ(Count(script, "EOCR1.BuildObjects(&Text);"), 1);
+    EXPECT_EQ(Count(script, "EOCR1.HitChars("), 1);
+    const Replay replay(script, "Print(EOCR1.GetNumPatterns(), EOCR1.GetPatternCode(0));");
+    ASSERT_TRUE(replay.Succeeded());
+    EXPECT_EQ(replay.Numbers(), (std::vector<double>{1, 'A'}));
 }
 
 TEST_F(OCRWindowTest, LatinCharactersAreLearntAndOthersRefused)

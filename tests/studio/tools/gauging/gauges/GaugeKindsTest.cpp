@@ -117,7 +117,7 @@ std::string Nudged(GaugeField field, double value)
     switch (field)
     {
     case GaugeField::CenterX: return std::to_string(value + 2);
-    case GaugeField::CenterY: return std::to_string(value - 2);
+    case GaugeField::CenterY:
     case GaugeField::Tolerance: return std::to_string(value - 2);
     case GaugeField::Angle: return "5";
     case GaugeField::Amplitude: return "300";

@@ -11,8 +11,6 @@ using namespace Veltrane::Ambrix;
 using namespace Veltrane::TalvekStudio;
 using namespace Veltrane::Testing;
 using testing::Contains;
-using testing::ElementsAre;
-using testing::HasSubstr;
 
 namespace
 {
@@ -54,7 +52,7 @@ TEST_F(LineGaugeTest, ANewGaugeIsPlacedMeasuredAndRecorded)
 }
 
 /// The runs of pixels of a colour along a row of a picture.
-int CountRuns(const wxImage& picture, int y, wxColour colour)
+int CountRuns(const wxImage& picture, int y, const wxColour& colour)
 {
     int runs = 0;
     bool inside = false;
@@ -68,7 +66,7 @@ int CountRuns(const wxImage& picture, int y, wxColour colour)
 }
 
 /// The rows where a colour appears between two columns of a picture.
-std::vector<int> RowsWith(const wxImage& picture, int left, int right, wxColour colour)
+std::vector<int> RowsWith(const wxImage& picture, int left, int right, const wxColour& colour)
 {
     std::vector<int> rows;
     for (int y = 0; y < picture.GetHeight(); ++y)
@@ -122,7 +120,7 @@ TEST_F(LineGaugeTest, ASamplingStepThatWouldTakeTooManySamplesIsRefused)
 {
     auto& window = OpenGauge(WindowKind::LineGauge);
     SelectPage(window, "Fitting");
-    Type(window, "Sampling Step", "0.0001");
+    Type(window, "Sampling Step", "0.00001");
     EXPECT_EQ(studio.TakeMessages().size(), 1u);
     SelectPage(window, "Results");
     EXPECT_EQ(TextOf(window, "Results > Samples"), "20"); // the step it had

@@ -21,6 +21,7 @@ protected:
     {
         auto& list = Find<wxListCtrl>(window);
         std::vector<std::string> texts;
+        texts.reserve(list.GetItemCount());
         for (int row = 0; row < list.GetItemCount(); ++row)
             texts.push_back(list.GetItemText(row, column).ToStdString());
         return texts;

@@ -9,7 +9,6 @@ using namespace Veltrane::Ambrix;
 using namespace Veltrane::TalvekStudio;
 using namespace Veltrane::Testing;
 using testing::ElementsAre;
-using testing::HasSubstr;
 
 namespace
 {
