@@ -269,7 +269,11 @@ void SearchToolFrame::Execute()
                                 [&] { m_handler->Search(*m_searched->Image(), m_searched->Argument()); });
     }
     if (m_hasResults)
+    {
         ShowResults();
+        if (const std::string report = m_handler->SearchReport(); !report.empty())
+            theApp().MainFrame().SetStatusMessage(report);
+    }
     UpdateOverlays();
     document->RefreshView();
 }
