@@ -74,6 +74,12 @@ void DontCareTool::Draw(Overlay, ViewCanvas& canvas)
 
 Routing DontCareTool::OnPress(const ViewMouse& mouse)
 {
+    StartDontCareShape(mouse);
+    return Routing::Continue;
+}
+
+void DontCareTool::StartDontCareShape(const ViewMouse& mouse)
+{
     const TrackerMode mode = Mode();
     if (mode != m_shape.GetMode() || IsFreehand(mode))
         m_shape = PictrelRectTracker(mode);
@@ -86,7 +92,6 @@ Routing DontCareTool::OnPress(const ViewMouse& mouse)
     }
     else if (mode != TrackerMode::None && !IsFreehand(mode))
         StartRubberBand(mouse.position, mode);
-    return Routing::Continue;
 }
 
 void DontCareTool::StartRubberBand(wxPoint start, TrackerMode mode)
@@ -108,8 +113,13 @@ void DontCareTool::StartRubberBand(wxPoint start, TrackerMode mode)
 
 Routing DontCareTool::OnMove(const ViewMouse& mouse)
 {
-    if (!Owner())
-        return Routing::Continue;
+    if (Owner())
+        TrackDontCareShape(mouse);
+    return Routing::Continue;
+}
+
+void DontCareTool::TrackDontCareShape(const ViewMouse& mouse)
+{
     SetCursor(CursorCode::Cross);
     m_pointer = Geometry().ImagePixel(mouse.position);
     if (m_shape.GetMode() != Mode())
@@ -118,7 +128,6 @@ Routing DontCareTool::OnMove(const ViewMouse& mouse)
         m_shape.Points().push_back(m_pointer);
     if (!m_shape.Points().empty())
         Redraw();
-    return Routing::Continue;
 }
 
 void DontCareTool::OnRelease(const ViewMouse&)

@@ -46,6 +46,10 @@ private:
     TrackerMode Mode() const;
     TrackerView Shown() const;
 
+    /// A press begins a rubber band, a freehand shape or the next vertex of a polygon.
+    void StartDontCareShape(const ViewMouse& mouse);
+    /// A move adds to a freehand shape, or moves the vertex that would close the polygon.
+    void TrackDontCareShape(const ViewMouse& mouse);
     void StartRubberBand(wxPoint start, TrackerMode mode);
     void FinishShape();
 

@@ -135,11 +135,11 @@ void PatternFinderHandler::Learn(const EBaseROI& pattern, const ScriptArgument& 
     EmitChangedProperties();
     if (!dontCare)
         return ScriptGenerator::EmitMethodCall(GetName(), "Learn", {argument});
-    const std::string mask = DontCareImageName(GetName());
-    if (!ScriptGenerator::IsDeclared(mask))
+    if (!ScriptGenerator::IsDeclared(kDontCareImage))
         ScriptGenerator::DeclareVariable(
-            "EImageBW8", mask, "black where the pattern does not count, as large as its image; you supply it");
-    ScriptGenerator::EmitMethodCall(GetName(), "Learn", {argument, Arg::Address(mask)}, {},
+            "EImageBW8", kDontCareImage,
+            "black where the pattern does not count, as large as its image; you supply it");
+    ScriptGenerator::EmitMethodCall(GetName(), "Learn", {argument, Arg::Address(kDontCareImage)}, {},
                                     "the don't-care areas were drawn in the studio");
 }
 
@@ -168,6 +168,11 @@ void PatternFinderHandler::Save(const std::string& path)
     SetModified(false);
     EmitChangedProperties();
     ScriptGenerator::EmitSave(GetName(), path);
+}
+
+std::string PatternFinderHandler::SearchReport() const
+{
+    return "EPatternFinder (" + GetName() + ") " + std::to_string(m_found.size()) + " Instance(s) Found";
 }
 
 StringList PatternFinderHandler::GetColumnNames()

@@ -11,7 +11,7 @@ class PatternFinderHandler : public SearchHandler
 {
 public:
     /// Where the script finds the don't-care image, which it cannot draw itself.
-    static std::string DontCareImageName(const std::string& name) { return name + "DontCare"; }
+    static constexpr char kDontCareImage[] = "dontCareImage";
 
     explicit PatternFinderHandler(const std::string& name);
 
@@ -28,6 +28,7 @@ public:
     void Search(const Ambrix::EBaseROI& image, const AbxVeraZizovi::ScriptArgument& argument) override;
     void Load(const std::string& path) override;
     void Save(const std::string& path) override;
+    std::string SearchReport() const override;
 
     AbxVeraZizovi::StringList GetColumnNames() override;
     int GetRowCount() override { return static_cast<int>(m_found.size()); }

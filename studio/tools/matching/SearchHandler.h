@@ -35,6 +35,9 @@ public:
     virtual void Load(const std::string& path) = 0;
     virtual void Save(const std::string& path) = 0;
 
+    /// What the status line says after a search; nothing where the tool says nothing.
+    virtual std::string SearchReport() const { return {}; }
+
     /// @name The result list
     /// @{
     std::string GetTitle() override { return GetName() + " Results"; }

@@ -74,7 +74,7 @@ SearchToolFrame::SearchToolFrame(const WindowSite& site, std::unique_ptr<SearchH
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         event.Skip();
         if (event.GetActive())
-            theApp().Windows().SetActiveToolFrame(this);
+            BecomeActive();
     });
 }
 
@@ -138,9 +138,22 @@ bool SearchToolFrame::Show(bool show)
 {
     const bool changed = ToolFrame::Show(show);
     if (show)
-        theApp().Windows().SetActiveToolFrame(this);
+        BecomeActive();
     UpdateOverlays();
     return changed;
+}
+
+void SearchToolFrame::BecomeActive()
+{
+    WindowRegistry& windows = theApp().Windows();
+    auto* previous = dynamic_cast<SearchToolFrame*>(windows.GetActiveToolFrame());
+    if (previous == this)
+        return;
+    windows.SetActiveToolFrame(this);
+    // The views show the don't-care areas of the active window only.
+    if (previous)
+        previous->RefreshDocuments();
+    RefreshDocuments();
 }
 
 void SearchToolFrame::UpdateStates()
@@ -269,7 +282,11 @@ void SearchToolFrame::Execute()
                                 [&] { m_handler->Search(*m_searched->Image(), m_searched->Argument()); });
     }
     if (m_hasResults)
+    {
         ShowResults();
+        if (const std::string report = m_handler->SearchReport(); !report.empty())
+            theApp().MainFrame().SetStatusMessage(report);
+    }
     UpdateOverlays();
     document->RefreshView();
 }

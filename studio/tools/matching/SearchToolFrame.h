@@ -127,6 +127,8 @@ protected:
     void OnDestroying() override;
 
 private:
+    /// Makes this the window whose don't-care areas the views show and take.
+    void BecomeActive();
     void OnPageActive(SearchToolPage& page, bool active);
     void OnPatternChanged(PkvImgDoc* previous);
     void OnSearchedChanged(PkvImgDoc* previous);

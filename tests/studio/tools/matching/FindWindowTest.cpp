@@ -56,6 +56,8 @@ TEST_F(FindWindowTest, FindsThreeTurnedCopiesOutlinesThemAndTheScriptFindsThemTo
 
     SearchScene();
     ASSERT_EQ(RowCount(kTool), 3);
+    EXPECT_EQ(FromWx(studio.Frame().GetStatusBar()->GetStatusText()),
+              "EPatternFinder (EPatternFinder1) 3 Instance(s) Found");
     MoveAside(frame, kTool);
     EXPECT_EQ(ResultList(kTool).GetItemText(0, 4), wxString::Format("%.2f", frame.FoundPatterns()[0].Scale * 100));
     for (const FigurePose& pose : kPoses)
@@ -105,7 +107,7 @@ TEST_F(FindWindowTest, ClutterUnderADontCareEllipseOfThePatternNoLongerLowersThe
     Choose(frame, "Don't Care Area", "Ellipse");
     Drag(PkvImgView::Of(clutteredPattern)->Window(), {50, 38}, {66, 64});
     const float withoutClutter = score();
-    EXPECT_THAT(studio.Script(), HasSubstr("EPatternFinder1.Learn(&Cluttered, &EPatternFinder1DontCare);"));
+    EXPECT_THAT(studio.Script(), HasSubstr("EPatternFinder1.Learn(&Cluttered, &dontCareImage);"));
     EXPECT_GT(withoutClutter - withClutter, 0.05) << withClutter << " " << withoutClutter;
 }
 
