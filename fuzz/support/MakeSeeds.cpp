@@ -8,6 +8,8 @@
 #include "gauging/ECircleGauge.h"
 #include "gauging/ELineGauge.h"
 #include "gauging/EPointGauge.h"
+#include "gauging/ERectangleGauge.h"
+#include "gauging/EWedgeGauge.h"
 #include "geometry/shapes/EWorldShape.h"
 #include "matching/EMatcher.h"
 #include "matrixcode/EMatrixCodeReader.h"
@@ -73,12 +75,24 @@ void MakeShapeModel()
     EPointGauge point;
     ELineGauge line;
     ECircleGauge circle;
+    ERectangleGauge rectangle;
+    EWedgeGauge wedge;
     point.SetName("point");
     line.SetName("line");
     circle.SetName("circle");
-    point.Attach(&world);
-    line.Attach(&world);
-    circle.Attach(&world);
+    rectangle.SetName("rectangle");
+    wedge.SetName("wedge");
+    // Where the fuzz target's small image has something to find.
+    point.SetCenterXY(30, 32);
+    line.SetCenterXY(32, 32);
+    circle.SetCenterXY(32, 32);
+    circle.SetDiameter(40);
+    rectangle.SetCenterXY(32, 32);
+    rectangle.SetSize(30, 30);
+    wedge.SetCenterXY(32, 32);
+    wedge.SetTolerance(3);
+    for (EShape* gauge : std::initializer_list<EShape*>{&point, &line, &circle, &rectangle, &wedge})
+        gauge->Attach(&world);
     world.Save(Seed("shape_model", "gauges"));
 }
 

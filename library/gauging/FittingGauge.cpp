@@ -248,7 +248,7 @@ void FittingGauge::DrawSampling(EDrawAdapter& adapter, const EShape& gauge, EDra
     {
     case EDrawingMode_Paths: {
         const int total = GetNumSamples();
-        Check(total <= kMaxSamples, EError_TooManyGaugeSamples);
+        Check(total <= kMaxDrawnPaths, EError_TooManyGaugeSamples);
         for (int number = 0; number < total; ++number)
             DrawPath(adapter, gauge, *Locate(number));
         break;

@@ -18,9 +18,12 @@ namespace Veltrane::Ambrix
 class FittingGauge : public TransitionGauge
 {
 public:
-    /// The most sampling positions that a gauge measures, or whose paths it draws: 1,000,000, a position every tenth
-    /// of a pixel around a circle of 1,500 pixels radius and more.
+    /// The most sampling positions that a gauge measures: 1,000,000, a position every tenth of a pixel around a circle
+    /// of 1,500 pixels radius and more.
     static constexpr int kMaxSamples = 1'000'000;
+
+    /// The most positions whose paths a drawing shows: 100,000, which already cover any view, in a second of drawing.
+    static constexpr int kMaxDrawnPaths = 100'000;
 
     /// The most pixels that the searches of one measurement read: 2^28, each sample of a profile counting for the
     /// thickness of its band. That is a hundred thousand searches 2,600 pixels long, or 260 pixels long and 10 thick,
@@ -145,7 +148,7 @@ protected:
     bool ReadSamplePeak(int number, EPeak& peak) const;
 
     /// Draws the modes that show paths or points, and nothing in any other. Throws EError_TooManyGaugeSamples for the
-    /// paths of more than kMaxSamples positions.
+    /// paths of more than kMaxDrawnPaths positions.
     void DrawSampling(EDrawAdapter& adapter, const EShape& gauge, EDrawingMode mode, Cross filteredCross) const;
 
     /// The pictogram, if the gauge shows one, and the handles, if it is dragable, at the two ends of a search.

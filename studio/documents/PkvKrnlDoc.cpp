@@ -108,6 +108,9 @@ void PkvKrnlDoc::SetRectifier(EKernelRectifier rectifier)
 bool PkvKrnlDoc::OnNewDocument()
 {
     SetTitle(m_name);
+    // A kernel made from the menu is offered by the windows that list kernels as soon as it exists.
+    if (!m_predefined)
+        theApp().NotifyKernelListChanged();
     return true;
 }
 

@@ -23,9 +23,15 @@ namespace
 
 constexpr int kComponentCount = 3;
 
+/// The edits show what the slider and the spin set; they take no typing.
 NumberFormat ComponentFormat(int value)
 {
-    return {.maximum = 255, .value = static_cast<double>(value), .spin = true, .slider = true, .columns = 3};
+    return {.maximum = 255,
+            .value = static_cast<double>(value),
+            .spin = true,
+            .slider = true,
+            .readOnly = true,
+            .columns = 3};
 }
 
 /// The colour of a pixel in a system, quantized as the threshold compares it; nothing for a system without one.

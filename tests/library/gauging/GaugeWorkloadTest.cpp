@@ -95,6 +95,11 @@ TEST(GaugeWorkload, AGaugeJustWithinTheBoundsIsAccepted)
 
     line.SetTolerance(30);
     EXPECT_ERROR(line.CheckWorkload(), EError_Ok);
+    // A drawing shows fewer paths than a measurement takes samples.
+    EXPECT_ERROR(Drawn(line, EDrawingMode_Paths), EError_TooManyGaugeSamples);
+    line.SetSamplingStep(100.0f / FittingGauge::kMaxDrawnPaths);
+    line.SetThickness(1);
+    EXPECT_EQ(Drawn(line, EDrawingMode_Paths).lines.size(), size_t{FittingGauge::kMaxDrawnPaths});
 
     EPointGauge point;
     point.SetTolerance(ETransition::kMaxSearchLength / 2 - 1);

@@ -99,14 +99,14 @@ TEST_F(ColorThresholdTest, ARoiSourceShowsTheWholeImageWithOnlyItsAreaThresholde
     Pump(); // the lists take up new ROIs when idle
     Choose(dialog, "Source Image (Color)", "- Roi (30, 10) (20, 20)");
     for (int index = 0; index < 3; ++index)
-        Type(dialog, "Tolerance " + std::to_string(index), "255");
+        Slide(dialog, "Threshold tolerance for Component " + std::to_string(index), 255);
     const auto* preview = dynamic_cast<const EImageC24*>(colour.GetPreviewImage());
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->GetWidth(), 80);
     EXPECT_EQ(preview->GetPixel(5, 5), EC24(200, 30, 20));     // outside the ROI, as it is
     EXPECT_EQ(preview->GetPixel(45, 15), EC24(128, 128, 128)); // inside, kept
 
-    Type(dialog, "Tolerance 1", "0");
+    Slide(dialog, "Threshold tolerance for Component 1", 0);
     preview = dynamic_cast<const EImageC24*>(colour.GetPreviewImage());
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->GetPixel(35, 15), EC24(0, 0, 0)); // red fails a green of 128

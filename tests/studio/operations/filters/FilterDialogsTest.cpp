@@ -110,6 +110,15 @@ TEST_F(ConvolutionTest, AUserKernelIsAppliedAsItsWindowSaysAndFollowsTheKernelLi
     EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre("You must select a kernel for convolution !!!"));
 }
 
+TEST_F(ConvolutionTest, AKernelMadeFromTheMenuIsOfferedAtOnce)
+{
+    ChooseImages(dialog, "Image1", "Image1");
+    studio.WillName("Kernel1");
+    ASSERT_NE(theApp().NewKernel(), nullptr);
+    Choose(dialog, "User defined kernels list", "Kernel1");
+    EXPECT_THAT(Recorded(dialog), ElementsAre("ZarnImage::ConvolKernel(&Image1, &Image1, &Kernel1);"));
+}
+
 TEST_F(ConvolutionTest, RefusesMixedTypesAndAMissingKernelBeforeItResizes)
 {
     studio.NewImage("Colour", 64, 64, ImageType::Color);
