@@ -13,7 +13,8 @@ using namespace Ambrix;
 PkvEInspectNewLandMarkDlg::PkvEInspectNewLandMarkDlg(Mode mode, const EWorldShape& world, int index, wxWindow* parent)
     : ModalDialog("New LandMark Coordinates", parent), m_mode(mode), m_world(world)
 {
-    const NumberFormat format{.minimum = -1e30, .maximum = 1e30, .columns = 9};
+    // Wide enough for a world coordinate such as -1234.5678, and for the titles of the groups above the edits.
+    const NumberFormat format{.minimum = -1e30, .maximum = 1e30, .columns = 12};
     m_sensorX = new CFloatEdit(this, format);
     m_sensorY = new CFloatEdit(this, format);
     m_worldX = new CFloatEdit(this, format);
