@@ -205,5 +205,76 @@ TEST_F(BlobTool, TheScriptRecordedOnAnRoiCountsTheSameObjects)
     EXPECT_EQ(replay.Numbers(), std::vector<double>{2});
 }
 
+TEST_F(BlobTool, TheScriptOfEachOtherSegmentationMethodCountsTheSameObjects)
+{
+    // Two red squares and a blue one on grey, for the colour methods.
+    Testing::MakeImage<EC24>(60, 20, [](int x, int y) {
+        const bool square = y >= 5 && y < 15 && x % 20 >= 5 && x % 20 < 15;
+        return !square ? EC24(90, 90, 90) : x < 40 ? EC24(250, 5, 3) : EC24(3, 5, 250);
+    }).Save(folder.File("colours.png"));
+    ImageListManager::CreateImageFromFiles("Colours", {folder.File("colours.png")});
+    Testing::MakeImage(80, 60, [](int, int) { return 100; }).Save(folder.File("low.png"));
+    Testing::MakeImage(80, 60, [](int x, int) { return x < 40 ? 255 : 0; }).Save(folder.File("high.png"));
+    ImageListManager::CreateImageFromFiles("Low", {folder.File("low.png")});
+    ImageListManager::CreateImageFromFiles("High", {folder.File("high.png")});
+
+    const auto encode = [](ECodedImage2Handler& tool, const char* source, int method) -> IGenericHandler& {
+        tool.SetProperty({"SourceImage", "Encoder"}, source);
+        tool.SetProperty({"SegmentationMethod", "Encoder"}, method);
+        return *tool.GetSubHandler("SegmentationMethod");
+    };
+    PropertyValue red, tolerance, blue;
+    red.colour = {3, 5, 250}; // blue first
+    tolerance.colour = {10, 10, 10};
+    blue.colour = {200, 0, 0};
+
+    ECodedImage2Handler range("range1");
+    IGenericHandler& rangeSegmenter = encode(range, "Colours", 2);
+    rangeSegmenter.SetProperty("Tolerance", tolerance);
+    rangeSegmenter.SetProperty("Threshold", red);
+    range.ExecuteOperation({"Encode", "Encoder"});
+    EXPECT_EQ(range.GetRowCount(), 2); // the red squares, not the blue one
+
+    ECodedImage2Handler single("single1");
+    encode(single, "Colours", 3).SetProperty("Threshold", blue);
+    single.ExecuteOperation({"Encode", "Encoder"});
+    EXPECT_EQ(single.GetRowCount(), 1); // the blue square alone has every component at least that of the threshold
+
+    ECodedImage2Handler twoLevels("double1");
+    IGenericHandler& twoLevelsSegmenter = encode(twoLevels, "Image1", 4);
+    twoLevelsSegmenter.SetProperty("LowThreshold", 100);
+    twoLevelsSegmenter.SetProperty("HighThreshold", 200);
+    twoLevelsSegmenter.SetProperty("BlackLayerEncoded", true);
+    twoLevels.ExecuteOperation({"Encode", "Encoder"});
+
+    ECodedImage2Handler images("images1");
+    IGenericHandler& imagesSegmenter = encode(images, "Image1", 6);
+    imagesSegmenter.SetProperty("LowImage", "Low");
+    imagesSegmenter.SetProperty("HighImage", "High");
+    images.ExecuteOperation({"Encode", "Encoder"});
+
+    ECodedImage2Handler reference("reference1");
+    encode(reference, "Image1", 7).SetProperty("ReferenceImage", "High");
+    reference.ExecuteOperation({"Encode", "Encoder"});
+
+    ECodedImage2Handler labels("labels1");
+    IGenericHandler& labelsSegmenter = encode(labels, "Image1", 8);
+    labelsSegmenter.SetProperty("MinLayer", 1);
+    labelsSegmenter.SetProperty("MaxLayer", 255);
+    labels.ExecuteOperation({"Encode", "Encoder"});
+    EXPECT_EQ(labels.GetRowCount(), 3); // the three rectangles, all of label 255
+
+    std::vector<double> counts;
+    std::string print = "Print(";
+    for (ECodedImage2Handler* tool : {&range, &single, &twoLevels, &images, &reference, &labels})
+    {
+        counts.push_back(tool->GetRowCount());
+        print += (counts.size() > 1 ? ", " : "") + tool->GetName() + "ObjectSelection.GetElementCount()";
+    }
+    const Testing::Replay replay(cpp.GetText(), print + ");");
+    ASSERT_TRUE(replay.Succeeded());
+    EXPECT_EQ(replay.Numbers(), counts);
+}
+
 } // namespace
 } // namespace Veltrane::AbxVeraZizovi

@@ -409,5 +409,49 @@ TEST_F(Handlers, TheRecordedScriptOfTheImageToolsCompilesAndGivesTheSameResults)
                              static_cast<double>(harris.GetRowCount())}));
 }
 
+TEST_F(Handlers, TheRecordedColourStatisticsThroughAMaskCompileAndGiveTheSameFigures)
+{
+    const Testing::TemporaryFolder folder;
+    Testing::MakeImage<EC24>(30, 20, [](int x, int y) {
+        return EC24(static_cast<uint8_t>(8 * x), static_cast<uint8_t>(10 * y), static_cast<uint8_t>(x * y % 256));
+    }).Save(folder.File("colours.png"));
+    Testing::MakeImage(30, 20, [](int x, int y) {
+        return x >= 5 && x < 25 && y >= 4 && y < 16 ? 255 : 0;
+    }).Save(folder.File("mask.png"));
+    const Script cpp;
+    ImageListManager::CreateImageFromFiles("Colours", {folder.File("colours.png")});
+    ImageListManager::CreateImageFromFiles("Mask", {folder.File("mask.png")});
+
+    ColorStatsHandler statistics("colourStats");
+    statistics.SetProperty("SourceImage", "Colours");
+    statistics.SetProperty(PropertyKey("SourceImage").MaskKey(), "Mask");
+    for (const char* key : {"Average.Switch", "PixelVarianceSwitch", "PixelStdDevSwitch"})
+        statistics.SetProperty(key, true);
+    statistics.ExecuteOperation("Execute");
+
+    // The figures inside the mask alone, from the pixels themselves.
+    double sums[3] = {};
+    int count = 0;
+    for (int y = 4; y < 16; ++y)
+        for (int x = 5; x < 25; ++x, ++count)
+        {
+            sums[0] += 8 * x;
+            sums[1] += 10 * y;
+        }
+    const auto average = statistics.GetProperty("Average").triple;
+    EXPECT_NEAR(average[0], sums[0] / count, 1e-3);
+    EXPECT_NEAR(average[1], sums[1] / count, 1e-3);
+
+    const Testing::Replay replay(cpp.GetText(), "Print(average0, average1, average2, variance0, variance2, "
+                                                "covariance01, covariance20, stdDev1, corrCoeff12);");
+    ASSERT_TRUE(replay.Succeeded());
+    const auto variance = statistics.GetProperty("Variance").triple;
+    const auto covariance = statistics.GetProperty("Covariance").triple;
+    const auto deviation = statistics.GetProperty("StdDev").triple;
+    const auto correlation = statistics.GetProperty("CorrCoeff").triple;
+    EXPECT_EQ(replay.Numbers(), (std::vector<double>{average[0], average[1], average[2], variance[0], variance[2],
+                                                     covariance[0], covariance[2], deviation[1], correlation[1]}));
+}
+
 } // namespace
 } // namespace Veltrane::AbxVeraZizovi
