@@ -453,5 +453,50 @@ TEST_F(Handlers, TheRecordedColourStatisticsThroughAMaskCompileAndGiveTheSameFig
                                                      covariance[0], covariance[2], deviation[1], correlation[1]}));
 }
 
+TEST_F(Handlers, ARunWithoutItsImagesSaysWhichIsMissingAndRecordsNothing)
+{
+    GreyImage("Image1", 8, 8, [](int, int) { return 0; });
+    const Script cpp;
+    ECannyEdgeDetectorHandler canny("canny1");
+    EHarrisCornerDetectorHandler harris("harris1");
+    HitAndMissHandler hitAndMiss("hitAndMiss");
+    MakeMinMaxHandler minMax("minMax");
+    const std::string declarations = cpp.GetText();
+    struct Case
+    {
+        IGenericHandler& tool;
+        const char* operation;
+    };
+    for (const Case& run :
+         {Case{canny, "Apply"}, Case{harris, "Apply"}, Case{hitAndMiss, "Execute"}, Case{minMax, "Execute"}})
+    {
+        run.tool.SetProperty("SourceImage", "");
+        try
+        {
+            run.tool.ExecuteOperation(run.operation);
+            ADD_FAILURE() << run.tool.GetName() << " ran without a source";
+        }
+        catch (const VeraZizoviException& failure)
+        {
+            EXPECT_STREQ(failure.what(), "No source image selected!") << run.tool.GetName();
+        }
+    }
+    for (IGenericHandler* tool : {static_cast<IGenericHandler*>(&canny), static_cast<IGenericHandler*>(&hitAndMiss)})
+    {
+        tool->SetProperty("SourceImage", "Image1");
+        tool->SetProperty("DestinationImage", "Closed");
+        try
+        {
+            tool->ExecuteOperation(tool == &canny ? "Apply" : "Execute");
+            ADD_FAILURE() << tool->GetName() << " ran without a destination";
+        }
+        catch (const VeraZizoviException& failure)
+        {
+            EXPECT_STREQ(failure.what(), "No destination image selected!") << tool->GetName();
+        }
+    }
+    EXPECT_EQ(cpp.GetText(), declarations);
+}
+
 } // namespace
 } // namespace Veltrane::AbxVeraZizovi
