@@ -276,5 +276,37 @@ TEST_F(BlobTool, TheScriptOfEachOtherSegmentationMethodCountsTheSameObjects)
     EXPECT_EQ(replay.Numbers(), counts);
 }
 
+TEST_F(BlobTool, VisualBasicGetsItsOwnNamesForTheMaskedEncodingAndTheLayerOperations)
+{
+    Testing::MakeImage(80, 60, [](int, int) { return 255; }).Save(folder.File("mask.png"));
+    ImageListManager::CreateImageFromFiles("Mask", {folder.File("mask.png")});
+    const Script basic(ScriptLanguage::VisualBasic);
+    ECodedImage2Handler tool("blob1");
+    tool.SetProperty({"SourceImage", "Encoder"}, "Image1");
+    tool.SetProperty(PropertyKey("SourceImage", "Encoder").MaskKey(), "Mask");
+    tool.ExecuteOperation({"Encode", "Encoder"});
+    ASSERT_EQ(tool.GetRowCount(), 3);
+
+    tool.SetProperty({"ThresholdType", "Selection"}, "Double");
+    tool.SetProperty({"High", "Selection"}, 150.f);
+    tool.ExecuteOperation({"Remove", "Selection"}); // the area of the first rectangle is 100
+    EXPECT_EQ(tool.GetRowCount(), 2);
+    tool.SetProperty({"AllLayers", "Holes"}, false);
+    tool.SetProperty({"AllObjects", "Holes"}, true);
+    tool.SetProperty({"LayerIndex", "Holes"}, 1);
+    tool.ExecuteOperation({"Add", "Holes"});
+    EXPECT_EQ(tool.GetTitle(), "3 elements - blob1");
+
+    const std::string cppText = cpp.GetText(), basicText = basic.GetText();
+    EXPECT_THAT(cppText, HasSubstr("blob1Encoder.Encode(Image1, Mask, blob1);"));
+    EXPECT_THAT(cppText, HasSubstr("blob1ObjectSelection.RemoveUsingUnsignedIntegerFeature(EFeature_Area, 0, 150, "));
+    EXPECT_THAT(cppText, HasSubstr("blob1ObjectSelection.AddHoles(blob1, 1);"));
+    for (const char* line :
+         {"blob1Encoder.EncodeMasked Image1, Mask, blob1\n",
+          "blob1ObjectSelection.RemoveUsingUnsignedIntegerFeatureDoubleThreshold EFeature_Area, 0, 150, ",
+          "blob1ObjectSelection.AddHolesInLayer blob1, 1\n"})
+        EXPECT_THAT(basicText, HasSubstr(line));
+}
+
 } // namespace
 } // namespace Veltrane::AbxVeraZizovi
