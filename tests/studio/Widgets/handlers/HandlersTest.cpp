@@ -498,5 +498,43 @@ TEST_F(Handlers, ARunWithoutItsImagesSaysWhichIsMissingAndRecordsNothing)
     EXPECT_EQ(cpp.GetText(), declarations);
 }
 
+TEST_F(Handlers, GreyStatisticsAndHistogramThroughAMaskCountOnlyItsPixelsAndNameTheMaskedCalls)
+{
+    GreyImage("Ramp", 256, 256, [](int x, int) { return x; });
+    GreyImage("LeftHalf", 256, 256, [](int x, int) { return x < 128 ? 255 : 0; });
+    const Script cpp;
+    const Script basic(ScriptLanguage::VisualBasic);
+    GrayScaleStatsHandler statistics("stats");
+    statistics.SetProperty("SourceImage", "Ramp");
+    statistics.SetProperty(PropertyKey("SourceImage").MaskKey(), "LeftHalf");
+    for (const char* key : {"PixelMax.Switch", "Average.Switch", "PixelCount"})
+        statistics.SetProperty(key, true);
+    statistics.ExecuteOperation("Execute");
+    EXPECT_EQ(statistics.GetProperty("PixelMax").integer, 127);
+    EXPECT_FLOAT_EQ(statistics.GetProperty("Average").number, 63.5f);
+    EXPECT_EQ(statistics.GetProperty("PixelsBetween").integer, 128 * 256); // every masked level is at most 127
+    EXPECT_EQ(statistics.GetProperty("PixelsAbove").integer, 0);
+
+    VectorListManager::CreateVector({"Histogram1", VectorType::Histogram});
+    HistogramHandler histogram("histogram");
+    histogram.SetProperty("SourceImage", "Ramp");
+    histogram.SetProperty(PropertyKey("SourceImage").MaskKey(), "LeftHalf");
+    histogram.SetProperty("DestinationVector", "Histogram1");
+    histogram.ExecuteOperation("Execute");
+    const auto& bins = dynamic_cast<EBWHistogramVector&>(*VectorListManager::FindVector("Histogram1")->GetVector());
+    EXPECT_EQ(bins[127], 256u);
+    EXPECT_EQ(bins[128], 0u);
+
+    for (const char* line :
+         {"ZarnImage::PixelMax(&Ramp, &LeftHalf, pixelMax);", "ZarnImage::PixelAverage(&Ramp, &LeftHalf, average);",
+          "ZarnImage::Histogram(&Ramp, &LeftHalf, &Histogram1);"})
+        EXPECT_THAT(cpp.GetText(), HasSubstr(line));
+    for (const char* line : {"ZarnImageInstance.PixelMaxMasked Ramp, LeftHalf, pixelMax\n",
+                             "ZarnImageInstance.PixelAverageMaskedBW8 Ramp, LeftHalf, average\n",
+                             "ZarnImageInstance.PixelCountMasked Ramp, LeftHalf, 0, 127, ",
+                             "ZarnImageInstance.HistogramMasked Ramp, LeftHalf, Histogram1\n"})
+        EXPECT_THAT(basic.GetText(), HasSubstr(line));
+}
+
 } // namespace
 } // namespace Veltrane::AbxVeraZizovi
