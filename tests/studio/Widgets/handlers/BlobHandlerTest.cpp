@@ -1,6 +1,8 @@
 #include "Widgets/handlers/BlobHandler.h"
 #include "Widgets/catalogue/ToolSet.h"
 #include "Widgets/handlers/SegmenterHandlers.h"
+#include "core/drawing/ImageDC.h"
+#include "documents/lists/IDCAdapter.h"
 #include "documents/lists/ImageListManager.h"
 #include "framework/Script.h"
 #include "support/Images.h"
@@ -8,6 +10,9 @@
 #include "support/replay/Replay.h"
 
 #include <gmock/gmock.h>
+
+#include <set>
+#include <tuple>
 
 namespace Veltrane::AbxVeraZizovi
 {
@@ -306,6 +311,83 @@ TEST_F(BlobTool, VisualBasicGetsItsOwnNamesForTheMaskedEncodingAndTheLayerOperat
           "blob1ObjectSelection.RemoveUsingUnsignedIntegerFeatureDoubleThreshold EFeature_Area, 0, 150, ",
           "blob1ObjectSelection.AddHolesInLayer blob1, 1\n"})
         EXPECT_THAT(basicText, HasSubstr(line));
+}
+
+/// Draws an overlay into a colour image, as the image view draws it on the screen.
+class ImageCanvas final : public IDCAdapter
+{
+public:
+    ImageCanvas() : m_context(Zarn::CreateImageDC(&m_image)), m_adapter(*m_context) {}
+
+    EGDIDrawAdapter* GetDrawAdapter() override { return &m_adapter; }
+    void SelectPen(const Pen& pen) override
+    {
+        m_pens.push_back(m_context->GetSelection().pen);
+        m_context->SetPen(pen);
+    }
+    void SelectIndexedPen(int) override { SelectPen({kWhiteColor}); }
+    void SelectColourPen(int) override { SelectPen({kWhiteColor}); }
+    void RestorePen() override
+    {
+        m_context->SetPen(m_pens.back());
+        m_pens.pop_back();
+    }
+    void SelectColourBrush(int) override {}
+    void RestoreBrush() override {}
+
+    /// The drawing, once every pen that was selected has been restored.
+    EImageC24 Finish()
+    {
+        EXPECT_TRUE(m_pens.empty());
+        Zarn::ReleaseImageDC(&m_image, std::move(m_context));
+        return m_image;
+    }
+
+private:
+    EImageC24 m_image{80, 60};
+    std::unique_ptr<DeviceContext> m_context;
+    EGDIDrawAdapter m_adapter;
+    std::vector<Pen> m_pens;
+};
+
+TEST_F(BlobTool, DrawsEveryElementInAColourOfItsOwnAndASelectedOneAloneInTheSameColour)
+{
+    ECodedImage2Handler tool("blob1");
+    tool.SetProperty({"SourceImage", "Encoder"}, "Image1");
+    tool.ExecuteOperation({"Encode", "Encoder"});
+    const auto draw = [&] {
+        ImageCanvas canvas;
+        tool.Draw(&canvas, 1);
+        return canvas.Finish();
+    };
+    // One pixel inside each rectangle, and one in the hole of the largest.
+    const std::pair<int, int> probes[] = {{10, 10}, {35, 10}, {10, 30}};
+    const EC24 black(0, 0, 0);
+
+    const EImageC24 all = draw();
+    EXPECT_EQ(all.GetPixel(19, 34), black);
+    std::set<std::tuple<uint8_t, uint8_t, uint8_t>> colours;
+    for (const auto& [x, y] : probes)
+    {
+        const EC24 pixel = all.GetPixel(x, y);
+        EXPECT_NE(pixel, black) << x << ", " << y;
+        colours.insert({pixel.C0, pixel.C1, pixel.C2});
+    }
+    EXPECT_EQ(colours.size(), 3u);
+
+    for (int row = 0; row < 3; ++row)
+    {
+        tool.SetSelection({row});
+        const EImageC24 selected = draw();
+        int drawn = 0;
+        for (const auto& [x, y] : probes)
+            if (selected.GetPixel(x, y) != black)
+            {
+                ++drawn;
+                EXPECT_EQ(selected.GetPixel(x, y), all.GetPixel(x, y)) << "row " << row;
+            }
+        EXPECT_EQ(drawn, 1) << "row " << row;
+    }
 }
 
 } // namespace
