@@ -1,8 +1,7 @@
 #include "Widgets/handlers/BlobHandler.h"
+#include "ImageCanvas.h"
 #include "Widgets/catalogue/ToolSet.h"
 #include "Widgets/handlers/SegmenterHandlers.h"
-#include "core/drawing/ImageDC.h"
-#include "documents/lists/IDCAdapter.h"
 #include "documents/lists/ImageListManager.h"
 #include "framework/Script.h"
 #include "support/Images.h"
@@ -313,50 +312,13 @@ TEST_F(BlobTool, VisualBasicGetsItsOwnNamesForTheMaskedEncodingAndTheLayerOperat
         EXPECT_THAT(basicText, HasSubstr(line));
 }
 
-/// Draws an overlay into a colour image, as the image view draws it on the screen.
-class ImageCanvas final : public IDCAdapter
-{
-public:
-    ImageCanvas() : m_context(Zarn::CreateImageDC(&m_image)), m_adapter(*m_context) {}
-
-    EGDIDrawAdapter* GetDrawAdapter() override { return &m_adapter; }
-    void SelectPen(const Pen& pen) override
-    {
-        m_pens.push_back(m_context->GetSelection().pen);
-        m_context->SetPen(pen);
-    }
-    void SelectIndexedPen(int) override { SelectPen({kWhiteColor}); }
-    void SelectColourPen(int) override { SelectPen({kWhiteColor}); }
-    void RestorePen() override
-    {
-        m_context->SetPen(m_pens.back());
-        m_pens.pop_back();
-    }
-    void SelectColourBrush(int) override {}
-    void RestoreBrush() override {}
-
-    /// The drawing, once every pen that was selected has been restored.
-    EImageC24 Finish()
-    {
-        EXPECT_TRUE(m_pens.empty());
-        Zarn::ReleaseImageDC(&m_image, std::move(m_context));
-        return m_image;
-    }
-
-private:
-    EImageC24 m_image{80, 60};
-    std::unique_ptr<DeviceContext> m_context;
-    EGDIDrawAdapter m_adapter;
-    std::vector<Pen> m_pens;
-};
-
 TEST_F(BlobTool, DrawsEveryElementInAColourOfItsOwnAndASelectedOneAloneInTheSameColour)
 {
     ECodedImage2Handler tool("blob1");
     tool.SetProperty({"SourceImage", "Encoder"}, "Image1");
     tool.ExecuteOperation({"Encode", "Encoder"});
     const auto draw = [&] {
-        ImageCanvas canvas;
+        Testing::ImageCanvas canvas(80, 60);
         tool.Draw(&canvas, 1);
         return canvas.Finish();
     };

@@ -1,3 +1,4 @@
+#include "ImageCanvas.h"
 #include "Widgets/catalogue/ToolSet.h"
 #include "Widgets/handlers/DetectorHandlers.h"
 #include "Widgets/handlers/MorphologyHandlers.h"
@@ -205,6 +206,44 @@ TEST_F(Handlers, HarrisFindsTheFourCornersOfASquareAndListsThem)
     harris.SetProperty("ThresholdingMode", 1);
     EXPECT_FLOAT_EQ(harris.GetProperty("Threshold").number, 16);
     EXPECT_THROW(harris.SetProperty("IntegrationScale", 0.f), VeraZizoviException);
+}
+
+TEST_F(Handlers, HarrisDrawsItsPointsOrOnlyTheSelectedOnesWhileTheirOptionIsChecked)
+{
+    GreyImage("Square", 80, 80, [](int x, int y) { return x >= 20 && x < 60 && y >= 20 && y < 60 ? 255 : 0; });
+    EHarrisCornerDetectorHandler harris("harris1");
+    harris.SetProperty("SourceImage", "Square");
+    harris.ExecuteOperation("Apply");
+    ASSERT_EQ(harris.GetRowCount(), 4);
+    const ValueRows rows = harris.GetRows(0, 3);
+
+    // Which of the four points have a mark drawn on them.
+    const auto marked = [&] {
+        Testing::ImageCanvas canvas(80, 80);
+        harris.Draw(&canvas, 1);
+        const EImageC24 drawing = canvas.Finish();
+        std::vector<int> points;
+        for (int point = 0; point < 4; ++point)
+        {
+            const int x = static_cast<int>(std::lround(std::stof(rows[point][1])));
+            const int y = static_cast<int>(std::lround(std::stof(rows[point][2])));
+            bool near = false;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    near |= drawing.GetPixel(x + dx, y + dy) != EC24(0, 0, 0);
+            if (near)
+                points.push_back(point);
+        }
+        return points;
+    };
+    EXPECT_EQ(marked(), (std::vector<int>{0, 1, 2, 3}));
+    harris.SetSelection({1, 3});
+    EXPECT_EQ(marked(), (std::vector<int>{1, 3}));
+    harris.SetCheckedDrawingOptions({});
+    EXPECT_TRUE(marked().empty());
+    harris.SetCheckedDrawingOptions({"HarrisInterestPoints"});
+    harris.ClearSelection();
+    EXPECT_EQ(marked(), (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST_F(Handlers, HitAndMissWithTheInitialKernelMarksIsolatedPixelsAlsoInPlace)
