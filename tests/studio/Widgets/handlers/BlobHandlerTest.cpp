@@ -350,6 +350,22 @@ TEST_F(BlobTool, DrawsEveryElementInAColourOfItsOwnAndASelectedOneAloneInTheSame
             }
         EXPECT_EQ(drawn, 1) << "row " << row;
     }
+
+    // The bounding boxes alone: an outline around each element, with its diagonals while they are checked.
+    tool.ClearSelection();
+    const auto countDrawn = [&](const EImageC24& drawing) {
+        int count = 0;
+        for (int y = 0; y < drawing.GetHeight(); ++y)
+            for (int x = 0; x < drawing.GetWidth(); ++x)
+                count += drawing.GetPixel(x, y) != black;
+        return count;
+    };
+    tool.SetCheckedDrawingOptions({"Bounding Box"});
+    const EImageC24 boxes = draw();
+    EXPECT_NE(boxes.GetPixel(5, 10), black); // the left side of the first rectangle's box
+    EXPECT_EQ(boxes.GetPixel(10, 7), black); // inside it, off its diagonals
+    tool.SetCheckedDrawingOptions({"Bounding Box", "Diagonals"});
+    EXPECT_GT(countDrawn(draw()), countDrawn(boxes));
 }
 
 } // namespace
