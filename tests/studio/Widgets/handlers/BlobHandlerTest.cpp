@@ -1,4 +1,5 @@
 #include "Widgets/handlers/BlobHandler.h"
+#include "ImageCanvas.h"
 #include "Widgets/catalogue/ToolSet.h"
 #include "Widgets/handlers/SegmenterHandlers.h"
 #include "documents/lists/ImageListManager.h"
@@ -8,6 +9,9 @@
 #include "support/replay/Replay.h"
 
 #include <gmock/gmock.h>
+
+#include <set>
+#include <tuple>
 
 namespace Veltrane::AbxVeraZizovi
 {
@@ -203,6 +207,165 @@ TEST_F(BlobTool, TheScriptRecordedOnAnRoiCountsTheSameObjects)
     const Testing::Replay replay(cpp.GetText(), "Print(codedImage1ObjectSelection.GetElementCount());");
     ASSERT_TRUE(replay.Succeeded());
     EXPECT_EQ(replay.Numbers(), std::vector<double>{2});
+}
+
+TEST_F(BlobTool, TheScriptOfEachOtherSegmentationMethodCountsTheSameObjects)
+{
+    // Two red squares and a blue one on grey, for the colour methods.
+    Testing::MakeImage<EC24>(60, 20, [](int x, int y) {
+        const bool square = y >= 5 && y < 15 && x % 20 >= 5 && x % 20 < 15;
+        return !square ? EC24(90, 90, 90) : x < 40 ? EC24(250, 5, 3) : EC24(3, 5, 250);
+    }).Save(folder.File("colours.png"));
+    ImageListManager::CreateImageFromFiles("Colours", {folder.File("colours.png")});
+    Testing::MakeImage(80, 60, [](int, int) { return 100; }).Save(folder.File("low.png"));
+    Testing::MakeImage(80, 60, [](int x, int) { return x < 40 ? 255 : 0; }).Save(folder.File("high.png"));
+    ImageListManager::CreateImageFromFiles("Low", {folder.File("low.png")});
+    ImageListManager::CreateImageFromFiles("High", {folder.File("high.png")});
+
+    const auto encode = [](ECodedImage2Handler& tool, const char* source, int method) -> IGenericHandler& {
+        tool.SetProperty({"SourceImage", "Encoder"}, source);
+        tool.SetProperty({"SegmentationMethod", "Encoder"}, method);
+        return *tool.GetSubHandler("SegmentationMethod");
+    };
+    PropertyValue red, tolerance, blue;
+    red.colour = {3, 5, 250}; // blue first
+    tolerance.colour = {10, 10, 10};
+    blue.colour = {200, 0, 0};
+
+    ECodedImage2Handler range("range1");
+    IGenericHandler& rangeSegmenter = encode(range, "Colours", 2);
+    rangeSegmenter.SetProperty("Tolerance", tolerance);
+    rangeSegmenter.SetProperty("Threshold", red);
+    range.ExecuteOperation({"Encode", "Encoder"});
+    EXPECT_EQ(range.GetRowCount(), 2); // the red squares, not the blue one
+
+    ECodedImage2Handler single("single1");
+    encode(single, "Colours", 3).SetProperty("Threshold", blue);
+    single.ExecuteOperation({"Encode", "Encoder"});
+    EXPECT_EQ(single.GetRowCount(), 1); // the blue square alone has every component at least that of the threshold
+
+    ECodedImage2Handler twoLevels("double1");
+    IGenericHandler& twoLevelsSegmenter = encode(twoLevels, "Image1", 4);
+    twoLevelsSegmenter.SetProperty("LowThreshold", 100);
+    twoLevelsSegmenter.SetProperty("HighThreshold", 200);
+    twoLevelsSegmenter.SetProperty("BlackLayerEncoded", true);
+    twoLevels.ExecuteOperation({"Encode", "Encoder"});
+
+    ECodedImage2Handler images("images1");
+    IGenericHandler& imagesSegmenter = encode(images, "Image1", 6);
+    imagesSegmenter.SetProperty("LowImage", "Low");
+    imagesSegmenter.SetProperty("HighImage", "High");
+    images.ExecuteOperation({"Encode", "Encoder"});
+
+    ECodedImage2Handler reference("reference1");
+    encode(reference, "Image1", 7).SetProperty("ReferenceImage", "High");
+    reference.ExecuteOperation({"Encode", "Encoder"});
+
+    ECodedImage2Handler labels("labels1");
+    IGenericHandler& labelsSegmenter = encode(labels, "Image1", 8);
+    labelsSegmenter.SetProperty("MinLayer", 1);
+    labelsSegmenter.SetProperty("MaxLayer", 255);
+    labels.ExecuteOperation({"Encode", "Encoder"});
+    EXPECT_EQ(labels.GetRowCount(), 3); // the three rectangles, all of label 255
+
+    std::vector<double> counts;
+    std::string print = "Print(";
+    for (ECodedImage2Handler* tool : {&range, &single, &twoLevels, &images, &reference, &labels})
+    {
+        counts.push_back(tool->GetRowCount());
+        print += (counts.size() > 1 ? ", " : "") + tool->GetName() + "ObjectSelection.GetElementCount()";
+    }
+    const Testing::Replay replay(cpp.GetText(), print + ");");
+    ASSERT_TRUE(replay.Succeeded());
+    EXPECT_EQ(replay.Numbers(), counts);
+}
+
+TEST_F(BlobTool, VisualBasicGetsItsOwnNamesForTheMaskedEncodingAndTheLayerOperations)
+{
+    Testing::MakeImage(80, 60, [](int, int) { return 255; }).Save(folder.File("mask.png"));
+    ImageListManager::CreateImageFromFiles("Mask", {folder.File("mask.png")});
+    const Script basic(ScriptLanguage::VisualBasic);
+    ECodedImage2Handler tool("blob1");
+    tool.SetProperty({"SourceImage", "Encoder"}, "Image1");
+    tool.SetProperty(PropertyKey("SourceImage", "Encoder").MaskKey(), "Mask");
+    tool.ExecuteOperation({"Encode", "Encoder"});
+    ASSERT_EQ(tool.GetRowCount(), 3);
+
+    tool.SetProperty({"ThresholdType", "Selection"}, "Double");
+    tool.SetProperty({"High", "Selection"}, 150.f);
+    tool.ExecuteOperation({"Remove", "Selection"}); // the area of the first rectangle is 100
+    EXPECT_EQ(tool.GetRowCount(), 2);
+    tool.SetProperty({"AllLayers", "Holes"}, false);
+    tool.SetProperty({"AllObjects", "Holes"}, true);
+    tool.SetProperty({"LayerIndex", "Holes"}, 1);
+    tool.ExecuteOperation({"Add", "Holes"});
+    EXPECT_EQ(tool.GetTitle(), "3 elements - blob1");
+
+    const std::string cppText = cpp.GetText(), basicText = basic.GetText();
+    EXPECT_THAT(cppText, HasSubstr("blob1Encoder.Encode(Image1, Mask, blob1);"));
+    EXPECT_THAT(cppText, HasSubstr("blob1ObjectSelection.RemoveUsingUnsignedIntegerFeature(EFeature_Area, 0, 150, "));
+    EXPECT_THAT(cppText, HasSubstr("blob1ObjectSelection.AddHoles(blob1, 1);"));
+    for (const char* line :
+         {"blob1Encoder.EncodeMasked Image1, Mask, blob1\n",
+          "blob1ObjectSelection.RemoveUsingUnsignedIntegerFeatureDoubleThreshold EFeature_Area, 0, 150, ",
+          "blob1ObjectSelection.AddHolesInLayer blob1, 1\n"})
+        EXPECT_THAT(basicText, HasSubstr(line));
+}
+
+TEST_F(BlobTool, DrawsEveryElementInAColourOfItsOwnAndASelectedOneAloneInTheSameColour)
+{
+    ECodedImage2Handler tool("blob1");
+    tool.SetProperty({"SourceImage", "Encoder"}, "Image1");
+    tool.ExecuteOperation({"Encode", "Encoder"});
+    const auto draw = [&] {
+        Testing::ImageCanvas canvas(80, 60);
+        tool.Draw(&canvas, 1);
+        return canvas.Finish();
+    };
+    // One pixel inside each rectangle, and one in the hole of the largest.
+    const std::pair<int, int> probes[] = {{10, 10}, {35, 10}, {10, 30}};
+    const EC24 black(0, 0, 0);
+
+    const EImageC24 all = draw();
+    EXPECT_EQ(all.GetPixel(19, 34), black);
+    std::set<std::tuple<uint8_t, uint8_t, uint8_t>> colours;
+    for (const auto& [x, y] : probes)
+    {
+        const EC24 pixel = all.GetPixel(x, y);
+        EXPECT_NE(pixel, black) << x << ", " << y;
+        colours.insert({pixel.C0, pixel.C1, pixel.C2});
+    }
+    EXPECT_EQ(colours.size(), 3u);
+
+    for (int row = 0; row < 3; ++row)
+    {
+        tool.SetSelection({row});
+        const EImageC24 selected = draw();
+        int drawn = 0;
+        for (const auto& [x, y] : probes)
+            if (selected.GetPixel(x, y) != black)
+            {
+                ++drawn;
+                EXPECT_EQ(selected.GetPixel(x, y), all.GetPixel(x, y)) << "row " << row;
+            }
+        EXPECT_EQ(drawn, 1) << "row " << row;
+    }
+
+    // The bounding boxes alone: an outline around each element, with its diagonals while they are checked.
+    tool.ClearSelection();
+    const auto countDrawn = [&](const EImageC24& drawing) {
+        int count = 0;
+        for (int y = 0; y < drawing.GetHeight(); ++y)
+            for (int x = 0; x < drawing.GetWidth(); ++x)
+                count += drawing.GetPixel(x, y) != black;
+        return count;
+    };
+    tool.SetCheckedDrawingOptions({"Bounding Box"});
+    const EImageC24 boxes = draw();
+    EXPECT_NE(boxes.GetPixel(5, 10), black); // the left side of the first rectangle's box
+    EXPECT_EQ(boxes.GetPixel(10, 7), black); // inside it, off its diagonals
+    tool.SetCheckedDrawingOptions({"Bounding Box", "Diagonals"});
+    EXPECT_GT(countDrawn(draw()), countDrawn(boxes));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ImageCanvas.h"
 #include "Widgets/catalogue/ToolSet.h"
 #include "Widgets/handlers/DetectorHandlers.h"
 #include "Widgets/handlers/MorphologyHandlers.h"
@@ -207,6 +208,44 @@ TEST_F(Handlers, HarrisFindsTheFourCornersOfASquareAndListsThem)
     EXPECT_THROW(harris.SetProperty("IntegrationScale", 0.f), VeraZizoviException);
 }
 
+TEST_F(Handlers, HarrisDrawsItsPointsOrOnlyTheSelectedOnesWhileTheirOptionIsChecked)
+{
+    GreyImage("Square", 80, 80, [](int x, int y) { return x >= 20 && x < 60 && y >= 20 && y < 60 ? 255 : 0; });
+    EHarrisCornerDetectorHandler harris("harris1");
+    harris.SetProperty("SourceImage", "Square");
+    harris.ExecuteOperation("Apply");
+    ASSERT_EQ(harris.GetRowCount(), 4);
+    const ValueRows rows = harris.GetRows(0, 3);
+
+    // Which of the four points have a mark drawn on them.
+    const auto marked = [&] {
+        Testing::ImageCanvas canvas(80, 80);
+        harris.Draw(&canvas, 1);
+        const EImageC24 drawing = canvas.Finish();
+        std::vector<int> points;
+        for (int point = 0; point < 4; ++point)
+        {
+            const int x = static_cast<int>(std::lround(std::stof(rows[point][1])));
+            const int y = static_cast<int>(std::lround(std::stof(rows[point][2])));
+            bool near = false;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    near |= drawing.GetPixel(x + dx, y + dy) != EC24(0, 0, 0);
+            if (near)
+                points.push_back(point);
+        }
+        return points;
+    };
+    EXPECT_EQ(marked(), (std::vector<int>{0, 1, 2, 3}));
+    harris.SetSelection({1, 3});
+    EXPECT_EQ(marked(), (std::vector<int>{1, 3}));
+    harris.SetCheckedDrawingOptions({});
+    EXPECT_TRUE(marked().empty());
+    harris.SetCheckedDrawingOptions({"HarrisInterestPoints"});
+    harris.ClearSelection();
+    EXPECT_EQ(marked(), (std::vector<int>{0, 1, 2, 3}));
+}
+
 TEST_F(Handlers, HitAndMissWithTheInitialKernelMarksIsolatedPixelsAlsoInPlace)
 {
     const auto scene = [](int x, int y) {
@@ -407,6 +446,133 @@ TEST_F(Handlers, TheRecordedScriptOfTheImageToolsCompilesAndGivesTheSameResults)
                              static_cast<double>(statistics.GetProperty("PixelsBetween").integer),
                              statistics.GetProperty("GravityCenter").point.x, static_cast<double>(bins[220]),
                              static_cast<double>(harris.GetRowCount())}));
+}
+
+TEST_F(Handlers, TheRecordedColourStatisticsThroughAMaskCompileAndGiveTheSameFigures)
+{
+    const Testing::TemporaryFolder folder;
+    Testing::MakeImage<EC24>(30, 20, [](int x, int y) {
+        return EC24(static_cast<uint8_t>(8 * x), static_cast<uint8_t>(10 * y), static_cast<uint8_t>(x * y % 256));
+    }).Save(folder.File("colours.png"));
+    Testing::MakeImage(30, 20, [](int x, int y) {
+        return x >= 5 && x < 25 && y >= 4 && y < 16 ? 255 : 0;
+    }).Save(folder.File("mask.png"));
+    const Script cpp;
+    ImageListManager::CreateImageFromFiles("Colours", {folder.File("colours.png")});
+    ImageListManager::CreateImageFromFiles("Mask", {folder.File("mask.png")});
+
+    ColorStatsHandler statistics("colourStats");
+    statistics.SetProperty("SourceImage", "Colours");
+    statistics.SetProperty(PropertyKey("SourceImage").MaskKey(), "Mask");
+    for (const char* key : {"Average.Switch", "PixelVarianceSwitch", "PixelStdDevSwitch"})
+        statistics.SetProperty(key, true);
+    statistics.ExecuteOperation("Execute");
+
+    // The figures inside the mask alone, from the pixels themselves.
+    double sums[3] = {};
+    int count = 0;
+    for (int y = 4; y < 16; ++y)
+        for (int x = 5; x < 25; ++x, ++count)
+        {
+            sums[0] += 8 * x;
+            sums[1] += 10 * y;
+        }
+    const auto average = statistics.GetProperty("Average").triple;
+    EXPECT_NEAR(average[0], sums[0] / count, 1e-3);
+    EXPECT_NEAR(average[1], sums[1] / count, 1e-3);
+
+    const Testing::Replay replay(cpp.GetText(), "Print(average0, average1, average2, variance0, variance2, "
+                                                "covariance01, covariance20, stdDev1, corrCoeff12);");
+    ASSERT_TRUE(replay.Succeeded());
+    const auto variance = statistics.GetProperty("Variance").triple;
+    const auto covariance = statistics.GetProperty("Covariance").triple;
+    const auto deviation = statistics.GetProperty("StdDev").triple;
+    const auto correlation = statistics.GetProperty("CorrCoeff").triple;
+    EXPECT_EQ(replay.Numbers(), (std::vector<double>{average[0], average[1], average[2], variance[0], variance[2],
+                                                     covariance[0], covariance[2], deviation[1], correlation[1]}));
+}
+
+TEST_F(Handlers, ARunWithoutItsImagesSaysWhichIsMissingAndRecordsNothing)
+{
+    GreyImage("Image1", 8, 8, [](int, int) { return 0; });
+    const Script cpp;
+    ECannyEdgeDetectorHandler canny("canny1");
+    EHarrisCornerDetectorHandler harris("harris1");
+    HitAndMissHandler hitAndMiss("hitAndMiss");
+    MakeMinMaxHandler minMax("minMax");
+    const std::string declarations = cpp.GetText();
+    struct Case
+    {
+        IGenericHandler& tool;
+        const char* operation;
+    };
+    for (const Case& run :
+         {Case{canny, "Apply"}, Case{harris, "Apply"}, Case{hitAndMiss, "Execute"}, Case{minMax, "Execute"}})
+    {
+        run.tool.SetProperty("SourceImage", "");
+        try
+        {
+            run.tool.ExecuteOperation(run.operation);
+            ADD_FAILURE() << run.tool.GetName() << " ran without a source";
+        }
+        catch (const VeraZizoviException& failure)
+        {
+            EXPECT_STREQ(failure.what(), "No source image selected!") << run.tool.GetName();
+        }
+    }
+    for (IGenericHandler* tool : {static_cast<IGenericHandler*>(&canny), static_cast<IGenericHandler*>(&hitAndMiss)})
+    {
+        tool->SetProperty("SourceImage", "Image1");
+        tool->SetProperty("DestinationImage", "Closed");
+        try
+        {
+            tool->ExecuteOperation(tool == &canny ? "Apply" : "Execute");
+            ADD_FAILURE() << tool->GetName() << " ran without a destination";
+        }
+        catch (const VeraZizoviException& failure)
+        {
+            EXPECT_STREQ(failure.what(), "No destination image selected!") << tool->GetName();
+        }
+    }
+    EXPECT_EQ(cpp.GetText(), declarations);
+}
+
+TEST_F(Handlers, GreyStatisticsAndHistogramThroughAMaskCountOnlyItsPixelsAndNameTheMaskedCalls)
+{
+    GreyImage("Ramp", 256, 256, [](int x, int) { return x; });
+    GreyImage("LeftHalf", 256, 256, [](int x, int) { return x < 128 ? 255 : 0; });
+    const Script cpp;
+    const Script basic(ScriptLanguage::VisualBasic);
+    GrayScaleStatsHandler statistics("stats");
+    statistics.SetProperty("SourceImage", "Ramp");
+    statistics.SetProperty(PropertyKey("SourceImage").MaskKey(), "LeftHalf");
+    for (const char* key : {"PixelMax.Switch", "Average.Switch", "PixelCount"})
+        statistics.SetProperty(key, true);
+    statistics.ExecuteOperation("Execute");
+    EXPECT_EQ(statistics.GetProperty("PixelMax").integer, 127);
+    EXPECT_FLOAT_EQ(statistics.GetProperty("Average").number, 63.5f);
+    EXPECT_EQ(statistics.GetProperty("PixelsBetween").integer, 128 * 256); // every masked level is at most 127
+    EXPECT_EQ(statistics.GetProperty("PixelsAbove").integer, 0);
+
+    VectorListManager::CreateVector({"Histogram1", VectorType::Histogram});
+    HistogramHandler histogram("histogram");
+    histogram.SetProperty("SourceImage", "Ramp");
+    histogram.SetProperty(PropertyKey("SourceImage").MaskKey(), "LeftHalf");
+    histogram.SetProperty("DestinationVector", "Histogram1");
+    histogram.ExecuteOperation("Execute");
+    const auto& bins = dynamic_cast<EBWHistogramVector&>(*VectorListManager::FindVector("Histogram1")->GetVector());
+    EXPECT_EQ(bins[127], 256u);
+    EXPECT_EQ(bins[128], 0u);
+
+    for (const char* line :
+         {"ZarnImage::PixelMax(&Ramp, &LeftHalf, pixelMax);", "ZarnImage::PixelAverage(&Ramp, &LeftHalf, average);",
+          "ZarnImage::Histogram(&Ramp, &LeftHalf, &Histogram1);"})
+        EXPECT_THAT(cpp.GetText(), HasSubstr(line));
+    for (const char* line : {"ZarnImageInstance.PixelMaxMasked Ramp, LeftHalf, pixelMax\n",
+                             "ZarnImageInstance.PixelAverageMaskedBW8 Ramp, LeftHalf, average\n",
+                             "ZarnImageInstance.PixelCountMasked Ramp, LeftHalf, 0, 127, ",
+                             "ZarnImageInstance.HistogramMasked Ramp, LeftHalf, Histogram1\n"})
+        EXPECT_THAT(basic.GetText(), HasSubstr(line));
 }
 
 } // namespace
