@@ -24,7 +24,7 @@ std::string FromHex(const std::string& hex)
 std::string ToUtf8(std::string bytes, const char* characterSet)
 {
     const iconv_t converter = iconv_open("UTF-8", characterSet);
-    if (converter == reinterpret_cast<iconv_t>(-1))
+    if (converter == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr): how iconv_open fails
         return {};
     std::string text(4 * bytes.size(), '\0');
     char *input = bytes.data(), *output = text.data();

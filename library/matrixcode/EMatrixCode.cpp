@@ -114,10 +114,10 @@ void EMatrixCode::Draw(EDrawAdapter* adapter, float zoomX, float zoomY, float pa
     painter.DrawPath({{left, top}, {left + 1, top}, {left + 1, bottom - 1}, {right, bottom - 1}});
     painter.DrawPath({{left + 1, top + 1}, {right, top + 1}});
     painter.DrawPath({{right - 1, top}, {right - 1, bottom - 1}});
-    for (float x = left + 2; x < right - 1; ++x)
-        painter.DrawPath({{x, top}, {x, top + 1}});
-    for (float y = top + 2; y < bottom - 1; ++y)
-        painter.DrawPath({{right - 1, y}, {right, y}});
+    for (int column = 2; left + float(column) < right - 1; ++column)
+        painter.DrawPath({{left + float(column), top}, {left + float(column), top + 1}});
+    for (int row = 2; top + float(row) < bottom - 1; ++row)
+        painter.DrawPath({{right - 1, top + float(row)}, {right, top + float(row)}});
 }
 
 void EMatrixCode::DrawCorrectedModules(EDrawAdapter* adapter, float zoomX, float zoomY, float panX, float panY) const

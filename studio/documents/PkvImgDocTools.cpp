@@ -62,7 +62,8 @@ ILandmarkEditor* PkvImgDoc::LandmarkEditor() const
 void PkvImgDoc::HandleLandmarkCommands()
 {
     using Editor = ILandmarkEditor;
-    const auto handle = [this](Command command, std::function<void(Editor&)> action, bool (*isOffered)(Editor&)) {
+    const auto handle = [this](Command command, const std::function<void(Editor&)>& action,
+                               bool (*isOffered)(Editor&)) {
         Handle(
             command, [this, action] { action(*LandmarkEditor()); },
             [this, isOffered] { return CommandState{LandmarkEditor() && isOffered(*LandmarkEditor())}; });
@@ -87,8 +88,8 @@ void PkvImgDoc::HandleLandmarkCommands()
 void PkvImgDoc::HandleVerificationCommands()
 {
     using Display = IVerificationDisplay;
-    const auto handle = [this](Command command, std::function<void(Display&)> action,
-                               std::function<CommandState(Display&)> rule) {
+    const auto handle = [this](Command command, const std::function<void(Display&)>& action,
+                               const std::function<CommandState(Display&)>& rule) {
         const auto display = [this] { return GetOCVMode() ? DocumentTools().verification : nullptr; };
         Handle(
             command,

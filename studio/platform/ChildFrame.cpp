@@ -156,8 +156,8 @@ bool CSChildFrame::Show(bool show)
     if (show && !std::exchange(m_sized, true))
     {
         const wxSize room = GetWorkspace().GetClientSize();
-        const wxSize size(static_cast<int>((room.x / 2 - 2) * kScriptFrameScale),
-                          static_cast<int>(room.y / 3 * 2 * kScriptFrameScale));
+        const int width = room.x / 2 - 2, height = room.y / 3 * 2; // whole pixels, before the scale
+        const wxSize size(static_cast<int>(width * kScriptFrameScale), static_cast<int>(height * kScriptFrameScale));
         MoveFrame({{room.x - size.x, 0}, size});
         // Split while the frame was still tiny, the declarations would keep the minimum height, too little for a
         // scroll bar.

@@ -16,7 +16,8 @@ PoseSteps PoseSteps::Covering(float bias, float tolerance, float stepUnit, int l
 
     const int count = 2 * Math::CeilToInt((1 + finestSteps / reduction) / 2) - 1;
     const float step = stepUnit * reduction;
-    return {count, bias - step * static_cast<float>(count / 2), step};
+    const int stepsBelow = count / 2; // the count is odd: as many steps above the bias as below
+    return {count, bias - step * static_cast<float>(stepsBelow), step};
 }
 
 float ComputeStepUnit(int width, int height)

@@ -11,8 +11,10 @@ namespace
 std::vector<float> PerspectiveSteps(float ratio, int count)
 {
     const float growth = (ratio - 1) / static_cast<float>(count - 1);
-    const float firstStep = 1 / (static_cast<float>(count) + static_cast<float>(count * (count - 1) / 2) * growth);
+    const int pairs = count * (count - 1) / 2; // exact, as one of two neighbours is even
+    const float firstStep = 1 / (static_cast<float>(count) + static_cast<float>(pairs) * growth);
     std::vector<float> steps;
+    steps.reserve(count);
     for (int i = 0; i < count; ++i)
         steps.push_back(firstStep + firstStep * (static_cast<float>(i) * growth));
     return steps;

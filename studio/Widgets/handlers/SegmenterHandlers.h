@@ -32,7 +32,7 @@ private:
     Ambrix::Segmenters::ETwoLayersImageSegmenter& m_segmenter;
 };
 
-class ColorRangeThresholdSegmenterHandler : public TwoLayerSegmenterHandler
+class ColorRangeThresholdSegmenterHandler final : public TwoLayerSegmenterHandler
 {
 public:
     ColorRangeThresholdSegmenterHandler(const std::string& name,

@@ -19,6 +19,7 @@ struct ColorComponentInfo
 };
 
 /// A colour system that the colour dialogs offer.
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): a table of a dozen rows, in the order in which they read
 struct ColorSystemInfo
 {
     const char* label;

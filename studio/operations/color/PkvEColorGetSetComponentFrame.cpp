@@ -115,7 +115,7 @@ private:
                 StartOperationTimer(); // anew, since the preparation does not count
             }
             ZarnColor::GetComponent(m_source->Image<EROIC24>(), m_destination->Image<EROIBW8>(),
-                                    m_component.GetSelection(), converts ? &window->Lookup() : nullptr);
+                                    m_component.GetSelection(), converts && window ? &window->Lookup() : nullptr);
         };
         if (!RunAlwaysTimed(name, caption, call))
             return false;

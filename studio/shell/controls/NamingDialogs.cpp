@@ -20,22 +20,22 @@ constexpr int kLargestKernelSide = 7;
 struct VectorKind
 {
     const char* label;
-    VectorTypeFlag type;
     const char* className;
+    VectorTypeFlag type;
     Counter counter;
 };
 
 /// In the order of the buttons.
 constexpr VectorKind kVectorKinds[] = {
-    {"BW8", VectorType_BW8, "EBW8Vector", Counter::BW8Vector},
-    {"BW16", VectorType_BW16, "EBW16Vector", Counter::BW16Vector},
-    {"BW32", VectorType_BW32, "EBW32Vector", Counter::BW32Vector},
-    {"C24", VectorType_C24, "EC24Vector", Counter::C24Vector},
-    {"BW8Histogram", VectorType_Histogram, "EBWHistogramVector", Counter::HistogramVector},
-    {"Path", VectorType_Path, "EPathVector", Counter::PathVector},
-    {"BW8Path", VectorType_BW8Path, "EBW8PathVector", Counter::BW8PathVector},
-    {"C24Path", VectorType_C24Path, "EC24PathVector", Counter::C24PathVector},
-    {"Peaks", VectorType_Peaks, "EPeakVector", Counter::PeakVector},
+    {"BW8", "EBW8Vector", VectorType_BW8, Counter::BW8Vector},
+    {"BW16", "EBW16Vector", VectorType_BW16, Counter::BW16Vector},
+    {"BW32", "EBW32Vector", VectorType_BW32, Counter::BW32Vector},
+    {"C24", "EC24Vector", VectorType_C24, Counter::C24Vector},
+    {"BW8Histogram", "EBWHistogramVector", VectorType_Histogram, Counter::HistogramVector},
+    {"Path", "EPathVector", VectorType_Path, Counter::PathVector},
+    {"BW8Path", "EBW8PathVector", VectorType_BW8Path, Counter::BW8PathVector},
+    {"C24Path", "EC24PathVector", VectorType_C24Path, Counter::C24PathVector},
+    {"Peaks", "EPeakVector", VectorType_Peaks, Counter::PeakVector},
 };
 
 /// The first of these that is allowed is proposed.

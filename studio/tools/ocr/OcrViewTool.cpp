@@ -55,7 +55,10 @@ void OcrViewTool::DrawSizeMarker(const PkvEOCRFrame& window, ViewCanvas& canvas)
     const EOCR& reader = window.Reader();
     const float zoom = canvas.Zoom(), half = Geometry().HalfZoom();
     const wxPoint centre = MarkerCentre(window);
-    auto halfSize = [&](int size) { return static_cast<int>(float(size / 2) * zoom - half); };
+    auto halfSize = [&](int size) {
+        const int wholeHalf = size / 2;
+        return static_cast<int>(float(wholeHalf) * zoom - half);
+    };
     canvas.SelectPen(ViewPens::kRed);
     EDrawAdapter& adapter = *canvas.GetDrawAdapter();
     for (const auto& [width, height] : {std::pair{reader.GetMinCharWidth(), reader.GetMinCharHeight()},

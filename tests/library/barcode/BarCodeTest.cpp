@@ -203,8 +203,10 @@ TEST(BarCode, DataBarTablesHoldForRandomNumbers)
 
         const std::string first = randomText(i % 2 ? "0123456789" : "0123456789AZ*,-./", 1 + i % 11);
         const std::string second = randomText(i % 3 ? "0123456789" : "059AZaz!\"%&'()*+,-./:;<=>?_", 1 + i % 17);
-        const ModulePattern expanded = EncodeWithZint(BARCODE_DBAR_EXP, "[10]" + first + "[91]" + second, kGs1);
-        ASSERT_EQ(DecodeWidths(EESymbologies_Rss14Expanded, WidthsOf(expanded)), "10" + first + "\03591" + second);
+        const std::string data = std::string("[10]").append(first).append("[91]").append(second);
+        const ModulePattern expanded = EncodeWithZint(BARCODE_DBAR_EXP, data, kGs1);
+        const std::string decoded = std::string("10").append(first).append("\03591").append(second);
+        ASSERT_EQ(DecodeWidths(EESymbologies_Rss14Expanded, WidthsOf(expanded)), decoded);
     }
 }
 

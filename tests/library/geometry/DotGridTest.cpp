@@ -79,8 +79,11 @@ TEST(DotGrid, TheWalkIndexesExactlyRegularGrids)
             world.AddDotLandmark(world.GetLandmark(41).SensorPoint + step * 5);
             EXPECT_EQ(world.IndexDotGrid(2, 3, 8, {10, 20}, flip), 42);
             for (int index = 0; index < 42; ++index)
+            {
+                const int column = index % 7, row = index / 7;
                 EXPECT_THAT(world.GetLandmark(index).WorldPoint,
-                            IsAt(10 + 2 * (index % 7 - 1), 20 + (flip ? -3 : 3) * (index / 7 - 1)));
+                            IsAt(10 + 2 * (column - 1), 20 + (flip ? -3 : 3) * (row - 1)));
+            }
             EXPECT_FALSE(world.GetLandmark(42).IsWorldPointKnown);
 
             world.AutoCalibrateDotGridModes(true);

@@ -35,6 +35,7 @@ struct Box
 std::vector<Box> Boxes(const EOCR& ocr)
 {
     std::vector<Box> boxes;
+    boxes.reserve(ocr.GetNumChars());
     for (int i = 0; i < ocr.GetNumChars(); ++i)
         boxes.push_back({ocr.GetCharOrgX(i), ocr.GetCharOrgY(i), ocr.GetCharWidth(i), ocr.GetCharHeight(i)});
     return boxes;
@@ -53,8 +54,9 @@ void ExpectAround(const std::vector<Box>& boxes, const TextOptions& options, int
 {
     for (size_t i = 0; i < boxes.size(); ++i)
     {
-        const double x = offsetX + options.x + double(i % perLine) * options.pitch;
-        const double y = offsetY + options.y + double(i / perLine) * options.linePitch;
+        const int column = i % perLine, line = i / perLine;
+        const double x = offsetX + options.x + double(column) * options.pitch;
+        const double y = offsetY + options.y + double(line) * options.linePitch;
         EXPECT_NEAR(boxes[i].left + boxes[i].width / 2.0, x, 4) << "box " << i;
         EXPECT_NEAR(boxes[i].top + boxes[i].height / 2.0, y, 8) << "box " << i;
     }
@@ -383,6 +385,7 @@ TEST(EOCR, ShiftsWithinTheTolerancesOnlyImproveTheFit)
     auto errors = [&] {
         EXPECT_EQ(ocr.Recognize(&image, 256), Shuffled(4));
         std::vector<float> found;
+        found.reserve(ocr.GetNumChars());
         for (int i = 0; i < ocr.GetNumChars(); ++i)
             found.push_back(ocr.GetFirstCharError(i));
         return found;

@@ -100,6 +100,7 @@ public:
         g_log_set_writer_func(FailOnGtkWarning, nullptr, nullptr);
         if (!TalvekStudio::StartWxWidgets("AmbrixEval"))
             throw std::runtime_error("Window tests need a display: run them through tests/support/with-display.sh");
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the toolkit owns its log target
         delete wxLog::SetActiveTarget(new FailingLog);
         g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
         WatchWindowManager();
@@ -116,11 +117,11 @@ bool IsStatic(wxWindow* window)
     return dynamic_cast<wxStaticText*>(window) || dynamic_cast<wxStaticBox*>(window);
 }
 
-bool Answers(wxWindow* window, const wxString& label)
+bool Answers(wxWindow& window, const wxString& label)
 {
-    const auto* control = dynamic_cast<wxControl*>(window);
-    const bool labelled = control && !dynamic_cast<wxTextEntry*>(window) && control->GetLabelText() == label;
-    return labelled || window->GetName() == label || window->GetToolTipText() == label;
+    const auto* control = dynamic_cast<wxControl*>(&window);
+    const bool labelled = control && !dynamic_cast<wxTextEntry*>(&window) && control->GetLabelText() == label;
+    return labelled || window.GetName() == label || window.GetToolTipText() == label;
 }
 
 void Collect(wxWindow& window, std::vector<wxWindow*>& all)
@@ -144,7 +145,7 @@ std::vector<wxWindow*> Family(wxWindow& root)
 std::vector<wxWindow*> Candidates(wxWindow& root, const wxString& label)
 {
     std::vector<wxWindow*> bearers = Family(root);
-    std::erase_if(bearers, [&](wxWindow* window) { return !Answers(window, label); });
+    std::erase_if(bearers, [&](wxWindow* window) { return !Answers(*window, label); });
     std::stable_partition(bearers.begin(), bearers.end(), std::not_fn(IsStatic));
 
     std::vector<wxWindow*> found = bearers;

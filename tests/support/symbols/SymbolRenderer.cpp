@@ -94,7 +94,7 @@ double InkShare(const ModulePattern& pattern, const Matrix& toModules, int x, in
 
 std::uint8_t Grey(double value)
 {
-    return static_cast<std::uint8_t>(std::clamp(value, 0.0, 255.0) + 0.5);
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
 }
 
 void AddNoise(Ambrix::EROIBW8& image, double deviation)

@@ -69,10 +69,11 @@ private:
     {
         const Received received = m_received[m_path.size()];
         Node& node = m_path.emplace_back(Node{metric, state});
-        for (std::uint8_t input = 0; input < m_branchCount; ++input)
+        for (int input = 0; input < m_branchCount; ++input)
         {
-            const int wrong = std::popcount((m_code.Output(state, input) ^ received.bits) & received.present);
-            const Branch branch{input, metric + m_code.outputBits - wrong * (m_code.mismatchPenalty + 1)};
+            const auto bits = static_cast<std::uint8_t>(input);
+            const int wrong = std::popcount((m_code.Output(state, bits) ^ received.bits) & received.present);
+            const Branch branch{bits, metric + m_code.outputBits - wrong * (m_code.mismatchPenalty + 1)};
             int place = input;
             for (; place > 0 && node.branches[place - 1].metric < branch.metric; --place)
                 node.branches[place] = node.branches[place - 1];

@@ -113,6 +113,7 @@ std::optional<int> FindSymbolSize(std::span<const std::uint8_t> profile, const s
     const float longestPitch = static_cast<float>(std::ssize(profile) - start) / kSmallestSide;
     std::optional<int> moduleCount;
     int bestScore = -1;
+    // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): the pitches tried are the running sums of the step
     for (float pitch = kShortestPitch; pitch < longestPitch; pitch += kPitchStep)
     {
         checkTimeOut();

@@ -65,6 +65,7 @@ EImageBW8 Draw(int width, int height, float shear, bool inverted, float darkLeve
 
     EImageBW8 image(width + Math::CeilToInt(std::abs(shear)), height);
     std::vector<Coverage> columns;
+    columns.reserve(width);
     for (int x = 0; x < width; ++x)
         columns.push_back(coverageOf(x, float(width) / kFinderModules));
 

@@ -11,8 +11,8 @@ namespace Veltrane::TalvekStudio
 struct SymbologyBox
 {
     const char* caption;
-    std::uint32_t bit;      ///< In the mask of its family, beside the family's own bit.
     const char* scriptName; ///< As the library names it; five of them begin with "EE".
+    std::uint32_t bit;      ///< In the mask of its family, beside the family's own bit.
     bool hidden = false;
 };
 

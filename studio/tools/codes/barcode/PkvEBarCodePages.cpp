@@ -148,7 +148,8 @@ PkvEBarCodeReadPage::PkvEBarCodeReadPage(PkvEBarCodeFrame& frame)
     : ToolPage(frame, "Read"), m_barFrame(frame), m_picker(CreatePicker(this, frame)), m_decoded(this, frame)
 {
     EBarCode& reader = m_barFrame.Reader();
-    const auto onPair = [this](Pair& pair, std::function<void(float, float)> apply, bool zeroIsIncomplete = false) {
+    const auto onPair = [this](Pair& pair, const std::function<void(float, float)>& apply,
+                               bool zeroIsIncomplete = false) {
         const auto typed = [this, &pair, apply, zeroIsIncomplete] {
             if (m_updating || !Complete({pair[0], pair[1]}))
                 return;

@@ -92,7 +92,7 @@ void PkvEInspectUnWarpingPage::Unwarp()
     // Unwarping in place would read pixels that it has already written.
     if (destinationDocument == sourceDocument)
         destinationDocument = nullptr;
-    if (!CheckDestinationImage(destinationDocument))
+    if (!CheckDestinationImage(destinationDocument) || !destinationDocument)
         return;
     if (sourceDocument->GetImageType() != destinationDocument->GetImageType())
     {

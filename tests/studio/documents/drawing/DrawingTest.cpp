@@ -131,7 +131,7 @@ TEST(DCAdapter, PalettePensRepeatAndTheFirstPenComesBack)
     int dots = 0;
     for (int x = 0; x < kSide; ++x)
         dots += picture.GetPixel(x, 2) == EC24(255, 0, 0);
-    EXPECT_NEAR(dots, kSide / 2, 2);
+    EXPECT_NEAR(dots, kSide / 2.0, 2);
 }
 
 struct Painter : testing::Test

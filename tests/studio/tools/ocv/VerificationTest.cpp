@@ -8,7 +8,6 @@ using namespace Veltrane::Ambrix;
 using namespace Veltrane::TalvekStudio;
 using namespace Veltrane::Testing;
 using testing::ElementsAre;
-using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsSupersetOf;
 
@@ -55,6 +54,7 @@ protected:
     std::vector<bool> SelectedObjects() const
     {
         std::vector<bool> selected;
+        selected.reserve(Ocv().GetNumTemplateObjects());
         for (int i = 0; i < Ocv().GetNumTemplateObjects(); ++i)
             selected.push_back(Ocv().GetTemplateObject(i).Selected);
         return selected;
