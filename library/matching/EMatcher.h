@@ -123,9 +123,14 @@ public:
     /// @name Matching
     /// @{
 
+    /// The most poses, combinations of an angle and scales, that the coarsest level tries: 1,000,000. Full turns and
+    /// scales from a half to two, on each axis apart, are some tens of thousands.
+    static constexpr int64_t kMaxPoses = 1'000'000;
+
     /// Replaces the results. Throws EError_NoPatternLearnt, EError_GrayLevelImageExpected or EError_ColorImageExpected
-    /// for a pattern of the other kind, EError_NoImageLearnt for an empty ROI, EError_RoiOutsideImage, and
-    /// EError_DivisionByZero for a scale range that holds 0.
+    /// for a pattern of the other kind, EError_NoImageLearnt for an empty ROI, EError_RoiOutsideImage,
+    /// EError_DivisionByZero for a scale range that holds 0, and EError_TooManyMatchPoses for ranges that give more
+    /// than kMaxPoses poses, before it starts.
     void Match(const EROIBW8* roi);
     void Match(const EROIC24* roi);
 

@@ -185,9 +185,17 @@ Positions FindPositions(std::span<const PyramidLevel> pyramid, const EMatcherSet
     const bool scanIsFinal = settings.finalReduction == static_cast<uint32_t>(coarsest);
     const uint64_t initial = scanIsFinal ? wanted : std::max<uint64_t>(wanted, settings.maxInitialPositions);
 
-    Positions positions =
-        ScanLevel(selectLevel(coarsest), settings.alignment ? initial : initial + (initial + 1) / 2 + 1,
-                  scanIsFinal ? settings.minScore : settings.initialMinScore);
+    // Every pose of the coarsest level is tried at every place; the finer levels only refine what it found.
+    const LevelSearch coarsestSearch = selectLevel(coarsest);
+    int64_t numPoses = 1;
+    for (const PoseAxis& axis : coarsestSearch.axes)
+    {
+        numPoses *= axis.grid.count;
+        Check(numPoses <= EMatcher::kMaxPoses, EError_TooManyMatchPoses);
+    }
+
+    Positions positions = ScanLevel(coarsestSearch, settings.alignment ? initial : initial + (initial + 1) / 2 + 1,
+                                    scanIsFinal ? settings.minScore : settings.initialMinScore);
     if (!settings.alignment)
         CollectPositions(positions, StepsOfLevel(steps, coarsest), initial, settings.initialMinScore, kCoarseTolerance);
 

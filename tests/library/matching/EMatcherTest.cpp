@@ -241,6 +241,22 @@ TEST(EMatcher, RefusesWhatItCannotSearch)
     matcher.Match(&scene);
     EXPECT_EQ(matcher.GetNumPositions(), 0u);
 
+    // Ranges that would have it try millions of poses at every place, which a file may hold.
+    matcher.SetMinScale(1);
+    matcher.SetMaxScale(4e6f);
+    EXPECT_ERROR(matcher.Match(&scene), EError_TooManyMatchPoses);
+    matcher.SetMaxScale(1);
+    matcher.SetMinAngle(-3.6e7f);
+    matcher.SetMaxAngle(3.6e7f);
+    EXPECT_ERROR(matcher.Match(&scene), EError_TooManyMatchPoses);
+    matcher.SetMinAngle(-180);
+    matcher.SetMaxAngle(180);
+    matcher.SetMinScaleX(0.5f);
+    matcher.SetMaxScaleX(2);
+    matcher.SetMinScaleY(0.5f);
+    matcher.SetMaxScaleY(2);
+    EXPECT_ERROR(matcher.Match(&scene), EError_Ok);
+
     matcher.SetMinReducedArea(4097);
     EXPECT_ERROR(matcher.LearnPattern(&Pattern()), EError_PatternTooSmall);
     matcher.SetMinReducedArea(1);
