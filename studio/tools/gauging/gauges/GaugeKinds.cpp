@@ -465,6 +465,17 @@ EWedge WedgeFromFields(const GaugeFieldSource& fields, float breadth)
     return {CenterOf(fields), fields.Float(F::Diameter), breadth, fields.Float(F::Angle), fields.Float(F::Amplitude)};
 }
 
+/// Gives the gauge a whole new wedge. The script gives its radii through `SetDiameters`, so what that refuses (a
+/// negative radius, an inner circle past the centre, a band too narrow for the tolerance) is refused here as well, and
+/// the gauge keeps its wedge: else a diameter that the gauge refused, still shown in its field, would come in with the
+/// next change of amplitude or breadth, and the script would fail where the window did not.
+void SetWholeWedge(EShape& gauge, const EWedge& wedge)
+{
+    auto& wedgeGauge = As<EWedgeGauge>(gauge);
+    wedgeGauge.SetDiameters(wedge.GetOuterDiameter(), wedge.GetBreadth());
+    wedgeGauge.SetWedge(wedge);
+}
+
 /// Centre, diameters, angle and amplitude: the lines that give a wedge its whole geometry.
 void WriteWedgeGeometry(const GaugeScriptWriter& writer, std::optional<float> breadth)
 {
@@ -511,13 +522,13 @@ GaugeDescription WedgeDescription()
          whole,
          M::Amplitude,
          [](EShape& gauge, const GaugeFieldSource& fields) {
-             As<EWedgeGauge>(gauge).SetWedge(WedgeFromFields(fields, BreadthOf(fields)));
+             SetWholeWedge(gauge, WedgeFromFields(fields, BreadthOf(fields)));
          }},
         {{F::Breadth},
          whole,
          M::Breadth,
          [](EShape& gauge, const GaugeFieldSource& fields) {
-             As<EWedgeGauge>(gauge).SetWedge(WedgeFromFields(fields, fields.Float(F::Breadth)));
+             SetWholeWedge(gauge, WedgeFromFields(fields, fields.Float(F::Breadth)));
          }},
         {{F::FullCircle},
          {},
@@ -527,7 +538,7 @@ GaugeDescription WedgeDescription()
                           true);
              if (!fields.Flag(F::FullCircle))
                  shape.SetAmplitude(ThreeQuarterTurnInUnit());
-             As<EWedgeGauge>(gauge).SetWedge(shape);
+             SetWholeWedge(gauge, shape);
          },
          false,
          F::FullBreadth},
@@ -536,8 +547,7 @@ GaugeDescription WedgeDescription()
          M::FullBreadth,
          [](EShape& gauge, const GaugeFieldSource& fields) {
              const float diameter = fields.Float(F::Diameter);
-             As<EWedgeGauge>(gauge).SetWedge(
-                 WedgeFromFields(fields, fields.Flag(F::FullBreadth) ? 0 : diameter * 0.25f));
+             SetWholeWedge(gauge, WedgeFromFields(fields, fields.Flag(F::FullBreadth) ? 0 : diameter * 0.25f));
          },
          false,
          F::FullCircle},

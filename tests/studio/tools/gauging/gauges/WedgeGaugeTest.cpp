@@ -5,6 +5,8 @@
 #include "gauging/EWedgeGauge.h"
 #include "support/replay/Replay.h"
 
+#include <functional>
+
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::TalvekStudio;
 using namespace Veltrane::Testing;
@@ -100,6 +102,41 @@ TEST_F(WedgeGaugeTest, TheLastCurvedEdgeStays)
     EXPECT_TRUE(Find<wxCheckBox>(window, "Active Edges > r").GetValue());
     const auto& gauge = dynamic_cast<const EWedgeGauge&>(*window.GetShape());
     EXPECT_EQ(gauge.GetActiveEdges(), uint32_t(EDragHandle_Edge_a | EDragHandle_Edge_r | EDragHandle_Edge_A));
+}
+
+// The gauge refuses a diameter of 1 beside a breadth of -25, yet the field keeps it while the user types. No other
+// field may then hand the gauge a wedge with those radii, which the recorded script would refuse.
+TEST_F(WedgeGaugeTest, ARefusedDiameterComesInByNoOtherField)
+{
+    const std::function<void(wxWindow&)> otherEdits[] = {
+        [](wxWindow& window) { Type(window, "Position > Amplitude", "270"); },
+        [](wxWindow& window) { Type(window, "Position > Breadth", "-20"); },
+        [](wxWindow& window) { Click(window, "Position > Full Circle"); },
+    };
+    OpenCalibration(Ring(258.5f, 254.5f, 52, 77));
+    for (const auto& otherEdit : otherEdits)
+    {
+        auto& window = OpenGauge(WindowKind::WedgeGauge);
+        const auto& gauge = dynamic_cast<const EWedgeGauge&>(*window.GetShape());
+        studio.TakeMessages();
+        Type(window, "Position > Diameter", "1");
+        EXPECT_EQ(studio.TakeMessages().size(), 1u);
+
+        otherEdit(window);
+        EXPECT_EQ(studio.TakeMessages().size(), 1u);
+        EXPECT_FLOAT_EQ(gauge.GetDiameter(), 150);
+        EXPECT_FLOAT_EQ(gauge.GetBreadth(), -25);
+        NewStatements();
+        Click(window, "Execute");
+        for (const std::string& line : NewStatements())
+            EXPECT_EQ(line.find("1.00f,"), std::string::npos) << line;
+    }
+
+    // A breadth that the radii allow still goes through.
+    auto& window = OpenGauge(WindowKind::WedgeGauge);
+    Type(window, "Position > Breadth", "-30");
+    EXPECT_TRUE(studio.TakeMessages().empty());
+    EXPECT_FLOAT_EQ(dynamic_cast<const EWedgeGauge&>(*window.GetShape()).GetBreadth(), -30);
 }
 
 TEST_F(WedgeGaugeTest, ASmallWorldInRadiansGetsAFullRingThatReplays)
