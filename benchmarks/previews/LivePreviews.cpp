@@ -17,7 +17,7 @@ namespace
 
 using namespace TalvekStudio;
 
-constexpr int kSide = 2048, kSteps = 15;
+constexpr int kSide = 2048, kMiddle = kSide / 2, kSteps = 15;
 
 /// Prints the shortest time in which the dialog takes a new number in an edit, which is what its slider gives it.
 void TimeSteps(const char* title, wxWindow& dialog, const std::string& label, double first, double step)
@@ -59,9 +59,9 @@ TEST_F(LivePreviews, GainOffset)
 TEST_F(LivePreviews, Register)
 {
     wxWindow& dialog = Open(WindowKind::Register, ImageType::Color);
-    TimeSteps("Register, colour", dialog, "Destination Pivots > X0", kSide / 2, 1);
+    TimeSteps("Register, colour", dialog, "Destination Pivots > X0", kMiddle, 1);
     Choose(dialog, "Interpolation bits", "8");
-    TimeSteps("Register, colour, interpolated", dialog, "Destination Pivots > X0", kSide / 2, 1);
+    TimeSteps("Register, colour, interpolated", dialog, "Destination Pivots > X0", kMiddle, 1);
 }
 
 TEST_F(LivePreviews, ColorGainOffset)

@@ -22,6 +22,7 @@ ESubPixel64 LocateNearest(const PixelView& source, double x, double y)
     // The comparisons also refuse NaN, and make the casts round down.
     if (!(x >= -0.5 && x < source.width - 0.5 && y >= -0.5 && y < source.height - 0.5))
         return UnwarpEntry::kOutside;
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): both sums are 0 or more, so the casts give the nearest pixel
     return UnwarpEntry::Make(source, static_cast<int>(x + 0.5), static_cast<int>(y + 0.5), 0, 0);
 }
 

@@ -494,6 +494,8 @@ enum class Clears
     Windows,
 };
 
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): a table of a few dozen rows, in the order in which they
+// read
 struct Action
 {
     const char* name;

@@ -275,11 +275,13 @@ TEST(Prompt, NamesWhatWasFoundAndIsObeyed)
         }
 
         EXPECT_EQ(machine.Run({"Kit", "1.2.2", "/tools"}), 1);
-        EXPECT_THAT(machine.boxes.questions,
-                    ElementsAre("Kit|" + name +
-                                " found on your system.\nTo install Kit 1.2.2, the currently installed "
-                                "version must be removed.\n\nDo you want to un-install " +
-                                name + " now?"));
+        const std::string question = std::string("Kit|")
+                                         .append(name)
+                                         .append(" found on your system.\nTo install Kit 1.2.2, the currently "
+                                                 "installed version must be removed.\n\nDo you want to un-install ")
+                                         .append(name)
+                                         .append(" now?");
+        EXPECT_THAT(machine.boxes.questions, ElementsAre(question));
         EXPECT_EQ(machine.Ran(), "");
 
         machine.boxes.answer = true;
@@ -332,7 +334,10 @@ TEST(Uninstallers, OneThatCannotBeStartedIsRecorded)
     for (const auto& [line, details] : cases)
     {
         Machine machine;
-        machine.Register("[" + kTools + "]\nInstalledVersion=1.2.1\nInstallDir=/d\nUninstallerFilename=u\n" + line);
+        machine.Register(std::string("[")
+                             .append(kTools)
+                             .append("]\nInstalledVersion=1.2.1\nInstallDir=/d\nUninstallerFilename=u\n")
+                             .append(line));
 
         EXPECT_EQ(machine.RunSilently(), 1);
         EXPECT_EQ(machine.Recorded("ErrorCode"), "7");

@@ -179,7 +179,7 @@ void PkvEGaugeFrame::UpdateDialog(int measureSample, int keepPosition)
 void PkvEGaugeFrame::UpdateTitle()
 {
     if (const EShape* gauge = GetShape())
-        SetTitle(wxString::Format(m_sheet->Description().titleFormat, gauge->GetName()));
+        SetTitle(wxString::Format(wxString(m_sheet->Description().titleFormat), gauge->GetName()));
 }
 
 void PkvEGaugeFrame::RefreshMeasurement()

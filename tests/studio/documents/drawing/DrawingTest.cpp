@@ -29,7 +29,8 @@ constexpr EC24 Grey(uint8_t level)
 EImageC24 Paint(const std::function<void(HDCAdapter&)>& draw)
 {
     StartToolkit();
-    wxBitmap bitmap(kSide, kSide, 24);
+    wxBitmap bitmap;
+    bitmap.Create(kSide, kSide, 24);
     {
         wxDCAdapter adapter(std::make_unique<wxMemoryDC>(bitmap));
         adapter.GetDC().SetBackground(*wxBLACK);

@@ -159,7 +159,8 @@ TEST_F(Display, TheColourHistogramHasNoMenuAndClosesWithItsImage)
 TEST_F(Display, APrintedPixelIsAHundredthOfAnInch)
 {
     ImagePrintout printout(Open(MakeImage(640, 100, [](int, int) { return 255; })).GetDocument());
-    wxBitmap page(2000, 10, 24);
+    wxBitmap page;
+    page.Create(2000, 10, 24);
     wxMemoryDC paper(page);
     paper.SetBackground(*wxBLACK);
     paper.Clear();

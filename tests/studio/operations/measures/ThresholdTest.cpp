@@ -117,6 +117,7 @@ TEST_F(ThresholdTest, TheDoubleThresholdMapsThreeRanges)
                 ElementsAre("Result.SetSize(&Levels);",
                             "ZarnImage::DoubleThreshold(&Levels, &Result, 100, 200, 0, 128, 255);"));
     std::vector<int> mapped;
+    mapped.reserve(4);
     for (int x = 0; x < 4; ++x)
         mapped.push_back(result.GetImageBW8()->GetPixel(x, 0).Value);
     EXPECT_THAT(mapped, ElementsAre(0, 128, 128, 255));
