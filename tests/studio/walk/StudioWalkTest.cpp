@@ -494,8 +494,7 @@ enum class Clears
     Windows,
 };
 
-// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): a table of a few dozen rows, in the order in which they
-// read
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): a table of some dozens of rows, in reading order
 struct Action
 {
     const char* name;
