@@ -54,6 +54,14 @@ bool ControlBase::Write(const PropertyValue& value)
     return TryOrRevert(*this, [&] { m_handler->SetProperty(m_key, value); });
 }
 
+bool ControlBase::WriteQuietly(const PropertyValue& value)
+{
+    if (!m_handler || m_writing)
+        return false;
+    const FlagPelk writing(m_writing);
+    return TrySilently([&] { m_handler->SetProperty(m_key, value); });
+}
+
 ImageType ControlBase::GetSourceImageType() const
 {
     if (m_key == m_sourceKey)

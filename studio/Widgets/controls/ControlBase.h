@@ -44,6 +44,8 @@ protected:
     PropertyValue Read() const { return m_handler->GetProperty(m_key); }
     /// As `TryOrRevert`. A write that the refresh after another one asks for is dropped.
     bool Write(const PropertyValue& value);
+    /// As `Write`, but a refusal is neither shown nor followed by a new read.
+    bool WriteQuietly(const PropertyValue& value);
 
     /// Both throw what the handler throws. The type is the key for an image or a vector rule.
     std::string GetSourceImageName() const { return m_handler->GetProperty(m_sourceKey).text; }

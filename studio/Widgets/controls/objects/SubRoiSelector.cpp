@@ -49,7 +49,8 @@ bool SubRoiSelector::ApplyToHandler()
 {
     const std::string name = GetChosenName(*m_rois);
     m_thumbnail->SetImage(name);
-    return Write(name);
+    // An empty list, as after the source has gone, is no choice of the user's: a refusal of it is not worth a warning.
+    return name.empty() ? WriteQuietly(name) : Write(name);
 }
 
 bool SubRoiSelector::UpdateFromHandler()

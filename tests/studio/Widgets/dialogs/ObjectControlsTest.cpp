@@ -111,6 +111,15 @@ TEST_F(ObjectControls, TheRoiListFollowsTheSourceAlsoOnAHiddenPage)
     tool->SetProperty("SourceImage", "");
     EXPECT_THAT(ItemsOf(window, "Area"), IsEmpty());
     EXPECT_EQ(tool->Text("Area"), "");
+
+    // A tool that refuses the empty name, once its source has gone, warns of nothing; a refused choice still warns.
+    Choose(window, "SourceImage", "part");
+    Choose(window, "Area", "- R1");
+    tool->refused = "Area";
+    Choose(window, "Area", "- R2");
+    EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre("Refused"));
+    tool->SetProperty("SourceImage", "");
+    EXPECT_THAT(studio.TakeMessageTexts(), IsEmpty());
 }
 
 TEST_F(ObjectControls, VectorsOfTheAcceptedTypeAreListedAndCreated)
