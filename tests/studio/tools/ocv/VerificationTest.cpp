@@ -246,4 +246,20 @@ TEST_F(VerificationTest, TheContextMenuTogglesTheFourSwitches)
     EXPECT_FALSE(Frame().GetDisplaySwitches().showTexts);
 }
 
+TEST_F(VerificationTest, TheThresholdedViewFollowsTheSourceToAnotherImage)
+{
+    PkvImgDoc& other = studio.OpenImage("Other", RenderText(kText, Options(4, 2)));
+    SelectPage(window, "Learn");
+    StartLearning("Print");
+    studio.WillPick("View thresholded image");
+    RightClickAt(View(print), {5, 5});
+    ASSERT_NE(print.GetPreviewImage(), nullptr);
+
+    Choose(window, "Source Image", "Other");
+    EXPECT_EQ(print.GetPreviewImage(), nullptr);
+    EXPECT_FALSE(print.GetOCVMode());
+    EXPECT_TRUE(other.GetOCVMode());
+    EXPECT_NE(other.GetPreviewImage(), nullptr);
+}
+
 } // namespace
