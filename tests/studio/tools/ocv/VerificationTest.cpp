@@ -262,4 +262,19 @@ TEST_F(VerificationTest, TheThresholdedViewFollowsTheSourceToAnotherImage)
     EXPECT_NE(other.GetPreviewImage(), nullptr);
 }
 
+TEST_F(VerificationTest, TheWindowPutsItsOverlayBackWhenItComesToTheFront)
+{
+    StartLearning("Print");
+    Click(window, "Next >");
+    ASSERT_TRUE(print.GetOCVMode());
+    print.SetMatrixCodeMode(true); // another tool takes the image over
+    ASSERT_FALSE(print.GetOCVMode());
+
+    wxActivateEvent activation(wxEVT_ACTIVATE, true, window.GetId());
+    activation.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(activation);
+    EXPECT_TRUE(print.GetOCVMode());
+    EXPECT_FALSE(print.GetMatrixCodeMode());
+}
+
 } // namespace
