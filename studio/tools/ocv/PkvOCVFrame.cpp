@@ -63,6 +63,13 @@ PkvOCVFrame::PkvOCVFrame(const WindowSite& site) : ToolFrame(site)
     m_inspectPage = new PkvOCVInspectPage(*this);
     DocumentTools().verification = this;
     SetContents();
+    // Another tool may have taken the image over meanwhile: coming back to the front gives it the overlay again.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        PkvImgDoc* document = ShownDocument();
+        if (event.GetActive() && !IsIconized() && document && !document->GetOCVMode())
+            ActivePage()->OnSetActive();
+    });
 }
 
 PkvOCVFrame::~PkvOCVFrame()

@@ -56,7 +56,8 @@ public:
     void BindName();
     void DeclareInScript() override { BindName(); }
 
-    /// Puts the overlay on the document of the page in front, and takes it off any other.
+    /// Puts the overlay on the document of the page in front, and takes it off any other. Entering the mode ends any
+    /// preview of that document, so a page shows its thresholded image after this.
     void UpdateOverlay();
 
     /// The names of the result records in the script.

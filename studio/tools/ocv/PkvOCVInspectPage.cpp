@@ -78,8 +78,8 @@ PkvOCVInspectPage::PkvOCVInspectPage(PkvOCVFrame& frame)
     m_image->OnChange([this](PkvImgDoc* previous) {
         if (previous && previous->GetPreviewImage() == &m_preview)
             previous->SetPreviewBW8(false, nullptr);
-        UpdatePreview();
         m_frame.UpdateOverlay();
+        UpdatePreview();
     });
     ShowSecurityFactors();
 }
@@ -219,8 +219,8 @@ void PkvOCVInspectPage::OnSetActive()
     if (!Image())
         m_image->SelectActiveImage(ImageType::Gray);
     ShowSecurityFactors();
-    UpdatePreview();
     m_frame.UpdateOverlay();
+    UpdatePreview();
 }
 
 void PkvOCVInspectPage::OnKillActive()

@@ -150,8 +150,8 @@ void PkvOCVLearnPage::CreateObjects()
     m_ocv.SetLearningThreshold(m_threshold);
     m_ocv.SetInk(static_cast<EOCVInk>(m_ink.GetSelection()));
     RunReported("Unable to threshold the source image!", [this] { m_ocv.CreateTemplateObjects(Source()); });
-    UpdatePreview();
     m_frame.UpdateOverlay();
+    UpdatePreview();
 }
 
 void PkvOCVLearnPage::AddTouchUpLine(wxPoint start, wxPoint end)
@@ -244,8 +244,8 @@ void PkvOCVLearnPage::Back()
         return;
     --m_stage;
     UpdateControls();
-    UpdatePreview();
     m_frame.UpdateOverlay();
+    UpdatePreview();
 }
 
 void PkvOCVLearnPage::UpdateControls()
@@ -283,8 +283,8 @@ void PkvOCVLearnPage::OpenThresholdDialog()
         // Cancel keeps the threshold that the page had; the view goes back to what the page shows.
         m_thresholdDialog->OnCancelled([this] {
             GetThresholdTargets().verificationSelection = nullptr;
-            UpdatePreview();
             m_frame.UpdateOverlay();
+            UpdatePreview();
         });
     }
     m_thresholdDialog->SetSourceImage(document, Source());
@@ -301,8 +301,8 @@ void PkvOCVLearnPage::OnThresholdChanged()
     m_threshold = static_cast<uint32_t>(
         mode == PkvGrayscaleThrSelectionDlg::kAbsoluteMode ? std::clamp(m_thresholdDialog->GetLevel(), 0, 255) : mode);
     m_thresholdText->SetLabel(ThresholdText(m_threshold));
-    UpdatePreview();
     m_frame.UpdateOverlay();
+    UpdatePreview();
 }
 
 void PkvOCVLearnPage::ToggleThresholdedView()
@@ -351,16 +351,16 @@ void PkvOCVLearnPage::OnSourceChanged(PkvImgDoc* previous)
         m_stage = Stage::kSourceStage;
         UpdateControls();
     }
-    UpdatePreview();
     m_frame.UpdateOverlay();
+    UpdatePreview();
 }
 
 void PkvOCVLearnPage::OnSetActive()
 {
     if (!Source())
         m_source->SelectActiveImage(ImageType::Gray);
-    UpdatePreview();
     m_frame.UpdateOverlay();
+    UpdatePreview();
 }
 
 PkvOCVLearnPage::~PkvOCVLearnPage()

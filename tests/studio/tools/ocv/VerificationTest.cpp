@@ -246,4 +246,35 @@ TEST_F(VerificationTest, TheContextMenuTogglesTheFourSwitches)
     EXPECT_FALSE(Frame().GetDisplaySwitches().showTexts);
 }
 
+TEST_F(VerificationTest, TheThresholdedViewFollowsTheSourceToAnotherImage)
+{
+    PkvImgDoc& other = studio.OpenImage("Other", RenderText(kText, Options(4, 2)));
+    SelectPage(window, "Learn");
+    StartLearning("Print");
+    studio.WillPick("View thresholded image");
+    RightClickAt(View(print), {5, 5});
+    ASSERT_NE(print.GetPreviewImage(), nullptr);
+
+    Choose(window, "Source Image", "Other");
+    EXPECT_EQ(print.GetPreviewImage(), nullptr);
+    EXPECT_FALSE(print.GetOCVMode());
+    EXPECT_TRUE(other.GetOCVMode());
+    EXPECT_NE(other.GetPreviewImage(), nullptr);
+}
+
+TEST_F(VerificationTest, TheWindowPutsItsOverlayBackWhenItComesToTheFront)
+{
+    StartLearning("Print");
+    Click(window, "Next >");
+    ASSERT_TRUE(print.GetOCVMode());
+    print.SetMatrixCodeMode(true); // another tool takes the image over
+    ASSERT_FALSE(print.GetOCVMode());
+
+    wxActivateEvent activation(wxEVT_ACTIVATE, true, window.GetId());
+    activation.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(activation);
+    EXPECT_TRUE(print.GetOCVMode());
+    EXPECT_FALSE(print.GetMatrixCodeMode());
+}
+
 } // namespace
