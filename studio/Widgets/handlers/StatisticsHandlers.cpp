@@ -79,6 +79,23 @@ bool GrayScaleStatsHandler::IsPropertyEnabled(const PropertyKey& key)
     return true;
 }
 
+/// The lowest or the highest pixel: the library's call, the property and variable that take it, their comment.
+struct ExtremePixel
+{
+    void (*compute)(const EROIBW8*, const EROIBW8*, EBW8&);
+    const char* property; ///< also the operation's name after "ZarnImage::"
+    const char* variable;
+    const char* comment;
+};
+
+namespace
+{
+
+constexpr ExtremePixel kPixelMin{ZarnImage::PixelMin, "PixelMin", "pixelMin", "Minimum pixel of image"};
+constexpr ExtremePixel kPixelMax{ZarnImage::PixelMax, "PixelMax", "pixelMax", "Maximum pixel of image"};
+
+} // namespace
+
 void GrayScaleStatsHandler::ComputeStatistics(EBaseROI* source, EBaseROI* mask, bool record)
 {
     const bool minimum = IsOn("PixelMin.Switch"), maximum = IsOn("PixelMax.Switch"), average = IsOn("Average.Switch");
@@ -113,32 +130,28 @@ void GrayScaleStatsHandler::Record(const MethodNames& methods, ArgumentKeys keys
 
 void GrayScaleStatsHandler::ComputePixelMin(EBaseROI* source, EBaseROI* mask, bool record)
 {
-    EBW8 minimum;
-    {
-        const TimeLogger timer("ZarnImage::PixelMin");
-        ZarnImage::PixelMin(As<EROIBW8>(source), As<EROIBW8>(mask), minimum);
-    }
-    SetProperty("PixelMin", static_cast<int>(minimum.Value));
-    if (!record)
-        return;
-    ScriptGenerator::DeclareVariable("EBW8", "pixelMin", "Minimum pixel of image");
-    Record(Methods("ZarnImage::PixelMin", "ZarnImage::PixelMin", "ZarnImage::PixelMinMasked"),
-           {{"PixelMin", kByReference}});
+    ComputeExtremePixel(source, mask, record, kPixelMin);
 }
 
 void GrayScaleStatsHandler::ComputePixelMax(EBaseROI* source, EBaseROI* mask, bool record)
 {
-    EBW8 maximum;
+    ComputeExtremePixel(source, mask, record, kPixelMax);
+}
+
+void GrayScaleStatsHandler::ComputeExtremePixel(EBaseROI* source, EBaseROI* mask, bool record,
+                                                const ExtremePixel& extreme)
+{
+    const std::string operation = std::string("ZarnImage::") + extreme.property;
+    EBW8 pixel;
     {
-        const TimeLogger timer("ZarnImage::PixelMax");
-        ZarnImage::PixelMax(As<EROIBW8>(source), As<EROIBW8>(mask), maximum);
+        const TimeLogger timer(operation);
+        extreme.compute(As<EROIBW8>(source), As<EROIBW8>(mask), pixel);
     }
-    SetProperty("PixelMax", static_cast<int>(maximum.Value));
+    SetProperty(extreme.property, static_cast<int>(pixel.Value));
     if (!record)
         return;
-    ScriptGenerator::DeclareVariable("EBW8", "pixelMax", "Maximum pixel of image");
-    Record(Methods("ZarnImage::PixelMax", "ZarnImage::PixelMax", "ZarnImage::PixelMaxMasked"),
-           {{"PixelMax", kByReference}});
+    ScriptGenerator::DeclareVariable("EBW8", extreme.variable, extreme.comment);
+    Record(Methods(operation, operation, operation + "Masked"), {{extreme.property, kByReference}});
 }
 
 void GrayScaleStatsHandler::ComputeAverage(EBaseROI* source, EBaseROI* mask, bool record)

@@ -28,6 +28,8 @@ protected:
 };
 
 /// The statistics of a grey image: extremes, average, variance, deviation, counts by levels and gravity centre.
+struct ExtremePixel;
+
 class GrayScaleStatsHandler : public StatisticsHandler
 {
 public:
@@ -42,6 +44,8 @@ protected:
 private:
     void ComputePixelMin(Ambrix::EBaseROI* source, Ambrix::EBaseROI* mask, bool record);
     void ComputePixelMax(Ambrix::EBaseROI* source, Ambrix::EBaseROI* mask, bool record);
+    void ComputeExtremePixel(Ambrix::EBaseROI* source, Ambrix::EBaseROI* mask, bool record,
+                             const ExtremePixel& extreme);
     void ComputeAverage(Ambrix::EBaseROI* source, Ambrix::EBaseROI* mask, bool record);
     void ComputePixelStat(Ambrix::EBaseROI* source, Ambrix::EBaseROI* mask, bool record);
     void ComputeVariance(Ambrix::EBaseROI* source, Ambrix::EBaseROI* mask, bool record);
