@@ -69,6 +69,44 @@ TEST_F(Catalogue, BlobPagesKeepTheirOwnPropertiesAndReachTwoLevelsOfPages)
     EXPECT_FALSE(defaults.contains("Encoder::SegmentationMethod"));
 }
 
+TEST_F(Catalogue, DefaultsHoldWhatTheMapKeepsAndNothingThatTheHandlerKeeps)
+{
+    const ValueMap grey = ArgumentsFactory::BuildDefaults(*ToolSet::Find(ToolPaths::kGreyStatistics));
+    const ValueMap expected = {{"PixelMin.Switch", false},      {"PixelMin", 0},     {"GravityCenterThreshold", 127},
+                               {"PixelCountMaxThreshold", 127}, {"SourceImage", ""}, {"SourceImage.Mask", ""}};
+    for (const auto& [name, value] : expected)
+    {
+        ASSERT_TRUE(grey.contains(name)) << name;
+        EXPECT_EQ(grey.at(name), value) << name;
+    }
+    EXPECT_FALSE(grey.contains("GravityCenter.Switch"));
+
+    const ValueMap canny = ArgumentsFactory::BuildDefaults(*ToolSet::Find(ToolPaths::kCanny));
+    for (const char* name : {"SourceImage", "DestinationImage", "Smoothing"})
+        EXPECT_TRUE(canny.contains(name)) << name;
+    for (const char* name :
+         {"SourceImage.Mask", "ThresholdingMode", "HighThreshold", "HighThreshold_Abs", "SmoothingScale"})
+        EXPECT_FALSE(canny.contains(name)) << name;
+}
+
+TEST_F(Catalogue, ThePagesOfTheBlobToolAreApartAndNeedTheirQualifier)
+{
+    const ToolDesc& blobs = *ToolSet::Find(ToolPaths::kBlobs);
+    EXPECT_FALSE(blobs.FindVariable("SourceImage"));
+    EXPECT_FALSE(blobs.FindVariable({"SourceImage", "encoder"}));
+    const VariableDesc* selected = blobs.FindVariable({"AllLayers", "Selection"});
+    const VariableDesc* holes = blobs.FindVariable({"AllLayers", "Holes"});
+    ASSERT_TRUE(selected && holes);
+    EXPECT_NE(selected, holes);
+    EXPECT_EQ(blobs.FindVariable({"ObjectIndex", "Holes"})->IntRange->Maximum, 2147483647);
+
+    // One page: the qualifier plays no part.
+    EXPECT_TRUE(ToolSet::Find(ToolPaths::kHistogram)->FindVariable({"SourceImage", "Anything"}));
+    const EnumDesc& modes = *ToolSet::Find(ToolPaths::kHarris)->FindVariable("ThresholdingMode")->Enum;
+    EXPECT_EQ(modes.GetValue("Absolute"), 1);
+    EXPECT_EQ(modes.GetValue("absolute"), -1);
+}
+
 TEST_F(Catalogue, SegmentationMethodsStartWithTheirLayersWhereTheyHaveThem)
 {
     const auto firstNames = [](const char* path) {

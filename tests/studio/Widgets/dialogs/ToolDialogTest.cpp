@@ -1,4 +1,5 @@
 #include "ToolFixture.h"
+#include "Widgets/controls/ValueControls.h"
 #include "framework/handlers/ObjectHandler.h"
 
 #include <wx/clrpicker.h>
@@ -250,6 +251,52 @@ TEST_F(ToolDialog, AToolThatCannotBeCreatedLeavesNoWindow)
     const size_t windows = wxTopLevelWindows.size();
     EXPECT_THROW(OpenToolDialog("threshold", "ZarnImage::Threshold"), VeraZizoviException);
     EXPECT_EQ(wxTopLevelWindows.size(), windows);
+}
+
+using ToolErrors = ToolTest;
+
+TEST_F(ToolErrors, UnknownPropertiesAndToolsWithoutCreationCodeAreRefused)
+{
+    wxWindow& window = Open({Box({Var(Bool, "Known")})});
+    auto* control = new BoolControl(&window);
+    try
+    {
+        static_cast<ControlBase*>(control)->Bind(*tool, "Unknown.Switch");
+        ADD_FAILURE() << "bound";
+    }
+    catch (const VeraZizoviException& failure)
+    {
+        EXPECT_STREQ(failure.what(), "Invalid variable information!");
+    }
+    control->Destroy();
+    EXPECT_FALSE(SinglePanelDialog("empty").SetHandler(nullptr));
+
+    for (const char* path : {"ZarnImage::Threshold", "ZarnColor::Threshold", "SegmentationMethod::LabeledImage",
+                             "ZarnImage::CannyEdgeDetector ", "Zarnimage::HitAndMiss"})
+        try
+        {
+            OpenToolDialog("tool2", path);
+            ADD_FAILURE() << path;
+        }
+        catch (const VeraZizoviException& failure)
+        {
+            EXPECT_STREQ(failure.what(), "Could not create tool: missing creation code!") << path;
+        }
+}
+
+TEST_F(ToolErrors, TheSameToolOpensTwiceWithTwoHandlers)
+{
+    OpenRamp("part");
+    for (int copy = 0; copy < 2; ++copy)
+        OpenToolDialog("histogram", "ZarnImage::Histogram::Compute");
+    std::vector<SinglePanelDialog*> dialogs;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<SinglePanelDialog*>(window); found && found->IsShown())
+            dialogs.push_back(found);
+    ASSERT_EQ(dialogs.size(), 2u);
+    Choose(*dialogs[0], "Source Image", "part");
+    EXPECT_EQ(dialogs[0]->GetHandler()->GetProperty("SourceImage").text, "part");
+    EXPECT_EQ(dialogs[1]->GetHandler()->GetProperty("SourceImage").text, "");
 }
 
 } // namespace
