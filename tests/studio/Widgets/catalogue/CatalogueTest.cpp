@@ -5,10 +5,30 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace Veltrane::AbxVeraZizovi
 {
 namespace
 {
+
+constexpr const char* kAllTools[] = {ToolPaths::kHistogram,
+                                     ToolPaths::kCanny,
+                                     ToolPaths::kHarris,
+                                     ToolPaths::kHitAndMiss,
+                                     ToolPaths::kGreyStatistics,
+                                     ToolPaths::kColourStatistics,
+                                     ToolPaths::kGreyThreshold,
+                                     ToolPaths::kColourThreshold,
+                                     ToolPaths::kBlobs,
+                                     ToolPaths::kMinMax,
+                                     ToolPaths::kGreySingleThreshold,
+                                     ToolPaths::kGreyDoubleThreshold,
+                                     ToolPaths::kLabeledImage,
+                                     ToolPaths::kReferenceImage,
+                                     ToolPaths::kImageRange,
+                                     ToolPaths::kColourSingleThreshold,
+                                     ToolPaths::kColourRangeThreshold};
 
 class Catalogue : public testing::Test
 {
@@ -18,12 +38,7 @@ protected:
 
 TEST_F(Catalogue, HoldsTheSeventeenToolsByTheirExactPaths)
 {
-    for (const char* path :
-         {ToolPaths::kHistogram, ToolPaths::kCanny, ToolPaths::kHarris, ToolPaths::kHitAndMiss,
-          ToolPaths::kGreyStatistics, ToolPaths::kColourStatistics, ToolPaths::kGreyThreshold,
-          ToolPaths::kColourThreshold, ToolPaths::kBlobs, ToolPaths::kMinMax, ToolPaths::kGreySingleThreshold,
-          ToolPaths::kGreyDoubleThreshold, ToolPaths::kLabeledImage, ToolPaths::kReferenceImage, ToolPaths::kImageRange,
-          ToolPaths::kColourSingleThreshold, ToolPaths::kColourRangeThreshold})
+    for (const char* path : kAllTools)
         EXPECT_TRUE(ToolSet::Find(path)) << path;
     EXPECT_FALSE(ToolSet::Find("ZarnImage::threshold"));
     EXPECT_FALSE(ToolSet::Find("ZarnImage:: Threshold"));
@@ -31,6 +46,40 @@ TEST_F(Catalogue, HoldsTheSeventeenToolsByTheirExactPaths)
 
     ToolSet::Release();
     EXPECT_TRUE(ToolSet::Find(ToolPaths::kCanny));
+}
+
+/// Every variable of the groups, with those on the pages of their enumerations.
+void CollectVariables(const VarGroups& groups, std::vector<const VariableDesc*>& variables)
+{
+    for (const VarGroupDesc& group : groups)
+        for (const VariableDesc& variable : group.Variables)
+        {
+            variables.push_back(&variable);
+            if (const EnumPages* pages = variable.GetPages())
+                for (const auto& [valueName, pageGroups] : *pages)
+                    CollectVariables(pageGroups, variables);
+        }
+}
+
+// A name that a page holds twice would make one of the two unreachable by its key.
+TEST_F(Catalogue, EachPageNamesAPropertyOnceAndMarksItsPercentagesAndResultStyles)
+{
+    for (const char* path : kAllTools)
+        for (const CategoryDesc& category : ToolSet::Find(path)->GetCategories())
+        {
+            std::vector<const VariableDesc*> variables;
+            CollectVariables(category.GetVarGroups(), variables);
+            std::set<std::string> names;
+            for (const VariableDesc* variable : variables)
+            {
+                const std::string where = std::string(path) + " " + category.GetName() + " " + variable->Name;
+                EXPECT_TRUE(names.insert(variable->Name).second) << where;
+                EXPECT_EQ(variable->Label.ends_with("(%)"), variable->FloatRange && variable->FloatRange->Percent)
+                    << where;
+                if (variable->ValueType == ValueKind::Rgb && variable->ReadOnly)
+                    EXPECT_TRUE(variable->RgbStyle) << where;
+            }
+        }
 }
 
 TEST_F(Catalogue, CannyHasItsModesAsPagesAndItsPercentThresholds)
