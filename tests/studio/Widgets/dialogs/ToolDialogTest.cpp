@@ -255,33 +255,43 @@ TEST_F(ToolDialog, AToolThatCannotBeCreatedLeavesNoWindow)
 
 using ToolErrors = ToolTest;
 
+std::string FailureOf(const std::function<void()>& action)
+{
+    try
+    {
+        action();
+    }
+    catch (const VeraZizoviException& failure)
+    {
+        return failure.what();
+    }
+    return "no failure";
+}
+
 TEST_F(ToolErrors, UnknownPropertiesAndToolsWithoutCreationCodeAreRefused)
 {
     wxWindow& window = Open({Box({Var(Bool, "Known")})});
     auto* control = new BoolControl(&window);
-    try
-    {
-        static_cast<ControlBase*>(control)->Bind(*tool, "Unknown.Switch");
-        ADD_FAILURE() << "bound";
-    }
-    catch (const VeraZizoviException& failure)
-    {
-        EXPECT_STREQ(failure.what(), "Invalid variable information!");
-    }
+    EXPECT_EQ(FailureOf([&] { static_cast<ControlBase*>(control)->Bind(*tool, "Unknown.Switch"); }),
+              "Invalid variable information!");
     control->Destroy();
     EXPECT_FALSE(SinglePanelDialog("empty").SetHandler(nullptr));
 
+    // Two pages of one name: the second one's property cannot be found, and the half-built dialog goes quietly.
+    AddTool("Test::Twice", "SourceImage",
+            {Page("Same", {Box({Var(Int32, "First")})}), Page("Same", {Box({Var(Int32, "Second")})})});
+    const size_t windows = wxTopLevelWindows.size();
+    auto halfBuilt = std::make_unique<SinglePanelDialog>("twice");
+    EXPECT_EQ(FailureOf([&] { halfBuilt->SetHandler(std::make_unique<TestTool>("Test::Twice")); }),
+              "Invalid variable information!");
+    halfBuilt.reset();
+    Pump();
+    EXPECT_EQ(wxTopLevelWindows.size(), windows);
+
     for (const char* path : {"ZarnImage::Threshold", "ZarnColor::Threshold", "SegmentationMethod::LabeledImage",
                              "ZarnImage::CannyEdgeDetector ", "Zarnimage::HitAndMiss"})
-        try
-        {
-            OpenToolDialog("tool2", path);
-            ADD_FAILURE() << path;
-        }
-        catch (const VeraZizoviException& failure)
-        {
-            EXPECT_STREQ(failure.what(), "Could not create tool: missing creation code!") << path;
-        }
+        EXPECT_EQ(FailureOf([&] { OpenToolDialog("tool2", path); }), "Could not create tool: missing creation code!")
+            << path;
 }
 
 TEST_F(ToolErrors, TheSameToolOpensTwiceWithTwoHandlers)
