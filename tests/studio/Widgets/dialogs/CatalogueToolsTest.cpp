@@ -111,6 +111,21 @@ TEST_F(CatalogueTools, TheBlobToolGoesThroughEveryMethodAndClosesWithItsWindowsO
     EXPECT_FALSE(FindTopLevel("codedImage1"));
 }
 
+// A method's images follow the type of the tool's source, which the method's own handler does not hold.
+TEST_F(CatalogueTools, TheReferenceImageOffersTheImagesOfTheSourceType)
+{
+    ECodedImage2Handler& tool = OpenBlobTool("Grey");
+    studio.NewImage("Reference", 64, 48);
+    Choose(*dialog, "Method", "ReferenceImage");
+    Click(*dialog, "Reference > ...");
+    wxWindow& images = *dialog->GetChildren().back();
+    EXPECT_THAT(ItemsOf(images, "Reference"), testing::IsSupersetOf({"Grey", "Reference"}));
+    EXPECT_THAT(ItemsOf(images, "Reference"), testing::Not(testing::Contains("Colour")));
+    Choose(images, "Reference", "Reference");
+    Click(images, "OK");
+    EXPECT_EQ(tool.GetSubHandler("SegmentationMethod")->GetProperty("ReferenceImage").text, "Reference");
+}
+
 TEST_F(CatalogueTools, TheGreyThresholdDialogShowsTheLevelThatTheAutomaticModeFinds)
 {
     OpenBlobTool("Grey");
