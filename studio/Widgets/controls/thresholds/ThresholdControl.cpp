@@ -143,12 +143,12 @@ void ThresholdControl::WritePreviewColours()
     });
 }
 
-bool ThresholdControl::RevertFocusedSpin()
+bool ThresholdControl::RevertTyping()
 {
-    const bool focused = m_absolute->IsFocused() || m_relative->IsFocused();
-    if (focused)
+    const bool typing = m_absolute->IsBeingTyped() || m_relative->IsBeingTyped();
+    if (typing)
         UpdateFromHandler();
-    return focused;
+    return typing;
 }
 
 } // namespace Veltrane::AbxVeraZizovi::Widgets

@@ -203,8 +203,8 @@ TEST_F(ToolDialog, TheGreyThresholdIsTriedOnThePreviewAndKeptByOK)
     Type(field, {}, "5");
     EXPECT_FALSE(window->Close());
     EXPECT_EQ(field.GetValue(), "200");
-    Find(*window, "Cancel").SetFocus();
-    Click(*window, "Cancel");
+    ASSERT_TRUE(field.HasFocus());
+    Click(*window, "Cancel"); // nothing is being typed any more
     EXPECT_FALSE(FindTopLevel(kThresholdTitle));
     EXPECT_THAT(CurrentMethod().log, IsEmpty());
 
