@@ -189,6 +189,7 @@ TEST_F(ToolDialog, TheGreyThresholdIsTriedOnThePreviewAndKeptByOK)
     EXPECT_EQ(preview->TakeLog().back(), "Simple Threshold::Execute");
     EXPECT_EQ(TextOf(*window, "Absolute level") + "/" + TextOf(*window, "Relative level"), "77/");
     EXPECT_FALSE(Find<wxSlider>(*window).IsEnabled());
+    EXPECT_EQ(Find(*window, "Reddish").GetPosition().x, Find(*window, "Bluish").GetPosition().x);
 
     Click(*window, "Reddish");
     EXPECT_EQ(preview->Text({"AboveOrOnThresholdColor", kSimple}), "Reddish");
