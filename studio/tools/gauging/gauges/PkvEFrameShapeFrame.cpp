@@ -5,7 +5,6 @@
 #include "documents/PkvImgDoc.h"
 #include "framework/ScriptGenerator.h"
 #include "geometry/shapes/EFrameShape.h"
-#include "geometry/shapes/EWorldShape.h"
 #include "platform/DocumentManager.h"
 #include "platform/StudioApp.h"
 #include "shell/controls/Controls.h"
@@ -15,6 +14,7 @@
 #include "tools/gauging/calibration/PkvEInspectObjectTreeViewPage.h"
 #include "tools/gauging/calibration/PkvEInspectSheet.h"
 #include "tools/gauging/calibration/PkvEInspectTreeCtrl.h"
+#include "tools/gauging/gauges/ShapePlacement.h"
 
 #include <wx/checkbox.h>
 #include <wx/notebook.h>
@@ -29,7 +29,6 @@ using AbxVeraZizovi::ScriptGenerator;
 namespace
 {
 
-constexpr float kDefaultFieldSize = 512;
 constexpr ERGBColor kRed{255, 0, 0};
 
 } // namespace
@@ -297,19 +296,11 @@ void PkvEFrameShapeFrame::PlaceOnImage(int reset)
         return;
     if (reset)
     {
-        const auto* world = dynamic_cast<const EWorldShape*>(shape->GetTopMother());
         PkvEInspectFrame* inspectFrame = GetInspectFrame();
-        float width = kDefaultFieldSize;
-        float height = kDefaultFieldSize;
-        if (world && inspectFrame && inspectFrame->GetSheet().GetDocument())
-        {
-            width = world->GetFieldWidth();
-            height = world->GetFieldHeight();
-        }
-        const bool raw = world && (world->GetCalibrationModes() & ECalibrationMode_Raw) != 0;
-        const float size = RoundToNiceValue(0.25f * std::min(width, height));
-        shape->SetSize(size, size);
-        shape->SetCenter(raw ? world->SensorToLocal({width * 0.5f, height * 0.5f}) : EPoint());
+        const ShapePlacement placement =
+            PlaceInField(*shape, inspectFrame && inspectFrame->GetSheet().GetDocument() != nullptr);
+        shape->SetSize(placement.size, placement.size);
+        shape->SetCenter(placement.center);
         shape->SetAngle(0);
         shape->InvalidateTransforms();
         m_dialog->MarkChanges();
