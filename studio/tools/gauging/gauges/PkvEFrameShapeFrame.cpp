@@ -3,6 +3,7 @@
 #include "core/EException.h"
 #include "core/drawing/EGDIDrawAdapter.h"
 #include "documents/PkvImgDoc.h"
+#include "framework/FlagPelk.h"
 #include "framework/ScriptGenerator.h"
 #include "geometry/shapes/EFrameShape.h"
 #include "platform/DocumentManager.h"
@@ -107,7 +108,7 @@ void PkvEFrameShapeDlg::UpdateControls()
     wxON_BLOCK_EXIT_SET(m_updating, false);
     m_updating = true;
     for (const auto& [value, number] : ReadShape())
-        if (CFloatEdit* edit = m_edits.at(value); !edit->Edit()->HasFocus())
+        if (CFloatEdit* edit = m_edits.at(value); !m_applyingEdit || !edit->Edit()->HasFocus())
             edit->SetValue(kShortestForm, number);
     m_dragable->SetValue(m_frameShape->IsDragable());
     m_labeled->SetValue(m_frameShape->IsLabeled());
@@ -119,6 +120,11 @@ void PkvEFrameShapeDlg::EnableInteractivity(bool enable)
 {
     m_dragable->Enable(enable);
     m_rotatable->Enable(enable);
+}
+
+void PkvEFrameShapeDlg::FocusFirstField()
+{
+    m_edits.at(Value::CenterX)->Edit()->SetFocus();
 }
 
 void PkvEFrameShapeDlg::RedrawCalibrationImage() const
@@ -169,7 +175,10 @@ void PkvEFrameShapeDlg::AfterChange()
     // The gauges below the frame follow it only once their transforms are recomputed.
     m_frameShape->InvalidateTransforms();
     m_seen = ReadShape();
-    m_frame.Reprocess();
+    {
+        const AbxVeraZizovi::FlagPelk applying(m_applyingEdit);
+        m_frame.Reprocess();
+    }
     RedrawCalibrationImage();
 }
 
@@ -221,6 +230,15 @@ PkvEFrameShapeFrame::PkvEFrameShapeFrame(const WindowSite& site)
     CloseButton()->Hide();
     SetLayout(Column({m_dialog}));
     Bind(wxEVT_ACTIVATE, &PkvEFrameShapeFrame::OnActivate, this);
+}
+
+bool PkvEFrameShapeFrame::Show(bool show)
+{
+    const bool shown = show && !IsShown();
+    const bool changed = PkvEShapeAbstract::Show(show);
+    if (shown)
+        m_dialog->FocusFirstField();
+    return changed;
 }
 
 void PkvEFrameShapeFrame::OnActivate(wxActivateEvent& event)
