@@ -315,20 +315,14 @@ void PkvEInspectObjectTreeViewPage::OnImageChanged()
 
 void PkvEInspectObjectTreeViewPage::OnSetActive()
 {
-    m_frame.SetPageMode(PageMode_Gauges, true);
-    PkvEInspectDlg& dialog = m_frame.GetDialog();
-    if (dialog.IsInitialised())
-        dialog.ProcessButton()->SetLabel("Process");
-    UpdateProcessButton();
     m_tree->RestoreShapes(m_tree->GetRootItem());
-    m_sheet.RedrawImage();
+    m_sheet.EnterPage({.mode = PageMode_Gauges, .process = "Process", .processEnabled = m_sheet.GetImage() != nullptr});
 }
 
 void PkvEInspectObjectTreeViewPage::OnKillActive()
 {
-    m_frame.SetPageMode(PageMode_Gauges, false);
     m_tree->FreezeShapes(m_tree->GetRootItem());
-    m_sheet.RedrawImage();
+    m_sheet.LeavePage(PageMode_Gauges);
 }
 
 } // namespace Veltrane::TalvekStudio
