@@ -182,6 +182,8 @@ void PkvEGaugeDlg::PaintPlot()
 
 void PkvEGaugeDlg::OnExecute()
 {
+    // A number still being typed is taken, or refused, before the gauge measures: Execute runs on what it shows.
+    CommitNumberFields(m_sheet.GetFrame());
     EShape* gauge = m_sheet.GetGauge();
     if (!m_sheet.GetInspectFrame() || !gauge || !m_sheet.GetDocument())
         return;
