@@ -11,6 +11,11 @@ class wxCheckBox;
 class wxChoice;
 class wxTextCtrl;
 
+namespace Veltrane::Ambrix
+{
+class EQRCodeDecodedStreamPart;
+}
+
 namespace Veltrane::TalvekStudio
 {
 
@@ -52,6 +57,8 @@ private:
     void ShowSelectedResult();
     void ShowSelectedPart();
     void ShowPartData();
+    /// The part chosen in the lists, or null while none is.
+    const Ambrix::EQRCodeDecodedStreamPart* SelectedPart() const;
 
     void OnImagePicked(PkvImgDoc* previous);
     void OnVersionTyped(CNumberEdit* edit, const char* property);
@@ -60,7 +67,6 @@ private:
     void SetOverlay(bool on) const;
 
     PkvQRCodeFrame& m_qrFrame;
-    bool m_creatingImage = false;
 
     ImagePicker* m_picker = nullptr;
     CNumberEdit* m_minimumVersion = nullptr;
