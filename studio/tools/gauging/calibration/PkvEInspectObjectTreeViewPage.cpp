@@ -229,9 +229,7 @@ void PkvEInspectObjectTreeViewPage::DrawShapes(ViewCanvas& canvas)
     const auto collect = [&](auto& self, wxTreeItemId parent) -> void {
         if (!m_tree->IsExpanded(parent))
             return;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = m_tree->GetFirstChild(parent, cookie); child.IsOk();
-             child = m_tree->GetNextChild(parent, cookie))
+        for (const wxTreeItemId child : ChildrenOf(*m_tree, parent))
         {
             items.push_back(child);
             self(self, child);

@@ -116,7 +116,10 @@ public:
 private:
     void DeleteItemRecursively(wxTreeItemId item, bool keepShapes);
     void ForgetSubtree(Ambrix::EShape* shape);
-    void MoveItemsBelow(wxTreeItemId item, wxTreeItemId newParent);
+    /// Copies an item and its subtree under another, for the same shapes, and returns the copy.
+    wxTreeItemId CopyItemBelow(wxTreeItemId item, wxTreeItemId newParent);
+    /// The records of the items from `item` to the end of the tree, in pre-order.
+    std::vector<ShapeItemData*> RecordsFrom(wxTreeItemId item) const;
     void ForgetShape(Ambrix::EShape* shape);
     void CloseToolWindow(const ShapeItemData& record) const;
     wxTreeItemId InsertShapeItem(wxTreeItemId parent, const wxString& text, ShapeItemKind kind, Ambrix::EShape* shape,
