@@ -121,7 +121,6 @@ private:
     /// The records of the items from `item` to the end of the tree, in pre-order.
     std::vector<ShapeItemData*> RecordsFrom(wxTreeItemId item) const;
     void ForgetShape(Ambrix::EShape* shape);
-    void CloseToolWindow(const ShapeItemData& record) const;
     wxTreeItemId InsertShapeItem(wxTreeItemId parent, const wxString& text, ShapeItemKind kind, Ambrix::EShape* shape,
                                  bool sorted = false);
     bool IsInSubtree(wxTreeItemId item, wxTreeItemId top) const;
