@@ -367,7 +367,7 @@ void PkvEInspectTreeCtrl::RestoreShapes(wxTreeItemId item)
             shape.SetDragable(record.savedDragable);
             shape.SetResizable(record.savedResizable);
             shape.SetRotatable(record.savedRotatable);
-            shape.SetDraggingMode(static_cast<EDraggingMode>(record.savedDraggingMode));
+            shape.SetDraggingMode(record.savedDraggingMode);
             record.saved = false;
         }
         if (StudioWindow* window = FindShapeToolWindow(record))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/shapes/ShapeEnums.h"
 #include "shell/controls/TreeItems.h"
 #include "tools/gauging/calibration/ShapeItemKind.h"
 
@@ -39,7 +40,7 @@ struct ShapeItemData : TreeItemRecord
     bool savedDragable = false;
     bool savedResizable = false;
     bool savedRotatable = false;
-    int savedDraggingMode = 0;
+    Ambrix::EDraggingMode savedDraggingMode = Ambrix::EDraggingMode_Standard;
 };
 
 /// The tree of the Gauges page. Its items mirror the shape tree of the calibration window's world shape: the root item
