@@ -103,6 +103,18 @@ void IPPEngine::AddConstantFloat(const PixelView& pixels, float constant)
         HWY_DYNAMIC_DISPATCH(AddToRow)(pixels.Row<float>(y), pixels.width, constant);
 }
 
+double IPPEngine::MeanFloat(const PixelView& pixels)
+{
+    if (pixels.IsEmpty())
+        return 0;
+
+    double sum = 0;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            sum += pixels.At<float>(x, y);
+    return sum / pixels.width / pixels.height;
+}
+
 void IPPEngine::ConvertBW8ToFloat(const PixelView& source, const PixelView& destination)
 {
     for (int y = 0; y < destination.RowCount(); ++y)

@@ -19,6 +19,9 @@ void SetFloat(float value, const PixelView& destination);
 void MultiplyConstantFloat(const PixelView& pixels, float factor);
 void AddConstantFloat(const PixelView& pixels, float constant);
 
+/// 0 for an empty view.
+double MeanFloat(const PixelView& pixels);
+
 void ConvertBW8ToFloat(const PixelView& source, const PixelView& destination);
 
 /// Truncates towards zero and saturates to 0..255. NaN gives 0.
