@@ -192,6 +192,7 @@ void NumberField::Clear()
 {
     m_edit->ChangeValue({});
     m_uncommitted = false;
+    m_refusedWhileTyping = false;
 }
 
 void NumberField::SetName(const wxString& name)
@@ -240,6 +241,7 @@ void NumberField::SetNumber(double value, const wxString& text)
     m_edit->ChangeValue(text);
     m_lastNumber = value;
     m_uncommitted = false;
+    m_refusedWhileTyping = false;
     UpdateSlider();
 }
 
@@ -303,6 +305,9 @@ void NumberField::OnTyped()
     if (!typed || (IsIncompleteNumber(m_edit) && *typed == m_lastNumber))
         return;
     UpdateSlider();
+    m_refusedWhileTyping = false;
+    wxON_BLOCK_EXIT_SET(m_typing, false);
+    m_typing = true;
     ReportChange();
 }
 
@@ -340,8 +345,20 @@ void NumberField::ReportChange()
 
 void NumberField::Commit()
 {
-    if (std::exchange(m_uncommitted, false) && m_onCommit)
+    if (!std::exchange(m_uncommitted, false))
+        return;
+    if (std::exchange(m_refusedWhileTyping, false))
+        ReportChange();
+    if (m_onCommit)
         m_onCommit();
+}
+
+void CommitNumberFields(wxWindow& window)
+{
+    if (auto* field = dynamic_cast<NumberField*>(&window))
+        field->Commit();
+    for (wxWindow* child : window.GetChildren())
+        CommitNumberFields(*child);
 }
 
 CNumberEdit::CNumberEdit(wxWindow* parent, const NumberFormat& format) : NumberField(parent, Kind::Integer, format) {}

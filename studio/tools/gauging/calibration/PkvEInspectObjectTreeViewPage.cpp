@@ -229,9 +229,7 @@ void PkvEInspectObjectTreeViewPage::DrawShapes(ViewCanvas& canvas)
     const auto collect = [&](auto& self, wxTreeItemId parent) -> void {
         if (!m_tree->IsExpanded(parent))
             return;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = m_tree->GetFirstChild(parent, cookie); child.IsOk();
-             child = m_tree->GetNextChild(parent, cookie))
+        for (const wxTreeItemId child : ChildrenOf(*m_tree, parent))
         {
             items.push_back(child);
             self(self, child);
@@ -315,20 +313,14 @@ void PkvEInspectObjectTreeViewPage::OnImageChanged()
 
 void PkvEInspectObjectTreeViewPage::OnSetActive()
 {
-    m_frame.SetPageMode(PageMode_Gauges, true);
-    PkvEInspectDlg& dialog = m_frame.GetDialog();
-    if (dialog.IsInitialised())
-        dialog.ProcessButton()->SetLabel("Process");
-    UpdateProcessButton();
     m_tree->RestoreShapes(m_tree->GetRootItem());
-    m_sheet.RedrawImage();
+    m_sheet.EnterPage({.mode = PageMode_Gauges, .process = "Process", .processEnabled = m_sheet.GetImage() != nullptr});
 }
 
 void PkvEInspectObjectTreeViewPage::OnKillActive()
 {
-    m_frame.SetPageMode(PageMode_Gauges, false);
     m_tree->FreezeShapes(m_tree->GetRootItem());
-    m_sheet.RedrawImage();
+    m_sheet.LeavePage(PageMode_Gauges);
 }
 
 } // namespace Veltrane::TalvekStudio
