@@ -70,9 +70,9 @@ void UpdateMenu(wxMenu& menu)
     }
 }
 
-void RunWhenInputIsHandled(wxWindow& window, std::function<void()> action)
+void RunWhenInputIsHandled(wxWindow& window, const std::function<void()>& action)
 {
-    window.CallAfter(std::move(action)); // a window that is destroyed drops what it still has to do
+    window.CallAfter(action); // a window that is destroyed drops what it still has to do
 }
 
 void ShowContextMenu(wxWindow& window, const std::vector<MenuEntry>& entries, wxPoint screenPosition)
