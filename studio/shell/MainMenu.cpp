@@ -65,6 +65,7 @@ Entries ViewEntries(bool imageActive)
     return entries;
 }
 
+/// Each title has a letter of its own, so that Alt and that letter open one menu.
 Entries Popups(bool imageActive)
 {
     return {
@@ -72,14 +73,14 @@ Entries Popups(bool imageActive)
         {"Zarn&Image", OperationEntries()},
         {"Zarn&Color",
          {NewColorLookup, kSeparator, ColorComponent, ColorGainOffset, ColorThreshold, WhiteBalance, ColorConversion}},
-        {"Zarn&Object", {NewObjectTool, MakeMinMax}},
-        {"Zarn&Gauge",
+        {"ZarnO&bject", {NewObjectTool, MakeMinMax}},
+        {"ZarnGa&uge",
          {NewWorldShape, NewFrameShape, kSeparator, imageActive ? NewPointGauge : NewPointGaugeII, NewLineGauge,
           NewCircleGauge, NewRectangleGauge, NewWedgeGauge}},
         {"Zarn&Match", {NewMatchTool}},
         {"Zarn&Find", {NewFindTool}},
         {"Zarn&OCR", {NewOCRTool}},
-        {"ZarnOC&V", {NewOCVTool}},
+        {"Z&arnOCV", {NewOCVTool}},
         {"ZarnBa&rCode", {NewBarCodeTool}},
         {"ZarnMatri&xCode", {NewMatrixCodeTool}},
         {"Zarn&QRCode", {NewQRCodeTool}},

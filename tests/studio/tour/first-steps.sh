@@ -133,7 +133,7 @@ click "$threshold" "${threshold_close[@]}"
 gone '^Threshold$'
 
 # Count its blobs: ZarnObject > New ZarnObject Tool, the image as source, Encode, Results.
-keys "$main" alt+o n
+keys "$main" alt+b n
 keys "$(window '^New ECodedImage2$')" Return
 blobs=$(window '^codedImage1$')
 choose_first "$blobs" "${blobs_source[@]}"
@@ -142,8 +142,8 @@ click "$blobs" "${blobs_results[@]}"
 shown=$(xdotool getwindowname "$(window ' objects - codedImage1$')")
 shown=${shown%% *}
 
-# Copy the C++ script: View > Script Window > C++ (Alt+V opens ZarnOCV first), then each of its two panes.
-keys "$main" F10 Left Left Left Down Down Down Down Down Right Return
+# Copy the C++ script: View > Script Window > C++, then each of its two panes.
+keys "$main" alt+v Down Down Down Down Right Return
 window '^Ambrix Dava - C\+\+ Script$' >/dev/null
 copy_pane "$main" "${declarations_pane[@]}" >declarations.txt
 copy_pane "$main" "${operations_pane[@]}" >operations.txt
@@ -158,10 +158,7 @@ timeout 60 tail --pid="$studio" -f /dev/null || fail "The studio did not end."
 wait "$studio" || status=$?
 studio=
 [[ $status == 0 ]] || fail "The studio ended with status $status: $(cat studio.log)"
-# One warning is known and let pass: on a loaded machine the release of a key that opened a dialog can reach the
-# dialog before GTK has realized it ("WIDGET_REALIZED_FOR_EVENT").
-warnings=$(grep -v -e '^$' -e "gtk_widget_event: assertion 'WIDGET_REALIZED_FOR_EVENT (widget, event)' failed" \
-    studio.log || true)
+warnings=$(grep -v '^$' studio.log || true)
 [[ -z $warnings ]] || fail "The studio printed warnings on the way: $warnings"
 
 # The program: the declarations at file scope, the operations in main, a failure ends it, and it prints the count.

@@ -11,6 +11,7 @@
 #include "gauging/ERectangleGauge.h"
 #include "gauging/EWedgeGauge.h"
 #include "geometry/shapes/EFrameShape.h"
+#include "platform/Menus.h"
 #include "platform/Prompts.h"
 #include "platform/StudioApp.h"
 #include "shell/WindowCommands.h"
@@ -126,11 +127,11 @@ void PkvEInspectObjectTreeViewPage::OnContextMenu(wxContextMenuEvent& event)
     }
     const int chosen = Prompts::Current().ChooseFromMenu(*m_tree, menu, point);
     if (chosen >= MenuId_FirstNew && chosen < MenuId_FirstNew + std::ssize(kNewEntries))
-        return NewShape(kNewEntries[chosen - MenuId_FirstNew].kind);
-    if (chosen == MenuId_Remove)
-        OnRemove();
+        RunWhenInputIsHandled(*this, [this, kind = kNewEntries[chosen - MenuId_FirstNew].kind] { NewShape(kind); });
+    else if (chosen == MenuId_Remove)
+        RunWhenInputIsHandled(*this, [this] { OnRemove(); });
     else if (chosen == MenuId_Properties)
-        OnProperties();
+        RunWhenInputIsHandled(*this, [this] { OnProperties(); });
 }
 
 void PkvEInspectObjectTreeViewPage::NewShape(ShapeItemKind kind)
