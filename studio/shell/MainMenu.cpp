@@ -65,7 +65,6 @@ Entries ViewEntries(bool imageActive)
     return entries;
 }
 
-/// Each title has a letter of its own, so that Alt and that letter open one menu.
 Entries Popups(bool imageActive)
 {
     return {
@@ -73,14 +72,14 @@ Entries Popups(bool imageActive)
         {"Zarn&Image", OperationEntries()},
         {"Zarn&Color",
          {NewColorLookup, kSeparator, ColorComponent, ColorGainOffset, ColorThreshold, WhiteBalance, ColorConversion}},
-        {"ZarnO&bject", {NewObjectTool, MakeMinMax}},
-        {"ZarnGa&uge",
+        {"Zarn&Object", {NewObjectTool, MakeMinMax}},
+        {"Zarn&Gauge",
          {NewWorldShape, NewFrameShape, kSeparator, imageActive ? NewPointGauge : NewPointGaugeII, NewLineGauge,
           NewCircleGauge, NewRectangleGauge, NewWedgeGauge}},
         {"Zarn&Match", {NewMatchTool}},
         {"Zarn&Find", {NewFindTool}},
         {"Zarn&OCR", {NewOCRTool}},
-        {"Z&arnOCV", {NewOCVTool}},
+        {"ZarnOC&V", {NewOCVTool}},
         {"ZarnBa&rCode", {NewBarCodeTool}},
         {"ZarnMatri&xCode", {NewMatrixCodeTool}},
         {"Zarn&QRCode", {NewQRCodeTool}},

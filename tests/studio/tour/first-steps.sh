@@ -133,7 +133,7 @@ click "$threshold" "${threshold_close[@]}"
 gone '^Threshold$'
 
 # Count its blobs: ZarnObject > New ZarnObject Tool, the image as source, Encode, Results.
-keys "$main" alt+b n
+keys "$main" alt+o n
 keys "$(window '^New ECodedImage2$')" Return
 blobs=$(window '^codedImage1$')
 choose_first "$blobs" "${blobs_source[@]}"
@@ -142,8 +142,8 @@ click "$blobs" "${blobs_results[@]}"
 shown=$(xdotool getwindowname "$(window ' objects - codedImage1$')")
 shown=${shown%% *}
 
-# Copy the C++ script: View > Script Window > C++, then each of its two panes.
-keys "$main" alt+v Down Down Down Down Right Return
+# Copy the C++ script: View > Script Window > C++ (Alt+V opens ZarnOCV first), then each of its two panes.
+keys "$main" F10 Left Left Left Down Down Down Down Down Right Return
 window '^Ambrix Dava - C\+\+ Script$' >/dev/null
 copy_pane "$main" "${declarations_pane[@]}" >declarations.txt
 copy_pane "$main" "${operations_pane[@]}" >operations.txt
