@@ -117,6 +117,9 @@ TEST_F(CatalogueTools, TheReferenceImageOffersTheImagesOfTheSourceType)
     ECodedImage2Handler& tool = OpenBlobTool("Grey");
     studio.NewImage("Reference", 64, 48);
     Choose(*dialog, "Method", "ReferenceImage");
+    // The button shows its label whole, inside the theme's padding.
+    const auto& dots = Find<wxButton>(*dialog, "Reference > ...");
+    EXPECT_GE(dots.GetSize().x, dots.GetTextExtent("...").x + ButtonFrameWidth());
     Click(*dialog, "Reference > ...");
     wxWindow& images = *dialog->GetChildren().back();
     EXPECT_THAT(ItemsOf(images, "Reference"), testing::IsSupersetOf({"Grey", "Reference"}));
