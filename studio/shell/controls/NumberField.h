@@ -149,7 +149,7 @@ private:
 /// Finishes the change that the user is still typing in every number field below a window, as leaving it would.
 void CommitNumberFields(wxWindow& window);
 
-/// A field for an integer. It takes digits, and a minus sign only where the minimum is negative.
+/// A field for an integer. It takes digits, and a leading minus sign only where the minimum is negative.
 class CNumberEdit : public NumberField
 {
 public:
@@ -160,7 +160,8 @@ public:
     void SetValue(int value);
 };
 
-/// A field for a floating-point number. It takes digits and one each of "-", "." and "e".
+/// A field for a floating-point number. It takes digits, one "." and one "e", a leading minus sign where the number may
+/// be negative (with clamping, where the minimum is), and a minus sign right after the "e".
 class CFloatEdit : public NumberField
 {
 public:

@@ -490,4 +490,16 @@ void SaveScreenshot(const std::string& name)
         Grab(wxRect(wxGetDisplaySize())).SaveFile(ToWx(std::string(folder) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
 }
 
+int ButtonFrameWidth()
+{
+    GtkWidget* button = gtk_button_new_with_label("...");
+    g_object_ref_sink(button);
+    GtkStyleContext* style = gtk_widget_get_style_context(button);
+    GtkBorder padding{}, border{};
+    gtk_style_context_get_padding(style, GTK_STATE_FLAG_NORMAL, &padding);
+    gtk_style_context_get_border(style, GTK_STATE_FLAG_NORMAL, &border);
+    g_object_unref(button);
+    return padding.left + padding.right + border.left + border.right;
+}
+
 } // namespace Veltrane::Testing

@@ -103,6 +103,9 @@ void Drag(wxWindow& window, wxPoint from, wxPoint to, int modifiers = wxMOD_NONE
 /// The right button, followed by the context-menu event.
 void RightClickAt(wxWindow& window, wxPoint position);
 
+/// The room that the theme gives a button on both sides of its label: padding and border, left and right.
+int ButtonFrameWidth();
+
 /// What the screen shows where a window's client area lies, once all painting is done.
 wxImage Screenshot(wxWindow& window);
 
