@@ -98,6 +98,8 @@
       "The model is unsuitable for ContrastingRegions pattern type - Try an other pattern type or increase surface of region(s)") \
     X(6510, EError_UnsuitableForConsistentEdges, \
       "The model is unsuitable for ConsistentEdges pattern type - Try another pattern type or increase the model surface") \
+    X(6511, EError_TooManyFindPoses, \
+      "Too many poses to try - Narrow the search field, its extension or the ranges of angle and scale") \
     X(7004, EError_CharacterTooSmall, "Character smaller than the pattern size") \
     X(7005, EError_CharacterCodeOutOfRange, "Character code out of range") \
     X(9000, EError_ColorSystemMismatch, "Mismatching color system - Check transform compatibility") \
