@@ -127,6 +127,16 @@ LinearMap ComputeAffine(const Pose& pose, float pixelWidth, float pixelHeight)
             sine * pose.scaleX * pixelWidth / pixelHeight, cosine * pose.scaleY};
 }
 
+double EstimateScanWork(const PyramidLevel& level, const Pose& pose)
+{
+    const LinearMap map = ComputeAffine(pose);
+    const Interval columns = Reach(level.pattern, map.a, map.b, 0), rows = Reach(level.pattern, map.c, map.d, 0);
+    const double width = double(columns.high) - columns.low + 1, height = double(rows.high) - rows.low + 1;
+    const double placesX = level.target.width + 2.0 * level.extensionX - width + 1;
+    const double placesY = level.target.height + 2.0 * level.extensionY - height + 1;
+    return placesX > 0 && placesY > 0 ? placesX * placesY * width * height : 0;
+}
+
 EMatcherPattern::EMatcherPattern(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings)
     : m_target(level.target), m_correlationMode(settings.correlationMode), m_contrastMode(settings.contrastMode)
 {

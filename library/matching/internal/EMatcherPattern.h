@@ -42,6 +42,10 @@ struct PyramidLevel
     int extensionY = 0;
 };
 
+/// About how many pattern values it takes to score a pose at all its places: the places times the pixels of the posed
+/// pattern's bounding box. It samples nothing, so that a search can be weighed before it starts.
+double EstimateScanWork(const PyramidLevel& level, const Pose& pose);
+
 struct Score
 {
     float value = kNoScore;

@@ -257,6 +257,26 @@ TEST(EMatcher, RefusesWhatItCannotSearch)
     matcher.SetMaxScaleY(2);
     EXPECT_ERROR(matcher.Match(&scene), EError_Ok);
 
+    // Those poses for an unreduced pattern that a file lets stick out of a small image by its whole size, at each of
+    // some ten thousand places: this would compare values for half a minute to minutes.
+    const EImageBW8 half = RenderFigures(32, 32, {{16, 16, 0, 0.5}}, 0);
+    EMatcher unreduced;
+    unreduced.SetMinReducedArea(1024);
+    unreduced.LearnPattern(&half);
+    unreduced.SetMinAngle(-180);
+    unreduced.SetMaxAngle(180);
+    unreduced.SetMinScaleX(0.5f);
+    unreduced.SetMaxScaleX(2);
+    unreduced.SetMinScaleY(0.5f);
+    unreduced.SetMaxScaleY(2);
+    const std::string file = Saved(unreduced);
+    const EImageBW8 small = RenderFigures(48, 48, {{24, 24, 0, 0.5}});
+    for (const int32_t extension : {32, 0})
+    {
+        LoadBytes(unreduced, Patched(Patched(file, file.size() - 8, extension), file.size() - 4, extension));
+        EXPECT_ERROR(unreduced.Match(&small), extension > 0 ? EError_TooManyMatchPoses : EError_Ok);
+    }
+
     matcher.SetMinReducedArea(4097);
     EXPECT_ERROR(matcher.LearnPattern(&Pattern()), EError_PatternTooSmall);
     matcher.SetMinReducedArea(1);
