@@ -97,7 +97,7 @@ public:
     static constexpr double kPositionCost = 8;
 
     /// The most poses of that scan that may reach the pattern's accept ratio, each of which is then carried down the
-    /// levels: 2^20. The searches above give up to some eighty thousand; only a pattern of very few points gives more.
+    /// levels: 2^20. The searches above give up to some 240,000; only a pattern of very few points gives more.
     static constexpr size_t kMaxScanCandidates = size_t{1} << 20;
 
     /// The instances, best first. A failure leaves the model as it was.
