@@ -89,6 +89,8 @@
     X(6007, EError_InvalidDegreesOfFreedom, \
       "The number of degrees of freedom must be at least one, and no more than five - Use a value in this range") \
     X(6010, EError_TooManyMatchPoses, "Too many angles and scales to try - Narrow their ranges") \
+    X(6011, EError_TooManyMatchPlaces, \
+      "Too many places and poses to try - Search a smaller ROI, narrow the ranges of angle and scale or lower MinReducedArea") \
     X(6500, EError_NotEnoughFeaturePoints, \
       "Not enough feature points - Use a more contrasted pattern or reduce the Don't Care mask") \
     X(6503, EError_PatternTooCloseToBorder, \

@@ -42,8 +42,9 @@ struct PyramidLevel
     int extensionY = 0;
 };
 
-/// About how many pattern values it takes to score a pose at all its places: the places times the pixels of the posed
-/// pattern's bounding box. It samples nothing, so that a search can be weighed before it starts.
+/// About what it takes to resample a pattern to a pose and score it at all its places, in pattern values compared at a
+/// place inside the target, as the posed pattern's bounding box counts them: a place and each row of a place where the
+/// pattern sticks out cost more. It samples nothing, so that a search can be weighed before it starts.
 double EstimateScanWork(const PyramidLevel& level, const Pose& pose);
 
 struct Score

@@ -111,7 +111,7 @@ void CheckScanWork(const LevelSearch& search)
         work += EstimateScanWork(search.level, {pose.Angle, pose.ScaleX, pose.ScaleY});
         return true;
     });
-    Check(work <= EMatcher::kMaxScanWork, EError_TooManyMatchPoses);
+    Check(work <= EMatcher::kMaxScanWork, EError_TooManyMatchPlaces);
 }
 
 Positions ScanLevel(const LevelSearch& search, uint64_t capacity, float minScore)

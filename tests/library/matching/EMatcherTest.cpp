@@ -274,8 +274,20 @@ TEST(EMatcher, RefusesWhatItCannotSearch)
     for (const int32_t extension : {32, 0})
     {
         LoadBytes(unreduced, Patched(Patched(file, file.size() - 8, extension), file.size() - 4, extension));
-        EXPECT_ERROR(unreduced.Match(&small), extension > 0 ? EError_TooManyMatchPoses : EError_Ok);
+        EXPECT_ERROR(unreduced.Match(&small), extension > 0 ? EError_TooManyMatchPlaces : EError_Ok);
     }
+
+    // A file's tiny step gives twenty thousand scales of a small pattern that sticks out by its whole size: few values
+    // at each place, but each place where it sticks out is clipped and summed again. This took eighteen seconds.
+    const EImageBW8 dots = RenderFigures(12, 12, {{6, 6, 0, 0.2}}, 0);
+    EMatcher sticking;
+    sticking.SetMinReducedArea(144);
+    sticking.LearnPattern(&dots);
+    sticking.SetMaxScaleY(1.002f);
+    const std::string steps = Saved(sticking);
+    LoadBytes(sticking,
+              Patched(Patched(Patched(steps, steps.size() - 16, 1e-7f), steps.size() - 8, 12), steps.size() - 4, 12));
+    EXPECT_ERROR(sticking.Match(&small), EError_TooManyMatchPlaces);
 
     matcher.SetMinReducedArea(4097);
     EXPECT_ERROR(matcher.LearnPattern(&Pattern()), EError_PatternTooSmall);
