@@ -32,6 +32,7 @@ public:
     /// Returns the target. In place of a null one it makes a new object, which the caller owns.
     EPoint* CopyTo(EPoint* target) const { return CopyValue(*this, target); }
 
+    /// The point itself, without the rest of a derived value.
     EPoint GetCenter() const { return {X, Y}; }
     virtual void SetCenter(const EPoint& center);
     void SetCenterXY(float x, float y) { SetCenter({x, y}); }
@@ -58,6 +59,7 @@ public:
     EPoint Towards(double direction, double distance) const;
     /// @}
 
+    /// Neither coordinate is infinite or NaN.
     bool IsFinite() const { return std::isfinite(X) && std::isfinite(Y); }
 
     /// True if neither coordinate differs by more than FLT_EPSILON.
@@ -66,6 +68,7 @@ public:
         return std::abs(X - other.X) <= FLT_EPSILON && std::abs(Y - other.Y) <= FLT_EPSILON;
     }
 
+    /// The Euclidean distance, in the points' unit.
     float Distance(const EPoint& point) const { return (*this - point).Norm(); }
 
     /// To the segment, or to the whole line through it. A line of length 0 counts as a point.
@@ -78,6 +81,7 @@ public:
     /// Throws EError_UnsupportedFileVersion, and what the serializer throws.
     virtual void Serialize(ESerializer& serializer, int version = kModelVersion);
 
+    /// Tells its observers when the value is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 protected:

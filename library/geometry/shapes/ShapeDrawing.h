@@ -41,6 +41,7 @@ struct ShapeHandle
     DevicePoint position;
     Mark mark = Mark::Disc;
 
+    /// The cursor lies within kReach display pixels of the handle on both axes.
     bool IsUnder(DevicePoint cursor) const;
 
     /// White, and outlined with the current pen.
