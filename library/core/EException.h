@@ -24,13 +24,16 @@ public:
     /// A failure that only its message describes. The code is EError_Custom.
     explicit EException(std::string message);
 
+    /// The code; EError_Custom for a failure that only its message describes.
     EError GetError() const noexcept { return m_error; }
 
     /// The message if there is one, else the text of the code.
     std::string What() const { return m_text; }
 
+    /// The same text, for std::exception.
     const char* what() const noexcept override;
 
+    /// Tells its listener when the exception is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

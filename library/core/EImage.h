@@ -20,6 +20,7 @@ public:
     EROI(const EROI& other) : EBaseROI(other, false) {}
     EROI& operator=(const EROI& other) = default;
 
+    /// As in EBaseROI, with the pixel type.
     EROI* GetParent() const { return static_cast<EROI*>(EBaseROI::GetParent()); }
     EROI* GetTopParent() const { return static_cast<EROI*>(EBaseROI::GetTopParent()); }
 

@@ -117,6 +117,7 @@ constexpr int BitsPerPixel(EImageType type)
     return 0;
 }
 
+/// The components of a pixel: 3 for C24 and C48, 4 for C24A, else 1.
 constexpr int PlanesPerPixel(EImageType type)
 {
     if (type == EImageType_C24A)
