@@ -93,7 +93,7 @@ public:
     void ResetContinuousMode() { SetContinuousModeEnabled(GetContinuousModeEnabled()); }
     /// @}
 
-    /// Tells its observers when the encoder is destroyed.
+    /// Tells its listener when the encoder is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

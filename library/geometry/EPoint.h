@@ -81,7 +81,7 @@ public:
     /// Throws EError_UnsupportedFileVersion, and what the serializer throws.
     virtual void Serialize(ESerializer& serializer, int version = kModelVersion);
 
-    /// Tells its observers when the value is destroyed.
+    /// Tells its listener when the value is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 protected:

@@ -171,7 +171,7 @@ public:
                      float panY = 0) const;
     /// @}
 
-    /// Tells its observers when the coded image is destroyed.
+    /// Tells its listener when the coded image is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

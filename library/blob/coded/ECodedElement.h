@@ -71,7 +71,7 @@ public:
     uint32_t GetOwnerObjectNumber() const;
     bool IsHole() const { return GetOwnerObjectNumber() != 0; }
 
-    /// Tells its observers when the element is destroyed.
+    /// Tells its listener when the element is destroyed.
     DestroyNotifier& GetDestroyNotifier() const { return m_destroyNotifier; }
     /// @}
 

@@ -46,7 +46,7 @@ public:
     /// The object of the first layer that has one there, or null.
     const EObject* GetElementAtPosition(int column, int row) const;
 
-    /// Tells its observers when the coded image is destroyed.
+    /// Tells its listener when the coded image is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
     /// @name Drawing

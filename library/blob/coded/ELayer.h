@@ -55,7 +55,7 @@ public:
     uint32_t GetLayerIndex() const { return m_identity.layerIndex; }
     uint32_t GetOwnerObjectNumber() const { return m_identity.ownerObjectNumber; }
 
-    /// Tells its observers when the layer is destroyed.
+    /// Tells its listener when the layer is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
     /// @name Objects

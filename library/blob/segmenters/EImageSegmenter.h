@@ -46,7 +46,7 @@ public:
     /// layers that are smaller than the source.
     void Encode(const EBaseROI& source, const EROIBW8* mask, ECodedImage2& codedImage);
 
-    /// Tells its observers when the segmenter is destroyed.
+    /// Tells its listener when the segmenter is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

@@ -181,7 +181,7 @@ public:
     void DrawElementFeature(EDrawAdapter& adapter, const DeviceRect& clip, EDrawableFeature feature, uint32_t index,
                             const ViewTransform& view, bool diagonals) const;
 
-    /// Tells its observers when the selection is destroyed.
+    /// Tells its listener when the selection is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

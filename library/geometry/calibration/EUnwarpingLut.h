@@ -12,7 +12,7 @@ class EWorld;
 class EUnwarpingLut
 {
 public:
-    /// Tells its observers when the table is destroyed.
+    /// Tells its listener when the table is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

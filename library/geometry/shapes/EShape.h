@@ -37,7 +37,7 @@ public:
     const std::string& GetName() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
 
-    /// Tells its observers when the shape is destroyed.
+    /// Tells its listener when the shape is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
     /// What places the daughters: the geometry, or what a gauge measured. Call InvalidateTransforms after a change.
