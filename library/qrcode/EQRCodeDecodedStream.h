@@ -20,12 +20,14 @@ public:
     {
     }
 
+    /// How the characters of the segment were packed.
     EQRCodeEncoding GetEncoding() const { return m_encoding; }
 
     /// The characters as the symbol holds them: ASCII for the numeric and alphanumeric encodings, raw bytes, or two
     /// Shift JIS bytes for each Kanji. No character set is converted.
     const std::vector<std::uint8_t>& GetData() const { return m_data; }
 
+    /// Tells its listener when the part is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:
@@ -46,6 +48,7 @@ public:
     {
     }
 
+    /// Whether FNC1 appears, and where.
     EQRCodeCoding GetCoding() const { return m_coding; }
 
     /// The value, 0 to 255, that follows FNC1 in second position; 0 when there is none.
@@ -57,6 +60,7 @@ public:
     /// The data segments, in the order of the stream.
     const std::vector<EQRCodeDecodedStreamPart>& GetParts() const { return m_parts; }
 
+    /// Tells its listener when the stream is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

@@ -30,6 +30,7 @@ public:
     int GetRoiOrgX() const { return m_roiOrgX; }
     int GetRoiOrgY() const { return m_roiOrgY; }
 
+    /// Tells its listener when the geometry is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:
