@@ -41,6 +41,7 @@ enum EColorSystem : int
 template <class Level, EImageType type>
 struct GreyPixel
 {
+    /// The pixel type of images of such pixels.
     static constexpr EImageType kType = type;
 
     Level Value = 0;

@@ -12,6 +12,7 @@ namespace Veltrane::Ambrix
 
 class EDrawAdapter;
 
+/// The pens of the drawing modes: see EShape::GetModePen.
 namespace ShapePens
 {
 

@@ -55,6 +55,7 @@ public:
 class GaussianKernel : public Kernel1D
 {
 public:
+    /// In pixels.
     static constexpr float kLargestSigma = 100000;
 
     /// Sigma is in pixels. The tails are cut where they stay below the tolerance times the peak.
