@@ -16,6 +16,7 @@ std::string GetErrorText(EError error);
 class EException : public std::exception
 {
 public:
+    /// A failure with the text of its code.
     explicit EException(EError error);
 
     /// A message that is not empty takes the place of the code's text.

@@ -55,6 +55,7 @@ public:
     /// The index that stands for the selected peak.
     static constexpr int kSelected = -1;
 
+    /// The tolerance is in the owner's units, and the angle in the current angle unit.
     explicit ETransition(float tolerance = 10, float angle = 0);
 
     /// @name The search segment

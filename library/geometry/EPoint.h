@@ -20,6 +20,7 @@ public:
     float X = 0;
     float Y = 0;
 
+    /// (0, 0) by default.
     EPoint() = default;
     EPoint(float x, float y) : X(x), Y(y) {}
     EPoint(const EPoint&) = default;

@@ -12,6 +12,7 @@ class DeviceContext;
 class EQRCode
 {
 public:
+    /// An empty code, not reliable; and one as the reader makes it.
     EQRCode() = default;
     EQRCode(EQRCodeModel model, int version, EQRCodeLevel level, EQRCodeGeometry geometry,
             EQRCodeDecodedStream decodedStream, float unusedErrorCorrection)

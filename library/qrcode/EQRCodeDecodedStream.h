@@ -14,6 +14,7 @@ namespace Veltrane::Ambrix
 class EQRCodeDecodedStreamPart
 {
 public:
+    /// An empty part, and one as the reader makes it.
     EQRCodeDecodedStreamPart() = default;
     EQRCodeDecodedStreamPart(EQRCodeEncoding encoding, std::vector<std::uint8_t> data)
         : m_encoding(encoding), m_data(std::move(data))
@@ -40,6 +41,7 @@ private:
 class EQRCodeDecodedStream
 {
 public:
+    /// An empty stream, and one as the reader makes it.
     EQRCodeDecodedStream() = default;
     EQRCodeDecodedStream(EQRCodeCoding coding, int applicationIndicator, std::vector<std::uint8_t> data,
                          std::vector<EQRCodeDecodedStreamPart> parts)

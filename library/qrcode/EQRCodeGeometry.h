@@ -12,6 +12,7 @@ namespace Veltrane::Ambrix
 class EQRCodeGeometry
 {
 public:
+    /// All at 0, and a geometry as the reader makes it.
     EQRCodeGeometry() = default;
     EQRCodeGeometry(const std::array<EPoint, 4>& corners, const std::array<EPoint, 3>& finderCentres, int roiOrgX,
                     int roiOrgY)

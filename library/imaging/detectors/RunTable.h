@@ -33,6 +33,8 @@ class RunTable
 {
 public:
     RunTable() = default;
+
+    /// A rectangle of empty rows.
     RunTable(int xOrigin, int yOrigin, int width, int height) { InitLayerRows(xOrigin, yOrigin, width, height); }
 
     /// Takes a new rectangle, whose rows are all empty. The memory is kept.

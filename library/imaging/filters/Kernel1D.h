@@ -48,6 +48,7 @@ protected:
 class BinomialKernel : public Kernel1D
 {
 public:
+    /// Throws as Kernel1D does.
     explicit BinomialKernel(int halfSize);
 };
 
