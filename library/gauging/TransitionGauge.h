@@ -27,9 +27,9 @@ public:
 
     virtual ~TransitionGauge() = default;
 
-    /// Edges are numbered from 0. IsEdgeActive throws std::out_of_range for an edge outside 0 to 3.
+    /// Edges are numbered from 0. IsEdgeActive throws EError_Parameter1OutOfRange for an edge outside 0 to 3.
     int GetNumEdges() const { return static_cast<int>(m_transitions.size()); }
-    bool IsEdgeActive(int edge) const { return (m_activeEdges & kEdgeBits.at(edge)) != 0; }
+    bool IsEdgeActive(int edge) const;
 
     /// With the results of the segment that it measured last. Throws EError_Parameter1OutOfRange.
     ETransition& GetTransition(int edge = 0) { return m_transitions.At(edge); }
