@@ -127,7 +127,7 @@ public:
     /// EError_NoPatternLearnt, or as CreateTemplateObjects does, and then changes nothing.
     void Inspect(const EROIBW8* print);
 
-    /// True after an Inspect, until the next learning.
+    /// True after an Inspect, until the next learning or change of the template.
     bool IsInspected() const { return m_inspected; }
 
     /// True when every text passed.
