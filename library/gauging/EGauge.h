@@ -55,8 +55,8 @@ public:
 
     explicit Gauge_PImpl(const MinCounts& defaults) : m_defaults(defaults), m_minNumFitSamples(defaults) {}
 
-    /// The fewest valid samples for a part; throws std::out_of_range for a part outside 0 to 3.
-    int GetMinNumFitSamples(int part) const { return m_minNumFitSamples.at(part); }
+    /// The fewest valid samples for a part. Throws EError_Parameter1OutOfRange for a part outside 0 to 3.
+    int GetMinNumFitSamples(int part) const;
 
     /// Where a measured line ends.
     ClippingMode GetClippingMode() const { return m_clippingMode; }

@@ -323,7 +323,10 @@ TEST(RectangleGauge, SettingsBelongToTheActiveSides)
         EXPECT_EQ(settings(mixed), std::tuple(FLT_MAX, UINT32_MAX, -1, INT32_MAX));
     EXPECT_FALSE(gauge.GetTransition(ERectangleGauge::Side_Y).GetRectangularSamplingArea());
     for (const int outside : {-1, 4})
+    {
         EXPECT_ERROR(gauge.IsEdgeActive(outside), EError_Parameter1OutOfRange) << outside;
+        EXPECT_ERROR(gauge.GetBaseGauge().m_impl.GetMinNumFitSamples(outside), EError_Parameter1OutOfRange) << outside;
+    }
 }
 
 TEST(RectangleGauge, ADraggedToleranceReachesEverySideAndStaysInsideTheRectangle)
