@@ -11,6 +11,11 @@ class wxCheckBox;
 class wxChoice;
 class wxTextCtrl;
 
+namespace Veltrane::Ambrix
+{
+class EQRCodeDecodedStreamPart;
+}
+
 namespace Veltrane::TalvekStudio
 {
 
@@ -36,6 +41,10 @@ public:
     int GetSelectedResultIndex() const;
     ImagePicker& Picker() const { return *m_picker; }
 
+    /// Puts the codes of the last read back over its image, which another tool may have taken meanwhile. Nothing when
+    /// that read failed, or when the image was replaced since without a read.
+    void ShowCodesAgain();
+
     void OnImageListChanged() override;
     void OnImageChanged() override;
     void OnRoiChanged() override;
@@ -52,6 +61,8 @@ private:
     void ShowSelectedResult();
     void ShowSelectedPart();
     void ShowPartData();
+    /// The part chosen in the lists, or null while none is.
+    const Ambrix::EQRCodeDecodedStreamPart* SelectedPart() const;
 
     void OnImagePicked(PkvImgDoc* previous);
     void OnVersionTyped(CNumberEdit* edit, const char* property);
@@ -60,7 +71,8 @@ private:
     void SetOverlay(bool on) const;
 
     PkvQRCodeFrame& m_qrFrame;
-    bool m_creatingImage = false;
+    /// The chosen image's last read succeeded, so the image shows its codes while no other tool takes it.
+    bool m_showsCodes = false;
 
     ImagePicker* m_picker = nullptr;
     CNumberEdit* m_minimumVersion = nullptr;
