@@ -20,9 +20,9 @@ struct EMatchPosition
     float Scale = 1; ///< 1 unless the scale is searched isotropically.
     float ScaleX = 1;
     float ScaleY = 1;
-    float Score = 0; ///< The correlation, times AreaRatio.
-    bool Interpolated = false;
-    float AreaRatio = 1; ///< The share of the pattern that lay inside the ROI.
+    float Score = 0;           ///< The correlation, at most 1, times AreaRatio.
+    bool Interpolated = false; ///< Whether Interpolate was on when the search started.
+    float AreaRatio = 1;       ///< The share of the pattern that lay inside the ROI.
 
     friend bool operator==(const EMatchPosition&, const EMatchPosition&) = default;
 };
