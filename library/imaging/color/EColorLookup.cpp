@@ -1,6 +1,7 @@
 #include "imaging/color/EColorLookup.h"
 
 #include "core/Rounding.h"
+#include "core/engine/Parallel.h"
 #include "imaging/color/ColorSystems.h"
 #include "imaging/color/engine/InterpolatedRow.h"
 #include "imaging/point/engine/PointOperands.h"
@@ -25,6 +26,23 @@ constexpr int kFieldBits = 21;
 
 /// How many pixels ahead an interpolation asks for the table's lines.
 constexpr int kPrefetchDistance = 16;
+
+/// The least work worth a thread of its own: that many pixels, or nodes to work out. A thread takes some tens of
+/// microseconds to start, and a 5-bit table, of 35,937 nodes, is worked out in about a millisecond.
+constexpr size_t kPixelsPerThread = 1 << 16, kNodesPerThread = 1 << 13;
+
+/// A table of nodes, each worked out alone by `node(index)`, on as many threads as the work is worth.
+template <class Value, class Node>
+PodArray<Value> MakeNodes(size_t count, const Node& node)
+{
+    PodArray<Value> nodes;
+    nodes.Resize(count);
+    ParallelFor(count, kNodesPerThread, [&](size_t begin, size_t end) {
+        for (size_t index = begin; index < end; ++index)
+            nodes[index] = node(index);
+    });
+    return nodes;
+}
 
 constexpr uint64_t Pack(uint64_t c0, uint64_t c1, uint64_t c2)
 {
@@ -83,23 +101,17 @@ void EColorLookup::AdjustGainOffset(EColorSystem system, float gain0, float offs
 
     // A slider gives one gain after another in the same system: the way there is the same each time.
     const PodArray<EColorValue>& colors = NodeColorsIn(system);
-    PodArray<int32_t> nodes;
-    nodes.Reserve(colors.size());
-    for (const EColorValue& color : colors)
-        nodes.push_back(NodeOf(adjustColor(color)));
-    TakeNodes(std::move(nodes), adjust, EColorSystem_Rgb, EColorSystem_Rgb);
+    TakeNodes(MakeNodes<int32_t>(colors.size(), [&](size_t node) { return NodeOf(adjustColor(colors[node])); }), adjust,
+              EColorSystem_Rgb, EColorSystem_Rgb);
 }
 
 const PodArray<EColorValue>& EColorLookup::NodeColorsIn(EColorSystem system)
 {
     if (m_nodeColorSystem != system || m_nodeColorBits != m_indexBits || m_nodeColors.empty())
     {
-        const size_t count = size_t(NodesPerEdge()) * NodesPerEdge() * NodesPerEdge();
-        PodArray<EColorValue> colors;
-        colors.Reserve(count);
-        for (size_t node = 0; node < count; ++node)
-            colors.push_back(ZarnColor::FromRgb(system, ZarnColor::DequantizeRgb(NodeColor(node))));
-        m_nodeColors = std::move(colors);
+        m_nodeColors = MakeNodes<EColorValue>(NodeCount(), [&](size_t node) {
+            return ZarnColor::FromRgb(system, ZarnColor::DequantizeRgb(NodeColor(node)));
+        });
         m_nodeColorSystem = system;
         m_nodeColorBits = m_indexBits;
     }
@@ -149,8 +161,14 @@ void EColorLookup::Transform(const EROIC24* source, EROIC24* destination) const
     CheckOperands({source, destination});
     Check(IsInitialized(), EError_ColorLookupNotInitialized);
     Check(source->GetColorSystem() == m_systemIn, EError_ColorSystemMismatch);
-    MapRows(source, destination, [this](const uint8_t* input, uint8_t* output, int width) {
-        Transform(reinterpret_cast<const EC24*>(input), reinterpret_cast<EC24*>(output), width);
+    const PointSource input(*source, *destination);
+    const PixelView output(*destination);
+    // Each row is looked up alone, so bands of rows go to threads of their own.
+    const size_t rowsPerThread = std::max<size_t>(kPixelsPerThread / std::max(output.width, 1), 1);
+    ParallelFor(output.RowCount(), rowsPerThread, [&](size_t begin, size_t end) {
+        for (size_t y = begin; y < end; ++y)
+            Transform(reinterpret_cast<const EC24*>(input.Row(static_cast<int>(y))),
+                      reinterpret_cast<EC24*>(output.Row(static_cast<int>(y))), output.width);
     });
     destination->SetColorSystem(m_systemOut);
 }
@@ -189,11 +207,8 @@ EC24 EColorLookup::NodeColor(size_t node) const
 
 void EColorLookup::FillNodes(Conversion conversion, EColorSystem systemIn, EColorSystem systemOut)
 {
-    const size_t count = size_t(NodesPerEdge()) * NodesPerEdge() * NodesPerEdge();
-    PodArray<int32_t> nodes;
-    nodes.Reserve(count);
-    for (size_t node = 0; node < count; ++node)
-        nodes.push_back(NodeOf(conversion(NodeColor(node))));
+    PodArray<int32_t> nodes =
+        MakeNodes<int32_t>(NodeCount(), [&](size_t node) { return NodeOf(conversion(NodeColor(node))); });
     TakeNodes(std::move(nodes), std::move(conversion), systemIn, systemOut);
 }
 

@@ -98,6 +98,7 @@ private:
     const PodArray<EColorValue>& NodeColorsIn(EColorSystem system);
     void FillComponentTables(Conversion conversion);
     int NodesPerEdge() const { return (1 << m_indexBits) + 1; }
+    size_t NodeCount() const { return size_t(NodesPerEdge()) * NodesPerEdge() * NodesPerEdge(); }
     void LookUpNearest(const EC24* source, EC24* destination, int count) const;
     template <bool hasHue>
     void Interpolate(const EC24* source, EC24* destination, int count) const;
