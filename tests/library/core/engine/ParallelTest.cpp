@@ -33,7 +33,9 @@ TEST(ParallelFor, CoversEachItemOnceAndUsesOtherThreadsOnlyForLargeWork)
         EXPECT_TRUE(std::all_of(visits.begin(), visits.end(), [](const auto& count) { return count == 1; }))
             << test.count << " items";
         if (!test.mayShare)
+        {
             EXPECT_FALSE(elsewhere) << test.count << " items stay on the caller";
+        }
     }
 }
 
