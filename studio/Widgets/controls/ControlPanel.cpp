@@ -41,6 +41,11 @@ ControlPanel::ControlPanel(wxWindow* parent, bool centred, bool vertical)
 void ControlPanel::BuildFromCategory(IGenericHandler& handler, const CategoryDesc& category)
 {
     BuildFromGroups(handler, category.GetVarGroups(), category.GetName());
+    AddOperationButtons(handler, category);
+}
+
+void ControlPanel::AddOperationButtons(IGenericHandler& handler, const CategoryDesc& category)
+{
     if (!category.GetOperations().empty())
         GetSizer()->Add(CreateOperationButtons(this, handler, *this, category.GetOperations(), category.GetName()),
                         wxSizerFlags().Expand());
@@ -65,8 +70,13 @@ void ControlPanel::AddGroup(IGenericHandler& handler, const VarGroupDesc& group,
         AddRows(site, group, qualifier, *m_grid, m_row);
     else
         for (const VariableDesc& variable : group.Variables)
-            if (wxWindow* control = CreateControl(site, variable, {variable.Name, qualifier}))
-                m_side->Add(control, 0, wxEXPAND | wxALL, border);
+            AddVariableAlone(site, variable, {variable.Name, qualifier});
+}
+
+void ControlPanel::AddVariableAlone(const ControlSite& site, const VariableDesc& variable, const PropertyKey& key)
+{
+    if (wxWindow* control = CreateControl(site, variable, key))
+        m_side->Add(control, 0, wxEXPAND | wxALL, FromDIP(kControlBorder));
 }
 
 wxSizer* ControlPanel::CreateBox(IGenericHandler& handler, const VarGroupDesc& group, const std::string& qualifier)

@@ -28,6 +28,10 @@ public:
 private:
     void AddGroup(IGenericHandler& handler, const VarGroupDesc& group, const std::string& qualifier);
     wxSizer* CreateBox(IGenericHandler& handler, const VarGroupDesc& group, const std::string& qualifier);
+    /// A control of a stacked group without a box: no label, in the side sizer.
+    void AddVariableAlone(const ControlSite& site, const VariableDesc& variable, const PropertyKey& key);
+    /// The page's buttons, in a row below everything else; none for a page without operations.
+    void AddOperationButtons(IGenericHandler& handler, const CategoryDesc& category);
 
     std::vector<IControl*> m_controls;
     wxBoxSizer* m_side;

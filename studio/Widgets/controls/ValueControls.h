@@ -36,7 +36,8 @@ public:
     /// The typed number, brought within the limits.
     int Value();
     bool IsTextEmpty() const { return Edit()->IsEmpty(); }
-    bool IsFocused() const { return Edit()->HasFocus(); }
+    /// The user is typing in it, and has not finished.
+    bool IsBeingTyped() const { return Edit()->HasFocus() && IsTyping(); }
 
 private:
     int m_minimum = 0;

@@ -41,7 +41,7 @@ void SelectionDialog::SetContents(wxWindow* control)
         Close();
     });
     LayOut(this, Column({control, ButtonRow({ok, cancel})}));
-    ok->SetFocus(); // a number field with the focus would keep the dialog from closing
+    ok->SetFocus(); // Enter answers the dialog at once
     CentreOnParent();
 }
 

@@ -75,7 +75,7 @@ protected:
 
 private:
     bool OnOK() override;
-    bool MayClose() override { return !m_control->RevertFocusedSpin(); }
+    bool MayClose() override { return !m_control->RevertTyping(); }
 
     IGenericHandler& m_owner;
     std::unique_ptr<IToolHandler> m_preview;

@@ -2,6 +2,7 @@
 
 #include "platform/StudioApp.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Veltrane::AbxVeraZizovi::Widgets
@@ -34,7 +35,18 @@ FileListDialog::FileListDialog(wxWindow* parent, const wxString& title)
         m_paths.push_back(path);
     }
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { Accept(); });
+    m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        FitFolderColumn();
+    });
     SetContents(m_list);
+}
+
+// Folders are long: a wider window shows more of them.
+void FileListDialog::FitFolderColumn()
+{
+    const int room = m_list->GetClientSize().x - m_list->GetColumnWidth(0);
+    m_list->SetColumnWidth(1, std::max(room, FromDIP(kFileWidth)));
 }
 
 bool FileListDialog::OnOK()

@@ -15,6 +15,7 @@ public:
 
 private:
     bool OnOK() override;
+    void FitFolderColumn();
 
     wxListView* m_list;
     std::vector<std::string> m_paths;

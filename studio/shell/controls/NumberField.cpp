@@ -45,10 +45,12 @@ public:
 
 private:
     /// The theme's buttons are higher than the edit beside them, and would make pages full of fields too large.
+    /// Without its easing, which in a window already shown would have the size measured below be the theme's.
     void MakeCompact()
     {
         GtkCssProvider* style = gtk_css_provider_new();
-        gtk_css_provider_load_from_data(style, "* { min-height: 0; } button { padding: 0 3px; }", -1, nullptr);
+        gtk_css_provider_load_from_data(style, "* { min-height: 0; transition: none; } button { padding: 0 3px; }", -1,
+                                        nullptr);
         gtk_style_context_add_provider(gtk_widget_get_style_context(GetHandle()), GTK_STYLE_PROVIDER(style),
                                        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
         g_object_unref(style);

@@ -55,6 +55,8 @@ public:
 
     /// Finishes a change that the user is still typing, if there is one.
     void Commit();
+    /// Whether the user is typing a change that is neither committed nor given up yet.
+    bool IsTyping() const { return m_uncommitted; }
 
     /// Enter then applies the form and Escape refreshes it, in place of what these keys do in a dialog.
     void SetForm(PropertyFormBase* form) { m_form = form; }

@@ -448,6 +448,16 @@ wxImage Screenshot(wxWindow& window)
     return screen.GetSubImage(area.Intersect(wxRect(screen.GetSize())));
 }
 
+WithAnimations::WithAnimations()
+{
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", TRUE, nullptr);
+}
+
+WithAnimations::~WithAnimations()
+{
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+}
+
 void SaveScreenshot(const std::string& name)
 {
     if (const char* folder = std::getenv("AMBRIX_SCREENSHOTS"))

@@ -19,6 +19,16 @@ namespace Veltrane::Testing
 /// of GTK or wxWidgets, fails the running test.
 void StartToolkit();
 
+/// Turns the toolkit's animations on, as a user's desktop has them, until the end of the scope. The tests run without.
+class WithAnimations
+{
+public:
+    WithAnimations();
+    ~WithAnimations();
+    WithAnimations(const WithAnimations&) = delete;
+    WithAnimations& operator=(const WithAnimations&) = delete;
+};
+
 /// Handles the events that are waiting, until every window that was shown is on the screen.
 void Pump();
 

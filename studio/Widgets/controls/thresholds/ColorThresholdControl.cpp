@@ -93,13 +93,13 @@ void ColorThresholdControl::OnColourPicked()
     ApplyToHandler();
 }
 
-bool ColorThresholdControl::RevertFocusedSpin()
+bool ColorThresholdControl::RevertTyping()
 {
-    const bool focused = std::ranges::any_of(m_threshold, &SpinControl::IsFocused) ||
-                         std::ranges::any_of(m_tolerance, &SpinControl::IsFocused);
-    if (focused)
+    const bool typing = std::ranges::any_of(m_threshold, &SpinControl::IsBeingTyped) ||
+                        std::ranges::any_of(m_tolerance, &SpinControl::IsBeingTyped);
+    if (typing)
         UpdateFromHandler();
-    return focused;
+    return typing;
 }
 
 } // namespace Veltrane::AbxVeraZizovi::Widgets

@@ -19,7 +19,7 @@ public:
     bool UpdateFromHandler() override;
     bool RefreshState() override { return UpdateFromHandler(); }
     void WriteToOwner(IGenericHandler& owner) override;
-    bool RevertFocusedSpin() override;
+    bool RevertTyping() override;
 
 private:
     /// Red, green and blue.

@@ -13,8 +13,9 @@ public:
     /// Gives the settings to the tool that owns the threshold. Throws what that throws.
     virtual void WriteToOwner(IGenericHandler& owner) = 0;
 
-    /// Drops what was typed if a number field has the focus, and returns whether one has.
-    virtual bool RevertFocusedSpin() = 0;
+    /// Gives up a number that the user is still typing, and returns whether there was one. So Escape or the close box
+    /// first brings the tool's value back, and only closes the dialog when nothing is being typed.
+    virtual bool RevertTyping() = 0;
 };
 
 } // namespace Veltrane::AbxVeraZizovi::Widgets

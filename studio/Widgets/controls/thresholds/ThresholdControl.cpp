@@ -69,6 +69,14 @@ ThresholdControl::ThresholdControl(wxWindow* parent, IGenericHandler& preview)
 
 void ThresholdControl::LayOutControls()
 {
+    // The two rows of colours stand in columns, as in a table.
+    for (int index = 0; index < static_cast<int>(kUpperColours.size()); ++index)
+    {
+        wxSize size = m_upperColour[index]->GetBestSize();
+        size.IncTo(m_lowerColour[index]->GetBestSize());
+        m_upperColour[index]->SetMinSize(size);
+        m_lowerColour[index]->SetMinSize(size);
+    }
     const Item modes = Group({}, {Table({{Grow(m_mode[Absolute]), m_absolute}, {m_mode[Relative], m_relative}}),
                                   m_mode[MinResidue], m_mode[MaxEntropy], m_mode[IsoData]});
     const Item colours = Group(_("Preview Mode"), {_("Above or on threshold"), Row(m_upperColour.Items()),
@@ -143,12 +151,12 @@ void ThresholdControl::WritePreviewColours()
     });
 }
 
-bool ThresholdControl::RevertFocusedSpin()
+bool ThresholdControl::RevertTyping()
 {
-    const bool focused = m_absolute->IsFocused() || m_relative->IsFocused();
-    if (focused)
+    const bool typing = m_absolute->IsBeingTyped() || m_relative->IsBeingTyped();
+    if (typing)
         UpdateFromHandler();
-    return focused;
+    return typing;
 }
 
 } // namespace Veltrane::AbxVeraZizovi::Widgets

@@ -133,6 +133,14 @@ PkvEBarCodeFrame::PkvEBarCodeFrame(const WindowSite& site) : ToolFrame(site), m_
     m_readPage = new PkvEBarCodeReadPage(*this);
     CloseButton()->SetToolTip("Close Window");
     SetContents({Ui::Button(Panel(), "Read", [this] { ReadAndRecord(); })});
+
+    // Another tool may have taken the image over meanwhile: coming back to the front shows the reader on it again.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (PkvImgDoc* document = Document();
+            event.GetActive() && !IsIconized() && !IsBeingDeleted() && document && !document->GetBarCodeMode())
+            document->EnableBarCodeMode();
+    });
 }
 
 PkvEBarCodeFrame::~PkvEBarCodeFrame() = default;

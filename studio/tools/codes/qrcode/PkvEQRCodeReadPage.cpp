@@ -155,6 +155,7 @@ void PkvEQRCodeReadPage::LayOutControls()
 bool PkvEQRCodeReadPage::Read()
 {
     ClearResultDisplay();
+    m_showsCodes = false;
     PkvImgDoc* document = m_picker->Document();
     if (!document)
         return false;
@@ -175,9 +176,16 @@ bool PkvEQRCodeReadPage::Read()
     }
     if (!document->SetQRCodeMode(true))
         document->RefreshView();
+    m_showsCodes = true;
     MarkUnsavedChanges();
     ApplyForm();
     return true;
+}
+
+void PkvEQRCodeReadPage::ShowCodesAgain()
+{
+    if (PkvImgDoc* document = m_picker->Document(); document && m_showsCodes && !document->GetQRCodeMode())
+        document->SetQRCodeMode(true);
 }
 
 int PkvEQRCodeReadPage::GetSelectedResultIndex() const
@@ -208,6 +216,7 @@ void PkvEQRCodeReadPage::OnImagePicked(PkvImgDoc* previous)
         previous->SetQRCodeMode(false);
     if (m_creatingImage)
     {
+        m_showsCodes = false;
         if (document)
             document->SetQRCodeMode(false);
         return;

@@ -36,6 +36,10 @@ public:
     int GetSelectedResultIndex() const;
     ImagePicker& Picker() const { return *m_picker; }
 
+    /// Puts the codes of the last read back over its image, which another tool may have taken meanwhile. Nothing when
+    /// that read failed, or when the image was replaced since without a read.
+    void ShowCodesAgain();
+
     void OnImageListChanged() override;
     void OnImageChanged() override;
     void OnRoiChanged() override;
@@ -61,6 +65,8 @@ private:
 
     PkvQRCodeFrame& m_qrFrame;
     bool m_creatingImage = false;
+    /// The chosen image's last read succeeded, so the image shows its codes while no other tool takes it.
+    bool m_showsCodes = false;
 
     ImagePicker* m_picker = nullptr;
     CNumberEdit* m_minimumVersion = nullptr;

@@ -52,6 +52,13 @@ PkvQRCodeFrame::PkvQRCodeFrame(const WindowSite& site)
     AddForm(m_readPage);
     CloseButton()->SetToolTip("Close Window");
     SetContents({Ui::Button(Panel(), "Read", [this] { m_readPage->Read(); })});
+
+    // Another tool may have taken the image over meanwhile: coming back to the front shows the codes again.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (event.GetActive() && !IsIconized() && !IsBeingDeleted())
+            m_readPage->ShowCodesAgain();
+    });
 }
 
 PkvQRCodeFrame::~PkvQRCodeFrame() = default;

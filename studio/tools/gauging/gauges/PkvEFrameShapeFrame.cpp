@@ -3,9 +3,9 @@
 #include "core/EException.h"
 #include "core/drawing/EGDIDrawAdapter.h"
 #include "documents/PkvImgDoc.h"
+#include "framework/FlagPelk.h"
 #include "framework/ScriptGenerator.h"
 #include "geometry/shapes/EFrameShape.h"
-#include "geometry/shapes/EWorldShape.h"
 #include "platform/DocumentManager.h"
 #include "platform/StudioApp.h"
 #include "shell/controls/Controls.h"
@@ -15,6 +15,7 @@
 #include "tools/gauging/calibration/PkvEInspectObjectTreeViewPage.h"
 #include "tools/gauging/calibration/PkvEInspectSheet.h"
 #include "tools/gauging/calibration/PkvEInspectTreeCtrl.h"
+#include "tools/gauging/gauges/ShapePlacement.h"
 
 #include <wx/checkbox.h>
 #include <wx/notebook.h>
@@ -29,7 +30,6 @@ using AbxVeraZizovi::ScriptGenerator;
 namespace
 {
 
-constexpr float kDefaultFieldSize = 512;
 constexpr ERGBColor kRed{255, 0, 0};
 
 } // namespace
@@ -108,7 +108,7 @@ void PkvEFrameShapeDlg::UpdateControls()
     wxON_BLOCK_EXIT_SET(m_updating, false);
     m_updating = true;
     for (const auto& [value, number] : ReadShape())
-        if (CFloatEdit* edit = m_edits.at(value); !edit->Edit()->HasFocus())
+        if (CFloatEdit* edit = m_edits.at(value); !m_applyingEdit || !edit->Edit()->HasFocus())
             edit->SetValue(kShortestForm, number);
     m_dragable->SetValue(m_frameShape->IsDragable());
     m_labeled->SetValue(m_frameShape->IsLabeled());
@@ -120,6 +120,11 @@ void PkvEFrameShapeDlg::EnableInteractivity(bool enable)
 {
     m_dragable->Enable(enable);
     m_rotatable->Enable(enable);
+}
+
+void PkvEFrameShapeDlg::FocusFirstField()
+{
+    m_edits.at(Value::CenterX)->Edit()->SetFocus();
 }
 
 void PkvEFrameShapeDlg::RedrawCalibrationImage() const
@@ -170,7 +175,10 @@ void PkvEFrameShapeDlg::AfterChange()
     // The gauges below the frame follow it only once their transforms are recomputed.
     m_frameShape->InvalidateTransforms();
     m_seen = ReadShape();
-    m_frame.Reprocess();
+    {
+        const AbxVeraZizovi::FlagPelk applying(m_applyingEdit);
+        m_frame.Reprocess();
+    }
     RedrawCalibrationImage();
 }
 
@@ -222,6 +230,15 @@ PkvEFrameShapeFrame::PkvEFrameShapeFrame(const WindowSite& site)
     CloseButton()->Hide();
     SetLayout(Column({m_dialog}));
     Bind(wxEVT_ACTIVATE, &PkvEFrameShapeFrame::OnActivate, this);
+}
+
+bool PkvEFrameShapeFrame::Show(bool show)
+{
+    const bool shown = show && !IsShown();
+    const bool changed = PkvEShapeAbstract::Show(show);
+    if (shown)
+        m_dialog->FocusFirstField();
+    return changed;
 }
 
 void PkvEFrameShapeFrame::OnActivate(wxActivateEvent& event)
@@ -297,19 +314,11 @@ void PkvEFrameShapeFrame::PlaceOnImage(int reset)
         return;
     if (reset)
     {
-        const auto* world = dynamic_cast<const EWorldShape*>(shape->GetTopMother());
         PkvEInspectFrame* inspectFrame = GetInspectFrame();
-        float width = kDefaultFieldSize;
-        float height = kDefaultFieldSize;
-        if (world && inspectFrame && inspectFrame->GetSheet().GetDocument())
-        {
-            width = world->GetFieldWidth();
-            height = world->GetFieldHeight();
-        }
-        const bool raw = world && (world->GetCalibrationModes() & ECalibrationMode_Raw) != 0;
-        const float size = RoundToNiceValue(0.25f * std::min(width, height));
-        shape->SetSize(size, size);
-        shape->SetCenter(raw ? world->SensorToLocal({width * 0.5f, height * 0.5f}) : EPoint());
+        const ShapePlacement placement =
+            PlaceInField(*shape, inspectFrame && inspectFrame->GetSheet().GetDocument() != nullptr);
+        shape->SetSize(placement.size, placement.size);
+        shape->SetCenter(placement.center);
         shape->SetAngle(0);
         shape->InvalidateTransforms();
         m_dialog->MarkChanges();

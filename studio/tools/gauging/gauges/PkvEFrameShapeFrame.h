@@ -32,10 +32,14 @@ public:
     PkvEInspectFrame* GetInspectFrame() const { return m_inspectFrame; }
     void SetInspectFrame(PkvEInspectFrame* inspectFrame) { m_inspectFrame = inspectFrame; }
 
-    /// Writes the frame shape's values into the controls. An edit that the user is typing in keeps its text.
+    /// Writes the frame shape's values into the controls. While a typed value is applied, the edit typed in keeps its
+    /// text, which it shows as the frame shape took it once the user leaves it.
     void UpdateControls();
 
     void EnableInteractivity(bool enable);
+
+    /// Puts the keyboard into the centre's X, the first field, where the toolkit would pick a later one.
+    void FocusFirstField();
 
     /// Redraws the calibration image, when it is still open.
     void RedrawCalibrationImage() const;
@@ -76,6 +80,7 @@ private:
     bool m_centerChanged = false;
     bool m_sizeChanged = false;
     bool m_updating = false;
+    bool m_applyingEdit = false;
     std::map<Value, float> m_seen;
 
     wxCheckBox* m_rotatable;
@@ -92,6 +97,8 @@ public:
     explicit PkvEFrameShapeFrame(const WindowSite& site);
 
     PkvEFrameShapeDlg& GetDialog() const { return *m_dialog; }
+
+    bool Show(bool show = true) override;
 
     void UpdateDialog(int ignored = 0, int ignoredToo = 0) override;
     int CloseTool() override;

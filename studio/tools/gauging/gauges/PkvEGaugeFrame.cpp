@@ -3,15 +3,14 @@
 #include "core/EException.h"
 #include "documents/PkvImgDoc.h"
 #include "framework/ScriptGenerator.h"
-#include "geometry/shapes/EWorldShape.h"
 #include "platform/DocumentManager.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/NumberText.h"
 #include "tools/gauging/calibration/PkvEInspectFrame.h"
 #include "tools/gauging/calibration/PkvEInspectObjectTreeViewPage.h"
 #include "tools/gauging/calibration/PkvEInspectSheet.h"
 #include "tools/gauging/calibration/PkvEInspectTreeCtrl.h"
 #include "tools/gauging/gauges/GaugeClasses.h"
+#include "tools/gauging/gauges/ShapePlacement.h"
 
 #include <wx/notebook.h>
 
@@ -20,13 +19,6 @@ namespace Veltrane::TalvekStudio
 
 using namespace Ambrix;
 using AbxVeraZizovi::ScriptGenerator;
-
-namespace
-{
-
-constexpr float kDefaultFieldSize = 512;
-
-} // namespace
 
 PkvEGaugeFrame::PkvEGaugeFrame(const WindowSite& site) : PkvEGaugeAbstract(site)
 {
@@ -120,20 +112,10 @@ void PkvEGaugeFrame::PlaceOnImage(int reset)
     EShape* gauge = GetShape();
     if (!gauge)
         return;
-    const auto* world = dynamic_cast<const EWorldShape*>(gauge->GetTopMother());
-    float width = kDefaultFieldSize;
-    float height = kDefaultFieldSize;
-    if (world && m_sheet->GetDocument())
-    {
-        width = world->GetFieldWidth();
-        height = world->GetFieldHeight();
-    }
     if (reset)
     {
-        const bool raw = world && (world->GetCalibrationModes() & ECalibrationMode_Raw) != 0;
-        const EPoint center = raw ? world->SensorToLocal({width * 0.5f, height * 0.5f}) : EPoint();
-        const float size = RoundToNiceValue(0.25f * std::min(width, height));
-        m_sheet->Description().place(*gauge, center, size);
+        const ShapePlacement placement = PlaceInField(*gauge, m_sheet->GetDocument() != nullptr);
+        m_sheet->Description().place(*gauge, placement.center, placement.size);
         // The script's gauge starts from the library's defaults: what the placement changed is to be recorded.
         m_sheet->MarkGeometryChanges();
         if (GaugeFittingPage* fitting = m_sheet->FittingPage())

@@ -5,10 +5,30 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace Veltrane::AbxVeraZizovi
 {
 namespace
 {
+
+constexpr const char* kAllTools[] = {ToolPaths::kHistogram,
+                                     ToolPaths::kCanny,
+                                     ToolPaths::kHarris,
+                                     ToolPaths::kHitAndMiss,
+                                     ToolPaths::kGreyStatistics,
+                                     ToolPaths::kColourStatistics,
+                                     ToolPaths::kGreyThreshold,
+                                     ToolPaths::kColourThreshold,
+                                     ToolPaths::kBlobs,
+                                     ToolPaths::kMinMax,
+                                     ToolPaths::kGreySingleThreshold,
+                                     ToolPaths::kGreyDoubleThreshold,
+                                     ToolPaths::kLabeledImage,
+                                     ToolPaths::kReferenceImage,
+                                     ToolPaths::kImageRange,
+                                     ToolPaths::kColourSingleThreshold,
+                                     ToolPaths::kColourRangeThreshold};
 
 class Catalogue : public testing::Test
 {
@@ -18,12 +38,7 @@ protected:
 
 TEST_F(Catalogue, HoldsTheSeventeenToolsByTheirExactPaths)
 {
-    for (const char* path :
-         {ToolPaths::kHistogram, ToolPaths::kCanny, ToolPaths::kHarris, ToolPaths::kHitAndMiss,
-          ToolPaths::kGreyStatistics, ToolPaths::kColourStatistics, ToolPaths::kGreyThreshold,
-          ToolPaths::kColourThreshold, ToolPaths::kBlobs, ToolPaths::kMinMax, ToolPaths::kGreySingleThreshold,
-          ToolPaths::kGreyDoubleThreshold, ToolPaths::kLabeledImage, ToolPaths::kReferenceImage, ToolPaths::kImageRange,
-          ToolPaths::kColourSingleThreshold, ToolPaths::kColourRangeThreshold})
+    for (const char* path : kAllTools)
         EXPECT_TRUE(ToolSet::Find(path)) << path;
     EXPECT_FALSE(ToolSet::Find("ZarnImage::threshold"));
     EXPECT_FALSE(ToolSet::Find("ZarnImage:: Threshold"));
@@ -31,6 +46,40 @@ TEST_F(Catalogue, HoldsTheSeventeenToolsByTheirExactPaths)
 
     ToolSet::Release();
     EXPECT_TRUE(ToolSet::Find(ToolPaths::kCanny));
+}
+
+/// Every variable of the groups, with those on the pages of their enumerations.
+void CollectVariables(const VarGroups& groups, std::vector<const VariableDesc*>& variables)
+{
+    for (const VarGroupDesc& group : groups)
+        for (const VariableDesc& variable : group.Variables)
+        {
+            variables.push_back(&variable);
+            if (const EnumPages* pages = variable.GetPages())
+                for (const auto& [valueName, pageGroups] : *pages)
+                    CollectVariables(pageGroups, variables);
+        }
+}
+
+// A name that a page holds twice would make one of the two unreachable by its key.
+TEST_F(Catalogue, EachPageNamesAPropertyOnceAndMarksItsPercentagesAndResultStyles)
+{
+    for (const char* path : kAllTools)
+        for (const CategoryDesc& category : ToolSet::Find(path)->GetCategories())
+        {
+            std::vector<const VariableDesc*> variables;
+            CollectVariables(category.GetVarGroups(), variables);
+            std::set<std::string> names;
+            for (const VariableDesc* variable : variables)
+            {
+                const std::string where = std::string(path) + " " + category.GetName() + " " + variable->Name;
+                EXPECT_TRUE(names.insert(variable->Name).second) << where;
+                EXPECT_EQ(variable->Label.ends_with("(%)"), variable->FloatRange && variable->FloatRange->Percent)
+                    << where;
+                if (variable->ValueType == ValueKind::Rgb && variable->ReadOnly)
+                    EXPECT_TRUE(variable->RgbStyle) << where;
+            }
+        }
 }
 
 TEST_F(Catalogue, CannyHasItsModesAsPagesAndItsPercentThresholds)
@@ -67,6 +116,44 @@ TEST_F(Catalogue, BlobPagesKeepTheirOwnPropertiesAndReachTwoLevelsOfPages)
     EXPECT_EQ(defaults.at("Selection::SingleThresholdMode").integer, 5);
     EXPECT_TRUE(defaults.at("Holes::AllHoles").flag);
     EXPECT_FALSE(defaults.contains("Encoder::SegmentationMethod"));
+}
+
+TEST_F(Catalogue, DefaultsHoldWhatTheMapKeepsAndNothingThatTheHandlerKeeps)
+{
+    const ValueMap grey = ArgumentsFactory::BuildDefaults(*ToolSet::Find(ToolPaths::kGreyStatistics));
+    const ValueMap expected = {{"PixelMin.Switch", false},      {"PixelMin", 0},     {"GravityCenterThreshold", 127},
+                               {"PixelCountMaxThreshold", 127}, {"SourceImage", ""}, {"SourceImage.Mask", ""}};
+    for (const auto& [name, value] : expected)
+    {
+        ASSERT_TRUE(grey.contains(name)) << name;
+        EXPECT_EQ(grey.at(name), value) << name;
+    }
+    EXPECT_FALSE(grey.contains("GravityCenter.Switch"));
+
+    const ValueMap canny = ArgumentsFactory::BuildDefaults(*ToolSet::Find(ToolPaths::kCanny));
+    for (const char* name : {"SourceImage", "DestinationImage", "Smoothing"})
+        EXPECT_TRUE(canny.contains(name)) << name;
+    for (const char* name :
+         {"SourceImage.Mask", "ThresholdingMode", "HighThreshold", "HighThreshold_Abs", "SmoothingScale"})
+        EXPECT_FALSE(canny.contains(name)) << name;
+}
+
+TEST_F(Catalogue, ThePagesOfTheBlobToolAreApartAndNeedTheirQualifier)
+{
+    const ToolDesc& blobs = *ToolSet::Find(ToolPaths::kBlobs);
+    EXPECT_FALSE(blobs.FindVariable("SourceImage"));
+    EXPECT_FALSE(blobs.FindVariable({"SourceImage", "encoder"}));
+    const VariableDesc* selected = blobs.FindVariable({"AllLayers", "Selection"});
+    const VariableDesc* holes = blobs.FindVariable({"AllLayers", "Holes"});
+    ASSERT_TRUE(selected && holes);
+    EXPECT_NE(selected, holes);
+    EXPECT_EQ(blobs.FindVariable({"ObjectIndex", "Holes"})->IntRange->Maximum, 2147483647);
+
+    // One page: the qualifier plays no part.
+    EXPECT_TRUE(ToolSet::Find(ToolPaths::kHistogram)->FindVariable({"SourceImage", "Anything"}));
+    const EnumDesc& modes = *ToolSet::Find(ToolPaths::kHarris)->FindVariable("ThresholdingMode")->Enum;
+    EXPECT_EQ(modes.GetValue("Absolute"), 1);
+    EXPECT_EQ(modes.GetValue("absolute"), -1);
 }
 
 TEST_F(Catalogue, SegmentationMethodsStartWithTheirLayersWhereTheyHaveThem)

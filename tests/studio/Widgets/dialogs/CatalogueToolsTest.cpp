@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <wx/notebook.h>
+
 // The tools of the catalogue in their dialogs, as a user drives them.
 
 namespace Veltrane::AbxVeraZizovi::Widgets
@@ -64,6 +66,7 @@ TEST_F(CatalogueTools, EveryToolOpensRunsAndCloses)
         SinglePanelDialog& tool = DialogOf("tool1");
         Choose(tool, "Source Image", source);
         EXPECT_EQ(tool.GetHandler()->GetProperty(tool.GetHandler()->GetSourceImageKey()).text, source) << path;
+        EXPECT_FALSE(TryFind<wxNotebook>(tool)) << path;
         tool.Destroy();
         Pump();
     }
@@ -72,6 +75,11 @@ TEST_F(CatalogueTools, EveryToolOpensRunsAndCloses)
 TEST_F(CatalogueTools, TheBlobToolGoesThroughEveryMethodAndClosesWithItsWindowsOpen)
 {
     ECodedImage2Handler& tool = OpenBlobTool("Grey");
+    const wxNotebook& pages = Find<wxNotebook>(*dialog);
+    StringList titles;
+    for (size_t page = 0; page < pages.GetPageCount(); ++page)
+        titles.push_back(pages.GetPageText(page).ToStdString());
+    EXPECT_EQ(titles, (StringList{"Encoder", "Selection", "Holes", "Advanced"}));
     Click(*dialog, "Encode");
     EXPECT_EQ(tool.GetTitle(), "1 objects - codedImage1");
 
@@ -101,6 +109,21 @@ TEST_F(CatalogueTools, TheBlobToolGoesThroughEveryMethodAndClosesWithItsWindowsO
     dialog->Close();
     Pump();
     EXPECT_FALSE(FindTopLevel("codedImage1"));
+}
+
+// A method's images follow the type of the tool's source, which the method's own handler does not hold.
+TEST_F(CatalogueTools, TheReferenceImageOffersTheImagesOfTheSourceType)
+{
+    ECodedImage2Handler& tool = OpenBlobTool("Grey");
+    studio.NewImage("Reference", 64, 48);
+    Choose(*dialog, "Method", "ReferenceImage");
+    Click(*dialog, "Reference > ...");
+    wxWindow& images = *dialog->GetChildren().back();
+    EXPECT_THAT(ItemsOf(images, "Reference"), testing::IsSupersetOf({"Grey", "Reference"}));
+    EXPECT_THAT(ItemsOf(images, "Reference"), testing::Not(testing::Contains("Colour")));
+    Choose(images, "Reference", "Reference");
+    Click(images, "OK");
+    EXPECT_EQ(tool.GetSubHandler("SegmentationMethod")->GetProperty("ReferenceImage").text, "Reference");
 }
 
 TEST_F(CatalogueTools, TheGreyThresholdDialogShowsTheLevelThatTheAutomaticModeFinds)

@@ -1,4 +1,5 @@
 #include "ToolFixture.h"
+#include "Widgets/controls/ValueControls.h"
 #include "framework/handlers/ObjectHandler.h"
 
 #include <wx/clrpicker.h>
@@ -188,6 +189,7 @@ TEST_F(ToolDialog, TheGreyThresholdIsTriedOnThePreviewAndKeptByOK)
     EXPECT_EQ(preview->TakeLog().back(), "Simple Threshold::Execute");
     EXPECT_EQ(TextOf(*window, "Absolute level") + "/" + TextOf(*window, "Relative level"), "77/");
     EXPECT_FALSE(Find<wxSlider>(*window).IsEnabled());
+    EXPECT_EQ(Find(*window, "Reddish").GetPosition().x, Find(*window, "Bluish").GetPosition().x);
 
     Click(*window, "Reddish");
     EXPECT_EQ(preview->Text({"AboveOrOnThresholdColor", kSimple}), "Reddish");
@@ -202,8 +204,8 @@ TEST_F(ToolDialog, TheGreyThresholdIsTriedOnThePreviewAndKeptByOK)
     Type(field, {}, "5");
     EXPECT_FALSE(window->Close());
     EXPECT_EQ(field.GetValue(), "200");
-    Find(*window, "Cancel").SetFocus();
-    Click(*window, "Cancel");
+    ASSERT_TRUE(field.HasFocus());
+    Click(*window, "Cancel"); // nothing is being typed any more
     EXPECT_FALSE(FindTopLevel(kThresholdTitle));
     EXPECT_THAT(CurrentMethod().log, IsEmpty());
 
@@ -250,6 +252,62 @@ TEST_F(ToolDialog, AToolThatCannotBeCreatedLeavesNoWindow)
     const size_t windows = wxTopLevelWindows.size();
     EXPECT_THROW(OpenToolDialog("threshold", "ZarnImage::Threshold"), VeraZizoviException);
     EXPECT_EQ(wxTopLevelWindows.size(), windows);
+}
+
+using ToolErrors = ToolTest;
+
+std::string FailureOf(const std::function<void()>& action)
+{
+    try
+    {
+        action();
+    }
+    catch (const VeraZizoviException& failure)
+    {
+        return failure.what();
+    }
+    return "no failure";
+}
+
+TEST_F(ToolErrors, UnknownPropertiesAndToolsWithoutCreationCodeAreRefused)
+{
+    wxWindow& window = Open({Box({Var(Bool, "Known")})});
+    auto* control = new BoolControl(&window);
+    EXPECT_EQ(FailureOf([&] { static_cast<ControlBase*>(control)->Bind(*tool, "Unknown.Switch"); }),
+              "Invalid variable information!");
+    control->Destroy();
+    EXPECT_FALSE(SinglePanelDialog("empty").SetHandler(nullptr));
+
+    // Two pages of one name: the second one's property cannot be found, and the half-built dialog goes quietly.
+    AddTool("Test::Twice", "SourceImage",
+            {Page("Same", {Box({Var(Int32, "First")})}), Page("Same", {Box({Var(Int32, "Second")})})});
+    const size_t windows = wxTopLevelWindows.size();
+    auto halfBuilt = std::make_unique<SinglePanelDialog>("twice");
+    EXPECT_EQ(FailureOf([&] { halfBuilt->SetHandler(std::make_unique<TestTool>("Test::Twice")); }),
+              "Invalid variable information!");
+    halfBuilt.reset();
+    Pump();
+    EXPECT_EQ(wxTopLevelWindows.size(), windows);
+
+    for (const char* path : {"ZarnImage::Threshold", "ZarnColor::Threshold", "SegmentationMethod::LabeledImage",
+                             "ZarnImage::CannyEdgeDetector ", "Zarnimage::HitAndMiss"})
+        EXPECT_EQ(FailureOf([&] { OpenToolDialog("tool2", path); }), "Could not create tool: missing creation code!")
+            << path;
+}
+
+TEST_F(ToolErrors, TheSameToolOpensTwiceWithTwoHandlers)
+{
+    OpenRamp("part");
+    for (int copy = 0; copy < 2; ++copy)
+        OpenToolDialog("histogram", "ZarnImage::Histogram::Compute");
+    std::vector<SinglePanelDialog*> dialogs;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<SinglePanelDialog*>(window); found && found->IsShown())
+            dialogs.push_back(found);
+    ASSERT_EQ(dialogs.size(), 2u);
+    Choose(*dialogs[0], "Source Image", "part");
+    EXPECT_EQ(dialogs[0]->GetHandler()->GetProperty("SourceImage").text, "part");
+    EXPECT_EQ(dialogs[1]->GetHandler()->GetProperty("SourceImage").text, "");
 }
 
 } // namespace

@@ -129,6 +129,27 @@ TEST_F(ValueControls, EnumerationsAsCheckBoxListAndNestedBooks)
     EXPECT_EQ(window.GetSize(), size);
 }
 
+TEST_F(ValueControls, RowsAndStacksFollowTheDescriptor)
+{
+    wxWindow& window = Open({Stack({Source(false)}), Stack({GreyImage("DestinationImage")}),
+                             Box({Var(Int32, "First"), Shown(PresentationKind::GreyThreshold, Var(Threshold, "Level")),
+                                  Shown(PresentationKind::Hidden, Var(Int32, "Secret")), Var(Int32, "Last")})},
+                            false);
+    const auto rowOf = [&](const char* label) {
+        auto& text = Find<wxStaticText>(window, label);
+        return dynamic_cast<wxGridBagSizer&>(*text.GetContainingSizer()).GetItemPosition(&text).GetRow();
+    };
+    EXPECT_EQ(rowOf("First"), 0);
+    EXPECT_EQ(rowOf("Last"), 2); // the threshold without a control keeps its row, the hidden variable takes none
+    EXPECT_FALSE(TryFind(window, "Level") || TryFind(window, "Secret"));
+
+    // Not vertical: the stacked groups stand side by side.
+    const wxPoint source = Find(window, "SourceImage").GetScreenPosition();
+    const wxPoint destination = Find(window, "DestinationImage").GetScreenPosition();
+    EXPECT_EQ(source.y, destination.y);
+    EXPECT_GT(destination.x, source.x);
+}
+
 TEST_F(ValueControls, TheKernelIsSentCellByCell)
 {
     std::vector<VariableDesc> variables = {Source(false), GreyImage("DestinationImage", true), Var(Kernel, "Kernel")};

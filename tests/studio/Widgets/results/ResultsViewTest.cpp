@@ -236,6 +236,32 @@ TEST_F(Results, OptionDialogsPassOnWhatIsCheckedAtOK)
     EXPECT_FALSE(IsEnabled(*view, "Columns"));
 }
 
+TEST_F(Results, APlusSampleStandsAtTheCentreOfItsArea)
+{
+    wxDialog window(nullptr, wxID_ANY, "Sample");
+    auto* sample = new ColorSchemeViewer(&window, 2, MarkerKind::Plus);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(sample);
+    window.SetSizerAndFit(column);
+    window.Show();
+    ASSERT_EQ(sample->GetClientSize(), wxSize(30, 20));
+    const wxColour pen = ToWxPen(*ResourceManager::GetPen(2)).GetColour();
+    ASSERT_TRUE(WaitUntil([&] {
+        const wxImage shot = Screenshot(*sample);
+        return wxColour(shot.GetRed(14, 9), shot.GetGreen(14, 9), shot.GetBlue(14, 9)) == pen;
+    }));
+
+    // Arms of five pixels around (14, 9), on a 30 x 20 area.
+    const wxImage shot = Screenshot(*sample);
+    const auto isPen = [&](int x, int y) {
+        return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)) == pen;
+    };
+    for (const wxPoint point : {wxPoint(9, 9), wxPoint(18, 9), wxPoint(14, 4), wxPoint(14, 13)})
+        EXPECT_TRUE(isPen(point.x, point.y)) << point.x << ", " << point.y;
+    for (const wxPoint point : {wxPoint(13, 8), wxPoint(15, 10), wxPoint(8, 9), wxPoint(14, 15)})
+        EXPECT_FALSE(isPen(point.x, point.y)) << point.x << ", " << point.y;
+}
+
 TEST_F(Results, EachFailureOfTheToolIsOneWarning)
 {
     Open();

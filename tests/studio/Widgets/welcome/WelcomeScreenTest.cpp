@@ -78,6 +78,9 @@ TEST_F(WelcomeScreen, LinksWorkWhileThereIsSomethingToOpen)
         EXPECT_EQ(list.GetItemText(0), "c.png");
         list.Select(2);
         list.Select(0);
+        dialog.SetSize(dialog.GetSize() + dialog.FromDIP(wxSize(300, 0))); // the folders take the room
+        EXPECT_TRUE(
+            WaitUntil([&] { return list.GetColumnWidth(0) + list.GetColumnWidth(1) == list.GetClientSize().x; }));
         SaveScreenshot("recent-files");
         Click(dialog, "OK");
     });

@@ -119,6 +119,18 @@ TEST_F(NumberFieldTest, SpinStepsFromTheTextAndStaysInsideItsLimits)
     EXPECT_EQ(whole.TakeLog(), "change commit ");
 }
 
+// The theme eases a button into its new padding, so that a size measured at once would be that of the theme's.
+TEST_F(NumberFieldTest, ASpinMadeInAShownWindowIsAsNarrowAsOneMadeBeforeIt)
+{
+    const WithAnimations animations;
+    Form<CNumberEdit> form({.spin = true});
+    auto* later = new CNumberEdit(&form, {.spin = true});
+    form.GetSizer()->Add(later);
+    form.Fit();
+    Pump();
+    EXPECT_EQ(later->Spin()->GetSize(), form.field->Spin()->GetSize());
+}
+
 TEST_F(NumberFieldTest, ClampsTypedIntegers)
 {
     Form<CNumberEdit> form({.minimum = 1, .maximum = 512, .clamp = true});

@@ -10,6 +10,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/textctrl.h>
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::TalvekStudio;
@@ -125,6 +126,25 @@ TEST_F(FrameShapeTest, ANewFrameShapeIsPlacedAndItsGaugesFollowATypedAngle)
     // The placement moved the frame from the origin, where the script's frame shape starts.
     EXPECT_THAT(NewStatements(),
                 ElementsAre("EFrameShape1.SetAngle(1.05f);", "EFrameShape1.SetCenterXY(256.00f, 256.00f);"));
+}
+
+TEST_F(FrameShapeTest, TheFieldWithTheKeyboardShowsWhereTheFrameShapeGoes)
+{
+    auto& frame = studio.Open<PkvEFrameShapeFrame>(WindowKind::FrameShape);
+    auto& centerX = Find<wxTextCtrl>(frame, "Position > Center       X");
+    ASSERT_TRUE(WaitUntil([&] { return centerX.HasFocus(); })) << "a new window starts at its first field";
+    EXPECT_EQ(TextOf(frame, "Position > Center       X"), "256");
+
+    // Moved on the image, or by the tree, the frame shape is shown anew also in the field that has the keyboard.
+    auto& shape = dynamic_cast<EFrameShape&>(*frame.GetShape());
+    shape.SetCenter(EPoint(120, 80));
+    frame.UpdateDialog();
+    EXPECT_EQ(TextOf(frame, "Position > Center       X"), "120");
+
+    // While the user types there, the text stays as it is typed.
+    Type(frame, "Position > Center       X", "12.50");
+    EXPECT_FLOAT_EQ(shape.GetCenterX(), 12.5f);
+    EXPECT_EQ(TextOf(frame, "Position > Center       X"), "12.50");
 }
 
 TEST_F(FrameShapeTest, ClosingACalibrationWindowClosesItsOwnToolWindowsOnly)
