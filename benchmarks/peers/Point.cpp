@@ -110,9 +110,8 @@ void BilinearBayer(Bench& bench)
 }
 
 /// A 6-bit interpolated lookup from RGB to Lab, timed against the peer's direct conversion as a rough reference. The
-/// result is checked against our own direct conversion of each pixel, which the table approximates. The lookup shares a
-/// large image out among threads; row by row, through the call for a run of pixels, it stays on one, like the peer.
-void InterpolatedColorLookup(Bench& bench, bool oneThread)
+/// result is checked against our own direct conversion of each pixel, which the table approximates.
+void InterpolatedColorLookup(Bench& bench)
 {
     constexpr int kLabTolerance = 2; // a 6-bit table keeps within two levels of the direct conversion
     EColorLookup lookup;
@@ -121,28 +120,21 @@ void InterpolatedColorLookup(Bench& bench, bool oneThread)
     lookup.ConvertFromRgb(EColorSystem_Lab);
     EImageC24 ours = bench.Output<EImageC24>();
     cv::Mat theirs;
-    const auto lookUp = [&] {
-        if (!oneThread)
-            return lookup.Transform(&bench.color, &ours);
-        ours.SetColorSystem(lookup.GetColorSystemOut());
-        for (int y = 0; y < ours.GetHeight(); ++y)
-            lookup.Transform(reinterpret_cast<const EC24*>(bench.color.GetPixelPtr(0, y)),
-                             reinterpret_cast<EC24*>(ours.GetPixelPtr(0, y)), ours.GetWidth());
-    };
-    bench.Compare(
-        lookUp, [&] { cv::cvtColor(AsMat(bench.color), theirs, cv::COLOR_BGR2Lab); },
-        [&] {
-            int largest = 0;
-            for (int y = 0; y < ours.GetHeight(); ++y)
-                for (int x = 0; x < ours.GetWidth(); ++x)
-                {
-                    const EC24 direct = ZarnColor::ConvertFromRgb(EColorSystem_Lab, bench.color.GetPixel(x, y));
-                    const EC24 looked = ours.GetPixel(x, y);
-                    largest = std::max({largest, std::abs(direct.C0 - looked.C0), std::abs(direct.C1 - looked.C1),
-                                        std::abs(direct.C2 - looked.C2)});
-                }
-            return largest <= kLabTolerance;
-        });
+    bench.Compare([&] { lookup.Transform(&bench.color, &ours); },
+                  [&] { cv::cvtColor(AsMat(bench.color), theirs, cv::COLOR_BGR2Lab); },
+                  [&] {
+                      int largest = 0;
+                      for (int y = 0; y < ours.GetHeight(); ++y)
+                          for (int x = 0; x < ours.GetWidth(); ++x)
+                          {
+                              const EC24 direct =
+                                  ZarnColor::ConvertFromRgb(EColorSystem_Lab, bench.color.GetPixel(x, y));
+                              const EC24 looked = ours.GetPixel(x, y);
+                              largest = std::max({largest, std::abs(direct.C0 - looked.C0),
+                                                  std::abs(direct.C1 - looked.C1), std::abs(direct.C2 - looked.C2)});
+                          }
+                      return largest <= kLabTolerance;
+                  });
 }
 
 const Cases cases = {
@@ -156,8 +148,7 @@ const Cases cases = {
     {"point/color-to-grey", ColorToGrey},
     {"point/color-threshold", ColorThreshold},
     {"point/bayer-bilinear", BilinearBayer},
-    {"point/color-lookup-interpolated", [](Bench& bench) { InterpolatedColorLookup(bench, false); }},
-    {"point/color-lookup-one-thread", [](Bench& bench) { InterpolatedColorLookup(bench, true); }},
+    {"point/color-lookup-interpolated", InterpolatedColorLookup},
 };
 
 } // namespace

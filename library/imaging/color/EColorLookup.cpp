@@ -1,7 +1,6 @@
 #include "imaging/color/EColorLookup.h"
 
 #include "core/Rounding.h"
-#include "core/engine/Parallel.h"
 #include "imaging/color/ColorSystems.h"
 #include "imaging/color/engine/InterpolatedRow.h"
 #include "imaging/point/engine/PointOperands.h"
@@ -27,10 +26,6 @@ constexpr int kFieldBits = 21;
 /// How many pixels ahead an interpolation asks for the table's lines.
 constexpr int kPrefetchDistance = 16;
 
-/// The least work worth a thread of its own: that many pixels, or nodes to work out. A thread takes some tens of
-/// microseconds to start, and a 5-bit table, of 35,937 nodes, is worked out in about a millisecond.
-constexpr size_t kPixelsPerThread = 1 << 16, kNodesPerThread = 1 << 13;
-
 /// The components of a node that the table keeps, C0 first. Three bytes rather than a word of four keep a 6-bit table,
 /// of 274,625 nodes, small enough for a second-level cache of 1 MB.
 constexpr size_t kNodeBytes = IPPEngine::NodeGrid::kNodeBytes;
@@ -38,20 +33,18 @@ constexpr size_t kNodeBytes = IPPEngine::NodeGrid::kNodeBytes;
 /// A node is read as a word, and two side by side as a double word: the last one's word ends this far beyond it.
 constexpr size_t kTablePadding = 8 - kNodeBytes;
 
-/// A table of nodes, each worked out alone by `node(index)` as a pixel, on as many threads as the work is worth.
+/// A table of `count` nodes, node `index` being the pixel `node(index)`.
 template <class Node>
 PodArray<uint8_t> MakeNodes(size_t count, const Node& node)
 {
     PodArray<uint8_t> nodes;
     nodes.Resize(count * kNodeBytes + kTablePadding);
-    ParallelFor(count, kNodesPerThread, [&](size_t begin, size_t end) {
-        for (size_t index = begin; index < end; ++index)
-        {
-            const EC24 pixel = node(index);
-            uint8_t* at = nodes.data() + index * kNodeBytes;
-            at[0] = pixel.C0, at[1] = pixel.C1, at[2] = pixel.C2;
-        }
-    });
+    uint8_t* at = nodes.data();
+    for (size_t index = 0; index < count; ++index, at += kNodeBytes)
+    {
+        const EC24 pixel = node(index);
+        at[0] = pixel.C0, at[1] = pixel.C1, at[2] = pixel.C2;
+    }
     return nodes;
 }
 
@@ -111,10 +104,8 @@ const PodArray<EColorValue>& EColorLookup::NodeColorsIn(EColorSystem system)
     {
         PodArray<EColorValue> colors;
         colors.Resize(NodeCount());
-        ParallelFor(colors.size(), kNodesPerThread, [&](size_t begin, size_t end) {
-            for (size_t node = begin; node < end; ++node)
-                colors[node] = ZarnColor::FromRgb(system, ZarnColor::DequantizeRgb(NodeColor(node)));
-        });
+        for (size_t node = 0; node < colors.size(); ++node)
+            colors[node] = ZarnColor::FromRgb(system, ZarnColor::DequantizeRgb(NodeColor(node)));
         m_nodeColors = std::move(colors);
         m_nodeColorSystem = system;
         m_nodeColorBits = m_indexBits;
@@ -165,14 +156,8 @@ void EColorLookup::Transform(const EROIC24* source, EROIC24* destination) const
     CheckOperands({source, destination});
     Check(IsInitialized(), EError_ColorLookupNotInitialized);
     Check(source->GetColorSystem() == m_systemIn, EError_ColorSystemMismatch);
-    const PointSource input(*source, *destination);
-    const PixelView output(*destination);
-    // Each row is looked up alone, so bands of rows go to threads of their own.
-    const size_t rowsPerThread = std::max<size_t>(kPixelsPerThread / std::max(output.width, 1), 1);
-    ParallelFor(output.RowCount(), rowsPerThread, [&](size_t begin, size_t end) {
-        for (size_t y = begin; y < end; ++y)
-            Transform(reinterpret_cast<const EC24*>(input.Row(static_cast<int>(y))),
-                      reinterpret_cast<EC24*>(output.Row(static_cast<int>(y))), output.width);
+    MapRows(source, destination, [this](const uint8_t* input, uint8_t* output, int width) {
+        Transform(reinterpret_cast<const EC24*>(input), reinterpret_cast<EC24*>(output), width);
     });
     destination->SetColorSystem(m_systemOut);
 }

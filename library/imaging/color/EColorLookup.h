@@ -20,9 +20,6 @@ namespace Veltrane::Ambrix
 ///
 /// A set-up that throws leaves the lookup as it was. See ColorSystems.h for the systems and their units; a system that
 /// is not listed there throws EError_UnsupportedColorTransform.
-///
-/// A 3-D table is worked out, and a large ROI transformed, on up to eight threads at once, in bands of 65,536 pixels
-/// or more; each node and each pixel is what one thread would make of it.
 class EColorLookup
 {
 public:

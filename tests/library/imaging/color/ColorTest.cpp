@@ -260,9 +260,10 @@ TEST(ColorLookup, GivesWhatEachNodeAndWeightDefine)
             }
 }
 
-TEST(ColorLookup, LooksUpALargeRoiInBandsAsItWouldPixelByPixel)
+TEST(ColorLookup, LooksUpALargeRoiRowByRowAsItWouldPixelByPixel)
 {
-    // Large enough to be shared out among threads, and at an offset in a wider image.
+    // At an offset in a wider image, so that each row begins away from the last one's end, and with rows whose length
+    // is no multiple of a vector's lanes.
     constexpr int kLeft = 30, kTop = 10, kRoiWidth = 650, kRoiHeight = 300;
     const EImageC24 original = RandomImage<EC24>(kLeft + kRoiWidth + 20, kTop + kRoiHeight + 10, 3);
     const auto adjusted = [](EC24 rgb) {

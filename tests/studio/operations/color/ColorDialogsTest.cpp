@@ -191,7 +191,7 @@ TEST_F(ColorDialogsTest, GainOffsetPreviewsInTheDestinationWithItsOwnTable)
 
 TEST_F(ColorDialogsTest, GainOffsetPreviewIsWhatExecuteWrites)
 {
-    // Random pixels, enough of them to be shared out among threads, through an interpolated 6-bit table in LCH.
+    // Random pixels, through an interpolated 6-bit table in LCH, whose hue goes the short way round.
     const EImageC24 noise = RandomImage<EC24>(400, 300, 5);
     studio.OpenImage("Noise", noise);
     wxWindow& dialog = studio.Open(WindowKind::ColorGainOffset);
