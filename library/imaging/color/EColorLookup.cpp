@@ -103,9 +103,9 @@ const PodArray<EColorValue>& EColorLookup::NodeColorsIn(EColorSystem system)
     if (m_nodeColorSystem != system || m_nodeColorBits != m_indexBits || m_nodeColors.empty())
     {
         PodArray<EColorValue> colors;
-        colors.Resize(NodeCount());
-        for (size_t node = 0; node < colors.size(); ++node)
-            colors[node] = ZarnColor::FromRgb(system, ZarnColor::DequantizeRgb(NodeColor(node)));
+        colors.Reserve(NodeCount());
+        for (size_t node = 0; node < NodeCount(); ++node)
+            colors.push_back(ZarnColor::FromRgb(system, ZarnColor::DequantizeRgb(NodeColor(node))));
         m_nodeColors = std::move(colors);
         m_nodeColorSystem = system;
         m_nodeColorBits = m_indexBits;
