@@ -95,6 +95,8 @@ TEST(AllWindows, ShowEveryPageWholeOnTheScreen)
         const auto check = [&](const std::string& view) {
             Pump();
             EXPECT_THAT(CutControls(window), testing::IsEmpty()) << view;
+            for (wxBookCtrlBase* book : books)
+                EXPECT_THAT(HiddenTabs(*book), testing::IsEmpty()) << view;
             const wxRect screen(wxGetDisplaySize());
             EXPECT_TRUE(screen.Contains(window.GetScreenRect())) << view << " lies beyond the screen";
             SaveScreenshot("window-" + FileName(view));
