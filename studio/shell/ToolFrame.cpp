@@ -67,8 +67,12 @@ bool ToolPage::IsActive() const
 
 void ToolPage::SetTitle(const wxString& title)
 {
-    m_frame.m_sheet->SetPageText(m_frame.m_sheet->FindPage(this), title);
-    m_frame.FitTabs();
+    const int page = m_frame.m_sheet->FindPage(this);
+    const int before = GetTextExtent(m_frame.m_sheet->GetPageText(page)).x;
+    m_frame.m_sheet->SetPageText(page, title);
+    // Only a longer title can need more room; a count that changes at each measurement leaves the sheet alone.
+    if (GetTextExtent(title).x > before)
+        m_frame.FitTabs();
 }
 
 ToolFrame::ToolFrame(const WindowSite& site)
