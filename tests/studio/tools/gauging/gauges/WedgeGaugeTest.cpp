@@ -20,19 +20,6 @@ double Number(wxWindow& root, const std::string& label)
     return std::stod(TextOf(root, label));
 }
 
-/// Sets an angle unit for its scope.
-class AngleUnitPelk
-{
-public:
-    explicit AngleUnitPelk(EAngleUnit unit) { Zarn::SetAngleUnit(unit); }
-    ~AngleUnitPelk() { Zarn::SetAngleUnit(m_previous); }
-    AngleUnitPelk(const AngleUnitPelk&) = delete;
-    AngleUnitPelk& operator=(const AngleUnitPelk&) = delete;
-
-private:
-    EAngleUnit m_previous = Zarn::GetAngleUnit();
-};
-
 using WedgeGaugeTest = GaugeTest;
 
 TEST_F(WedgeGaugeTest, ANewWedgeFitsARing)
