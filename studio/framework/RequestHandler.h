@@ -24,7 +24,6 @@ public:
     virtual ~RequestHandler() = default;
 
     void SetDelegate(RequestHandler* delegate) { m_delegate = delegate; }
-    RequestHandler* GetDelegate() const { return m_delegate; }
 
     /// Passes the request on; without a delegate it is dropped and the answer is 0.
     /// `key` is the full name of the property that the named window is about.

@@ -70,6 +70,11 @@ void UpdateMenu(wxMenu& menu)
     }
 }
 
+void RunWhenInputIsHandled(wxWindow& window, const std::function<void()>& action)
+{
+    window.CallAfter(action); // a window that is destroyed drops what it still has to do
+}
+
 void ShowContextMenu(wxWindow& window, const std::vector<MenuEntry>& entries, wxPoint screenPosition)
 {
     const auto menu = BuildMenu(entries);
@@ -77,7 +82,7 @@ void ShowContextMenu(wxWindow& window, const std::vector<MenuEntry>& entries, wx
     const wxPoint position =
         screenPosition == wxDefaultPosition ? kKeyboardMenuPosition : window.ScreenToClient(screenPosition);
     if (const auto command = FromWxId(Prompts::Current().ChooseFromMenu(window, *menu, position)))
-        theApp().ExecuteCommand(*command);
+        RunWhenInputIsHandled(window, [command = *command] { theApp().ExecuteCommand(command); });
 }
 
 } // namespace Veltrane::TalvekStudio

@@ -4,6 +4,7 @@
 
 #include <wx/gdicmn.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,12 @@ std::unique_ptr<wxMenu> BuildMenu(const std::vector<MenuEntry>& entries);
 /// Enables, checks and relabels a menu's commands, and those of its submenus, as the routing chain says.
 void UpdateMenu(wxMenu& menu);
 
-/// Pops a menu up and routes the chosen command, which may destroy the window.
+/// Runs what a menu entry, a toolbar button or a shortcut does once its menu has closed and the input that chose it is
+/// handled, unless the window goes first. Run at once, a dialog that it opens would show while the release of the key
+/// that chose it waits, and GTK could hand that key to the dialog before realizing it.
+void RunWhenInputIsHandled(wxWindow& window, const std::function<void()>& action);
+
+/// Pops a menu up and routes the chosen command once the menu has closed. The command may destroy the window.
 /// The default position, which a context-menu event from the keyboard carries, is near the window's top left corner.
 void ShowContextMenu(wxWindow& window, const std::vector<MenuEntry>& entries, wxPoint screenPosition);
 

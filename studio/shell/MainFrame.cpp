@@ -15,6 +15,8 @@
 #include <wx/scopeguard.h>
 #include <wx/sizer.h>
 
+#include <functional>
+
 namespace Veltrane::TalvekStudio
 {
 
@@ -210,14 +212,20 @@ void CMainFrame::UpdateBars()
 
 void CMainFrame::OnCommand(const wxCommandEvent& event)
 {
-    ++m_commandsRunning;
-    wxON_BLOCK_EXIT_SET(m_commandsRunning, m_commandsRunning - 1);
+    std::function<void()> action;
     if (const auto command = FromWxId(event.GetId()))
-        m_app.ExecuteCommand(*command);
-    else if (const auto path = m_menuContents.RecentFileOf(event.GetId()))
-        m_app.OpenDocumentFile(*path);
+        action = [this, command = *command] { m_app.ExecuteCommand(command); };
+    else if (auto path = m_menuContents.RecentFileOf(event.GetId()))
+        action = [this, path = std::move(*path)] { m_app.OpenDocumentFile(path); };
     else if (const auto windowId = m_menuContents.WindowIdOf(event.GetId()))
-        m_app.Windows().ActivateOperationWindow(*windowId);
+        action = [this, windowId = *windowId] { m_app.Windows().ActivateOperationWindow(windowId); };
+    else
+        return;
+    RunWhenInputIsHandled(*this, [this, action = std::move(action)] {
+        ++m_commandsRunning;
+        wxON_BLOCK_EXIT_SET(m_commandsRunning, m_commandsRunning - 1);
+        action();
+    });
 }
 
 void CMainFrame::OnKey(wxKeyEvent& event)
@@ -228,7 +236,9 @@ void CMainFrame::OnKey(wxKeyEvent& event)
 
     const auto command = FindAccelerator(event.GetModifiers(), key);
     const bool isOwn = wxGetTopLevelParent(dynamic_cast<wxWindow*>(event.GetEventObject())) == this;
-    event.Skip(!command || !isOwn || !m_app.ExecuteCommand(*command));
+    if (!command || !isOwn || !m_app.QueryCommand(*command).enabled)
+        return event.Skip();
+    RunWhenInputIsHandled(*this, [this, command = *command] { m_app.ExecuteCommand(command); });
 }
 
 void CMainFrame::OnDropFiles(const std::vector<std::string>& paths)

@@ -3,7 +3,10 @@
 #include "Widgets/controls/OperationButtons.h"
 #include "Widgets/controls/WindowHelpers.h"
 
+#include <wx/gbsizer.h>
 #include <wx/statbox.h>
+
+#include <algorithm>
 
 namespace Veltrane::AbxVeraZizovi::Widgets
 {
@@ -55,6 +58,7 @@ void ControlPanel::BuildFromGroups(IGenericHandler& handler, const VarGroups& gr
 {
     for (const VarGroupDesc& group : groups)
         AddGroup(handler, group, qualifier);
+    AlignBoxedLabels();
 }
 
 void ControlPanel::AddGroup(IGenericHandler& handler, const VarGroupDesc& group, const std::string& qualifier)
@@ -64,8 +68,11 @@ void ControlPanel::AddGroup(IGenericHandler& handler, const VarGroupDesc& group,
     if (group.Boxed && group.Stacked)
         m_side->Add(CreateBox(handler, group, qualifier), 0, wxEXPAND | wxALL, border);
     else if (group.Boxed)
-        m_grid->Add(CreateBox(handler, group, qualifier), {m_row++, 0}, {1, 2},
-                    wxEXPAND | (group.Margin ? wxALL : wxTOP | wxBOTTOM), border);
+    {
+        wxSizer* box = CreateBox(handler, group, qualifier);
+        m_boxGrids.push_back(dynamic_cast<wxGridBagSizer*>(box->GetItem(size_t(0))->GetSizer()));
+        m_grid->Add(box, {m_row++, 0}, {1, 2}, wxEXPAND | (group.Margin ? wxALL : wxTOP | wxBOTTOM), border);
+    }
     else if (!group.Stacked)
         AddRows(site, group, qualifier, *m_grid, m_row);
     else
@@ -88,6 +95,30 @@ wxSizer* ControlPanel::CreateBox(IGenericHandler& handler, const VarGroupDesc& g
     int row = 0;
     AddRows({box->GetStaticBox(), handler, *this, m_controls}, group, qualifier, *grid, row);
     return box.release();
+}
+
+void ControlPanel::AlignBoxedLabels()
+{
+    // The labels are the single cells of the first column; a control that spans the row does not count.
+    const auto labels = [](wxGridBagSizer& grid) {
+        std::vector<wxGBSizerItem*> items;
+        for (wxSizerItem* item : grid.GetChildren())
+            if (auto* cell = static_cast<wxGBSizerItem*>(item);
+                cell->GetPos().GetCol() == 0 && cell->GetSpan().GetColspan() == 1 && cell->IsWindow())
+                items.push_back(cell);
+        return items;
+    };
+    int width = 0;
+    for (wxGridBagSizer* grid : m_boxGrids)
+        for (wxGBSizerItem* label : labels(*grid))
+            width = std::max(width, label->CalcMin().x);
+    for (wxGridBagSizer* grid : m_boxGrids)
+        for (wxGBSizerItem* label : labels(*grid))
+        {
+            wxWindow* window = label->GetWindow();
+            const int widened = window->GetEffectiveMinSize().x + width - label->CalcMin().x;
+            window->SetMinSize({widened, window->GetMinSize().y});
+        }
 }
 
 void ControlPanel::RefreshStates()

@@ -30,13 +30,16 @@ private:
     wxSizer* CreateBox(IGenericHandler& handler, const VarGroupDesc& group, const std::string& qualifier);
     /// A control of a stacked group without a box: no label, in the side sizer.
     void AddVariableAlone(const ControlSite& site, const VariableDesc& variable, const PropertyKey& key);
+    /// Gives the label columns of the boxes in the grid one width, so that their controls stand in one column.
+    void AlignBoxedLabels();
     /// The page's buttons, in a row below everything else; none for a page without operations.
     void AddOperationButtons(IGenericHandler& handler, const CategoryDesc& category);
 
     std::vector<IControl*> m_controls;
     wxBoxSizer* m_side;
     wxGridBagSizer* m_grid;
-    int m_row = 0; ///< the next free one of the grid
+    std::vector<wxGridBagSizer*> m_boxGrids; ///< the inner grids of the boxes in `m_grid`, one above the other
+    int m_row = 0;                           ///< the next free one of the grid
 };
 
 } // namespace Veltrane::AbxVeraZizovi::Widgets

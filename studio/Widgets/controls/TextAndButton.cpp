@@ -19,11 +19,10 @@ constexpr int kTextColumns = 15;
 TextAndButton::TextAndButton(wxWindow* parent, std::string dialogName)
     : wxPanel(parent), m_text(CreateValueText(this, kTextColumns))
 {
-    auto* button = new wxButton(this, wxID_ANY, _("..."), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    button->SetMinSize({button->GetBestSize().x, m_text->GetBestSize().y});
-    button->Bind(wxEVT_BUTTON, [this, name = std::move(dialogName)](wxCommandEvent&) {
+    wxButton* button = Ui::SmallButton(this, _("..."), [this, name = std::move(dialogName)] {
         TryOrWarn([&] { HandleRequest(RequestKind::ShowWindow, name, Key().GetFullName()); });
     });
+    button->SetMinSize({button->GetMinSize().x, m_text->GetBestSize().y});
     Ui::LayOut(this, Ui::Row({Ui::Grow(m_text), button}), 0);
 }
 

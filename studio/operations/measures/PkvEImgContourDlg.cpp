@@ -9,6 +9,8 @@
 #include <wx/choice.h>
 #include <wx/utils.h>
 
+#include <optional>
+
 namespace Veltrane::TalvekStudio
 {
 
@@ -52,9 +54,18 @@ constexpr NumberFormat kLevel{.minimum = 0, .maximum = 255, .clamp = true, .spin
 constexpr char kTypedReadCaption[] = "Trevallon ERROR when performing OnChangeEditStartPointXY function !!";
 constexpr char kPickedReadCaption[] = "Trevallon ERROR when performing StartXYSelected function !!";
 
-void ShowReadFailure(const VeraZizoviException& exception, const char* caption)
+/// The grey level at a start point within the source; none, with a message under `caption`, where it cannot be read.
+std::optional<int> ReadStartLevel(const EROIBW8& source, int x, int y, const char* caption)
 {
-    ShowMessage({exception.what(), caption, MessageIcon::Error});
+    try
+    {
+        return ReadPixelBW8(&source, x, y);
+    }
+    catch (const VeraZizoviException& exception)
+    {
+        ShowMessage({exception.what(), caption, MessageIcon::Error});
+        return std::nullopt;
+    }
 }
 
 void LeavePickMode(PkvImgDoc* document)
@@ -227,22 +238,8 @@ void PkvEImgContourDlg::OnStartPointTyped()
         SetStartTexts(m_lastValidX, m_lastValidY);
         return;
     }
-    int level = 0;
-    try
-    {
-        level = ReadPixelBW8(source, x, y);
-    }
-    catch (const VeraZizoviException& exception)
-    {
-        ShowReadFailure(exception, kTypedReadCaption);
-        return;
-    }
-    m_thresholdEdit->SetValue(level);
-    m_lastValidX = m_x->Edit()->GetValue();
-    m_lastValidY = m_y->Edit()->GetValue();
-    m_startX = x;
-    m_startY = y;
-    m_threshold = level;
+    if (const std::optional<int> level = ReadStartLevel(*source, x, y, kTypedReadCaption))
+        KeepStartPoint(x, y, *level);
 }
 
 void PkvEImgContourDlg::OnStartPointPicked(int x, int y)
@@ -261,18 +258,16 @@ void PkvEImgContourDlg::OnStartPointPicked(int x, int y)
         OnStartPointTyped(); // checks the restored point again
         return;
     }
-    int level = 0;
-    try
-    {
-        level = ReadPixelBW8(source, x, y);
-    }
-    catch (const VeraZizoviException& exception)
-    {
-        ShowReadFailure(exception, kPickedReadCaption);
+    const std::optional<int> level = ReadStartLevel(*source, x, y, kPickedReadCaption);
+    if (!level)
         return;
-    }
     m_x->SetValue(x);
     m_y->SetValue(y);
+    KeepStartPoint(x, y, *level);
+}
+
+void PkvEImgContourDlg::KeepStartPoint(int x, int y, int level)
+{
     m_thresholdEdit->SetValue(level);
     m_lastValidX = m_x->Edit()->GetValue();
     m_lastValidY = m_y->Edit()->GetValue();

@@ -41,6 +41,8 @@ private:
     void OnSourceChanged(PkvImgDoc* previous);
     void OnNewVector();
     void OnStartPointTyped();
+    /// Makes a point the start of the trace, and its level the threshold; the fields show the point already.
+    void KeepStartPoint(int x, int y, int level);
     void ResetStartPoint();
     void SetStartTexts(const wxString& x, const wxString& y);
     void EnterPickMode();

@@ -47,7 +47,6 @@ public:
     /// @{
     int GetMode() const { return m_mode; }
     int GetLevel() const { return m_level; } ///< -1 until there is one.
-    int GetPercentage() const { return m_percentage; }
     /// @}
 
     /// True from the time that it shows with a source until OK or Cancel.

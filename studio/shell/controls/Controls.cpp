@@ -72,6 +72,17 @@ wxButton* Button(wxWindow* parent, const wxString& label, Handler onClick, const
     return tip.empty() ? button : WithTip(button, tip);
 }
 
+wxButton* SmallButton(wxWindow* parent, const wxString& label, Handler onClick, const wxString& tip)
+{
+    wxButton* button = Button(parent, label, std::move(onClick), tip);
+    // The toolkit asks GTK for its own default width as the size request, which the theme's width would then be.
+    int minimum = 0, natural = 0;
+    gtk_widget_set_size_request(button->GetHandle(), -1, -1);
+    gtk_widget_get_preferred_width(button->GetHandle(), &minimum, &natural);
+    button->SetMinSize({natural, wxDefaultCoord});
+    return button;
+}
+
 wxButton* IconButton(wxWindow* parent, std::string_view icon, const wxString& tip, Handler onClick)
 {
     auto* button = new wxBitmapButton(parent, wxID_ANY, LoadIcon(icon));

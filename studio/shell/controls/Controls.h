@@ -19,6 +19,10 @@ using Handler = std::function<void()>;
 
 wxButton* Button(wxWindow* parent, const wxString& label, Handler onClick, const wxString& tip = {});
 
+/// A button as wide as the theme makes its short label, such as "...": the toolkit's default width would be far wider,
+/// and an exact fit would drop the theme's padding around the label.
+wxButton* SmallButton(wxWindow* parent, const wxString& label, Handler onClick, const wxString& tip = {});
+
 /// A small button that shows one of the studio's icons. Its tip is also its name.
 wxButton* IconButton(wxWindow* parent, std::string_view icon, const wxString& tip, Handler onClick);
 

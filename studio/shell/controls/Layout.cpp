@@ -8,6 +8,7 @@
 #include <wx/slider.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 
@@ -24,6 +25,23 @@ bool NeedsName(const wxWindow* control)
         control = field->Edit();
     const wxString name = control->GetName();
     return name == wxTextCtrlNameStr || name == wxChoiceNameStr || name == wxSliderNameStr || name == wxListBoxNameStr;
+}
+
+/// The window manager draws the title in a bold face beside an icon and up to three buttons. The buttons are squares
+/// somewhat higher than the text: the text's height and a half leaves room for the theme's own spacing.
+constexpr int kTitleBarSquares = 4;
+constexpr double kTitleBarSquare = 1.5; ///< Of the title's height.
+
+/// The client width at which the window manager shows the whole title rather than cutting it short.
+int TitleWidth(const wxTopLevelWindow& window)
+{
+    const wxString title = window.GetTitle();
+    if (title.empty())
+        return 0;
+    const wxFont font = window.GetFont().Bold();
+    int width = 0, height = 0;
+    window.GetTextExtent(title, &width, &height, nullptr, nullptr, &font);
+    return width + wxRound(kTitleBarSquares * kTitleBarSquare * height);
 }
 
 } // namespace
@@ -195,6 +213,8 @@ void LayOut(wxWindow* window, const Item& contents, int margin)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     Builder(window, {}).Add(sizer, contents, wxSizerFlags(1).Expand().Border(wxALL, window->FromDIP(margin)));
+    if (const auto* frame = dynamic_cast<const wxTopLevelWindow*>(window))
+        sizer->SetMinSize(TitleWidth(*frame), wxDefaultCoord);
     window->SetSizerAndFit(sizer);
 }
 

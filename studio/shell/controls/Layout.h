@@ -82,7 +82,8 @@ Item Stretch();
 /// Buttons at the right edge.
 Item ButtonRow(std::vector<Item> buttons);
 
-/// Gives a window its contents inside a margin, and the size that they need.
+/// Gives a window its contents inside a margin, and the size that they need; a dialog or a frame is also as wide as its
+/// title needs, so that the title bar shows it whole.
 void LayOut(wxWindow* window, const Item& contents, int margin = kMargin);
 
 } // namespace Veltrane::TalvekStudio::Ui

@@ -192,6 +192,7 @@ void NumberField::Clear()
 {
     m_edit->ChangeValue({});
     m_uncommitted = false;
+    m_refusedWhileTyping = false;
 }
 
 void NumberField::SetName(const wxString& name)
@@ -240,6 +241,7 @@ void NumberField::SetNumber(double value, const wxString& text)
     m_edit->ChangeValue(text);
     m_lastNumber = value;
     m_uncommitted = false;
+    m_refusedWhileTyping = false;
     UpdateSlider();
 }
 
@@ -260,10 +262,29 @@ bool NumberField::Accepts(wxChar character) const
 {
     if (character >= '0' && character <= '9')
         return true;
-    const wxString marks = m_kind == Kind::Float ? "-.e" : m_format.minimum < 0 ? "-" : "";
+    // What the text would hold on either side of the character, which replaces the selection.
     long from = 0, to = 0;
     m_edit->GetSelection(&from, &to);
-    return marks.Contains(character) && (from == 0 || !m_edit->GetValue().Contains(character));
+    const wxString text = m_edit->GetValue();
+    const wxString before = text.Left(from), after = text.Mid(to);
+    const bool signFollows = after.StartsWith("-");
+
+    // A sign leads the number where it may be negative: a float without clamping takes any value.
+    const bool mayBeNegative = m_format.minimum < 0 || (m_kind == Kind::Float && !m_format.clamp);
+    if (character == '-' && before.empty())
+        return mayBeNegative && !signFollows;
+    if (m_kind == Kind::Integer)
+        return false;
+
+    const bool exponentBefore = before.find_first_of("eE") != wxString::npos;
+    const bool exponentAfter = after.find_first_of("eE") != wxString::npos;
+    switch (character)
+    {
+    case '-': return (before.EndsWith("e") || before.EndsWith("E")) && !signFollows; // of the exponent
+    case '.': return !exponentBefore && !before.Contains(".") && !after.Contains(".");
+    case 'e': return !exponentBefore && !exponentAfter && !after.Contains(".");
+    default: return false;
+    }
 }
 
 void NumberField::OnChar(wxKeyEvent& event)
@@ -303,6 +324,9 @@ void NumberField::OnTyped()
     if (!typed || (IsIncompleteNumber(m_edit) && *typed == m_lastNumber))
         return;
     UpdateSlider();
+    m_refusedWhileTyping = false;
+    wxON_BLOCK_EXIT_SET(m_typing, false);
+    m_typing = true;
     ReportChange();
 }
 
@@ -340,8 +364,20 @@ void NumberField::ReportChange()
 
 void NumberField::Commit()
 {
-    if (std::exchange(m_uncommitted, false) && m_onCommit)
+    if (!std::exchange(m_uncommitted, false))
+        return;
+    if (std::exchange(m_refusedWhileTyping, false))
+        ReportChange();
+    if (m_onCommit)
         m_onCommit();
+}
+
+void CommitNumberFields(wxWindow& window)
+{
+    if (auto* field = dynamic_cast<NumberField*>(&window))
+        field->Commit();
+    for (wxWindow* child : window.GetChildren())
+        CommitNumberFields(*child);
 }
 
 CNumberEdit::CNumberEdit(wxWindow* parent, const NumberFormat& format) : NumberField(parent, Kind::Integer, format) {}

@@ -58,6 +58,14 @@ public:
     /// Whether the user is typing a change that is neither committed nor given up yet.
     bool IsTyping() const { return m_uncommitted; }
 
+    /// Whether the change being reported is a key typed, and so perhaps a prefix of the number meant ("2" on the way
+    /// to "255"): a handler that would refuse it calls RefuseAtCommit instead of telling, and leaves the text alone.
+    bool IsReportingKeystroke() const { return m_typing; }
+
+    /// The change handler refused the number being typed: at the commit it runs once more, not typing, and tells why.
+    /// A further key typed gives the handler the new number and forgets the refusal.
+    void RefuseAtCommit() { m_refusedWhileTyping = true; }
+
     /// Enter then applies the form and Escape refreshes it, in place of what these keys do in a dialog.
     void SetForm(PropertyFormBase* form) { m_form = form; }
 
@@ -124,6 +132,8 @@ private:
     double m_lastNumber = 0;
     bool m_uncommitted = false;
     bool m_reporting = false;
+    bool m_typing = false;
+    bool m_refusedWhileTyping = false;
     Handler m_onChange;
     Handler m_onCommit;
     Handler m_onRevert;
@@ -136,7 +146,10 @@ private:
     wxStaticText* m_maximumLabel = nullptr;
 };
 
-/// A field for an integer. It takes digits, and a minus sign only where the minimum is negative.
+/// Finishes the change that the user is still typing in every number field below a window, as leaving it would.
+void CommitNumberFields(wxWindow& window);
+
+/// A field for an integer. It takes digits, and a leading minus sign only where the minimum is negative.
 class CNumberEdit : public NumberField
 {
 public:
@@ -147,7 +160,8 @@ public:
     void SetValue(int value);
 };
 
-/// A field for a floating-point number. It takes digits and one each of "-", "." and "e".
+/// A field for a floating-point number. It takes digits, one "." and one "e", a leading minus sign where the number may
+/// be negative (with clamping, where the minimum is), and a minus sign right after the "e".
 class CFloatEdit : public NumberField
 {
 public:

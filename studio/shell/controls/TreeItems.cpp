@@ -12,6 +12,15 @@ wxTreeItemId GetNextTreeItem(wxTreeItemId item, const wxTreeCtrl& tree)
     return next;
 }
 
+std::vector<wxTreeItemId> ChildrenOf(const wxTreeCtrl& tree, wxTreeItemId item)
+{
+    std::vector<wxTreeItemId> children;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child; child = tree.GetNextChild(item, cookie))
+        children.push_back(child);
+    return children;
+}
+
 wxTreeItemId SelectTreeItemByData(wxTreeCtrl& tree, wxTreeItemId item, const void* object)
 {
     if (!item)
@@ -22,8 +31,7 @@ wxTreeItemId SelectTreeItemByData(wxTreeCtrl& tree, wxTreeItemId item, const voi
         return item;
     }
 
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child; child = tree.GetNextChild(item, cookie))
+    for (const wxTreeItemId child : ChildrenOf(tree, item))
         if (const wxTreeItemId found = SelectTreeItemByData(tree, child, object))
             return found;
     return {};

@@ -5,6 +5,7 @@
 #include "shell/kit/Thumbnail.h"
 
 #include <wx/dcclient.h>
+#include <wx/scopeguard.h>
 
 #include <algorithm>
 #include <utility>
@@ -167,6 +168,8 @@ bool ImagePicker::LoadDestinationImage(ImageType type)
 
 void ImagePicker::OnNew()
 {
+    wxON_BLOCK_EXIT_SET(m_makingNewImage, false);
+    m_makingNewImage = true;
     if (m_newAction)
         m_newAction();
     else

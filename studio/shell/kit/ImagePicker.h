@@ -64,6 +64,10 @@ public:
     void SetNewAction(Ui::Handler action) { m_newAction = std::move(action); }
     void EnableNew(bool enable) { m_new->Enable(enable); }
 
+    /// Whether the change being reported is the New button's: the image chosen was just made, and holds nothing to
+    /// read or measure yet.
+    bool IsMakingNewImage() const { return m_makingNewImage; }
+
     /// Called after a button has loaded the document's previous or next file.
     void OnFileLoaded(Ui::Handler handler) { m_onFileLoaded = std::move(handler); }
 
@@ -124,6 +128,7 @@ private:
     std::function<ImageType()> m_typeForOpen;
     Ui::Handler m_newAction;
     Ui::Handler m_onFileLoaded;
+    bool m_makingNewImage = false;
 
     wxWindow* m_thumbnail = nullptr;
     wxChoice* m_list = nullptr;

@@ -7,19 +7,6 @@ namespace Veltrane::TalvekStudio
 
 using namespace AbxVeraZizovi;
 
-namespace
-{
-
-void CommitNumberFields(wxWindow& window)
-{
-    if (auto* field = dynamic_cast<NumberField*>(&window))
-        field->Commit();
-    for (wxWindow* child : window.GetChildren())
-        CommitNumberFields(*child);
-}
-
-} // namespace
-
 ZarnDialog::ZarnDialog(const WindowSite& site, std::string failureCaption)
     : wxDialog(site.parent, wxID_ANY, site.Title()), StudioWindow(this, site),
       m_failureCaption(std::move(failureCaption))

@@ -40,15 +40,13 @@ public:
     void OnNew();
     void OnLoad();
 
-    /// The loaded file's name without its folder.
-    const std::string& FontFileName() const { return m_fileName; }
-
     void OnSetActive() override;
 
 private:
     void ShowPatternSize();
 
     PkvEOCRFrame& m_frame;
+    /// The loaded file's name without its folder.
     std::string m_fileName = "font.ocr";
     wxTextCtrl* m_currentFile;
     wxTextCtrl* m_patternWidth;

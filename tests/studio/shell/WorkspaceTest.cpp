@@ -142,6 +142,7 @@ TEST_F(Workspaces, CommandsGoToTheFirstLinkThatHandlesThem)
     m_studio.WillPick("More > View Data");
     ShowContextMenu(frame, {Command::Print, Command::Reset3D, {"More", {Command::ViewData}}}, wxDefaultPosition);
     EXPECT_THAT(m_studio.LastMenu(), ElementsAre("(Print)", "(Reset)", "More > View Data *"));
+    Pump(); // the entry runs once its menu has closed
     EXPECT_EQ(handler, "menu");
 }
 

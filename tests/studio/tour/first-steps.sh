@@ -158,10 +158,7 @@ timeout 60 tail --pid="$studio" -f /dev/null || fail "The studio did not end."
 wait "$studio" || status=$?
 studio=
 [[ $status == 0 ]] || fail "The studio ended with status $status: $(cat studio.log)"
-# One warning is known and let pass: on a loaded machine the release of a key that opened a dialog can reach the
-# dialog before GTK has realized it ("WIDGET_REALIZED_FOR_EVENT").
-warnings=$(grep -v -e '^$' -e "gtk_widget_event: assertion 'WIDGET_REALIZED_FOR_EVENT (widget, event)' failed" \
-    studio.log || true)
+warnings=$(grep -v '^$' studio.log || true)
 [[ -z $warnings ]] || fail "The studio printed warnings on the way: $warnings"
 
 # The program: the declarations at file scope, the operations in main, a failure ends it, and it prints the count.

@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 #include "shell/PictrelWXApp.h"
 
+#include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/evtloop.h>
@@ -12,6 +13,8 @@
 #include <wx/wx.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <future>
 
 namespace Veltrane::Testing
 {
@@ -404,6 +407,29 @@ void PressKey(wxWindow& window, int keyCode, int modifiers)
     Pump();
 }
 
+void TypeThroughDisplay(wxTopLevelWindow& topLevel, const std::string& keys)
+{
+    const auto window = std::to_string(GDK_WINDOW_XID(gtk_widget_get_window(topLevel.GetHandle())));
+    // The window manager may ask the program to take the keyboard, so the program runs while it is activated.
+    auto activation = std::async(std::launch::async, [&window] {
+        return std::system(("timeout 20 xdotool windowactivate --sync " + window + " >/dev/null 2>&1").c_str());
+    });
+    const auto done = [&] { return activation.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    if (!WaitUntil([&] { return done() && topLevel.IsActive(); }) || activation.get() != 0)
+        throw std::runtime_error("The window did not get the keyboard: " + FromWx(topLevel.GetLabel()));
+    if (std::system(("xdotool key --delay 0 " + keys).c_str()) != 0)
+        throw std::runtime_error("The keys could not be typed: " + keys);
+}
+
+bool IsHandlingKey()
+{
+    GdkEvent* event = gtk_get_current_event();
+    const bool key = event && (event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE);
+    if (event)
+        gdk_event_free(event);
+    return key;
+}
+
 void SendMouse(wxWindow& window, wxEventType type, wxPoint position, int modifiers, bool leftDown)
 {
     wxMouseEvent event(type);
@@ -462,6 +488,18 @@ void SaveScreenshot(const std::string& name)
 {
     if (const char* folder = std::getenv("AMBRIX_SCREENSHOTS"))
         Grab(wxRect(wxGetDisplaySize())).SaveFile(ToWx(std::string(folder) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
+}
+
+int ButtonFrameWidth()
+{
+    GtkWidget* button = gtk_button_new_with_label("...");
+    g_object_ref_sink(button);
+    GtkStyleContext* style = gtk_widget_get_style_context(button);
+    GtkBorder padding{}, border{};
+    gtk_style_context_get_padding(style, GTK_STATE_FLAG_NORMAL, &padding);
+    gtk_style_context_get_border(style, GTK_STATE_FLAG_NORMAL, &border);
+    g_object_unref(button);
+    return padding.left + padding.right + border.left + border.right;
 }
 
 } // namespace Veltrane::Testing

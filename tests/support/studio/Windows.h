@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/image.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <functional>
@@ -85,6 +86,13 @@ bool IsEnabled(wxWindow& root, const std::string& label);
 /// Sends a key with its wxMOD_ modifiers to a window: as a hook, a key press and a character, until one is taken.
 void PressKey(wxWindow& window, int keyCode, int modifiers = wxMOD_NONE);
 
+/// Gives a top-level window the keyboard, then types keys through the display server as xdotool names them ("F10 Down
+/// Return", "alt+g n"), all before the program handles any: they wait for it as a busy machine's input does.
+void TypeThroughDisplay(wxTopLevelWindow& topLevel, const std::string& keys);
+
+/// Whether the toolkit is in the middle of handling a key, as it is within a menu entry's own handler.
+bool IsHandlingKey();
+
 /// Sends one mouse event at a client position. A motion with `leftDown` is part of a drag.
 void SendMouse(wxWindow& window, wxEventType type, wxPoint position, int modifiers = wxMOD_NONE, bool leftDown = false);
 
@@ -94,6 +102,9 @@ void Drag(wxWindow& window, wxPoint from, wxPoint to, int modifiers = wxMOD_NONE
 
 /// The right button, followed by the context-menu event.
 void RightClickAt(wxWindow& window, wxPoint position);
+
+/// The room that the theme gives a button on both sides of its label: padding and border, left and right.
+int ButtonFrameWidth();
 
 /// What the screen shows where a window's client area lies, once all painting is done.
 wxImage Screenshot(wxWindow& window);

@@ -24,7 +24,6 @@ struct SymbolSize
     int checkCodewordsPerBlock = 0;
 
     bool IsEcc200() const { return columns % 2 == 0; }
-    int TotalCodewords() const { return dataCodewords + blockCount * checkCodewordsPerBlock; }
 
     /// The size of one data region with the frame of solid bars and clock tracks around it.
     int FramedRegionRows() const { return rows / regionsDown; }

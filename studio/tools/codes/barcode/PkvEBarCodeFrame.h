@@ -49,7 +49,6 @@ public:
     PkvEBarCodeAutoreadPage& AutoreadPage() { return *m_autoreadPage; }
     PkvEBarCodeReadPage& ReadPage() { return *m_readPage; }
     PkvEBarCodeResultsPage& ResultsPage() { return *m_resultsPage; }
-    PkvEBarCodeSymbologiesPage& SymbologiesPage() { return *m_symbologiesPage; }
 
     /// Whether the last detection decoded a symbology: the overlay is then green, else red.
     bool ResultsValid() const { return m_resultsValid; }

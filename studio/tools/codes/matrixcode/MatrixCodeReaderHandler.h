@@ -21,7 +21,6 @@ public:
 
     /// Names the tool and declares the reader and its result in the script.
     void SetToolName(const std::string& name);
-    const std::string& GetResultName() const { return m_resultName; }
 
     /// "TimeOut".
     unsigned GetUInt32(const std::string& name) override;

@@ -20,8 +20,6 @@ using namespace Ui;
 namespace
 {
 
-constexpr int kNewImageSide = 512;
-
 template <std::size_t N>
 wxString TextOfCode(const char* const (&texts)[N], int code)
 {
@@ -65,11 +63,6 @@ PkvMatrixAutoReadPage::PkvMatrixAutoReadPage(PkvMatrixFrame& frame) : ToolPage(f
 {
     m_picker = new ImagePicker(this, "Source Image", {.type = ImageType::Gray, .fileButtons = true});
     m_picker->OnChange([this](PkvImgDoc* previous) { OnImagePicked(previous); });
-    m_picker->SetNewAction([this] {
-        m_creatingImage = true;
-        m_picker->CreateDestinationImage(kNewImageSide, kNewImageSide, ImageType::Gray);
-        m_creatingImage = false;
-    });
 
     m_code = ReadOnlyEdit(this, wxTE_MULTILINE);
     m_code->SetMinSize(FromDIP(wxSize(220, 60)));
@@ -163,7 +156,7 @@ void PkvMatrixAutoReadPage::OnImagePicked(PkvImgDoc* previous)
     if (m_copying)
         return;
     PkvMatrixLearnPage& learnPage = m_matrixFrame.LearnPage();
-    if (m_creatingImage)
+    if (m_picker->IsMakingNewImage())
     {
         if (document)
             document->SetMatrixCodeMode(false);

@@ -39,7 +39,6 @@ private:
     void SetMessageColor(const wxColour& color);
 
     PkvMatrixFrame& m_matrixFrame;
-    bool m_creatingImage = false;
     bool m_copying = false;
     wxColour m_messageColor; ///< None: the theme's own text colour.
 

@@ -26,8 +26,6 @@ using namespace Ui;
 namespace
 {
 
-constexpr int kNewImageSide = 512;
-
 /// The menu's command ids are this plus the logical size's code.
 constexpr int kFirstSizeCommand = wxID_HIGHEST + 1;
 
@@ -69,11 +67,6 @@ PkvMatrixLearnPage::PkvMatrixLearnPage(PkvMatrixFrame& frame) : ToolPage(frame, 
 {
     m_picker = new ImagePicker(this, "Source Image", {.type = ImageType::Gray, .fileButtons = true});
     m_picker->OnChange([this](PkvImgDoc* previous) { OnImagePicked(previous); });
-    m_picker->SetNewAction([this] {
-        m_creatingImage = true;
-        m_picker->CreateDestinationImage(kNewImageSide, kNewImageSide, ImageType::Gray);
-        m_creatingImage = false;
-    });
     m_picker->OnFileLoaded([this] { SetOverlay(false); });
 
     CreateSearchBoxes();

@@ -53,7 +53,6 @@ private:
     void SetOverlay(bool on) const;
 
     PkvMatrixFrame& m_matrixFrame;
-    bool m_creatingImage = false;
     bool m_copying = false;
 
     ImagePicker* m_picker = nullptr;

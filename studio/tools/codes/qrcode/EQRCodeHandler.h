@@ -43,7 +43,6 @@ public:
 
     const Ambrix::EQRCodeReader& GetReader() const { return m_reader; }
     const std::vector<Ambrix::EQRCode>& GetResults() const { return m_results; }
-    const std::string& GetResultName() const { return m_resultName; }
 
 private:
     Ambrix::EQRCodeReader m_reader;

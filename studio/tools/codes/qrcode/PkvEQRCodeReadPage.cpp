@@ -25,7 +25,6 @@ namespace
 
 constexpr const char* kNoCodeFound = "No QRCode found.";
 constexpr const char* kKanjiNotShown = "The display of Kanji data is not implemented.";
-constexpr int kNewImageSide = 512;
 
 const wxString kModels[] = {"Model 1", "Model 2/2005", "Micro QR"};
 const wxString kLevels[] = {"Level L", "Level M", "Level Q", "Level H"};
@@ -70,11 +69,6 @@ void PkvEQRCodeReadPage::CreateControls()
 {
     m_picker = new ImagePicker(this, "Source Image", {.type = ImageType::Gray, .fileButtons = true});
     m_picker->OnChange([this](PkvImgDoc* previous) { OnImagePicked(previous); });
-    m_picker->SetNewAction([this] {
-        m_creatingImage = true;
-        m_picker->CreateDestinationImage(kNewImageSide, kNewImageSide, ImageType::Gray);
-        m_creatingImage = false;
-    });
 
     const auto versionEdit = [this](const char* property) {
         auto* edit = new CNumberEdit(
@@ -214,7 +208,7 @@ void PkvEQRCodeReadPage::OnImagePicked(PkvImgDoc* previous)
     PkvImgDoc* document = m_picker->Document();
     if (previous && previous != document)
         previous->SetQRCodeMode(false);
-    if (m_creatingImage)
+    if (m_picker->IsMakingNewImage())
     {
         m_showsCodes = false;
         if (document)
@@ -345,18 +339,24 @@ void PkvEQRCodeReadPage::ShowSelectedResult()
     }
 }
 
-void PkvEQRCodeReadPage::ShowSelectedPart()
+const EQRCodeDecodedStreamPart* PkvEQRCodeReadPage::SelectedPart() const
 {
-    m_message->ChangeValue({});
     const std::vector<EQRCode>& results = m_qrFrame.Handler().GetResults();
     const int result = m_results->GetSelection(), part = m_parts->GetSelection();
     if (result == wxNOT_FOUND || part == wxNOT_FOUND || static_cast<std::size_t>(result) >= results.size())
-        return;
+        return nullptr;
     const auto& parts = results[result].GetDecodedStream().GetParts();
-    if (static_cast<std::size_t>(part) >= parts.size())
+    return static_cast<std::size_t>(part) < parts.size() ? &parts[part] : nullptr;
+}
+
+void PkvEQRCodeReadPage::ShowSelectedPart()
+{
+    m_message->ChangeValue({});
+    const EQRCodeDecodedStreamPart* part = SelectedPart();
+    if (!part)
         return;
 
-    const EQRCodeEncoding encoding = parts[part].GetEncoding();
+    const EQRCodeEncoding encoding = part->GetEncoding();
     m_encoding->ChangeValue(TextOfCode(kEncodings, encoding));
     if (encoding == EQRCodeEncoding_Kanji)
         m_message->ChangeValue(kKanjiNotShown);
@@ -367,14 +367,10 @@ void PkvEQRCodeReadPage::ShowSelectedPart()
 
 void PkvEQRCodeReadPage::ShowPartData()
 {
-    const std::vector<EQRCode>& results = m_qrFrame.Handler().GetResults();
-    const int result = m_results->GetSelection(), part = m_parts->GetSelection();
-    if (result == wxNOT_FOUND || part == wxNOT_FOUND || static_cast<std::size_t>(result) >= results.size())
+    const EQRCodeDecodedStreamPart* part = SelectedPart();
+    if (!part)
         return;
-    const auto& parts = results[result].GetDecodedStream().GetParts();
-    if (static_cast<std::size_t>(part) >= parts.size())
-        return;
-    const std::vector<std::uint8_t>& data = parts[part].GetData();
+    const std::vector<std::uint8_t>& data = part->GetData();
     m_data->ChangeValue(GetComboSelectedText(*m_displayAs) == "Byte" ? DataAsBytes(data) : DataAsCharacters(data));
 }
 

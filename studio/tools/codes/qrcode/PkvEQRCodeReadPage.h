@@ -11,6 +11,11 @@ class wxCheckBox;
 class wxChoice;
 class wxTextCtrl;
 
+namespace Veltrane::Ambrix
+{
+class EQRCodeDecodedStreamPart;
+}
+
 namespace Veltrane::TalvekStudio
 {
 
@@ -56,6 +61,8 @@ private:
     void ShowSelectedResult();
     void ShowSelectedPart();
     void ShowPartData();
+    /// The part chosen in the lists, or null while none is.
+    const Ambrix::EQRCodeDecodedStreamPart* SelectedPart() const;
 
     void OnImagePicked(PkvImgDoc* previous);
     void OnVersionTyped(CNumberEdit* edit, const char* property);
@@ -64,7 +71,6 @@ private:
     void SetOverlay(bool on) const;
 
     PkvQRCodeFrame& m_qrFrame;
-    bool m_creatingImage = false;
     /// The chosen image's last read succeeded, so the image shows its codes while no other tool takes it.
     bool m_showsCodes = false;
 

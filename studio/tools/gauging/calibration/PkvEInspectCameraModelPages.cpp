@@ -5,7 +5,6 @@
 #include "tools/gauging/calibration/PkvEInspectFrame.h"
 #include "tools/gauging/calibration/PkvEInspectSheet.h"
 
-#include <wx/button.h>
 #include <wx/slider.h>
 
 namespace Veltrane::TalvekStudio
@@ -114,10 +113,9 @@ void CameraModelPageBase::RefreshFromWorld()
 
 void CameraModelPageBase::OnSetActive()
 {
-    if (IsDialogInitialised())
-        m_frame.GetDialog().ProcessButton()->Disable();
-    m_sheet.RedrawImage();
+    // Moving a slider already writes into the world: there is nothing left to process.
     RefreshFromWorld();
+    m_sheet.EnterPage({.processEnabled = false});
 }
 
 void CameraModelPageBase::EnableRow(Row& row, bool enable)

@@ -13,7 +13,6 @@
 #include "tools/gauging/calibration/PkvEInspectFrame.h"
 #include "tools/gauging/calibration/PkvEInspectSheet.h"
 
-#include <wx/button.h>
 #include <wx/checkbox.h>
 
 namespace Veltrane::TalvekStudio
@@ -116,19 +115,13 @@ void PkvEInspectDotGridPage::OnImageChanged()
 
 void PkvEInspectDotGridPage::OnSetActive()
 {
-    m_sheet.BindDocument();
-    if (m_calibrated)
-        m_frame.SetPageMode(PageMode_DotGrid, true);
-    PkvEInspectDlg& dialog = m_frame.GetDialog();
-    dialog.ProcessButton()->Enable();
-    dialog.ProcessButton()->SetLabel("Calibrate");
-    m_sheet.RedrawImage();
+    // The overlay shows the dots of the last calibration, so it waits for one.
+    m_sheet.EnterPage({.mode = PageMode_DotGrid, .showMode = m_calibrated, .bindSource = true, .process = "Calibrate"});
 }
 
 void PkvEInspectDotGridPage::OnKillActive()
 {
-    m_frame.SetPageMode(PageMode_DotGrid, false);
-    m_sheet.RedrawImage();
+    m_sheet.LeavePage(PageMode_DotGrid);
 }
 
 } // namespace Veltrane::TalvekStudio

@@ -26,7 +26,6 @@ public:
 
     /// Turns the overlay off until the next calibration.
     void ResetCalibration();
-    bool IsCalibrated() const { return m_calibrated; }
 
     /// The pitches as typed, in world units; also those of the world grid.
     float PitchX() const;

@@ -214,21 +214,16 @@ void PkvEInspectLandMarksPage::OnImageChanged()
 
 void PkvEInspectLandMarksPage::OnSetActive()
 {
-    if (m_sheet.GetDocument())
-    {
-        m_sheet.BindDocument();
-        m_frame.SetPageMode(PageMode_Landmarks, true);
-    }
-    PkvEInspectDlg& dialog = m_frame.GetDialog();
-    dialog.ProcessButton()->Enable();
-    dialog.ProcessButton()->SetLabel("Calibrate");
-    m_sheet.RedrawImage();
+    // Landmarks are placed on an image: without one there is nothing to show or edit.
+    m_sheet.EnterPage({.mode = PageMode_Landmarks,
+                       .showMode = m_sheet.GetDocument() != nullptr,
+                       .bindSource = true,
+                       .process = "Calibrate"});
 }
 
 void PkvEInspectLandMarksPage::OnKillActive()
 {
-    m_frame.SetPageMode(PageMode_Landmarks, false);
-    m_sheet.RedrawImage();
+    m_sheet.LeavePage(PageMode_Landmarks);
 }
 
 } // namespace Veltrane::TalvekStudio

@@ -11,6 +11,7 @@
 #include "gauging/ERectangleGauge.h"
 #include "gauging/EWedgeGauge.h"
 #include "geometry/shapes/EFrameShape.h"
+#include "platform/Menus.h"
 #include "platform/Prompts.h"
 #include "platform/StudioApp.h"
 #include "shell/WindowCommands.h"
@@ -126,11 +127,11 @@ void PkvEInspectObjectTreeViewPage::OnContextMenu(wxContextMenuEvent& event)
     }
     const int chosen = Prompts::Current().ChooseFromMenu(*m_tree, menu, point);
     if (chosen >= MenuId_FirstNew && chosen < MenuId_FirstNew + std::ssize(kNewEntries))
-        return NewShape(kNewEntries[chosen - MenuId_FirstNew].kind);
-    if (chosen == MenuId_Remove)
-        OnRemove();
+        RunWhenInputIsHandled(*this, [this, kind = kNewEntries[chosen - MenuId_FirstNew].kind] { NewShape(kind); });
+    else if (chosen == MenuId_Remove)
+        RunWhenInputIsHandled(*this, [this] { OnRemove(); });
     else if (chosen == MenuId_Properties)
-        OnProperties();
+        RunWhenInputIsHandled(*this, [this] { OnProperties(); });
 }
 
 void PkvEInspectObjectTreeViewPage::NewShape(ShapeItemKind kind)
@@ -229,9 +230,7 @@ void PkvEInspectObjectTreeViewPage::DrawShapes(ViewCanvas& canvas)
     const auto collect = [&](auto& self, wxTreeItemId parent) -> void {
         if (!m_tree->IsExpanded(parent))
             return;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = m_tree->GetFirstChild(parent, cookie); child.IsOk();
-             child = m_tree->GetNextChild(parent, cookie))
+        for (const wxTreeItemId child : ChildrenOf(*m_tree, parent))
         {
             items.push_back(child);
             self(self, child);
@@ -315,20 +314,14 @@ void PkvEInspectObjectTreeViewPage::OnImageChanged()
 
 void PkvEInspectObjectTreeViewPage::OnSetActive()
 {
-    m_frame.SetPageMode(PageMode_Gauges, true);
-    PkvEInspectDlg& dialog = m_frame.GetDialog();
-    if (dialog.IsInitialised())
-        dialog.ProcessButton()->SetLabel("Process");
-    UpdateProcessButton();
     m_tree->RestoreShapes(m_tree->GetRootItem());
-    m_sheet.RedrawImage();
+    m_sheet.EnterPage({.mode = PageMode_Gauges, .process = "Process", .processEnabled = m_sheet.GetImage() != nullptr});
 }
 
 void PkvEInspectObjectTreeViewPage::OnKillActive()
 {
-    m_frame.SetPageMode(PageMode_Gauges, false);
     m_tree->FreezeShapes(m_tree->GetRootItem());
-    m_sheet.RedrawImage();
+    m_sheet.LeavePage(PageMode_Gauges);
 }
 
 } // namespace Veltrane::TalvekStudio

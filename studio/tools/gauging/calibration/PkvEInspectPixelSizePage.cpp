@@ -8,8 +8,6 @@
 #include "tools/gauging/calibration/PkvEInspectFrame.h"
 #include "tools/gauging/calibration/PkvEInspectSheet.h"
 
-#include <wx/button.h>
-
 #include <cmath>
 
 namespace Veltrane::TalvekStudio
@@ -259,14 +257,8 @@ void PkvEInspectPixelSizePage::Apply()
 
 void PkvEInspectPixelSizePage::OnSetActive()
 {
-    PkvEInspectDlg& dialog = m_frame.GetDialog();
-    if (dialog.IsInitialised())
-    {
-        dialog.ProcessButton()->Enable();
-        dialog.ProcessButton()->SetLabel("Apply");
-    }
-    RefreshFromWorld();
-    m_sheet.RedrawImage();
+    RefreshFromWorld(); // drops edits that were not applied
+    m_sheet.EnterPage({.process = "Apply"});
 }
 
 } // namespace Veltrane::TalvekStudio

@@ -13,6 +13,8 @@
 #include "tools/gauging/calibration/PkvEInspectPixelSizePage.h"
 #include "tools/gauging/calibration/PkvEInspectUnWarpingPage.h"
 
+#include <wx/button.h>
+
 #include <cmath>
 
 namespace Veltrane::TalvekStudio
@@ -89,6 +91,27 @@ void PkvEInspectSheet::RedrawImage() const
 {
     if (PkvImgDoc* document = GetDocument())
         document->RefreshView();
+}
+
+void PkvEInspectSheet::EnterPage(const PageEntry& entry) const
+{
+    if (entry.bindSource)
+        BindDocument();
+    if (entry.mode && entry.showMode)
+        m_frame.SetPageMode(entry.mode, true);
+    if (PkvEInspectDlg& dialog = m_frame.GetDialog(); dialog.IsInitialised())
+    {
+        if (entry.process)
+            dialog.ProcessButton()->SetLabel(entry.process);
+        dialog.ProcessButton()->Enable(entry.processEnabled);
+    }
+    RedrawImage();
+}
+
+void PkvEInspectSheet::LeavePage(uint32_t mode) const
+{
+    m_frame.SetPageMode(mode, false);
+    RedrawImage();
 }
 
 void PkvEInspectSheet::UpdateAxisSize()

@@ -2,6 +2,7 @@
 
 #include "geometry/shapes/EWorldShape.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Veltrane::TalvekStudio
@@ -17,6 +18,21 @@ class PkvEInspectObjectTreeViewPage;
 class PkvEInspectPixelSizePage;
 class PkvEInspectUnWarpingPage;
 class PkvImgDoc;
+
+/// What a page asks of its window while it is in front. A page names only what it needs.
+struct PageEntry
+{
+    /// The display aid that stands for the page on the image (a PageMode bit), or 0 for none.
+    uint32_t mode = 0;
+    /// Whether the aid goes on now: a page may show it only once it has something to show.
+    bool showMode = true;
+    /// Binds the source document to this window first, so that the image shows this window's overlays.
+    bool bindSource = false;
+    /// The caption of "Process" while the page is in front; null keeps the caption.
+    const char* process = nullptr;
+    /// Whether "Process" runs anything on this page.
+    bool processEnabled = true;
+};
 
 /// What the pages of a calibration window share: the world shape, which owns every gauge and frame shape of the tool,
 /// the pages, and the source image. Each page that shows the source has a picker of its own; they all show one choice.
@@ -40,6 +56,12 @@ public:
 
     /// Repaints the source image's view, where the world shape and its gauges are drawn.
     void RedrawImage() const;
+
+    /// A page came to the front: binds the source, switches its display aid on, sets "Process" once the dialog is
+    /// initialised, and redraws the image.
+    void EnterPage(const PageEntry& entry) const;
+    /// A page left the front: its display aid goes off and the image is redrawn.
+    void LeavePage(uint32_t mode) const;
 
     /// Gives the world shape's axes a length that suits the field of view: 0.375 of its smaller side, rounded.
     void UpdateAxisSize();

@@ -231,40 +231,26 @@ bool PkvEInspectTreeCtrl::MoveItem(wxTreeItemId item, wxTreeItemId newParent, bo
         ScriptGenerator::EmitMethodCall(record->shape->GetName(), "Attach",
                                         {Arg::Address(parentRecord->shape->GetName())});
 
-    const int image = ImageOf(record->kind);
-    auto* moved = new ShapeItemData(record->shape, record->kind);
-    moved->paths = record->kind == ShapeItemKind::CircleGauge;
-    const wxTreeItemId newItem = AppendItem(newParent, GetItemText(item), image, image, moved);
-    SortChildren(newParent);
-
     // The daughters follow their mother's shape by themselves; their items move with it.
-    std::vector<wxTreeItemId> children;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie))
-        children.push_back(child);
-    for (const wxTreeItemId child : children)
-    {
-        MoveItemsBelow(child, newItem);
+    const wxTreeItemId newItem = CopyItemBelow(item, newParent);
+    SortChildren(newParent);
+    for (const wxTreeItemId child : ChildrenOf(*this, item))
         DeleteItemRecursively(child, true);
-    }
     EnsureVisible(newItem);
     RedrawImage();
     return true;
 }
 
-void PkvEInspectTreeCtrl::MoveItemsBelow(wxTreeItemId item, wxTreeItemId newParent)
+wxTreeItemId PkvEInspectTreeCtrl::CopyItemBelow(wxTreeItemId item, wxTreeItemId newParent)
 {
     const ShapeItemData* record = GetRecord(item);
     const int image = ImageOf(record->kind);
     auto* moved = new ShapeItemData(record->shape, record->kind);
     moved->paths = record->kind == ShapeItemKind::CircleGauge;
     const wxTreeItemId copy = AppendItem(newParent, GetItemText(item), image, image, moved);
-    std::vector<wxTreeItemId> children;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie))
-        children.push_back(child);
-    for (const wxTreeItemId child : children)
-        MoveItemsBelow(child, copy);
+    for (const wxTreeItemId child : ChildrenOf(*this, item))
+        CopyItemBelow(child, copy);
+    return copy;
 }
 
 bool PkvEInspectTreeCtrl::DropItem(wxTreeItemId dragged, wxTreeItemId target)
@@ -339,13 +325,19 @@ int PkvEInspectTreeCtrl::GetSampleDrawFlag(const std::string& name) const
     return 0;
 }
 
+std::vector<ShapeItemData*> PkvEInspectTreeCtrl::RecordsFrom(wxTreeItemId item) const
+{
+    std::vector<ShapeItemData*> records;
+    for (; item.IsOk(); item = GetNextTreeItem(item, *this))
+        if (ShapeItemData* record = GetRecord(item))
+            records.push_back(record);
+    return records;
+}
+
 void PkvEInspectTreeCtrl::FreezeShapes(wxTreeItemId item)
 {
-    for (; item.IsOk(); item = GetNextTreeItem(item, *this))
+    for (ShapeItemData* found : RecordsFrom(item))
     {
-        ShapeItemData* found = GetRecord(item);
-        if (!found)
-            continue;
         ShapeItemData& record = *found;
         EShape& shape = *record.shape;
         if (!record.saved)
@@ -366,11 +358,8 @@ void PkvEInspectTreeCtrl::FreezeShapes(wxTreeItemId item)
 
 void PkvEInspectTreeCtrl::RestoreShapes(wxTreeItemId item)
 {
-    for (; item.IsOk(); item = GetNextTreeItem(item, *this))
+    for (ShapeItemData* found : RecordsFrom(item))
     {
-        ShapeItemData* found = GetRecord(item);
-        if (!found)
-            continue;
         ShapeItemData& record = *found;
         EShape& shape = *record.shape;
         if (record.saved)
@@ -378,7 +367,7 @@ void PkvEInspectTreeCtrl::RestoreShapes(wxTreeItemId item)
             shape.SetDragable(record.savedDragable);
             shape.SetResizable(record.savedResizable);
             shape.SetRotatable(record.savedRotatable);
-            shape.SetDraggingMode(static_cast<EDraggingMode>(record.savedDraggingMode));
+            shape.SetDraggingMode(record.savedDraggingMode);
             record.saved = false;
         }
         if (StudioWindow* window = FindShapeToolWindow(record))
@@ -397,11 +386,7 @@ void PkvEInspectTreeCtrl::DeleteShapeItem(wxTreeItemId item)
 
 void PkvEInspectTreeCtrl::DeleteShapeItemChildren(wxTreeItemId item)
 {
-    std::vector<wxTreeItemId> children;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie))
-        children.push_back(child);
-    for (const wxTreeItemId child : children)
+    for (const wxTreeItemId child : ChildrenOf(*this, item))
         DeleteItemRecursively(child, false);
     // Shapes without items, which may hang below the root's shape itself, go too.
     if (const ShapeItemData* record = GetRecord(item))
@@ -411,11 +396,7 @@ void PkvEInspectTreeCtrl::DeleteShapeItemChildren(wxTreeItemId item)
 
 void PkvEInspectTreeCtrl::DeleteItemRecursively(wxTreeItemId item, bool keepShapes)
 {
-    std::vector<wxTreeItemId> children;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie))
-        children.push_back(child);
-    for (const wxTreeItemId child : children)
+    for (const wxTreeItemId child : ChildrenOf(*this, item))
         DeleteItemRecursively(child, keepShapes);
 
     const ShapeItemData* record = GetRecord(item);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/shapes/ShapeEnums.h"
 #include "shell/controls/TreeItems.h"
 #include "tools/gauging/calibration/ShapeItemKind.h"
 
@@ -39,7 +40,7 @@ struct ShapeItemData : TreeItemRecord
     bool savedDragable = false;
     bool savedResizable = false;
     bool savedRotatable = false;
-    int savedDraggingMode = 0;
+    Ambrix::EDraggingMode savedDraggingMode = Ambrix::EDraggingMode_Standard;
 };
 
 /// The tree of the Gauges page. Its items mirror the shape tree of the calibration window's world shape: the root item
@@ -116,9 +117,11 @@ public:
 private:
     void DeleteItemRecursively(wxTreeItemId item, bool keepShapes);
     void ForgetSubtree(Ambrix::EShape* shape);
-    void MoveItemsBelow(wxTreeItemId item, wxTreeItemId newParent);
+    /// Copies an item and its subtree under another, for the same shapes, and returns the copy.
+    wxTreeItemId CopyItemBelow(wxTreeItemId item, wxTreeItemId newParent);
+    /// The records of the items from `item` to the end of the tree, in pre-order.
+    std::vector<ShapeItemData*> RecordsFrom(wxTreeItemId item) const;
     void ForgetShape(Ambrix::EShape* shape);
-    void CloseToolWindow(const ShapeItemData& record) const;
     wxTreeItemId InsertShapeItem(wxTreeItemId parent, const wxString& text, ShapeItemKind kind, Ambrix::EShape* shape,
                                  bool sorted = false);
     bool IsInSubtree(wxTreeItemId item, wxTreeItemId top) const;

@@ -10,11 +10,9 @@
 #include "shell/kit/ImageSelection.h"
 #include "shell/kit/OperationSteps.h"
 #include "tools/gauging/calibration/PkvEInspectCameraModelPages.h"
-#include "tools/gauging/calibration/PkvEInspectDlg.h"
 #include "tools/gauging/calibration/PkvEInspectFrame.h"
 #include "tools/gauging/calibration/PkvEInspectSheet.h"
 
-#include <wx/button.h>
 #include <wx/checkbox.h>
 
 namespace Veltrane::TalvekStudio
@@ -178,18 +176,12 @@ void PkvEInspectUnWarpingPage::OnImageChanged()
 
 void PkvEInspectUnWarpingPage::OnSetActive()
 {
-    m_sheet.BindDocument();
-    m_frame.SetPageMode(PageMode_Unwarping, true);
-    PkvEInspectDlg& dialog = m_frame.GetDialog();
-    dialog.ProcessButton()->Enable();
-    dialog.ProcessButton()->SetLabel("Unwarp");
-    m_sheet.RedrawImage();
+    m_sheet.EnterPage({.mode = PageMode_Unwarping, .bindSource = true, .process = "Unwarp"});
 }
 
 void PkvEInspectUnWarpingPage::OnKillActive()
 {
-    m_frame.SetPageMode(PageMode_Unwarping, false);
-    m_sheet.RedrawImage();
+    m_sheet.LeavePage(PageMode_Unwarping);
 }
 
 } // namespace Veltrane::TalvekStudio

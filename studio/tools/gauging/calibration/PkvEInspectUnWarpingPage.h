@@ -20,7 +20,6 @@ public:
     PkvEInspectUnWarpingPage(PkvEInspectFrame& frame, PkvEInspectSheet& sheet);
 
     ImagePicker& GetSourcePicker() const { return *m_source; }
-    ImagePicker& GetDestinationPicker() const { return *m_destination; }
 
     void Unwarp();
 

@@ -20,9 +20,9 @@ GaugeFittingPage::GaugeFittingPage(ToolFrame& frame, PkvEGaugeSheet& sheet) : Ga
     m_threshold = new CFloatEdit(this, {.maximum = 32767, .decimals = 4, .spin = true, .step = 1000});
     m_passes = new CNumberEdit(this, {.spin = true});
     m_averageDistance = new CFloatEdit(this, {.readOnly = true, .columns = 10});
-    m_samplingStep->OnChange([this] { OnSamplingStep(); });
-    m_threshold->OnChange([this] { OnThreshold(); });
-    m_passes->OnChange([this] { OnPasses(); });
+    OnFieldChange(m_samplingStep, [this] { OnSamplingStep(); });
+    OnFieldChange(m_threshold, [this] { OnThreshold(); });
+    OnFieldChange(m_passes, [this] { OnPasses(); });
 
     std::vector<Item> contents = {
         Table({{"Sampling Step", m_samplingStep}}),
@@ -85,12 +85,12 @@ void GaugeFittingPage::OnSamplingStep()
     if (IsUpdating() || !fitting || IsIncompleteNumber(m_samplingStep->Edit()))
         return;
     // The gauge takes any step; one that leaves too many positions is refused, and the field shows the step kept.
-    if (!EditWithinBounds([&] { fitting->SetSamplingStep(m_samplingStep->GetValue()); }))
-    {
+    const auto showKept = [&] {
         const UpdatingPelk updating(*this);
         m_samplingStep->SetValue(kShortestForm, fitting->GetSamplingStep());
+    };
+    if (!EditWithinBounds([&] { fitting->SetSamplingStep(m_samplingStep->GetValue()); }, showKept))
         return;
-    }
     Sheet().AcceptGeometry();
     Sheet().Marks().Set(M::SamplingStep);
     Remeasure(true);

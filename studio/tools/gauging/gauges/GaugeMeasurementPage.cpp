@@ -69,7 +69,7 @@ GaugeMeasurementPage::GaugeMeasurementPage(ToolFrame& frame, PkvEGaugeSheet& she
         integer(F::MinAmplitude, M::MinAmplitude, {.maximum = 255, .clamp = true, .spin = true});
     CNumberEdit* minArea = integer(F::MinArea, M::MinArea, {.spin = true});
     for (const IntegerSetting& setting : m_integers)
-        setting.edit->OnChange([this, setting] { OnInteger(setting); });
+        OnFieldChange(setting.edit, [this, setting] { OnInteger(setting); });
 
     m_hvConstraint = CheckBox(this, "H/V Constraint", false, [this] { OnSamplingBox(F::HVConstraint); });
     m_rectangularSamplingArea =
@@ -194,11 +194,8 @@ void GaugeMeasurementPage::OnInteger(const IntegerSetting& setting)
     // The thickness spin may reach 0, but a band is at least one pixel wide.
     if (setting.field == F::Thickness && value < 1)
         setting.edit->SetValue(value = 1);
-    if (!EditWithinBounds([&] { WriteInteger(setting.field, value); }))
-    {
-        ReadGaugeSettings();
+    if (!EditWithinBounds([&] { WriteInteger(setting.field, value); }, [this] { ReadGaugeSettings(); }))
         return;
-    }
     Sheet().Marks().Set(setting.mark);
     Remeasure(false);
 }
@@ -298,17 +295,16 @@ void GaugeMeasurementPage::ApplyActiveEdges()
             m_activeEdges += (m_activeEdges.empty() ? "" : " | ") + std::string(box.handleName);
             mask |= box.bit;
         }
-    const bool applied = EditWithinBounds([&] {
-        if (auto* wedge = dynamic_cast<EWedgeGauge*>(Gauge()))
-            wedge->SetActiveEdges(mask);
-        else
-            dynamic_cast<ERectangleGauge&>(*Gauge()).SetActiveEdges(mask);
-    });
+    const bool applied = EditWithinBounds(
+        [&] {
+            if (auto* wedge = dynamic_cast<EWedgeGauge*>(Gauge()))
+                wedge->SetActiveEdges(mask);
+            else
+                dynamic_cast<ERectangleGauge&>(*Gauge()).SetActiveEdges(mask);
+        },
+        [this] { ReadGaugeSettings(); });
     if (!applied)
-    {
-        ReadGaugeSettings();
         return;
-    }
     Sheet().Marks().Set(M::ActiveEdges);
     Remeasure(false);
 }

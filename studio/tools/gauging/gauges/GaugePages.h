@@ -46,14 +46,24 @@ protected:
     /// Measures again and redraws, as every accepted change does.
     void Remeasure(bool keepPosition) const;
 
-    /// Makes an edit of the gauge, and undoes it with a warning when the gauge could then not be measured within the
-    /// library's bounds of work: a window never starts a measurement or a drawing that would run for minutes. Returns
-    /// whether the edit stands. What the edit itself throws passes on.
-    bool EditWithinBounds(const std::function<void()>& edit) const;
+    /// Makes an edit of the gauge, and undoes it when the gauge could then not be measured within the library's
+    /// bounds of work: a window never starts a measurement or a drawing that would run for minutes. The refusal is
+    /// told, and `showKept` puts what the gauge kept back into the fields. Returns whether the edit stands. What the
+    /// edit itself throws passes on.
+    bool EditWithinBounds(const std::function<void()>& edit, const std::function<void()>& showKept) const;
+
+    /// Calls `handler` at each change of a number field, which Refuse then knows as the field being changed.
+    void OnFieldChange(NumberField* field, std::function<void()> handler);
+
+    /// Tells why an edit was refused, and returns true. While the user is still typing into the field being changed,
+    /// tells nothing and returns false: the field keeps its text, and the refusal waits for Enter or for the focus
+    /// to leave, since a longer number may yet be accepted.
+    bool Refuse(const std::string& reason) const;
 
 private:
     PkvEGaugeSheet& m_sheet;
     bool m_updating = false;
+    NumberField* m_changing = nullptr;
 };
 
 /// "Position": where the gauge lies, its size, and how the mouse may handle it.

@@ -4,6 +4,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
+#include <wx/scopeguard.h>
 
 namespace Veltrane::TalvekStudio
 {
@@ -53,7 +54,7 @@ void GaugePage::Remeasure(bool keepPosition) const
     m_sheet.RedrawCalibrationImage();
 }
 
-bool GaugePage::EditWithinBounds(const std::function<void()>& edit) const
+bool GaugePage::EditWithinBounds(const std::function<void()>& edit, const std::function<void()>& showKept) const
 {
     EShape& gauge = *Gauge();
     const KeptGaugeSettings kept(gauge);
@@ -66,9 +67,30 @@ bool GaugePage::EditWithinBounds(const std::function<void()>& edit) const
     catch (const EException& failure)
     {
         kept.Restore();
-        m_sheet.ShowError(failure.What());
+        if (Refuse(failure.What()))
+            showKept();
         return false;
     }
+}
+
+void GaugePage::OnFieldChange(NumberField* field, std::function<void()> handler)
+{
+    field->OnChange([this, field, handler = std::move(handler)] {
+        wxON_BLOCK_EXIT_SET(m_changing, nullptr);
+        m_changing = field;
+        handler();
+    });
+}
+
+bool GaugePage::Refuse(const std::string& reason) const
+{
+    if (m_changing && m_changing->IsReportingKeystroke())
+    {
+        m_changing->RefuseAtCommit();
+        return false;
+    }
+    m_sheet.ShowError(reason);
+    return true;
 }
 
 GaugePositionPage::GaugePositionPage(ToolFrame& frame, PkvEGaugeSheet& sheet) : GaugePage(frame, sheet, "Position")
@@ -85,7 +107,7 @@ GaugePositionPage::GaugePositionPage(ToolFrame& frame, PkvEGaugeSheet& sheet) : 
             continue;
         }
         auto* edit = new CFloatEdit(this, {.columns = 10});
-        edit->OnChange([this, field] { OnEdited(field); });
+        OnFieldChange(edit, [this, field] { OnEdited(field); });
         m_edits[field] = edit;
         rows.push_back({LabelOf(field), edit});
     }
@@ -195,15 +217,13 @@ void GaugePositionPage::Apply(const PositionRule& rule)
         return;
     try
     {
-        if (!EditWithinBounds([&] { rule.apply(*gauge, Sheet()); }))
-        {
-            ShowKeptValues(rule);
+        if (!EditWithinBounds([&] { rule.apply(*gauge, Sheet()); }, [&] { ShowKeptValues(rule); }))
             return;
-        }
     }
     catch (const EException& failure)
     {
-        Sheet().ShowError(failure.What());
+        // The gauge refused the value before taking it; the field keeps it, and the rules that read it refuse too.
+        Refuse(failure.What());
         return;
     }
     Sheet().AcceptGeometry();

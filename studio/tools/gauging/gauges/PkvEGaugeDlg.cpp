@@ -37,8 +37,8 @@ PkvEGaugeDlg::PkvEGaugeDlg(wxWindow* parent, PkvEGaugeSheet& sheet) : wxPanel(pa
 {
     m_profile = CheckBox(this, "Profile", false, [this] { UpdatePlotLayout(); });
     m_derivative = CheckBox(this, "Derivative", false, [this] { UpdatePlotLayout(); });
-    m_nominal = CheckBox(this, "Nominal", true, [this] { OnDrawOption(0, m_nominal, false); });
-    m_actual = CheckBox(this, "Actual", true, [this] { OnDrawOption(1, m_actual, false); });
+    m_nominal = CheckBox(this, "Nominal", true, [this] { OnDrawOption(DrawOption::Nominal, m_nominal, false); });
+    m_actual = CheckBox(this, "Actual", true, [this] { OnDrawOption(DrawOption::Actual, m_actual, false); });
     m_transitionType = CheckBox(this, "Transition Type", false, [this] { OnTransitionType(); });
     m_execute = Button(this, "Execute", [this] { OnExecute(); });
     m_execute->SetDefault();
@@ -53,10 +53,10 @@ PkvEGaugeDlg::PkvEGaugeDlg(wxWindow* parent, PkvEGaugeSheet& sheet) : wxPanel(pa
     std::vector<Item> groups = {Group("Plot", {m_profile, m_derivative}), Group("Draw", {m_nominal, m_actual})};
     if (sheet.Description().fitting)
     {
-        m_paths = CheckBox(this, "Paths", false, [this] { OnDrawOption(2, m_paths, false); });
-        m_path = CheckBox(this, "Path", false, [this] { OnDrawOption(3, m_path, true); });
-        m_points = CheckBox(this, "Points", false, [this] { OnDrawOption(5, m_points, true); });
-        m_point = CheckBox(this, "Point", false, [this] { OnDrawOption(6, m_point, true); });
+        m_paths = CheckBox(this, "Paths", false, [this] { OnDrawOption(DrawOption::Paths, m_paths, false); });
+        m_path = CheckBox(this, "Path", false, [this] { OnDrawOption(DrawOption::Path, m_path, true); });
+        m_points = CheckBox(this, "Points", false, [this] { OnDrawOption(DrawOption::Points, m_points, true); });
+        m_point = CheckBox(this, "Point", false, [this] { OnDrawOption(DrawOption::Point, m_point, true); });
         groups.push_back(Group("Draw Samples", {Table({{m_paths, m_points}, {m_path, m_point}})}));
     }
     groups.emplace_back(m_transitionType);
@@ -95,13 +95,13 @@ void PkvEGaugeDlg::SyncDrawOptions()
             box->SetValue(page.GetDrawOption(gauge, option));
 }
 
-void PkvEGaugeDlg::OnDrawOption(int option, wxCheckBox* box, bool remeasure)
+void PkvEGaugeDlg::OnDrawOption(DrawOption option, wxCheckBox* box, bool remeasure)
 {
     PkvEInspectFrame* inspectFrame = m_sheet.GetInspectFrame();
     const EShape* gauge = m_sheet.GetGauge();
     if (!inspectFrame || !gauge)
         return;
-    inspectFrame->GetSheet().ObjectTreePage().SetDrawOption(gauge, static_cast<DrawOption>(option), box->GetValue());
+    inspectFrame->GetSheet().ObjectTreePage().SetDrawOption(gauge, option, box->GetValue());
     // The selected sample is measured only while it is drawn.
     if (remeasure)
         m_sheet.MeasureAndRefresh(0);
@@ -182,6 +182,8 @@ void PkvEGaugeDlg::PaintPlot()
 
 void PkvEGaugeDlg::OnExecute()
 {
+    // A number still being typed is taken, or refused, before the gauge measures: Execute runs on what it shows.
+    CommitNumberFields(m_sheet.GetFrame());
     EShape* gauge = m_sheet.GetGauge();
     if (!m_sheet.GetInspectFrame() || !gauge || !m_sheet.GetDocument())
         return;

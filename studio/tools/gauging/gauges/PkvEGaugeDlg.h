@@ -10,6 +10,8 @@ class wxCheckBox;
 namespace Veltrane::TalvekStudio
 {
 
+enum class DrawOption;
+
 /// The part of a gauge window below its pages: what the calibration window draws of the gauge, the plot of the
 /// profile along the current search, and "Execute", which measures and records the settings changed since the last
 /// Execute, the measurement and the reading of the measured shape.
@@ -39,7 +41,7 @@ public:
     void RecordExecute();
 
 private:
-    void OnDrawOption(int option, wxCheckBox* box, bool remeasure);
+    void OnDrawOption(DrawOption option, wxCheckBox* box, bool remeasure);
     void OnTransitionType();
     void PaintPlot();
 

@@ -117,6 +117,11 @@ TEST_F(CatalogueTools, TheReferenceImageOffersTheImagesOfTheSourceType)
     ECodedImage2Handler& tool = OpenBlobTool("Grey");
     studio.NewImage("Reference", 64, 48);
     Choose(*dialog, "Method", "ReferenceImage");
+    // The button shows its label whole, inside the theme's padding.
+    const auto& dots = Find<wxButton>(*dialog, "Reference > ...");
+    const int needed = dots.GetTextExtent("...").x + ButtonFrameWidth();
+    EXPECT_GE(dots.GetSize().x, needed);
+    EXPECT_LE(dots.GetSize().x, needed * 3 / 2);
     Click(*dialog, "Reference > ...");
     wxWindow& images = *dialog->GetChildren().back();
     EXPECT_THAT(ItemsOf(images, "Reference"), testing::IsSupersetOf({"Grey", "Reference"}));

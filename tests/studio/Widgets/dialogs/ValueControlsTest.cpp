@@ -150,6 +150,16 @@ TEST_F(ValueControls, RowsAndStacksFollowTheDescriptor)
     EXPECT_GT(destination.x, source.x);
 }
 
+TEST_F(ValueControls, BoxesOneAboveTheOtherKeepTheirFieldsInOneColumn)
+{
+    wxWindow& window = Open({Box({Var(Bool, "Switch"), Var(Float, "Gain")}), Box({Var(Int32, "Correlation Coeff.")}),
+                             Box({Var(Float, "Offset", [](auto& v) { v.Switchable = true; })})});
+    const auto left = [&](const char* label) { return Find<wxTextCtrl>(window, label).GetScreenPosition().x; };
+    EXPECT_EQ(left("Gain"), left("Correlation Coeff."));
+    EXPECT_EQ(left("Offset"), left("Correlation Coeff."));
+    EXPECT_LT(Find<wxCheckBox>(window, "Switch").GetScreenPosition().x, left("Gain")); // spans the row, as it was
+}
+
 TEST_F(ValueControls, TheKernelIsSentCellByCell)
 {
     std::vector<VariableDesc> variables = {Source(false), GreyImage("DestinationImage", true), Var(Kernel, "Kernel")};

@@ -39,6 +39,23 @@ TEST(NamingDialogs, ClassDialogRefusesBadNamesAndOnlyCancelCancels)
     EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre(kNameInUse, "You must enter a variable name before closing !"));
 }
 
+// The window manager cuts a title that does not fit short, and "New ECan...Detector" names no tool.
+TEST(NamingDialogs, AreAsWideAsTheirTitleNeeds)
+{
+    Studio studio;
+    for (const auto& [title, widened] :
+         {std::pair{"New ECannyEdgeDetector", true}, {"New EHarrisCornerDetector", true}, {"New EOCR", false}})
+    {
+        PkvNewClassDlg dialog(title, "EOCR", 1);
+        const wxFont bold = dialog.GetFont().Bold();
+        int width = 0, height = 0;
+        dialog.GetTextExtent(title, &width, &height, nullptr, nullptr, &bold);
+        // The bold text, an icon and buttons at least as high as it; a short title leaves the dialog as it was.
+        EXPECT_GE(dialog.GetClientSize().x, width + 4 * height) << title;
+        EXPECT_EQ(dialog.GetClientSize().x > dialog.GetSizer()->CalcMin().x, widened) << title;
+    }
+}
+
 TEST(NamingDialogs, ANameThatTheScriptCouldNotDeclareIsRefused)
 {
     Studio studio;

@@ -75,23 +75,48 @@ TEST_F(NumberFieldTest, EnterAppliesAndEscapeRefreshesItsForm)
     EXPECT_TRUE(form.IsShown());
 }
 
-TEST_F(NumberFieldTest, BeepsAtCharactersThatNoNumberCouldHold)
+TEST_F(NumberFieldTest, TakesOnlyTheKeysThatCanStillMakeANumber)
 {
-    Form<CFloatEdit> real({.value = 1.5});
-    Form<CNumberEdit> whole({});
-    const auto refused = [&](NumberField* field, std::string keys) {
-        std::erase_if(keys, [&](char key) {
-            const int before = m_prompts.Beeps();
+    // Types key by key into a text whose selection runs from `from` to `to`, as a user does: a key that the field
+    // takes replaces the selection with its character, one that it refuses beeps and leaves the text alone.
+    const auto typed = [&](NumberField* field, const std::string& keys, const char* text = "", long from = 0,
+                           long to = 0) {
+        field->Edit()->ChangeValue(text);
+        field->Edit()->SetSelection(from, to);
+        for (const char key : keys)
+        {
+            const int beeps = m_prompts.Beeps();
             PressKey(*field->Edit(), key);
-            return m_prompts.Beeps() == before;
-        });
-        return keys;
+            if (m_prompts.Beeps() == beeps)
+                field->Edit()->WriteText(wxString(key));
+        }
+        return std::string(field->Edit()->GetValue().utf8_str());
     };
-    real.field->Edit()->SetSelection(3, 3);
-    EXPECT_EQ(refused(real.field, "9.-eE+,x\b"), ".E+,x");
-    real.field->Edit()->SelectAll();
-    EXPECT_EQ(refused(real.field, "."), "");
-    EXPECT_EQ(refused(whole.field, "9.-e\b"), ".-e");
+    Form<CFloatEdit> any({});
+    Form<CFloatEdit> positive({.minimum = 0, .maximum = 10, .clamp = true});
+    Form<CFloatEdit> negative({.minimum = -5, .maximum = 10, .clamp = true});
+    Form<CNumberEdit> count({});
+    Form<CNumberEdit> offset({.minimum = -10});
+    const struct
+    {
+        NumberField* field;
+        const char* keys;
+        const char* text;
+    } cases[] = {{any.field, "-1e-5", "-1e-5"},   {any.field, "1.5e-3", "1.5e-3"},   {any.field, "--1-2", "-12"},
+                 {any.field, "1e--5e", "1e-5"},   {any.field, "1.2.3", "1.23"},      {any.field, "1e2.5", "1e25"},
+                 {any.field, "1E-2+,x", "12"},    {positive.field, "-1e-5", "1e-5"}, {negative.field, "-2.5", "-2.5"},
+                 {count.field, "-1.2e-3", "123"}, {offset.field, "-1-2e", "-12"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(typed(c.field, c.keys), c.text) << c.keys;
+
+    // Where the caret stands decides, and a selection counts as gone.
+    EXPECT_EQ(typed(any.field, "-", "1e5", 2, 2), "1e-5");
+    EXPECT_EQ(typed(any.field, "-", "1e5", 1, 1), "1e5");
+    EXPECT_EQ(typed(any.field, "-", "-2", 0, 0), "-2");
+    EXPECT_EQ(typed(any.field, "-", "-2", 0, 1), "-2");
+    EXPECT_EQ(typed(any.field, ".", "1.5", 0, 3), ".");
+    EXPECT_EQ(typed(any.field, "e", "1.5", 1, 1), "1.5");
+    EXPECT_EQ(typed(offset.field, "-", "12", 0, 0), "-12");
 }
 
 TEST_F(NumberFieldTest, SpinStepsFromTheTextAndStaysInsideItsLimits)

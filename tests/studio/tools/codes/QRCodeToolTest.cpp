@@ -3,6 +3,7 @@
 #include "documents/view/PkvImgView.h"
 #include "framework/ScriptGenerator.h"
 #include "framework/VeraZizoviException.h"
+#include "shell/kit/ImagePicker.h"
 #include "tools/codes/qrcode/EQRCodeHandler.h"
 #include "tools/codes/qrcode/PkvEQRCodeReadPage.h"
 #include "tools/codes/qrcode/PkvQRCodeFrame.h"
@@ -148,6 +149,14 @@ TEST_F(QRCodeToolTest, ListsEveryCodeAndSaysWhenThereIsNone)
     EXPECT_EQ(TextOf(tool, "Message"), "No QRCode found.");
     EXPECT_EQ(tool.GetSelectedResultIndex(), -1);
     EXPECT_TRUE(blank.GetQRCodeMode()); // a read that finds nothing still succeeds
+
+    studio.WillRunDialog([](wxDialog& naming) { Click(naming, "OK"); });
+    Click(tool, "Source Image new"); // an image just made holds nothing to read yet
+    const PkvImgDoc* made = tool.ReadPage().Picker().Document();
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, &blank);
+    EXPECT_FALSE(made->GetQRCodeMode());
+    EXPECT_FALSE(blank.GetQRCodeMode());
 
     Choose(tool, "Source Image", "Two");
     Click(tool, "Close"); // the codes go with the window, also where the view was not drawn again

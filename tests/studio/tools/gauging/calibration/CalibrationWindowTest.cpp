@@ -16,6 +16,7 @@
 #include "tools/gauging/calibration/PkvEInspectSheet.h"
 #include "tools/gauging/calibration/PkvEInspectTreeCtrl.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/slider.h>
@@ -95,6 +96,38 @@ TEST_F(CalibrationWindowTest, PickingAnImageRecordsTheSensorSizeOnceAndProcesses
     EXPECT_THAT(script, HasSubstr("EWorldShape1.Process(&Image1, true);"));
     EXPECT_EQ(World().GetSensorWidth(), 640);
     EXPECT_EQ(image.GetCalibrationToolIndex(), frame.Slot());
+}
+
+TEST_F(CalibrationWindowTest, EachPageSetsUpProcessAndItsAidOnTheImage)
+{
+    const wxButton& process = *frame.GetDialog().ProcessButton();
+    EXPECT_FALSE(process.IsEnabled()); // the Gauges page has nothing to process without an image
+    PickSource("Image1");
+
+    struct Case
+    {
+        const char* page;
+        const char* caption;
+        bool enabled;
+        uint32_t aid;
+    };
+    const Case cases[] = {
+        {"Dot Grid Calibration", "Calibrate", true, 0}, // its overlay waits for a calibration
+        {"Landmarks Calibration", "Calibrate", true, PageMode_Landmarks},
+        {"Calibration Coefficients", "Apply", true, 0},
+        {"Coordinates", "Apply", false, 0}, // the sliders write into the world themselves
+        {"Distortion", "Apply", false, 0},
+        {"Unwarping", "Unwarp", true, PageMode_Unwarping},
+        {"Gauges", "Process", true, PageMode_Gauges},
+    };
+    const uint32_t pageAids = PageMode_Landmarks | PageMode_DotGrid | PageMode_Unwarping | PageMode_Gauges;
+    for (const Case& expected : cases)
+    {
+        SelectPage(frame, expected.page);
+        EXPECT_EQ(process.GetLabel(), expected.caption) << expected.page;
+        EXPECT_EQ(process.IsEnabled(), expected.enabled) << expected.page;
+        EXPECT_EQ(frame.pageModes & pageAids, expected.aid) << expected.page; // the page left took its own away
+    }
 }
 
 TEST_F(CalibrationWindowTest, LandmarksCalibrateAndSurviveAnUnrelatedImageClosing)

@@ -40,7 +40,7 @@ TEST_P(GaugeBoundsTest, AnEditThatWouldRunAwayIsRefusedAndTheGaugeKeepsItsValue)
     const std::string kept = TextOf(window, edit.field);
     studio.TakeMessages();
 
-    Type(window, edit.field, edit.text);
+    Enter(window, edit.field, edit.text);
     EXPECT_EQ(studio.TakeMessages().size(), 1u);
     EXPECT_EQ(TextOf(window, edit.field), kept);
 

@@ -120,7 +120,7 @@ TEST_F(LineGaugeTest, ASamplingStepThatWouldTakeTooManySamplesIsRefused)
 {
     auto& window = OpenGauge(WindowKind::LineGauge);
     SelectPage(window, "Fitting");
-    Type(window, "Sampling Step", "0.00001");
+    Enter(window, "Sampling Step", "0.00001");
     EXPECT_EQ(studio.TakeMessages().size(), 1u);
     SelectPage(window, "Results");
     EXPECT_EQ(TextOf(window, "Results > Samples"), "20"); // the step it had

@@ -104,13 +104,45 @@ TEST_F(WedgeGaugeTest, TheLastCurvedEdgeStays)
     EXPECT_EQ(gauge.GetActiveEdges(), uint32_t(EDragHandle_Edge_a | EDragHandle_Edge_r | EDragHandle_Edge_A));
 }
 
+// With a breadth of -25, the diameters 2 and 25 would put the inner circle past the centre: typing 255 passes both.
+TEST_F(WedgeGaugeTest, ADiameterTypedKeyByKeyIsCheckedWhenItIsEntered)
+{
+    OpenCalibration(Ring(258.5f, 254.5f, 52, 77));
+    auto& window = OpenGauge(WindowKind::WedgeGauge);
+    const auto& gauge = dynamic_cast<const EWedgeGauge&>(*window.GetShape());
+    studio.TakeMessages();
+    for (const char* text : {"2", "25", "255"})
+        Type(window, "Position > Diameter", text);
+    EXPECT_TRUE(studio.TakeMessages().empty());
+    EXPECT_FLOAT_EQ(gauge.GetDiameter(), 255);
+    PressKey(Find<wxTextCtrl>(window, "Position > Diameter"), WXK_RETURN);
+    EXPECT_TRUE(studio.TakeMessages().empty());
+
+    // A prefix left as it is gets its refusal once, on Return or when Execute takes what the fields show.
+    Type(window, "Position > Diameter", "2");
+    EXPECT_TRUE(studio.TakeMessages().empty());
+    PressKey(Find<wxTextCtrl>(window, "Position > Diameter"), WXK_RETURN);
+    EXPECT_EQ(studio.TakeMessages().size(), 1u);
+    EXPECT_FLOAT_EQ(gauge.GetDiameter(), 255);
+
+    Type(window, "Position > Diameter", "25");
+    NewStatements();
+    Click(window, "Execute");
+    EXPECT_EQ(studio.TakeMessages().size(), 1u);
+    EXPECT_FLOAT_EQ(gauge.GetDiameter(), 255);
+    const std::vector<std::string> lines = NewStatements();
+    EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("(255.00f")));
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("(25.00f"), std::string::npos) << line;
+}
+
 // The gauge refuses a diameter of 1 beside a breadth of -25, yet the field keeps it while the user types. No other
 // field may then hand the gauge a wedge with those radii, which the recorded script would refuse.
 TEST_F(WedgeGaugeTest, ARefusedDiameterComesInByNoOtherField)
 {
     const std::function<void(wxWindow&)> otherEdits[] = {
-        [](wxWindow& window) { Type(window, "Position > Amplitude", "270"); },
-        [](wxWindow& window) { Type(window, "Position > Breadth", "-20"); },
+        [](wxWindow& window) { Enter(window, "Position > Amplitude", "270"); },
+        [](wxWindow& window) { Enter(window, "Position > Breadth", "-20"); },
         [](wxWindow& window) { Click(window, "Position > Full Circle"); },
     };
     OpenCalibration(Ring(258.5f, 254.5f, 52, 77));
@@ -119,7 +151,7 @@ TEST_F(WedgeGaugeTest, ARefusedDiameterComesInByNoOtherField)
         auto& window = OpenGauge(WindowKind::WedgeGauge);
         const auto& gauge = dynamic_cast<const EWedgeGauge&>(*window.GetShape());
         studio.TakeMessages();
-        Type(window, "Position > Diameter", "1");
+        Enter(window, "Position > Diameter", "1");
         EXPECT_EQ(studio.TakeMessages().size(), 1u);
 
         otherEdit(window);
