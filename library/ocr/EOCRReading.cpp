@@ -67,11 +67,17 @@ ErrorTable CompareWithPatterns(const InkImage& ink, const EOCR::Settings& settin
     for (size_t c = 0; c < chars.size(); ++c)
     {
         const EOCR::Box& box = chars[c].box;
+        // A font's cells may be many more than a box's pixels: a character that no pattern of its classes would be
+        // compared with is not sampled at all, at any shift.
+        const bool compared = std::any_of(patterns.begin(), patterns.end(),
+                                          [&](const EOCR::Pattern& pattern) { return pattern.classes & classes[c]; });
         for (const Shift& shift : shifts)
         {
+            std::vector<float>& row = errors[c].emplace_back(patterns.size(), kExcluded);
+            if (!compared)
+                continue;
             const std::vector<uint8_t> sample =
                 SampleBox(ink, box, shift.dx, shift.dy, settings.patternWidth, settings.patternHeight);
-            std::vector<float>& row = errors[c].emplace_back(patterns.size(), kExcluded);
             for (size_t p = 0; p < patterns.size(); ++p)
             {
                 const EOCR::Pattern& pattern = patterns[p];

@@ -197,11 +197,12 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
     for (int y = firstY; y <= lastY; ++y)
     {
         const PatternPoint row = atOrigin.Plus(perY, y);
+        // Narrowed to the target's columns in 64 bits: a row may cross the pattern far beyond the range of an int.
         const Stretch inside = ColumnsInside(row, perX, pattern);
-        const int first = static_cast<int>(std::max<int64_t>(firstX, inside.first));
-        const int last = static_cast<int>(std::min<int64_t>(lastX, inside.last));
-        if (first > last)
+        const Stretch columns{std::max<int64_t>(firstX, inside.first), std::min<int64_t>(lastX, inside.last)};
+        if (columns.first > columns.last)
             continue;
+        const int first = static_cast<int>(columns.first), last = static_cast<int>(columns.last);
         left = std::min(left, first);
         right = std::max(right, last);
         top = std::min(top, y);

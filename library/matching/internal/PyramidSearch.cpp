@@ -1,6 +1,7 @@
 #include "matching/internal/PyramidSearch.h"
 
 #include "core/engine/Checks.h"
+#include "matching/internal/DistinctPositions.h"
 #include "matching/internal/Neighbourhood.h"
 
 #include <algorithm>
@@ -16,9 +17,6 @@ using Positions = std::vector<EMatchPosition>;
 /// Candidates that score this close to the last one kept are kept as well.
 constexpr float kCoarseTolerance = 0.1f;
 constexpr float kRefinedTolerance = 0.05f;
-
-/// Positions that are this many steps apart at most, on every axis, are the same.
-constexpr float kSameWithinSteps = 1.5f;
 
 bool IsBetter(const EMatchPosition& a, const EMatchPosition& b)
 {
@@ -124,40 +122,12 @@ Positions ScanLevel(const LevelSearch& search, uint64_t capacity, float minScore
     return heap.Take();
 }
 
-/// Keeps the first of those positions that are the same.
-Positions WithoutDuplicates(const Positions& positions, const EMatcher::PatternSteps& steps)
-{
-    const float turn = FullTurn();
-    const auto isNear = [](float difference, float step) { return std::abs(difference) <= kSameWithinSteps * step; };
-
-    Positions kept;
-    std::multimap<float, size_t> keptByX;
-    for (const EMatchPosition& position : positions)
-    {
-        const auto isSame = [&](const auto& entry) {
-            const EMatchPosition& other = kept[entry.second];
-            return isNear(position.CenterY - other.CenterY, 1) &&
-                   isNear(std::remainder(position.Angle - other.Angle, turn), steps.angle) &&
-                   isNear(position.ScaleX - other.ScaleX, steps.scaleX) &&
-                   isNear(position.ScaleY - other.ScaleY, steps.scaleY);
-        };
-        if (position.Score != kNoScore &&
-            std::none_of(keptByX.lower_bound(position.CenterX - kSameWithinSteps),
-                         keptByX.upper_bound(position.CenterX + kSameWithinSteps), isSame))
-        {
-            keptByX.emplace(position.CenterX, kept.size());
-            kept.push_back(position);
-        }
-    }
-    return kept;
-}
-
 /// Leaves the best distinct positions that reach a score, and those within the tolerance of the last of them.
 void CollectPositions(Positions& positions, const EMatcher::PatternSteps& steps, uint64_t count, float minScore,
                       float tolerance)
 {
     std::stable_sort(positions.begin(), positions.end(), IsBetter);
-    positions = WithoutDuplicates(positions, steps);
+    positions = DistinctPositions(positions, steps);
 
     size_t cut = 0;
     while (cut < positions.size() && cut < count && positions[cut].Score >= minScore)
