@@ -82,7 +82,6 @@ public:
 
     CColorEdit* Edit() const { return m_edit; }
     wxSpinButton* Spin() const { return m_spin; } ///< Null without one.
-    wxSlider* Slider() const { return m_slider; } ///< Null without one.
 
     /// @name For a field with a slider
     /// @{

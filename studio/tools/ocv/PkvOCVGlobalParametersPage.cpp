@@ -59,9 +59,7 @@ void PkvOCVGlobalParametersPage::OpenThresholdDialog()
 
 void PkvOCVGlobalParametersPage::OnThresholdChanged()
 {
-    const int mode = m_thresholdDialog->GetMode();
-    m_threshold = static_cast<uint32_t>(
-        mode == PkvGrayscaleThrSelectionDlg::kAbsoluteMode ? std::clamp(m_thresholdDialog->GetLevel(), 0, 255) : mode);
+    m_threshold = ChosenThreshold(*m_thresholdDialog);
     m_thresholdText->SetLabel(ThresholdText(m_threshold));
     m_frame.InspectPage().UpdatePreview();
 }

@@ -204,10 +204,8 @@ void PkvOCVInspectPage::UpdatePreview()
     }
     const uint32_t threshold = m_frame.GlobalParametersPage().Threshold();
     int level = 0;
-    if (!RunReported("Unable to threshold the inspected image!", [&] {
-            level = threshold <= 255 ? static_cast<int>(threshold)
-                                     : ZarnImage::AutoThreshold(image, static_cast<int>(threshold)).Value;
-        }))
+    if (!RunReported("Unable to threshold the inspected image!",
+                     [&] { level = ZarnImage::AutoThreshold(image, static_cast<int>(threshold)).Value; }))
         return;
     m_preview = InkPreview(*whole, *image, image->GetTotalOrgX(), image->GetTotalOrgY(), level, m_ocv.GetInk());
     document->SetPreviewBW8(true, &m_preview);

@@ -63,9 +63,17 @@ std::string ThresholdText(uint32_t threshold)
 
 ScriptArgument ThresholdArgument(uint32_t threshold)
 {
-    if (threshold <= 255)
+    if (threshold < kGreyLevels)
         return threshold;
     return Arg::Enum(ThresholdText(threshold));
+}
+
+uint32_t ChosenThreshold(const PkvGrayscaleThrSelectionDlg& dialog)
+{
+    const int mode = dialog.GetMode();
+    // A mode is negative: as an unsigned threshold it lies above every level, where EOCV expects it.
+    return static_cast<uint32_t>(
+        mode == PkvGrayscaleThrSelectionDlg::kAbsoluteMode ? std::clamp(dialog.GetLevel(), 0, kGreyLevels - 1) : mode);
 }
 
 EImageBW8 InkPreview(const EImageBW8& image, const EROIBW8& pixels, int orgX, int orgY, int level, EOCVInk ink)
@@ -297,9 +305,7 @@ void PkvOCVLearnPage::OpenThresholdDialog()
 
 void PkvOCVLearnPage::OnThresholdChanged()
 {
-    const int mode = m_thresholdDialog->GetMode();
-    m_threshold = static_cast<uint32_t>(
-        mode == PkvGrayscaleThrSelectionDlg::kAbsoluteMode ? std::clamp(m_thresholdDialog->GetLevel(), 0, 255) : mode);
+    m_threshold = ChosenThreshold(*m_thresholdDialog);
     m_thresholdText->SetLabel(ThresholdText(m_threshold));
     m_frame.UpdateOverlay();
     UpdatePreview();
@@ -331,10 +337,8 @@ void PkvOCVLearnPage::UpdatePreview()
     else
     {
         int level = 0;
-        if (!RunReported("Unable to threshold the source image!", [&] {
-                level = m_threshold <= 255 ? static_cast<int>(m_threshold)
-                                           : ZarnImage::AutoThreshold(&roi, static_cast<int>(m_threshold)).Value;
-            }))
+        if (!RunReported("Unable to threshold the source image!",
+                         [&] { level = ZarnImage::AutoThreshold(&roi, static_cast<int>(m_threshold)).Value; }))
             return;
         m_preview = InkPreview(*image, roi, roi.GetTotalOrgX(), roi.GetTotalOrgY(), level, ink);
     }

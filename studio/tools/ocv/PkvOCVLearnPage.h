@@ -96,6 +96,8 @@ private:
 /// A threshold for the script and the user: a level, or the name of an EThresholdMode.
 std::string ThresholdText(uint32_t threshold);
 AbxVeraZizovi::ScriptArgument ThresholdArgument(uint32_t threshold);
+/// The threshold that the selection dialog chose: its level in the absolute mode, else its EThresholdMode.
+uint32_t ChosenThreshold(const PkvGrayscaleThrSelectionDlg& dialog);
 
 /// A copy of the image in which the pixels, placed at the origin, are white where they are ink and black elsewhere.
 Ambrix::EImageBW8 InkPreview(const Ambrix::EImageBW8& image, const Ambrix::EROIBW8& pixels, int orgX, int orgY,

@@ -88,7 +88,7 @@ TEST(GaugeWorkload, AGaugeJustWithinTheBoundsIsAccepted)
     ELineGauge line;
     line.SetLength(100);
     line.SetSamplingStep(100.0f / FittingGauge::kMaxSamples);
-    line.SetTolerance(ETransition::kMaxSearchLength / 2 - 1);
+    line.SetTolerance(ETransition::kMaxSearchLength / 2.0f - 1);
     line.SetThickness(4);
     EXPECT_EQ(line.GetNumSamples(), FittingGauge::kMaxSamples);
     EXPECT_ERROR(line.CheckWorkload(), EError_GaugeSearchTooLong); // a million searches, each of a million pixels
@@ -102,7 +102,7 @@ TEST(GaugeWorkload, AGaugeJustWithinTheBoundsIsAccepted)
     EXPECT_EQ(Drawn(line, EDrawingMode_Paths).lines.size(), size_t{FittingGauge::kMaxDrawnPaths});
 
     EPointGauge point;
-    point.SetTolerance(ETransition::kMaxSearchLength / 2 - 1);
+    point.SetTolerance(ETransition::kMaxSearchLength / 2.0f - 1);
     const EImageBW8 image(64, 64);
     EXPECT_ERROR(point.Measure(&image), EError_Ok);
 }

@@ -20,19 +20,6 @@ double Number(wxWindow& root, const std::string& label)
     return std::stod(TextOf(root, label));
 }
 
-/// Sets an angle unit for its scope.
-class AngleUnitPelk
-{
-public:
-    explicit AngleUnitPelk(EAngleUnit unit) { Zarn::SetAngleUnit(unit); }
-    ~AngleUnitPelk() { Zarn::SetAngleUnit(m_previous); }
-    AngleUnitPelk(const AngleUnitPelk&) = delete;
-    AngleUnitPelk& operator=(const AngleUnitPelk&) = delete;
-
-private:
-    EAngleUnit m_previous = Zarn::GetAngleUnit();
-};
-
 using WedgeGaugeTest = GaugeTest;
 
 TEST_F(WedgeGaugeTest, ANewWedgeFitsARing)
@@ -42,7 +29,7 @@ TEST_F(WedgeGaugeTest, ANewWedgeFitsARing)
     EXPECT_TRUE(studio.CanRun(Command::NewWedgeGauge));
 
     auto& window = OpenGauge(WindowKind::WedgeGauge);
-    EXPECT_EQ(TextOf(window, "Position > Center       X"), "256");
+    EXPECT_EQ(TextOf(window, "Position > X"), "256");
     EXPECT_EQ(TextOf(window, "Position > Y"), "256");
     EXPECT_EQ(TextOf(window, "Position > Diameter"), "150");
     EXPECT_EQ(TextOf(window, "Position > Breadth"), "-25");
