@@ -97,7 +97,7 @@ void ToolFrame::SetLayout(const Ui::Item& contents)
 {
     m_sheet->MeasureTabs();
     Ui::LayOut(m_panel, contents);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    wxSizer* sizer = Ui::OuterSizer();
     sizer->Add(m_panel, wxSizerFlags(1).Expand());
     SetSizerAndFit(sizer);
 }

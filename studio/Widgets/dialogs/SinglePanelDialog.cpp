@@ -65,7 +65,7 @@ bool SinglePanelDialog::SetHandler(std::unique_ptr<IToolHandler> handler)
     const ToolDesc& tool = DescribeTool(*m_handler);
 
     auto* contents = new wxBoxSizer(wxVERTICAL);
-    SetSizer(new wxBoxSizer(wxVERTICAL));
+    SetSizer(Ui::OuterSizer());
     GetSizer()->Add(contents, wxSizerFlags(1).Expand().Border(wxALL, FromDIP(Ui::kMargin - kControlBorder)));
     if (tool.HasSeveralCategories())
         contents->Add(CreateNotebook(tool), wxSizerFlags(1).Expand().Border(wxALL, FromDIP(kControlBorder)));

@@ -44,6 +44,20 @@ int TitleWidth(const wxTopLevelWindow& window)
     return width + wxRound(kTitleBarSquares * kTitleBarSquare * height);
 }
 
+/// A column whose items are never laid out smaller than their least size.
+class OuterColumn : public wxBoxSizer
+{
+public:
+    OuterColumn() : wxBoxSizer(wxVERTICAL) {}
+
+    void RepositionChildren(const wxSize& minSize) override
+    {
+        m_size.IncTo(minSize);
+        m_size.IncTo(m_minSize);
+        wxBoxSizer::RepositionChildren(minSize);
+    }
+};
+
 } // namespace
 
 /// Turns items into the sizers, labels and boxes of one parent window.
@@ -209,9 +223,14 @@ Item ButtonRow(std::vector<Item> buttons)
     return Row(std::move(buttons));
 }
 
+wxSizer* OuterSizer()
+{
+    return new OuterColumn;
+}
+
 void LayOut(wxWindow* window, const Item& contents, int margin)
 {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    wxSizer* sizer = OuterSizer();
     Builder(window, {}).Add(sizer, contents, wxSizerFlags(1).Expand().Border(wxALL, window->FromDIP(margin)));
     if (const auto* frame = dynamic_cast<const wxTopLevelWindow*>(window))
         sizer->SetMinSize(TitleWidth(*frame), wxDefaultCoord);

@@ -82,6 +82,12 @@ Item Stretch();
 /// Buttons at the right edge.
 Item ButtonRow(std::vector<Item> buttons);
 
+/// A new column sizer for the outermost arrangement of a window, which lays the contents out at no less than the room
+/// they need. A window can have less for a moment: a window manager that lags behind may still tell of the size from
+/// before the window grew. The contents are then cut off at the edge, rather than squeezed below the size that the
+/// toolkit's controls need.
+wxSizer* OuterSizer();
+
 /// Gives a window its contents inside a margin, and the size that they need; a dialog or a frame is also as wide as its
 /// title needs, so that the title bar shows it whole.
 void LayOut(wxWindow* window, const Item& contents, int margin = kMargin);

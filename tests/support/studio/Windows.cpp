@@ -484,6 +484,17 @@ WithAnimations::~WithAnimations()
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
 }
 
+void TellOfStaleSize(wxTopLevelWindow& window, wxSize clientSize)
+{
+    const wxSize asked = window.GetClientSize();
+    for (const wxSize size : {clientSize, asked})
+    {
+        GtkAllocation allocation{0, 0, size.x, size.y};
+        gtk_widget_size_allocate(window.GetHandle(), &allocation);
+        Pump();
+    }
+}
+
 void SaveScreenshot(const std::string& name)
 {
     if (const char* folder = std::getenv("AMBRIX_SCREENSHOTS"))

@@ -30,6 +30,10 @@ public:
     WithAnimations& operator=(const WithAnimations&) = delete;
 };
 
+/// Gives a top-level window an old client size and then the one that the program asked for, as the toolkit does when a
+/// window manager that lags behind tells of a size from before the program's last resize, and then of the new one.
+void TellOfStaleSize(wxTopLevelWindow& window, wxSize clientSize);
+
 /// Handles the events that are waiting, until every window that was shown is on the screen.
 void Pump();
 

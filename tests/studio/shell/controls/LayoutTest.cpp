@@ -40,6 +40,28 @@ TEST(Layout, AlignsLabelledControlsAndOrdersThemAsDescribed)
     EXPECT_FALSE(angle->IsEnabled());
 }
 
+TEST(Layout, AWindowToldOfItsSizeFromBeforeItGrewCutsItsContentsOffRatherThanSqueezeThem)
+{
+    using namespace Ui;
+    StartToolkit();
+    wxFrame frame(nullptr, wxID_ANY, "Layout");
+    std::vector<wxCheckBox*> boxes;
+    for (const char* label : {"Dragable", "Rotatable", "Resizable", "Labeled", "Active"})
+        boxes.push_back(CheckBox(&frame, label, true));
+    auto* plot = new wxPanel(&frame, wxID_ANY, wxDefaultPosition, frame.FromDIP(wxSize(300, 120)));
+    plot->Hide();
+    LayOut(&frame, Column({Grow(Group("Interactivity", {boxes.begin(), boxes.end()})), plot}));
+    frame.Show();
+    Pump();
+
+    const wxSize before = frame.GetClientSize();
+    plot->Show();
+    frame.GetSizer()->SetSizeHints(&frame);
+    TellOfStaleSize(frame, before);
+    for (const wxCheckBox* box : boxes)
+        EXPECT_EQ(box->GetSize().y, box->GetBestSize().y) << box->GetLabel();
+}
+
 TEST(TreeItems, WalkDepthFirstAndFindAnObject)
 {
     StartToolkit();

@@ -88,7 +88,9 @@ TEST_F(LineGaugeTest, TheProfileGrowsTheWindowAndThePathsShowOnTheImage)
     Click(window, "Execute");
 
     const int height = window.GetSize().y;
+    const wxSize before = window.GetClientSize();
     SetCheck(window, "Profile");
+    TellOfStaleSize(window, before); // as a busy window manager may: no check box on the pages is squeezed meanwhile
     SaveScreenshot("line-gauge-profile");
     auto& plot = Find<wxPanel>(window, "plot");
     EXPECT_GE(window.GetSize().y - height, plot.GetSize().y);
