@@ -115,9 +115,30 @@ void ScrolledView::OnKeyDown(wxKeyEvent& event)
         event.Skip();
 }
 
+// The frame can grow no larger than the workspace. Along a side that is cut short a bar shows, and it takes its
+// thickness from the other side: a flat picture wider than the workspace would lose its rows to the bar, and then need
+// a second bar for them, in no room at all.
 void ScrolledView::FitFrameTo(wxSize extent)
 {
-    GetFrame().FitToView(extent + wxSize(kFrameMargin, kFrameMargin));
+    CChildFrame& frame = GetFrame();
+    const wxSize room = frame.GetWorkspace().GetClientSize() - frame.GetDecorationSize();
+    const wxSize bars = BarThickness();
+    wxSize wanted = extent + wxSize(kFrameMargin, kFrameMargin);
+    const bool across = wanted.x > room.x, down = wanted.y + (across ? bars.y : 0) > room.y;
+    if (across)
+        wanted.y += bars.y;
+    if (down)
+        wanted.x += bars.x;
+    frame.FitToView(wanted);
+}
+
+wxSize ScrolledView::BarThickness() const
+{
+    auto* window = GTK_SCROLLED_WINDOW(GetHandle());
+    int width = 0, height = 0;
+    gtk_widget_get_preferred_width(gtk_scrolled_window_get_vscrollbar(window), &width, nullptr);
+    gtk_widget_get_preferred_height(gtk_scrolled_window_get_hscrollbar(window), &height, nullptr);
+    return {width, height};
 }
 
 void ScrolledView::FillBackground(wxDC& dc) const

@@ -37,6 +37,8 @@ protected:
     virtual void OnContextMenu(wxPoint screenPosition) = 0;
 
 private:
+    /// The width of the vertical bar and the height of the horizontal one.
+    wxSize BarThickness() const;
     void ScrollBy(int orientation, int distance);
     int PageLength(int orientation) const;
     void OnScroll(const wxScrollWinEvent& event);

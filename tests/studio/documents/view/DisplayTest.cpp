@@ -114,6 +114,22 @@ TEST_F(Display, APreviewTakesTheImagesPlaceAndItsFrame)
     EXPECT_EQ(view.GetClientSize(), wxSize(205, 105));
 }
 
+// A picture wider than the workspace gets a bar below it. A flat one would lose its rows to that bar, and the rows
+// would then need a bar of their own in no room at all, of which the toolkit complains.
+TEST_F(Display, APictureWiderOrTallerThanTheWorkspaceKeepsItsRowsOrColumnsBesideTheBar)
+{
+    PkvImgView& view = Open(Ramp(200, 100));
+    for (const wxSize size : {wxSize(4432, 8), wxSize(4432, 0), wxSize(400, 4432), wxSize(3000, 3000)})
+    {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        view.GetDocument().SetImageSize(size.x, size.y);
+        Screenshot(view);
+        const wxSize room = view.GetClientSize();
+        EXPECT_GE(room.x, std::min(size.x, 1000));
+        EXPECT_GE(room.y, std::min(size.y, 500));
+    }
+}
+
 TEST_F(Display, DraggingTurnsTheReliefAndResetRestoresIt)
 {
     const EImageBW8 image = Ramp(200, 160);
