@@ -74,7 +74,7 @@ void ScrolledView::ScrollToPosition(wxPoint position)
         const int range = Along(m_extent, orientation) / m_step, page = PageLength(orientation);
         const int steps = std::clamp(Along(position, orientation) / m_step, 0, std::max(range - page, 0));
         Along(m_scroll, orientation) = steps * m_step;
-        SetScrollbar(orientation, steps, page, range > page ? range : 0);
+        SetScrollbar(orientation, steps, page, range > page && HasRoomForBar(orientation) ? range : 0);
     }
     if (m_scroll != before)
         Refresh(false);
@@ -122,7 +122,7 @@ void ScrolledView::FitFrameTo(wxSize extent)
 {
     CChildFrame& frame = GetFrame();
     const wxSize room = frame.GetWorkspace().GetClientSize() - frame.GetDecorationSize();
-    const wxSize bars = BarThickness();
+    const wxSize bars = BarSizes().thickness;
     wxSize wanted = extent + wxSize(kFrameMargin, kFrameMargin);
     const bool across = wanted.x > room.x, down = wanted.y + (across ? bars.y : 0) > room.y;
     if (across)
@@ -132,13 +132,27 @@ void ScrolledView::FitFrameTo(wxSize extent)
     frame.FitToView(wanted);
 }
 
-wxSize ScrolledView::BarThickness() const
+ScrolledView::Bars ScrolledView::BarSizes() const
 {
     auto* window = GTK_SCROLLED_WINDOW(GetHandle());
-    int width = 0, height = 0;
-    gtk_widget_get_preferred_width(gtk_scrolled_window_get_vscrollbar(window), &width, nullptr);
-    gtk_widget_get_preferred_height(gtk_scrolled_window_get_hscrollbar(window), &height, nullptr);
-    return {width, height};
+    GtkWidget* horizontal = gtk_scrolled_window_get_hscrollbar(window);
+    GtkWidget* vertical = gtk_scrolled_window_get_vscrollbar(window);
+    Bars bars;
+    gtk_widget_get_preferred_width(vertical, &bars.thickness.x, nullptr);
+    gtk_widget_get_preferred_height(horizontal, &bars.thickness.y, nullptr);
+    gtk_widget_get_preferred_width(horizontal, &bars.length.x, nullptr);
+    gtk_widget_get_preferred_height(vertical, &bars.length.y, nullptr);
+    return bars;
+}
+
+// A frame that the user has made too small for a bar, beside the other one, shows none: the toolkit would squeeze it
+// below its shortest length. The wheel and the keys still scroll.
+bool ScrolledView::HasRoomForBar(int orientation) const
+{
+    const Bars bars = BarSizes();
+    const wxSize size = GetSize();
+    const int across = orientation == wxHORIZONTAL ? bars.thickness.x : bars.thickness.y;
+    return Along(size, orientation) >= Along(bars.length, orientation) + across;
 }
 
 void ScrolledView::FillBackground(wxDC& dc) const

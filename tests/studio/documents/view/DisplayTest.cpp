@@ -130,6 +130,24 @@ TEST_F(Display, APictureWiderOrTallerThanTheWorkspaceKeepsItsRowsOrColumnsBeside
     }
 }
 
+// The user may make a frame smaller than its bars need; those that do not fit stay away, and come back with the room.
+TEST_F(Display, AFrameTooSmallForItsBarsShowsThemAgainOnceItGrows)
+{
+    PkvImgView& view = Open(Ramp(2000, 2000));
+    CChildFrame& frame = view.GetFrame();
+    const wxRect normal = frame.GetRect();
+    for (const wxSize inside : {wxSize(300, 2), wxSize(300, 10), wxSize(300, 50), wxSize(0, 300)})
+    {
+        SCOPED_TRACE(testing::Message() << inside.x << " x " << inside.y);
+        frame.MoveFrame({normal.GetPosition(), inside + frame.GetDecorationSize()});
+        Screenshot(view);
+    }
+    frame.MoveFrame(normal);
+    Screenshot(view);
+    EXPECT_LT(view.GetClientSize().x, view.GetSize().x);
+    EXPECT_LT(view.GetClientSize().y, view.GetSize().y);
+}
+
 TEST_F(Display, DraggingTurnsTheReliefAndResetRestoresIt)
 {
     const EImageBW8 image = Ramp(200, 160);
