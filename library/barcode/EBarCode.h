@@ -74,10 +74,12 @@ public:
     /// @name Results
     /// The decoding list has the enabled symbologies, best result first. One symbol may decode as several.
     /// @{
+
+    /// The entries of the list, and those of them that decoded.
     uint32_t GetNumEnabledSymbologies() const;
     uint32_t GetNumDecodedSymbologies() const;
 
-    /// Throws EError_Parameter1OutOfRange.
+    /// The symbology of an entry of the list, decoded or not. Throws EError_Parameter1OutOfRange.
     ESymbologies GetDecodedSymbology(uint32_t index) const;
 
     /// Any bytes; GS1 fields are separated by the byte 29. Empty for a number that is no symbology. For one that did
@@ -95,6 +97,8 @@ public:
 
     /// @name As a shape
     /// @{
+
+    /// The reading area follows the outline.
     void SetRectangle(const ERectangle& rectangle) override;
 
     /// Always the nominal shapes; in EDrawingMode_Actual only after a read that had a location.

@@ -12,6 +12,7 @@ namespace Veltrane::Ambrix
 
 class ContinuousModeState;
 
+/// Which segmenter an EImageEncoder uses.
 enum ESegmentationMethod : int
 {
     ESegmentationMethod_None = 0,
@@ -47,6 +48,7 @@ public:
     /// Throws EError_InvalidOperation without a method, and EError_InvalidThresholdMode for a number that names none.
     Segmenters::EImageSegmenter& GetCurrentSegmenter();
 
+    /// The segmenter of each method, whichever is current.
     Segmenters::EBinaryImageSegmenter& GetBinaryImageSegmenter() { return m_binaryImage; }
     Segmenters::EColorRangeThresholdSegmenter& GetColorRangeThresholdSegmenter() { return m_colorRange; }
     Segmenters::EColorSingleThresholdSegmenter& GetColorSingleThresholdSegmenter() { return m_colorSingle; }
@@ -59,9 +61,9 @@ public:
     /// @}
 
     /// @name Encoding
-    /// A mask has the size of the source, and only the pixels whose mask pixel is not 0 are encoded. A failure leaves
-    /// the coded image and the continuous mode as they were: that of GetCurrentSegmenter, those of the segmenter's
-    /// CheckLayerIndices and Encode, or EError_NoImageAncestor.
+    /// A mask is at least as large as the source, and only the pixels whose mask pixel is not 0 are encoded. A failure
+    /// leaves the coded image and the continuous mode as they were: that of GetCurrentSegmenter, those of the
+    /// segmenter's CheckLayerIndices and Encode, or EError_NoImageAncestor.
     /// @{
     void Encode(const EBaseROI& source, ECodedImage2& codedImage);
     void Encode(const EBaseROI& source, const EROIBW8& mask, ECodedImage2& codedImage);
@@ -91,6 +93,7 @@ public:
     void ResetContinuousMode() { SetContinuousModeEnabled(GetContinuousModeEnabled()); }
     /// @}
 
+    /// Tells its listener when the encoder is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

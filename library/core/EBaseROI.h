@@ -14,6 +14,7 @@ class EC24Vector;
 class EDrawAdapter;
 class ESerializer;
 
+/// The format of an image file.
 enum EImageFileType : int
 {
     EImageFileType_Bmp = 0,
@@ -59,6 +60,7 @@ public:
 
     /// @name Kind
     /// @{
+    /// Whether it owns pixels, their type, bits and planes.
     bool IsAnImage() const { return m_isAnImage; }
     EImageType GetType() const { return m_type; }
     int GetBitsPerPixel() const { return m_bitsPerPixel; }
@@ -68,15 +70,18 @@ public:
     EColorSystem GetColorSystem() const;
     void SetColorSystem(EColorSystem system);
 
+    /// A name for the user; the library does not read it.
     const std::string& GetTitle() const { return m_title; }
     void SetTitle(std::string title) { m_title = std::move(title); }
 
+    /// Tells its listener when the image or ROI is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
     /// @}
 
     /// @name Placement, in pixels and relative to the parent
     /// A negative size throws the out-of-range error of that parameter.
     /// @{
+    /// The origin in the parent, and the size. A ROI is empty if either side is 0.
     int GetOrgX() const { return m_orgX; }
     int GetOrgY() const { return m_orgY; }
     int GetWidth() const { return m_width; }
@@ -91,6 +96,7 @@ public:
     /// Throws EError_CannotApplyToImage on an image.
     void SetPlacement(int orgX, int orgY, int width, int height);
 
+    /// False for null.
     bool HasSameSize(const EBaseROI* other) const;
 
     /// Returns the other, or throws EError_ImageSizeMismatch.
@@ -106,11 +112,14 @@ public:
 
     /// Attaches and places. A width or height of 0 keeps the present one.
     void Attach(EBaseROI* parent, int orgX, int orgY, int width, int height);
+
+    /// Leaves the parent, if there is one; the ROI then has no pixels.
     void Detach();
 
     /// A ROI that the library owns was made with new, and is deleted with its parent.
     void SetOwnedByLibrary(bool owned) { m_ownedByLibrary = owned; }
 
+    /// Each is null if there is none.
     EBaseROI* GetParent() const { return m_parent; }
     EBaseROI* GetFirstChild() const;
 
@@ -160,26 +169,36 @@ public:
     /// @{
 
     /// Reads a BMP, JPEG, JPEG 2000, PNG, TIFF or serialized image and converts it to this pixel type. An image takes
-    /// the file's size and keeps its ROIs; a ROI must have that size already.
+    /// the file's size and keeps its ROIs; a ROI must have that size already, or EError_ImageSizeMismatch is thrown.
+    /// Throws EError_CouldNotOpenFile, EError_UnknownFileFormat, EError_FileErrorWhileReading for a file that is cut
+    /// short or damaged, EError_BadFileFormat or EError_UnsupportedFileVersion for a serialized one, and
+    /// EError_ImageTooLarge from 2 GiB on.
     void Load(const std::string& path);
 
-    /// Throws EError_InvalidImageType if the format cannot hold the pixel type.
+    /// Throws EError_NoImageMemory for an empty or void ROI, EError_RoiOutsideImage, EError_Parameter2OutOfRange for a
+    /// number that names no format, EError_UnknownFileFormat for an extension that names none, EError_InvalidImageType
+    /// if the format cannot hold the pixel type, EError_InvalidImage for a JPEG 2000 image under 32 x 32 pixels, and
+    /// EError_CouldNotOpenFile or EError_FileErrorWhileWriting.
     void Save(const std::string& path, EImageFileType format = EImageFileType_Auto) const;
 
-    /// The quality runs from 0 to 100, and -1 means 75. Any other throws EError_InvalidQuality.
+    /// The quality runs from 0 to 100, and -1 means 75. Any other throws EError_InvalidQuality; the rest as Save.
     void SaveJpeg(const std::string& path, int quality = -1) const;
 
-    /// The compression ratio runs from 1 to 512, and 0 and -1 mean 16. Any other throws EError_InvalidQuality.
+    /// The compression ratio runs from 1 to 512, and 0 and -1 mean 16. Any other throws EError_InvalidQuality; the
+    /// rest as Save.
     void SaveJpeg2K(const std::string& path, int ratio = -1) const;
 
     /// With this row alignment, the row length is stored in the file.
     static constexpr int kStoredRowLength = -1;
 
     /// Reads or writes the size of an image and its rows, each padded to a multiple of the alignment.
-    /// Throws EError_InvalidOperation on a ROI, and EError_FileErrorWhileReading for a size that the file cannot hold.
+    /// Throws EError_InvalidOperation on a ROI, EError_Parameter2OutOfRange for an alignment below 1 other than
+    /// kStoredRowLength, EError_BadFileFormat for a negative size or a stored row that is too short, and
+    /// EError_FileErrorWhileReading for a size that the file cannot hold.
     void SerializeImagePixels(ESerializer& serializer, int rowAlignment = kStoredRowLength);
 
-    /// Reads or writes the origin and the size of a ROI.
+    /// Reads or writes the origin and the size of a ROI. Reading throws EError_BadFileFormat for a negative size, and
+    /// EError_CannotApplyToImage on an image.
     void SerializePlacement(ESerializer& serializer);
     /// @}
 

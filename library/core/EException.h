@@ -16,6 +16,7 @@ std::string GetErrorText(EError error);
 class EException : public std::exception
 {
 public:
+    /// A failure with the text of its code.
     explicit EException(EError error);
 
     /// A message that is not empty takes the place of the code's text.
@@ -24,13 +25,16 @@ public:
     /// A failure that only its message describes. The code is EError_Custom.
     explicit EException(std::string message);
 
+    /// The code; EError_Custom for a failure that only its message describes.
     EError GetError() const noexcept { return m_error; }
 
     /// The message if there is one, else the text of the code.
     std::string What() const { return m_text; }
 
+    /// The same text, for std::exception.
     const char* what() const noexcept override;
 
+    /// Tells its listener when the exception is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

@@ -13,13 +13,18 @@ public:
     using PixelType = Pixel;
 
     EROI() : EBaseROI(Pixel::kType, false) {}
+
+    /// Attached to a parent and placed in it, as Attach does, and throwing as it does.
     EROI(EROI* parent, int orgX, int orgY, int width, int height) : EROI()
     {
         Attach(parent, orgX, orgY, width, height);
     }
+
+    /// A copy has the same parent and placement, and no children.
     EROI(const EROI& other) : EBaseROI(other, false) {}
     EROI& operator=(const EROI& other) = default;
 
+    /// As in EBaseROI, with the pixel type.
     EROI* GetParent() const { return static_cast<EROI*>(EBaseROI::GetParent()); }
     EROI* GetTopParent() const { return static_cast<EROI*>(EBaseROI::GetTopParent()); }
 
@@ -52,6 +57,8 @@ class EImage : public EROI<Pixel>
 {
 public:
     EImage() : EROI<Pixel>(true) {}
+
+    /// Throws as SetSize does.
     EImage(int width, int height) : EImage() { this->SetSize(width, height); }
 
     /// Copies the pixels of a ROI.
@@ -59,6 +66,7 @@ public:
     EImage(const EImage& other) : EImage() { *this = other; }
     EImage& operator=(const EImage& other) = default;
 
+    /// Takes the pixels and the title; the other is left empty.
     EImage(EImage&& other) noexcept : EImage()
     {
         this->TakePixels(other);

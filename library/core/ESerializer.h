@@ -27,6 +27,7 @@ public:
     /// The file is replaced only by EFileSerializer::Close. Throws EError_CouldNotOpenFile.
     static std::unique_ptr<EFileSerializer> CreateFileWriter(const std::string& path);
 
+    /// The direction. A file serializer that has been closed, or failed to open, does neither.
     virtual bool IsReading() const = 0;
     virtual bool IsWriting() const = 0;
 
@@ -55,10 +56,13 @@ public:
             field = static_cast<Field>(stored);
     }
 
-    /// A 32-bit length and the characters. Reading a length of 0 or less leaves the text as it is.
+    /// A 32-bit length and the characters. Reading a length of 0 or less leaves the text as it is. Throws
+    /// EError_ObjectTooLargeToSerialize for a text of more than 2^31 - 1 bytes, and EError_FileErrorWhileReading for a
+    /// length that the rest of the input cannot hold.
     void Serialize(std::string& text, const char* label);
 
-    /// Writes or reads a 32-bit number of records, checks it as CheckBytesLeft does, and returns it.
+    /// Writes or reads a 32-bit number of records, checks it as CheckBytesLeft does, and returns it. Writing more than
+    /// 2^31 - 1 throws EError_ObjectTooLargeToSerialize.
     size_t SerializeCount(size_t count, size_t minBytesPerRecord, const char* label);
 
     /// While reading, throws EError_FileErrorWhileReading unless that many records can follow.
@@ -109,6 +113,7 @@ public:
     bool IsWriting() const override { return !m_isReading; }
     uint64_t GetBytesLeft() const override { return m_isReading ? m_bytes.size() - m_position : 0; }
 
+    /// What a writer has written, or the whole input of a reader.
     const std::string& GetBytes() const { return m_bytes; }
 
 private:

@@ -15,10 +15,12 @@ class EVector
 public:
     virtual ~EVector() = default;
 
+    /// The elements, whatever their type.
     virtual VectorStorage& GetStorage() = 0;
     virtual const VectorStorage& GetStorage() const = 0;
 };
 
+/// A vector of elements of one type.
 template <class T>
 class TypedVector : public EVector, public VectorTemplate<T>
 {
@@ -34,13 +36,16 @@ class LevelVector : public TypedVector<T>
 {
 public:
     /// Draws the curve in the rectangle of the display whose top left corner is (orgX, orgY), width by height pixels.
+    /// Throws EError_NullPointer for a null adapter.
     void Draw(EDrawAdapter* adapter, float width, float height, float orgX = 0, float orgY = 0) const;
 };
 
+/// Grey levels of 8 bits, such as a profile.
 class EBW8Vector final : public LevelVector<EBW8>
 {
 };
 
+/// Grey levels of 16 bits.
 class EBW16Vector final : public LevelVector<EBW16>
 {
 };
@@ -55,10 +60,12 @@ struct GraphMapping
     float zeroY = 0;  ///< The ordinate of the value 0.
     float scaleY = 0; ///< Upwards, for one unit of an element.
 
+    /// The display position of an element's index and of a value.
     float X(float index) const { return left + index * stepX; }
     float Y(float value) const { return zeroY - value * scaleY; }
 };
 
+/// 32-bit sums or differences of grey levels, such as a profile of a thick band or its derivative.
 class EBW32Vector final : public LevelVector<EBW32>
 {
 public:
@@ -90,6 +97,7 @@ public:
     void ClearBins();
 };
 
+/// Colours, such as a colour profile or the table of a palette.
 class EC24Vector final : public TypedVector<EC24>
 {
 public:
@@ -117,6 +125,7 @@ struct PixelPath
 
     friend bool operator==(const PixelPath&, const PixelPath&) = default;
 
+    /// Writes or reads the position and the pixel.
     void Serialize(ESerializer& serializer)
     {
         serializer.Serialize(X, "X");
@@ -134,6 +143,7 @@ template <class T>
 class PathVector final : public TypedVector<T>
 {
 public:
+    /// A closed path also joins its last pixel to the first.
     bool GetClosed() const { return m_closed; }
     void SetClosed(bool closed) { m_closed = closed; }
 
@@ -158,9 +168,11 @@ struct EPeak
     int32_t amplitude = 0; ///< The greatest excess over the threshold.
     int32_t area = 0;      ///< The sum of the excesses.
 
+    /// Writes or reads the five fields.
     void Serialize(ESerializer& serializer);
 };
 
+/// The peaks of a profile, in the order of their positions.
 class EPeakVector final : public TypedVector<EPeak>
 {
 };

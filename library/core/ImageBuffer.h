@@ -16,6 +16,7 @@ public:
     /// Throws EError_ImageTooLarge or EError_NotEnoughMemory, and then keeps what it had.
     void SetSize(int width, int height, int bitsPerPixel);
 
+    /// The first row, null without memory; bytes from one row to the next; and the bytes held.
     uint8_t* GetData() const { return m_data.get(); }
     int GetRowPitch() const { return m_rowPitch; }
     size_t GetByteCount() const { return m_byteCount; }

@@ -41,6 +41,7 @@ enum EColorSystem : int
 template <class Level, EImageType type>
 struct GreyPixel
 {
+    /// The pixel type of images of such pixels.
     static constexpr EImageType kType = type;
 
     Level Value = 0;
@@ -117,6 +118,7 @@ constexpr int BitsPerPixel(EImageType type)
     return 0;
 }
 
+/// The components of a pixel: 3 for C24 and C48, 4 for C24A, else 1.
 constexpr int PlanesPerPixel(EImageType type)
 {
     if (type == EImageType_C24A)

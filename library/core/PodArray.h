@@ -35,13 +35,14 @@ public:
         }
     }
 
+    /// New elements take the value. Throws as Reserve does.
     void Resize(size_t length, const T& value = T())
     {
         Reserve(length);
         this->resize(length, value);
     }
 
-    /// The later elements move down.
+    /// The later elements move down. Throws EError_Parameter1OutOfRange unless the index is below the length.
     void Erase(size_t index) { this->erase(this->begin() + Checked(index)); }
 
 private:

@@ -31,6 +31,7 @@ constexpr int RoundToNearest(double value)
     return TruncateToInt(value < 0 ? value - 0.5 : value + 0.5);
 }
 
+/// The value, limited to 0 to 255.
 constexpr uint8_t SaturateToByte(int value)
 {
     return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);

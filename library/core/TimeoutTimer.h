@@ -10,8 +10,10 @@ namespace Veltrane::Ambrix
 class TimeoutTimer
 {
 public:
+    /// The limit that never runs out.
     static constexpr uint32_t kNoLimit = 0xFFFFFFFF;
 
+    /// Starts again from now. A new timer starts when it is made.
     void Start() { m_start = std::chrono::steady_clock::now(); }
 
     /// Returns the microseconds since the start, or 0 with kNoLimit. Throws EError_TimeoutReached from the limit on.

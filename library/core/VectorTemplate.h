@@ -12,9 +12,11 @@ class VectorStorage
 public:
     virtual ~VectorStorage() = default;
 
+    /// The number of elements.
     virtual int GetNumElements() const = 0;
 
-    /// Keeps the elements that fit. A negative count throws EError_Parameter1OutOfRange.
+    /// Keeps the elements that fit, and adds zeroed ones. A negative count throws EError_Parameter1OutOfRange, and one
+    /// that memory cannot hold EError_NotEnoughMemory.
     virtual void SetNumElements(int count) = 0;
 
     /// The later elements move down.
@@ -40,7 +42,8 @@ public:
         m_elements.Resize(count);
     }
 
-    /// Makes room for a number of elements, and drops those beyond it, or all unless they are to be kept.
+    /// Makes room for a number of elements, and drops those beyond it, or all unless they are to be kept. Throws
+    /// EError_Parameter1OutOfRange for a negative capacity, or EError_NotEnoughMemory.
     void Realloc(int capacity, bool keep)
     {
         if (!keep || capacity < GetNumElements())
@@ -48,15 +51,18 @@ public:
         m_elements.Reserve(capacity);
     }
 
+    /// Appends an element, and sets or reads one by index.
     void AddElement(const T& element) { m_elements.push_back(element); }
     void SetElement(int index, const T& element) { At(index) = element; }
     const T& GetElement(int index) const { return At(index); }
 
+    /// An element by index: At checks it, operator[] does not.
     T& At(int index) { return m_elements.At(index); }
     const T& At(int index) const { return m_elements.At(index); }
     T& operator[](int index) { return m_elements[index]; }
     const T& operator[](int index) const { return m_elements[index]; }
 
+    /// As for a std::vector.
     T* data() { return m_elements.data(); }
     const T* data() const { return m_elements.data(); }
     size_t size() const { return m_elements.size(); }
@@ -66,7 +72,8 @@ public:
     const T* begin() const { return data(); }
     const T* end() const { return data() + size(); }
 
-    /// An element goes through its own Serialize(ESerializer&) if it has one; numbers and pixels go as they are.
+    /// An element goes through its own Serialize(ESerializer&) if it has one; numbers and pixels go as they are. Throws
+    /// what the serializer throws.
     void Save(ESerializer& serializer) const
     {
         uint32_t header = kHeader;
@@ -90,6 +97,7 @@ public:
         m_elements = std::move(elements);
     }
 
+    /// Load or Save, as the serializer's direction says.
     void Serialize(ESerializer& serializer) { serializer.IsReading() ? Load(serializer) : Save(serializer); }
 
 private:

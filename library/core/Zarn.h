@@ -5,6 +5,8 @@
 namespace Veltrane::Ambrix
 {
 
+/// The units that the library's angles can be given in. A turn is 1 revolution, 2π radians, 360 degrees or 400
+/// grades.
 enum EAngleUnit : int
 {
     EAngleUnit_Revolutions = 0,

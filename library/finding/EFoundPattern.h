@@ -28,16 +28,20 @@ public:
     float RoiOffsetX = 0;
     float RoiOffsetY = 0;
 
+    /// The kind of model that found it.
     Ambrix::PatternType PatternType = PatternType_ConsistentEdges;
 
+    /// What Draw draws: the box, a cross at the centre, and the feature points.
     bool DrawBox = true;
     bool DrawCenter = true;
     bool DrawFeaturePoints = false;
 
     /// Draws what the three flags ask for, with the current pen. A point of the top image appears at (point + pan) x
-    /// zoom, and a zoomY of 0 means zoomX. Throws EError_Parameter1OutOfRange for a box without four corners.
+    /// zoom, and a zoomY of 0 means zoomX. Throws EError_NullPointer for a null adapter, and
+    /// EError_Parameter1OutOfRange for a box without four corners.
     void Draw(EDrawAdapter* adapter, float zoomX = 1, float zoomY = 0, float panX = 0, float panY = 0) const;
 
+    /// Tells its observers when the instance is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

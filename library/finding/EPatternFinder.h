@@ -30,12 +30,14 @@ public:
     /// Pixels are left out where the don't-care image is below 128; it has the size of the ROI or of its top image, and
     /// contrasting regions ignore it.
     ///
-    /// Throws EError_NoImageMemory or EError_RoiOutsideImage for the ROI, and then keeps the model. After
-    /// EError_ImageSizeMismatch, EError_NotEnoughFeaturePoints, EError_UnsuitableForConsistentEdges,
-    /// EError_UnsuitableForContrastingRegions, or EError_ParametersOutOfRange for an unknown type, nothing is learnt.
+    /// Throws EError_NullPointer, EError_NoImageMemory or EError_RoiOutsideImage for the ROI, and then keeps the model.
+    /// After EError_ImageSizeMismatch, EError_NotEnoughFeaturePoints, EError_UnsuitableForConsistentEdges,
+    /// EError_UnsuitableForContrastingRegions, EError_ParametersOutOfRange for an unknown type, or
+    /// EError_NotEnoughMemory, nothing is learnt.
     void Learn(const EROIBW8* pattern, const EROIBW8* dontCare = nullptr);
     bool LearningDone() const { return m_model != nullptr; }
 
+    /// PatternType_ConsistentEdges and ReductionMode_Auto by default.
     PatternType GetPatternType() const { return m_settings.patternType; }
     void SetPatternType(PatternType type) { m_settings.patternType = type; }
 
@@ -78,21 +80,22 @@ public:
     uint32_t GetForcedThreshold() const { return m_settings.forcedThreshold; }
     void SetForcedThreshold(uint32_t threshold);
 
-    /// The threshold that the settings give for a pattern.
+    /// The threshold that the settings give for a pattern. Throws EError_NullPointer.
     uint8_t GetRegionThreshold(const EROIBW8* pattern) const;
 
     /// Keeps a copy of the pattern that the light balance applies to, as Learn does. Any other pattern than the last
-    /// resets the balance to 0.
+    /// resets the balance to 0. Throws EError_NullPointer, EError_NoImageMemory or EError_RoiOutsideImage.
     void SetRegionImage(const EROIBW8* pattern);
     /// @}
 
     /// @name Finding
     /// @{
 
-    /// The instances, best first. A failure leaves the model as it was.
-    /// Throws EError_NoPatternLearnt, EError_NoImageMemory, EError_RoiOutsideImage, EError_AllowancesNotSupported for
-    /// contrasting regions with both tolerances, EError_InternalError_91 for an unknown contrast mode, and
-    /// EError_NotEnoughMemory for 2^30 poses or more.
+    /// The instances, best first; none if the ROI is too small to be halved as often as the model. A failure leaves the
+    /// model as it was. Throws EError_NoPatternLearnt, EError_NullPointer, EError_NoImageMemory,
+    /// EError_RoiOutsideImage, EError_AllowancesNotSupported for contrasting regions with both tolerances,
+    /// EError_ImageTooLarge for a find extension that no image can hold, EError_InternalError_91 for an unknown
+    /// contrast mode, and EError_NotEnoughMemory for 2^30 poses or more.
     std::vector<EFoundPattern> Find(const EROIBW8* searchField);
 
     /// The middle and half the width of the range of angles, in the thread's angle unit.
@@ -107,11 +110,13 @@ public:
     float GetScaleTolerance() const { return m_settings.scaleTolerance; }
     void SetScaleTolerance(float tolerance) { m_settings.scaleTolerance = tolerance; }
 
+    /// The most instances that Find gives, 1 by default, and the lowest score that it keeps, -1 by default.
     uint32_t GetMaxInstances() const { return m_settings.maxInstances; }
     void SetMaxInstances(uint32_t count) { m_settings.maxInstances = count; }
     float GetMinScore() const { return m_settings.minScore; }
     void SetMinScore(float score) { m_settings.minScore = score; }
 
+    /// EFindContrastMode_Normal by default.
     EFindContrastMode GetContrastMode() const { return m_settings.contrastMode; }
     void SetContrastMode(EFindContrastMode mode) { m_settings.contrastMode = mode; }
 
@@ -137,7 +142,8 @@ public:
     void SetScaleSearchExtent(int extent) { SetSearchExtent(m_settings.extents.scale, extent); }
     void SetAngleSearchExtent(int extent) { SetSearchExtent(m_settings.extents.angle, extent); }
 
-    /// The point of the pattern that results give as their centre. Learning puts it in the middle.
+    /// The point of the pattern that results give as their centre, in pixels from the pattern's top-left corner.
+    /// Learning puts it in the middle.
     void SetPivotOffset(const EPoint& point);
     /// @}
 
@@ -155,7 +161,8 @@ public:
     float GetCandidateScore() const;
     /// @}
 
-    /// Draws the points or the outline of the model where it was learnt, as EFoundPattern::Draw does.
+    /// Draws the points or the outline of the model where it was learnt, as EFoundPattern::Draw does, and nothing
+    /// before learning. Throws EError_NullPointer for a null adapter.
     void DrawModel(EDrawAdapter* adapter, float zoomX = 1, float zoomY = 0, float panX = 0, float panY = 0) const;
 
     /// The record, which Save and Load put in a *.FND file, holds the settings and the whole learnt image: reading

@@ -12,6 +12,7 @@ namespace Veltrane::Ambrix
 class ECircleGauge : public FittingGaugeOf<ECircleShape, ECircle>
 {
 public:
+    /// The radius, in the units of the gauge's mother, of the circle fitted to points in a line.
     static constexpr float kFarRadius = 8954251434786816.0f;
 
     ECircleGauge();

@@ -14,6 +14,12 @@ constexpr int32_t kFirstRecordWithMinCounts = 2;
 
 } // namespace
 
+int Gauge_PImpl::GetMinNumFitSamples(int part) const
+{
+    CheckRange(part, 0, static_cast<int>(m_minNumFitSamples.size()) - 1, EError_Parameter1OutOfRange);
+    return m_minNumFitSamples[part];
+}
+
 void Gauge_PImpl::Serialize(ESerializer& serializer, bool present)
 {
     // A format without the record is read without it, and so must be written without it.

@@ -55,8 +55,13 @@ public:
 
     explicit Gauge_PImpl(const MinCounts& defaults) : m_defaults(defaults), m_minNumFitSamples(defaults) {}
 
-    int GetMinNumFitSamples(int part) const { return m_minNumFitSamples.at(part); }
+    /// The fewest valid samples for a part. Throws EError_Parameter1OutOfRange for a part outside 0 to 3.
+    int GetMinNumFitSamples(int part) const;
+
+    /// Where a measured line ends.
     ClippingMode GetClippingMode() const { return m_clippingMode; }
+
+    /// The clipping ranges.
     const std::vector<Range>& GetRanges() const { return m_ranges; }
 
     /// Reading where the record is not present, or is too old to hold a setting, restores the default.
@@ -79,6 +84,7 @@ class SampleMask
 public:
     SampleMask(const Gauge_PImpl& settings, int numSamples);
 
+    /// The sampling position lies in a clipping range. The index must be below the count that the mask was made for.
     bool Excludes(int index) const { return !m_excluded.empty() && m_excluded[index]; }
 
 private:

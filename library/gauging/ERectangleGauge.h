@@ -56,6 +56,7 @@ public:
     /// @{
     int GetNumEdgeSamples(int side) const override;
 
+    /// As GetNumEdgeSamples, GetEdgeSample and GetEdgeSamplePeak for one side, and throw as they do.
     int GetNumSamples_x() const { return GetNumEdgeSamples(Side_x); }
     int GetNumSamples_y() const { return GetNumEdgeSamples(Side_y); }
     int GetNumSamples_X() const { return GetNumEdgeSamples(Side_X); }

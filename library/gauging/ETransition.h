@@ -55,12 +55,14 @@ public:
     /// The index that stands for the selected peak.
     static constexpr int kSelected = -1;
 
+    /// The tolerance is in the owner's units, and the angle in the current angle unit.
     explicit ETransition(float tolerance = 10, float angle = 0);
 
     /// @name The search segment
     /// It lies in the coordinates of the owner, who places it and maps its ends to pixels. The tolerance is half its
     /// length.
     /// @{
+    /// The segment, in the owner's coordinates; the tolerance in its units and the angle in the current angle unit.
     ELine& GetSegment() { return m_segment; }
     const ELine& GetSegment() const { return m_segment; }
     void SetTolerances(float tolerance, float angle);
@@ -71,6 +73,7 @@ public:
 
     /// @name Settings
     /// @{
+    /// What is looked for, which peak is selected, and its number for the two Nth choices.
     ETransitionType GetTransitionType() const { return m_type; }
     void SetTransitionType(ETransitionType type) { m_type = type; }
     ETransitionChoice GetTransitionChoice() const { return m_choice; }
@@ -82,7 +85,8 @@ public:
     uint32_t GetThreshold() const { return m_threshold; }
     void SetThreshold(uint32_t threshold) { m_threshold = threshold; }
 
-    /// The least that a peak must rise beyond the threshold, at its extreme and in sum.
+    /// The least that a peak must rise beyond the threshold at its extreme, in grey levels, and in sum over its
+    /// samples, in grey levels times samples.
     uint32_t GetMinAmplitude() const { return m_minAmplitude; }
     void SetMinAmplitude(uint32_t amplitude) { m_minAmplitude = amplitude; }
     uint32_t GetMinArea() const { return m_minArea; }
@@ -126,6 +130,7 @@ public:
 
     /// @name Results
     /// @{
+    /// A peak is selected, and the number of peaks that were found.
     bool HasValidPoint() const { return m_selectedPeak >= 0; }
     int GetNumMeasuredPoints() const { return m_peaks.GetNumElements(); }
 
@@ -146,6 +151,7 @@ public:
 
     /// @name The steps of a measurement, for an owner who makes the profile
     /// @{
+    /// The sums along the segment, one for each sample.
     ProfileVector& GetProfile() { return m_profile; }
     const ProfileVector& GetProfile() const { return m_profile; }
 

@@ -84,6 +84,7 @@ public:
     /// @{
     int GetNumEdgeSamples(int edge) const override;
 
+    /// As GetNumEdgeSamples, GetEdgeSample and GetEdgeSamplePeak for one edge, and throw as they do.
     int GetNumSamples_a() const { return GetNumEdgeSamples(Edge_a); }
     int GetNumSamples_r() const { return GetNumEdgeSamples(Edge_r); }
     int GetNumSamples_A() const { return GetNumEdgeSamples(Edge_A); }

@@ -52,21 +52,27 @@ public:
     /// Selects one position and measures its transition alone, so that it can be read, plotted and drawn. The samples
     /// and the fit stay as they are.
     virtual void MeasureSample(const EROIBW8* roi, int index) = 0;
+
+    /// The index of the position that MeasureSample measured, over all edges; -1 if none.
     int GetSelectedSample() const { return m_selectedSample; }
 
     /// @name The last measurement
     /// @{
+    /// The valid samples that the fit kept, the average of their distances to it, in the units of the gauge's mother,
+    /// and every sample, valid or not.
     int GetNumValidSamples() const { return static_cast<int>(m_baseGauge.m_un32NumValidSamples); }
     float GetAverageDistance() const { return m_baseGauge.m_f32AverageDistance; }
     const VectorTemplate<SampledPoint>& GetSamples() const { return m_baseGauge.m_Samples; }
 
     /// These two count the index within an edge, and return whether the sample is valid. Only a valid one gives its
-    /// point. They throw EError_Parameter2OutOfRange, or EError_Parameter1OutOfRange for the peaks, which a copy of a
-    /// gauge does not take over.
+    /// point, in the coordinates of the gauge's mother. They throw EError_Parameter1OutOfRange for an edge that the
+    /// gauge does not have, EError_Parameter2OutOfRange for an index beyond its samples, and
+    /// EError_Parameter1OutOfRange for the peaks of a copy, which does not take them over.
     bool GetEdgeSample(int edge, EPoint& point, int index) const;
     bool GetEdgeSamplePeak(int edge, EPeak& peak, int index) const;
     /// @}
 
+    /// The samples and the filter settings together.
     const EGauge& GetBaseGauge() const { return m_baseGauge; }
 
     void Plot(EDrawAdapter* adapter, int items, float width, float height, float orgX = 0, float orgY = 0) override;

@@ -100,6 +100,7 @@ public:
     /// The index that stands for the picked transition.
     static constexpr int kPicked = -1;
 
+    /// The default settings. The tolerance is in the owner's units, and the angle in the current angle unit.
     explicit Transition2(float tolerance = 20, float angle = 0) { Reset(tolerance, angle); }
     virtual ~Transition2() = default;
 

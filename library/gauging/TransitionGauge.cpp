@@ -1,5 +1,7 @@
 #include "gauging/TransitionGauge.h"
 
+#include "core/engine/Checks.h"
+
 #include <optional>
 
 namespace Veltrane::Ambrix
@@ -32,6 +34,12 @@ void SetOnActiveEdges(TransitionGauge& gauge, void (ETransition::*set)(Values...
 }
 
 } // namespace
+
+bool TransitionGauge::IsEdgeActive(int edge) const
+{
+    CheckRange(edge, 0, static_cast<int>(kEdgeBits.size()) - 1, EError_Parameter1OutOfRange);
+    return (m_activeEdges & kEdgeBits[edge]) != 0;
+}
 
 float TransitionGauge::GetTolerance() const
 {

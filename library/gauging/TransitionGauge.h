@@ -15,6 +15,7 @@ namespace Veltrane::Ambrix
 class TransitionGauge
 {
 public:
+    /// What a getter returns when the active edges differ.
     static constexpr float kMixedTolerance = FLT_MAX;
     static constexpr uint32_t kMixedSetting = UINT32_MAX;
     static constexpr int kMixedFlag = -1;
@@ -26,8 +27,9 @@ public:
 
     virtual ~TransitionGauge() = default;
 
+    /// Edges are numbered from 0. IsEdgeActive throws EError_Parameter1OutOfRange for an edge outside 0 to 3.
     int GetNumEdges() const { return static_cast<int>(m_transitions.size()); }
-    bool IsEdgeActive(int edge) const { return (m_activeEdges & kEdgeBits.at(edge)) != 0; }
+    bool IsEdgeActive(int edge) const;
 
     /// With the results of the segment that it measured last. Throws EError_Parameter1OutOfRange.
     ETransition& GetTransition(int edge = 0) { return m_transitions.At(edge); }
@@ -37,15 +39,19 @@ public:
     float GetTolerance() const;
     virtual void SetTolerance(float tolerance) { SetTolerances(tolerance, 0); }
 
-    /// Only a point gauge keeps the angle: the others turn their segments as they measure.
+    /// The angle is in the current angle unit. Only a point gauge keeps it: the others turn their segments as they
+    /// measure.
     virtual void SetTolerances(float tolerance, float angle);
 
+    /// What is looked for, and which peak is selected.
     ETransitionType GetTransitionType() const;
     void SetTransitionType(ETransitionType type);
     ETransitionChoice GetTransitionChoice() const;
     virtual void SetTransitionChoice(ETransitionChoice choice);
 
-    /// The setters of these six return the value that they were given.
+    /// The setters of these six return the value that they were given. The threshold and the amplitude are in grey
+    /// levels, the area in grey levels times samples, the thickness in pixels and the smoothing in samples; see
+    /// ETransition.
     uint32_t GetTransitionIndex() const;
     uint32_t SetTransitionIndex(uint32_t index);
     uint32_t GetThreshold() const;

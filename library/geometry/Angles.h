@@ -9,6 +9,8 @@ namespace Veltrane::Ambrix
 
 /// Only an amplitude of exactly plus or minus this value is a full turn. It lies just above the true 2π.
 inline constexpr float kFullTurn = 6.2831855f;
+
+/// π and π/2, rounded to float.
 inline constexpr float kHalfTurn = 3.1415927f;
 inline constexpr float kQuarterTurn = 1.5707964f;
 

@@ -9,6 +9,7 @@ namespace Veltrane::Ambrix
 class ArcFrame : public EFrame
 {
 public:
+    /// In the current angle unit. Its sign gives the sense in which the span runs; one turn is a full circle.
     float GetAmplitude() const;
 
     /// An amplitude within 0.0001 radian of a full turn becomes exactly one.
@@ -22,7 +23,10 @@ public:
     float GetEndAngle() const;
     float GetEndAngleRadians() const { return GetAngleRadians() + m_amplitude; }
 
+    /// The span runs towards increasing angles.
     bool HasPositiveAmplitude() const { return m_amplitude > 0; }
+
+    /// The span is exactly a whole turn, either way.
     bool IsFullTurn() const { return std::abs(m_amplitude) == kFullTurn; }
 
     /// True if a direction, in radians, lies in the span.

@@ -21,6 +21,7 @@ public:
         SetFullTurn(direct);
     }
 
+    /// An arc. The angle and the amplitude are in the current angle unit.
     ECircle(const EPoint& center, float diameter, float angle, float amplitude);
 
     std::unique_ptr<EPoint> Clone() const override;
@@ -29,12 +30,16 @@ public:
     /// The arc from p1 through p2 to p3, or its full circle. Collinear points give a centre that is not finite.
     void SetFromThreePoints(const EPoint& p1, const EPoint& p2, const EPoint& p3, bool full);
 
+    /// In the unit of the coordinates.
     float GetRadius() const { return m_radius; }
     void SetRadius(float radius) { m_radius = radius; }
     float GetDiameter() const { return 2 * m_radius; }
     void SetDiameter(float diameter) { m_radius = diameter / 2; }
 
+    /// The amplitude is exactly a whole turn.
     bool IsFullCircle() const { return IsFullTurn(); }
+
+    /// The length along the arc, in the unit of the coordinates.
     float GetArcLength() const { return std::abs(GetAmplitudeRadians() * m_radius); }
 
     /// The fraction runs from -1 at the start of the arc to +1 at its end.
@@ -42,6 +47,7 @@ public:
     EPoint GetOrg() const { return GetPoint(-1); }
     EPoint GetEnd() const { return GetPoint(1); }
 
+    /// From the centre, as for a point.
     float Distance(const EPoint& point) const { return EPoint::Distance(point); }
     float Distance(const ELine& line, bool segmentOnly = false) const { return EPoint::Distance(line, segmentOnly); }
     float Distance(const ECircle& circle, bool arcOnly) const { return EPoint::Distance(circle, arcOnly); }

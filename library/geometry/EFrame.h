@@ -19,16 +19,22 @@ public:
         float m10 = 0;
         float m11 = 0;
 
+        /// m00 m11 - m01 m10.
         float Determinant() const { return m11 * m00 - m10 * m01; }
+
+        /// The product, this matrix on the left.
         Matrix operator*(const Matrix& other) const;
     };
 
     EFrame() = default;
+
+    /// The angle is in the current angle unit.
     explicit EFrame(const EPoint& center, float angle = 0, float scale = 1);
 
     std::unique_ptr<EPoint> Clone() const override;
     EFrame* CopyTo(EFrame* target) const { return CopyValue(*this, target); }
 
+    /// The origin, in the mother's coordinates.
     float GetCenterX() const { return X; }
     float GetCenterY() const { return Y; }
 
@@ -43,6 +49,7 @@ public:
     /// Brings an angle in radians into (-2π, 2π] by whole turns, keeping its sign.
     static float FoldAngle(float radians);
 
+    /// Local lengths are multiplied by it on the way to the mother's.
     float GetScale() const { return m_scale; }
     void SetScale(float scale) { m_scale = scale; }
 
@@ -50,6 +57,7 @@ public:
     /// It takes a point in this frame to the system that the frame, or its outermost mother, is placed in. The setters
     /// leave it alone. Computing it throws EError_DivisionByZero if it cannot be inverted, as with a scale of 0.
     /// @{
+    /// False once MarkTransformStale is called, until the transform is computed again.
     bool IsTransformCurrent() const { return m_isTransformCurrent; }
     void MarkTransformStale() { m_isTransformCurrent = false; }
 
@@ -58,8 +66,11 @@ public:
 
     /// Computes the transform from the centre, angle and scale, followed by the mother's transform if there is one.
     void ComposeWith(const EFrame* mother);
+
+    /// Computes the inverse again from the matrix. Throws EError_DivisionByZero if there is none.
     void ComputeInverse();
 
+    /// The linear part of the transform, and the transform and its inverse applied to a point.
     const Matrix& GetMatrix() const { return m_matrix; }
     EPoint Apply(const EPoint& point) const;
     EPoint ApplyInverse(const EPoint& point) const;

@@ -10,6 +10,8 @@ class ELine : public EFrame
 {
 public:
     ELine() = default;
+
+    /// From its two ends.
     ELine(const EPoint& org, const EPoint& end) { SetFromPoints(org, end); }
 
     std::unique_ptr<EPoint> Clone() const override;
@@ -18,6 +20,7 @@ public:
     /// The angle is exact along the axes: 0, π/2, π or 3π/2. Two equal points give π/2.
     void SetFromPoints(const EPoint& org, const EPoint& end);
 
+    /// In the unit of the coordinates.
     float GetLength() const { return 2 * m_halfLength; }
     void SetLength(float length) { m_halfLength = length / 2; }
     float GetHalfLength() const { return m_halfLength; }

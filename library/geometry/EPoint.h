@@ -20,6 +20,7 @@ public:
     float X = 0;
     float Y = 0;
 
+    /// (0, 0) by default.
     EPoint() = default;
     EPoint(float x, float y) : X(x), Y(y) {}
     EPoint(const EPoint&) = default;
@@ -32,6 +33,7 @@ public:
     /// Returns the target. In place of a null one it makes a new object, which the caller owns.
     EPoint* CopyTo(EPoint* target) const { return CopyValue(*this, target); }
 
+    /// The point itself, without the rest of a derived value.
     EPoint GetCenter() const { return {X, Y}; }
     virtual void SetCenter(const EPoint& center);
     void SetCenterXY(float x, float y) { SetCenter({x, y}); }
@@ -58,6 +60,7 @@ public:
     EPoint Towards(double direction, double distance) const;
     /// @}
 
+    /// Neither coordinate is infinite or NaN.
     bool IsFinite() const { return std::isfinite(X) && std::isfinite(Y); }
 
     /// True if neither coordinate differs by more than FLT_EPSILON.
@@ -66,6 +69,7 @@ public:
         return std::abs(X - other.X) <= FLT_EPSILON && std::abs(Y - other.Y) <= FLT_EPSILON;
     }
 
+    /// The Euclidean distance, in the points' unit.
     float Distance(const EPoint& point) const { return (*this - point).Norm(); }
 
     /// To the segment, or to the whole line through it. A line of length 0 counts as a point.
@@ -78,6 +82,7 @@ public:
     /// Throws EError_UnsupportedFileVersion, and what the serializer throws.
     virtual void Serialize(ESerializer& serializer, int version = kModelVersion);
 
+    /// Tells its listener when the value is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 protected:

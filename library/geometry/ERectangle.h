@@ -13,11 +13,14 @@ class ERectangle : public EFrame
 {
 public:
     ERectangle() = default;
+
+    /// The angle is in the current angle unit.
     ERectangle(const EPoint& center, float sizeX, float sizeY, float angle = 0);
 
     std::unique_ptr<EPoint> Clone() const override;
     ERectangle* CopyTo(ERectangle* target) const { return CopyValue(*this, target); }
 
+    /// In the unit of the coordinates. A size is the whole side, a half size from the centre to it.
     float GetSizeX() const { return 2 * m_halfSizeX; }
     float GetSizeY() const { return 2 * m_halfSizeY; }
     float GetHalfSizeX() const { return m_halfSizeX; }
@@ -29,6 +32,7 @@ public:
     /// Each fraction runs from -1 to +1 between two opposite sides.
     EPoint GetPoint(float fractionX, float fractionY) const;
 
+    /// The corners, and the middles of the sides. See the class for the names.
     void GetCorners(EPoint& xy, EPoint& Xy, EPoint& xY, EPoint& XY) const;
     void GetMiddleEdges(EPoint& sidex, EPoint& sideX, EPoint& sidey, EPoint& sideY) const;
 

@@ -26,6 +26,7 @@ public:
         SetFullTurn(direct);
     }
 
+    /// A sector. The angle and the amplitude are in the current angle unit.
     EWedge(const EPoint& center, float diameter, float breadth, float angle, float amplitude);
 
     std::unique_ptr<EPoint> Clone() const override;
@@ -41,6 +42,7 @@ public:
     void SetRadiusAndBreadth(float radius, float breadth);
     void SetDiameterAndBreadth(float diameter, float breadth) { SetRadiusAndBreadth(diameter / 2, breadth); }
 
+    /// In the unit of the coordinates.
     float GetRadius() const { return m_radius; }
     void SetRadius(float radius) { m_radius = radius; }
     float GetCoRadius() const { return m_coRadius; }
@@ -49,6 +51,7 @@ public:
     /// The co-radius minus the radius, and so zero or negative after SetRadiusAndBreadth.
     float GetBreadth() const { return m_coRadius - m_radius; }
 
+    /// The smaller and the larger of the two radii.
     float GetInnerRadius() const { return std::min(m_radius, m_coRadius); }
     float GetOuterRadius() const { return std::max(m_radius, m_coRadius); }
     float GetInnerDiameter() const { return 2 * GetInnerRadius(); }
@@ -57,6 +60,7 @@ public:
     /// True for a pie slice or a disc.
     bool HasNullInnerRadius() const;
 
+    /// The corners where the sides at the start and at the end angle meet the inner and the outer circle.
     EPoint GetInnerOrg() const { return Towards(GetAngleRadians(), GetInnerRadius()); }
     EPoint GetOuterOrg() const { return Towards(GetAngleRadians(), GetOuterRadius()); }
     EPoint GetInnerEnd() const { return Towards(GetEndAngleRadians(), GetInnerRadius()); }
@@ -65,6 +69,7 @@ public:
     /// The arc of a radius around the wedge's centre, with the wedge's angle and amplitude.
     ECircle GetArc(float radius) const;
 
+    /// The corners, and the middles of the two sides and of the two arcs.
     void GetCorners(EPoint& innerOrg, EPoint& innerEnd, EPoint& outerOrg, EPoint& outerEnd) const;
     void GetMiddleEdges(EPoint& orgSide, EPoint& endSide, EPoint& innerArc, EPoint& outerArc) const;
 

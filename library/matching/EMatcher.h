@@ -20,9 +20,9 @@ struct EMatchPosition
     float Scale = 1; ///< 1 unless the scale is searched isotropically.
     float ScaleX = 1;
     float ScaleY = 1;
-    float Score = 0; ///< The correlation, times AreaRatio.
-    bool Interpolated = false;
-    float AreaRatio = 1; ///< The share of the pattern that lay inside the ROI.
+    float Score = 0;           ///< The correlation, at most 1, times AreaRatio.
+    bool Interpolated = false; ///< Whether Interpolate was on when the search started.
+    float AreaRatio = 1;       ///< The share of the pattern that lay inside the ROI.
 
     friend bool operator==(const EMatchPosition&, const EMatchPosition&) = default;
 };
@@ -47,13 +47,16 @@ public:
     uint32_t GetDontCareThreshold() const { return m_settings.dontCareThreshold; }
     void SetDontCareThreshold(uint32_t value);
 
-    /// Copies the pattern. Throws EError_PatternTooSmall, EError_PatternTooLarge for more than 8 levels,
-    /// EError_NoImageAncestor, EError_NoImageMemory or EError_RoiOutsideImage. After a throw or a null ROI, nothing is
-    /// learnt.
+    /// Copies the pattern. Throws EError_NoImageAncestor, EError_PatternTooSmall, EError_PatternTooLarge for more than
+    /// 8 levels, EError_InvalidFilteringModeToLearn for a filtering mode that names none, EError_NoImageMemory or
+    /// EError_RoiOutsideImage. After a throw or a null ROI, nothing is learnt.
     void LearnPattern(const EROIBW8* pattern);
     void LearnPattern(const EROIC24* pattern);
 
+    /// False from a change of MinReducedArea or FilteringMode until the next learning.
     bool GetPatternLearnt() const { return m_patternLearnt; }
+
+    /// In pixels; 0 before the first learning.
     int GetPatternWidth() const { return m_levels.empty() ? 0 : m_levels[0]->GetWidth(); }
     int GetPatternHeight() const { return m_levels.empty() ? 0 : m_levels[0]->GetHeight(); }
 
@@ -92,6 +95,7 @@ public:
     float GetMaxScaleY() const { return m_settings.maxScaleY; }
     bool GetIsotropicScale() const { return m_settings.isotropicScale; }
 
+    /// CorrelationMode_Normalized and EMatchContrastMode_Normal by default.
     CorrelationMode GetCorrelationMode() const { return m_settings.correlationMode; }
     void SetCorrelationMode(CorrelationMode value) { m_settings.correlationMode = value; }
     EMatchContrastMode GetContrastMode() const { return m_settings.contrastMode; }
@@ -127,30 +131,34 @@ public:
     /// scales from a half to two, on each axis apart, are some tens of thousands.
     static constexpr int64_t kMaxPoses = 1'000'000;
 
-    /// Replaces the results. Throws EError_NoPatternLearnt, EError_GrayLevelImageExpected or EError_ColorImageExpected
-    /// for a pattern of the other kind, EError_NoImageLearnt for an empty ROI, EError_RoiOutsideImage,
+    /// Replaces the results. Throws EError_NoPatternLearnt, also when too few pixels of the pattern count,
+    /// EError_GrayLevelImageExpected or EError_ColorImageExpected for a pattern of the other kind, EError_NullPointer,
+    /// EError_NoImageAncestor, EError_NoImageLearnt for an empty ROI, EError_RoiOutsideImage,
     /// EError_DivisionByZero for a scale range that holds 0, and EError_TooManyMatchPoses for ranges that give more
     /// than kMaxPoses poses, before it starts.
     void Match(const EROIBW8* roi);
     void Match(const EROIC24* roi);
 
+    /// The positions that the last Match found.
     uint32_t GetNumPositions() const { return static_cast<uint32_t>(m_positions.size()); }
 
     /// The best comes first. Throws EError_Parameter1OutOfRange.
     EMatchPosition GetPosition(uint32_t index) const;
 
-    /// The proportions of a pixel, which only Draw heeds.
+    /// The width and height of a pixel, in any one unit; 1 and 1 by default. Only Draw heeds them.
     void GetPixelDimensions(float& width, float& height) const;
     void SetPixelDimensions(float width, float height);
 
     /// Outlines a position with the current pen, where it lies in the top image; the mark cuts the pattern's top-left
-    /// corner. A zoomY of 0 means zoomX. Throws EError_Parameter2OutOfRange.
+    /// corner. A zoomY of 0 means zoomX. Draws nothing before learning; then throws EError_NullPointer for a null
+    /// adapter and EError_Parameter2OutOfRange for an index past the positions.
     void Draw(EDrawAdapter* adapter, uint32_t index, bool cornerMark = false, float zoomX = 1, float zoomY = 0,
               float panX = 0, float panY = 0) const;
     /// @}
 
     /// @name Template files (*.MCH)
-    /// They hold the settings and the pattern. Loading throws EError_NotAMatchFile,
+    /// They hold the settings and the pattern. A file that cannot be opened throws EError_CouldNotOpenFile, and Save
+    /// leaves the file as it was when it throws. Loading throws EError_NotAMatchFile,
     /// EError_UnsupportedMatchFileVersion, EError_BadFileFormat or what learning throws, and then changes nothing.
     /// @{
     void Load(const std::string& path);
@@ -164,6 +172,7 @@ public:
     void Serialize(ESerializer& serializer, int version);
     /// @}
 
+    /// Tells its observers when the matcher is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
     /// The changes of pose that move the pixels of the pattern by one pixel on average.

@@ -54,6 +54,7 @@ struct MatrixCodeGrading
 class EMatrixCode
 {
 public:
+    /// True once a read has found and decoded a symbol.
     bool IsFound() const { return m_found; }
 
     /// @name The message
@@ -66,6 +67,8 @@ public:
 
     /// @name The symbol
     /// @{
+
+    /// The size, in modules across and down, how it is printed, and whether it is ECC 200 or older.
     ELogicalSize GetLogicalSize() const { return m_logicalSize; }
     int GetNumColumns() const { return m_symbolImage.columns; }
     int GetNumRows() const { return m_symbolImage.rows; }
@@ -83,6 +86,8 @@ public:
 
     /// @name Its place, in the ROI that was read
     /// @{
+
+    /// In pixels.
     EPoint GetCenter() const { return m_center; }
     void SetCenter(const EPoint& center) { m_center = center; }
 
@@ -131,6 +136,7 @@ public:
                               float panY = 0) const;
     /// @}
 
+    /// Tells its listener when the code is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

@@ -35,12 +35,15 @@ public:
     /// Finds any symbol, and adds its size, contrast, flipping and family to the search parameters: in place of the
     /// present values where the learn mask says so. Later reads start with the preparation of the image that worked.
     EMatrixCode Learn(const EROIBW8* roi);
+
+    /// Another name for Learn.
     EMatrixCode LearnMore(const EROIBW8* roi) { return Learn(roi); }
 
     /// Allows every symbol again. The learn mask and the settings stay.
     void Reset() { m_searchParams.Reset(); }
     /// @}
 
+    /// The sizes, contrasts, flippings, families and preparations that a read tries, in order.
     MatrixCodeSearchParams& GetSearchParams() { return m_searchParams; }
     const MatrixCodeSearchParams& GetSearchParams() const { return m_searchParams; }
 
@@ -56,6 +59,8 @@ public:
     /// @name Grading the print quality
     /// Off by default. The print growths are ratios of areas: by default 0, 2 and 1.
     /// @{
+
+    /// Whether a read grades the print, and the limits of the print growth.
     bool GetComputeGrading() const { return m_settings.computeGrading_; }
     void SetComputeGrading(bool on) { m_settings.computeGrading_ = on; }
     float GetMinimumPrintGrowth() const { return m_settings.minimumPrintGrowth_; }
@@ -88,13 +93,18 @@ public:
     /// They hold the learn mask, the search parameters and the settings. A failed load changes nothing. It throws what
     /// the serializer throws, EError_UnsupportedFileVersion, or EError_BadFileFormat, also for a value out of range.
     /// @{
+
+    /// Writes or reads a template.
     void Serialize(ESerializer& serializer);
+
+    /// Also throws EError_CouldNotOpenFile.
     void Load(const std::string& path);
 
-    /// Throws EError_SerializerNotOpen unless the serializer reads.
+    /// Throws EError_NullPointer, or EError_SerializerNotOpen unless the serializer reads.
     void Load(ESerializer* serializer);
     /// @}
 
+    /// Tells its listener when the reader is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

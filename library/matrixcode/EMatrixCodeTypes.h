@@ -68,6 +68,7 @@ enum ELogicalSize : int
     ELogicalSize_Unknown = 0x7FFFFFFF
 };
 
+/// Whether the modules of ink are dark or light.
 enum EMatrixCodeContrastMode : int
 {
     EMatrixCodeContrastMode_BlackOnWhite,

@@ -17,7 +17,9 @@ public:
     /// Holds all the values from 0 to valueCount - 1.
     explicit SearchParamList(int32_t valueCount);
 
+    /// The number of items.
     int32_t GetCount() const { return static_cast<int32_t>(m_items.size()); }
+
     /// Whether the list holds the value.
     bool Contains(int32_t value) const;
 
@@ -37,6 +39,7 @@ public:
     /// Removes the first item that equals the value, if there is one.
     void Remove(int32_t value);
 
+    /// Leaves no item.
     void Clear() { m_items.clear(); }
 
     /// Back to all values, in ascending order.
@@ -46,6 +49,7 @@ public:
     void Reserve(int32_t capacity) { m_items.Reserve(capacity); }
     void Resize(int32_t count, int32_t fillValue);
 
+    /// The items in their order.
     const_iterator begin() const { return m_items.begin(); }
     const_iterator end() const { return m_items.end(); }
 
@@ -63,6 +67,7 @@ public:
     /// The ways to prepare an image for the search are numbered from 0.
     static constexpr int32_t kNumPreprocessingModes = 9;
 
+    /// The values of each enumeration that a read accepts, in the order it tries them.
     SearchParamList LogicalSizes{ELogicalSize_16x48 + 1};
     SearchParamList Contrasts{EMatrixCodeContrastMode_WhiteOnBlack + 1};
     SearchParamList Flippings{EFlipping_No + 1};
@@ -98,9 +103,12 @@ public:
     void ResetContrasts() { Contrasts.Reset(); }
     void ResetFlippings() { Flippings.Reset(); }
     void ResetFamilies() { Families.Reset(); }
+
+    /// All of them, and the preparations in the order of their numbers.
     void Reset();
     /// @}
 
+    /// Tells its listener when the parameters are destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

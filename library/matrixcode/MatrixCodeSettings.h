@@ -8,6 +8,7 @@ namespace Veltrane::Ambrix
 /// The settings of an EMatrixCodeReader, under the names of its template file. Some only a template can change.
 struct MatrixCodeSettings
 {
+    /// The largest value of maxHeightWidthRatio_.
     static constexpr float kLargestHeightWidthRatio = 5;
 
     /// The local binarisation of the image, in the preparations 5 and 6 and for the last attempt on a candidate.

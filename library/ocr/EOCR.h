@@ -124,7 +124,8 @@ public:
     EOCR& operator=(const EOCR&) = delete;
 
     /// @name Segmentation
-    /// Sizes are in pixels; a negative one throws EError_Parameter1OutOfRange.
+    /// Sizes are in pixels; a negative one throws EError_Parameter1OutOfRange. So does a number that names no value of
+    /// an enumeration.
     /// @{
     EOCRColor GetTextColor() const { return m_settings.textColor; }
     void SetTextColor(EOCRColor color);
@@ -133,12 +134,15 @@ public:
     /// the last level. Anything else throws EError_Parameter1OutOfRange.
     int GetThreshold() const { return m_settings.threshold; }
     void SetThreshold(int threshold);
-    /// The fraction of the relative threshold mode, 0 to 1.
+
+    /// The fraction of the relative threshold mode, 0 to 1; any other throws EError_Parameter1OutOfRange.
     float GetRelativeThreshold() const { return m_settings.relativeThreshold; }
     void SetRelativeThreshold(float fraction);
+
     /// The level of the last segmentation, or the threshold that was set since.
     int GetThresholdLevel() const { return m_lastLevel; }
 
+    /// The smallest and the largest box of a character, in pixels.
     int GetMinCharWidth() const { return m_settings.minCharWidth; }
     void SetMinCharWidth(int width);
     int GetMaxCharWidth() const { return m_settings.maxCharWidth; }
@@ -156,11 +160,12 @@ public:
     int GetNoiseArea() const { return m_settings.noiseArea; }
     void SetNoiseArea(int area);
 
+    /// Whether the pieces of a character are pasted back together, by CharSpacing.
     ESegmentationMode GetSegmentationMode() const { return m_settings.segmentationMode; }
     void SetSegmentationMode(ESegmentationMode mode);
 
     /// A box wider than the maximum is cut into as many characters as it needs, separated by RelativeSpacing times
-    /// their width.
+    /// their width. A negative spacing throws EError_Parameter1OutOfRange.
     bool GetCutLargeChars() const { return m_settings.cutLargeChars; }
     void SetCutLargeChars(bool cut) { m_settings.cutLargeChars = cut; }
     float GetRelativeSpacing() const { return m_settings.relativeSpacing; }
@@ -213,6 +218,8 @@ public:
     /// The same, with the class set of position i taken from classes[i]; at most `maxChars` and as many characters as
     /// there are sets.
     std::string Recognize(const EROIBW8* roi, int maxChars, const std::vector<unsigned int>& classes);
+
+    /// Another name for Recognize with a class set for each position.
     std::string RecognizeClasses(const EROIBW8* roi, int maxChars, const std::vector<unsigned int>& classes)
     {
         return Recognize(roi, maxChars, classes);
@@ -221,9 +228,10 @@ public:
 
     /// @name Found characters
     /// @{
+    /// The characters of the last FindAllChars or Recognize.
     int GetNumChars() const { return static_cast<int>(m_chars.size()); }
 
-    /// These throw EError_ParametersOutOfRange for an index out of range.
+    /// The box, in pixels of the top image. These throw EError_ParametersOutOfRange for an index out of range.
     int GetCharWidth(int index) const;
     int GetCharHeight(int index) const;
     int GetCharLeft(int index) const;
@@ -231,7 +239,7 @@ public:
     int GetCharRight(int index) const;
     int GetCharBottom(int index) const;
 
-    /// -1 for an index out of range.
+    /// The left and the top of the box; -1 for an index out of range.
     int GetCharOrgX(int index) const;
     int GetCharOrgY(int index) const;
 
@@ -250,7 +258,8 @@ public:
     /// outwards. Gives the first such character in `index`, or -1. A zoomY of 0 means zoomX.
     bool HitChars(int x, int y, int& index, float zoomX = 1, float zoomY = 0, float panX = 0, float panY = 0) const;
 
-    /// Outlines the box of a character with the current pen. Throws EError_ParametersOutOfRange.
+    /// Outlines the box of a character with the current pen. Throws EError_ParametersOutOfRange, or EError_NullPointer
+    /// for a null adapter.
     void DrawChar(EDrawAdapter* adapter, int index, float zoomX = 1, float zoomY = 0, float panX = 0,
                   float panY = 0) const;
     /// @}
@@ -261,6 +270,8 @@ public:
     /// Sets the pattern size and removes every pattern. Throws EError_Parameter1OutOfRange or
     /// EError_Parameter2OutOfRange for a size below 1.
     void NewFont(int patternWidth, int patternHeight);
+
+    /// The cells of every pattern across and down; 5 x 9 by default.
     int GetPatternWidth() const { return m_settings.patternWidth; }
     int GetPatternHeight() const { return m_settings.patternHeight; }
 
@@ -269,9 +280,11 @@ public:
     /// index out of range and EError_CharacterTooSmall for a character narrower or lower than the pattern.
     void LearnPattern(const EROIBW8* roi, int index, int code, uint32_t classes, bool useLastLevel = true);
 
+    /// The patterns of the font.
     int GetNumPatterns() const { return static_cast<int>(m_patterns.size()); }
 
-    /// These throw EError_ParametersOutOfRange for an index out of range.
+    /// The character code and the class set of a pattern. These throw EError_ParametersOutOfRange for an index out of
+    /// range.
     int GetPatternCode(int index) const;
     void SetPatternCode(int index, int code);
     uint32_t GetPatternClass(int index) const;
@@ -279,13 +292,14 @@ public:
 
     /// A font file holds the settings and the patterns. Reading throws EError_BadFileFormat for what is no font, or a
     /// value out of range, and EError_FileErrorWhileReading for a file cut short; then nothing changes. A font that was
-    /// read drops the objects and the characters.
+    /// read drops the objects and the characters. A null serializer throws EError_NullPointer.
     void Serialize(ESerializer* serializer);
 
     /// Reads a font file. Throws EError_CouldNotOpenFile, or as Serialize does.
     void Load(const std::string& path);
     /// @}
 
+    /// What a font file holds besides its patterns, with the defaults of a new reader.
     struct Settings
     {
         EOCRColor textColor = EOCRColor_WhiteOnBlack;
@@ -329,17 +343,20 @@ public:
         int right = -1;
         int bottom = -1;
 
+        /// In pixels, corners included.
         int Width() const { return right - left + 1; }
         int Height() const { return bottom - top + 1; }
         friend bool operator==(const Box&, const Box&) = default;
     };
 
+    /// A pattern that a character was compared with: its code and the error, -1 if there is none.
     struct Candidate
     {
         int code = 0;
         float error = -1;
     };
 
+    /// A character of the last reading.
     struct FoundChar
     {
         Box box;

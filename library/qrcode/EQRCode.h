@@ -12,6 +12,7 @@ class DeviceContext;
 class EQRCode
 {
 public:
+    /// An empty code, not reliable; and one as the reader makes it.
     EQRCode() = default;
     EQRCode(EQRCodeModel model, int version, EQRCodeLevel level, EQRCodeGeometry geometry,
             EQRCodeDecodedStream decodedStream, float unusedErrorCorrection)
@@ -20,11 +21,13 @@ public:
     {
     }
 
+    /// Model 1 or Model 2.
     EQRCodeModel GetModel() const { return m_model; }
 
     /// 1 to 40, in Model 1 to 14. A side has 4 x version + 17 modules.
     int GetVersion() const { return m_version; }
 
+    /// The error-correction level, where the symbol lies, and what it says.
     EQRCodeLevel GetLevel() const { return m_level; }
     const EQRCodeGeometry& GetGeometry() const { return m_geometry; }
     const EQRCodeDecodedStream& GetDecodedStream() const { return m_decodedStream; }
@@ -44,6 +47,7 @@ public:
     void Draw(DeviceContext& context, float zoomX = 1, float zoomY = 0, float panX = 0, float panY = 0) const;
     void DrawGrid(DeviceContext& context, float zoomX = 1, float zoomY = 0, float panX = 0, float panY = 0) const;
 
+    /// Tells its listener when the code is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

@@ -14,18 +14,21 @@ namespace Veltrane::Ambrix
 class EQRCodeDecodedStreamPart
 {
 public:
+    /// An empty part, and one as the reader makes it.
     EQRCodeDecodedStreamPart() = default;
     EQRCodeDecodedStreamPart(EQRCodeEncoding encoding, std::vector<std::uint8_t> data)
         : m_encoding(encoding), m_data(std::move(data))
     {
     }
 
+    /// How the characters of the segment were packed.
     EQRCodeEncoding GetEncoding() const { return m_encoding; }
 
     /// The characters as the symbol holds them: ASCII for the numeric and alphanumeric encodings, raw bytes, or two
     /// Shift JIS bytes for each Kanji. No character set is converted.
     const std::vector<std::uint8_t>& GetData() const { return m_data; }
 
+    /// Tells its listener when the part is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:
@@ -38,6 +41,7 @@ private:
 class EQRCodeDecodedStream
 {
 public:
+    /// An empty stream, and one as the reader makes it.
     EQRCodeDecodedStream() = default;
     EQRCodeDecodedStream(EQRCodeCoding coding, int applicationIndicator, std::vector<std::uint8_t> data,
                          std::vector<EQRCodeDecodedStreamPart> parts)
@@ -46,6 +50,7 @@ public:
     {
     }
 
+    /// Whether FNC1 appears, and where.
     EQRCodeCoding GetCoding() const { return m_coding; }
 
     /// The value, 0 to 255, that follows FNC1 in second position; 0 when there is none.
@@ -57,6 +62,7 @@ public:
     /// The data segments, in the order of the stream.
     const std::vector<EQRCodeDecodedStreamPart>& GetParts() const { return m_parts; }
 
+    /// Tells its listener when the stream is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

@@ -12,6 +12,7 @@ namespace Veltrane::Ambrix
 class EQRCodeGeometry
 {
 public:
+    /// All at 0, and a geometry as the reader makes it.
     EQRCodeGeometry() = default;
     EQRCodeGeometry(const std::array<EPoint, 4>& corners, const std::array<EPoint, 3>& finderCentres, int roiOrgX,
                     int roiOrgY)
@@ -30,6 +31,7 @@ public:
     int GetRoiOrgX() const { return m_roiOrgX; }
     int GetRoiOrgY() const { return m_roiOrgY; }
 
+    /// Tells its listener when the geometry is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

@@ -26,12 +26,12 @@ public:
     void SetMaximumVersion(int version) { m_maximumVersion = version; }
 
     /// The least ratio between the width and the height of a finder pattern; 0.8 by default.
-    /// Throws EException for a value outside 0 to 1.
+    /// Throws an EException of code EError_Custom, with a message, for a value outside 0 to 1.
     float GetMinimumIsotropy() const { return m_minimumIsotropy; }
     void SetMinimumIsotropy(float isotropy);
 
     /// The least correlation of a finder pattern with an ideal one; 0.65 by default.
-    /// Throws EException for a value outside 0 to 1.
+    /// Throws an EException of code EError_Custom, with a message, for a value outside 0 to 1.
     float GetMinimumScore() const { return m_minimumScore; }
     void SetMinimumScore(float score);
 
@@ -58,12 +58,13 @@ public:
 
     /// The codes in the search field, in the order in which they were located; one that was located twice is listed
     /// twice. Throws EError_NoImageAncestor without a field or for an unattached one, and EException for an unknown
-    /// perspective mode.
+    /// perspective mode, whose code is EError_Custom.
     std::vector<EQRCode> Read() const;
 
     /// Sets the search field and reads it.
     std::vector<EQRCode> Read(const EROIBW8& field);
 
+    /// Tells its listener when the reader is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

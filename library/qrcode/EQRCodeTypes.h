@@ -3,6 +3,7 @@
 namespace Veltrane::Ambrix
 {
 
+/// The kind of QR symbol.
 enum EQRCodeModel : int
 {
     EQRCodeModel_Model1,

@@ -18,6 +18,7 @@ namespace Veltrane::Ambrix
 class ECodedImage
 {
 public:
+    /// The values of SetConnexity.
     static constexpr int kFourConnected = 0;
     static constexpr int kEightConnected = 1;
 
@@ -57,10 +58,13 @@ public:
     /// kEightConnected, the default, also joins pixels that touch at a corner. Any other value does not.
     void SetConnexity(int connexity);
     int GetConnexity() const;
+
+    /// The most objects that BuildObjects makes; no limit by default.
     void SetMaxObjects(uint32_t count);
 
     /// In continuous mode each ROI is the next strip of one tall image. An object that touches the bottom of a strip
-    /// stays open and unselected, and goes on into the next one, unless it reaches more rows above it than the limit.
+    /// stays open and unselected, and goes on into the next one, unless it reaches more rows above it than the limit:
+    /// 2048 by default.
     void SetContinuousMode(bool continuous);
     void SetContinuousHeightLimit(int rows);
 
@@ -89,6 +93,7 @@ public:
     const ECodedImageObject& ObjectRecord(const ECodedImageObject* object) const;
     void CopyObjectData(ECodedImageObject* destination, const ECodedImageObject* object) const;
 
+    /// The runs of an object, and after a run the next in the coded image, by row and then by column.
     int ObjectRunCount(const ECodedImageObject* object) const { return ObjectRecord(object).RunCount; }
     const ECodedImageRun* ObjectFirstRun(const ECodedImageObject* object) const
     {
@@ -106,7 +111,8 @@ public:
     /// @name Features
     /// @{
 
-    /// The angle of the features Feature_FeretBox..., in the current unit; 0 by default.
+    /// The angle of the features Feature_FeretBox..., in the current unit; 0 by default. Throws
+    /// EError_Parameter1OutOfRange unless it is finite.
     void SetFeretAngle(float angle);
 
     /// Computes features, and those that they build on, for the selected objects. A value is kept until the next
@@ -158,12 +164,14 @@ public:
     /// @name Drawing
     /// Covers the pixels, where they lie in the top image, with lines of the current pen. A zoomY of 0 means zoomX.
     /// @{
+    /// A null adapter throws EError_NullPointer.
     void DrawObject(EDrawAdapter* adapter, const ECodedImageObject* object, float zoomX = 1, float zoomY = 0,
                     float panX = 0, float panY = 0) const;
     void DrawObjects(EDrawAdapter* adapter, EDrawnObjects which, float zoomX = 1, float zoomY = 0, float panX = 0,
                      float panY = 0) const;
     /// @}
 
+    /// Tells its listener when the coded image is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

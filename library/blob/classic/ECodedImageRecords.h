@@ -16,6 +16,7 @@ struct ECodedImageRun
     const ECodedImageRun* NextInObject = nullptr;
     const ECodedImageObject* Object = nullptr;
 
+    /// The column of its last pixel.
     int LastX() const { return X + Length - 1; }
 };
 
@@ -29,6 +30,7 @@ struct ECodedImageObject
     const ECodedImageRun* FirstRun = nullptr;
     const ECodedImageRun* LastRun = nullptr;
 
+    /// Its runs, for a range-based loop.
     const ECodedImageRun* begin() const { return FirstRun; }
     const ECodedImageRun* end() const { return LastRun + 1; }
 };
@@ -116,6 +118,7 @@ enum ERectangleFilter : int
     ERectangleFilter_UnselectNotInside = 6
 };
 
+/// Which objects ECodedImage::DrawObjects draws.
 enum EDrawnObjects : int
 {
     EDrawnObjects_All = 0,

@@ -10,12 +10,14 @@ namespace Veltrane::Ambrix
 /// first, which ends with the number of runs in the table.
 struct ComponentTable
 {
+    /// The last run of a component, and how many it has.
     struct Component
     {
         uint32_t chainHead;
         uint32_t runCount;
     };
 
+    /// The component of a run, and the run before it in the chain.
     struct Link
     {
         uint32_t component;
@@ -30,6 +32,7 @@ struct ComponentTable
 class RunChain
 {
 public:
+    /// Walks the chain; it is at the end when its number is that of the runs in the table.
     struct Iterator
     {
         const ERun* runs;
@@ -41,6 +44,7 @@ public:
         bool operator==(uint32_t endMarker) const { return number == endMarker; }
     };
 
+    /// The runs must be those that the table was made from.
     RunChain(const RunTable& runs, const ComponentTable& table, uint32_t component)
         : m_head{runs.GetRuns().data(), table.runs.data(), table.components[component].chainHead},
           m_endMarker(runs.GetRunCount())

@@ -12,6 +12,7 @@ class ELayer;
 struct LayerFeatureCache;
 struct RunSummary;
 
+/// What ECodedElement::DrawFeature draws.
 enum EDrawableFeature : int
 {
     EDrawableFeature_BoundingBox = 0,
@@ -70,11 +71,15 @@ public:
     uint32_t GetOwnerObjectNumber() const;
     bool IsHole() const { return GetOwnerObjectNumber() != 0; }
 
+    /// Tells its listener when the element is destroyed.
     DestroyNotifier& GetDestroyNotifier() const { return m_destroyNotifier; }
     /// @}
 
     /// @name Size and position
     /// @{
+
+    /// Its runs, from the last in raster order back to the first; their number; its pixels; the length of its longest
+    /// run, in pixels; and its limits, in columns and rows.
     RunChain Runs() const;
     uint32_t RunCount() const;
     uint32_t Area() const;
@@ -84,6 +89,7 @@ public:
     /// The leftmost pixel of the top row.
     EPath ContourPoint() const;
 
+    /// The mean of the pixels' centres.
     float GravityCenterX() const;
     float GravityCenterY() const;
     EPoint GetGravityCenter() const { return {GravityCenterX(), GravityCenterY()}; }
@@ -106,6 +112,7 @@ public:
     /// The area to the power (p + q) / 2 + 1.
     float MomentNormaliser(uint32_t p, uint32_t q) const;
 
+    /// In pixels, and the angle in radians.
     InertiaEllipse Ellipse() const;
 
     /// From 0 for a disc or a single pixel to 1 for a line.

@@ -17,6 +17,7 @@ public:
     /// @name Layers
     /// A layer index that is not below the count throws EError_Parameter1OutOfRange.
     /// @{
+    /// The layers, by index, and their number.
     uint32_t GetLayerCount() const { return static_cast<uint32_t>(m_layers.size()); }
     const ELayer* GetLayer(uint32_t index) const { return m_layers.At(index).get(); }
     ELayer* GetLayer(uint32_t index) { return m_layers.At(index).get(); }
@@ -29,6 +30,8 @@ public:
     /// object yet.
     void ResetLayers(uint32_t count, int xOrigin, int yOrigin, int width, int height, EEncodingConnexity connexity,
                      bool continuous);
+
+    /// Leaves no layer.
     void DeleteLayers();
     /// @}
 
@@ -43,18 +46,24 @@ public:
     /// The object of the first layer that has one there, or null.
     const EObject* GetElementAtPosition(int column, int row) const;
 
+    /// Tells its listener when the coded image is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
     /// @name Drawing
-    /// With the current pen, and where the elements lie in the top image. A zoomY of 0 means zoomX.
+    /// With the current pen, and where the elements lie in the top image. The zoom is in display pixels per pixel, a
+    /// zoomY of 0 meaning zoomX, and the pan in pixels. A null adapter or element throws EError_NullPointer.
     /// @{
 
     /// For every element of the selection. Throws as EObjectSelection::DrawElementFeature does.
     void DrawFeature(EDrawAdapter* adapter, EDrawableFeature feature, const EObjectSelection& selection,
                      float zoomX = 1, float zoomY = 0, float panX = 0, float panY = 0, bool diagonals = false) const;
+
+    /// For the element of the selection at an index; a bad one throws EError_BadObjectNumber.
     void DrawElementFeature(EDrawAdapter* adapter, EDrawableFeature feature, const EObjectSelection& selection,
                             uint32_t index, float zoomX = 1, float zoomY = 0, float panX = 0, float panY = 0,
                             bool diagonals = false) const;
+
+    /// Fills the runs of an element.
     void DrawElementPixels(EDrawAdapter* adapter, const ECodedElement* element, float zoomX = 1, float zoomY = 0,
                            float panX = 0, float panY = 0) const;
     /// @}

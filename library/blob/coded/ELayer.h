@@ -24,9 +24,9 @@ public:
     /// Which components are merged into one border component, which is no element.
     enum class BorderMode
     {
-        None,
-        AllSides,
-        LastRow
+        None,     ///< No border component.
+        AllSides, ///< The components that touch any side of the layer.
+        LastRow   ///< Those that touch its last row, in a continuous encoding.
     };
 
     /// Where a layer belongs.
@@ -40,6 +40,7 @@ public:
         friend constexpr auto operator<=>(const Identity&, const Identity&) = default;
     };
 
+    /// Takes the rows of runs; objects come with BuildElements.
     ELayer(Identity identity, RunTable rows, EEncodingConnexity connexity, BorderMode borderMode);
 
     /// An empty layer for the holes of an object, which covers its bounding box.
@@ -49,9 +50,12 @@ public:
     ELayer& operator=(const ELayer&) = delete;
     ~ELayer();
 
+    /// Where the layer belongs; for a layer of holes, the owner is that of its object.
     const Identity& GetIdentity() const { return m_identity; }
     uint32_t GetLayerIndex() const { return m_identity.layerIndex; }
     uint32_t GetOwnerObjectNumber() const { return m_identity.ownerObjectNumber; }
+
+    /// Tells its listener when the layer is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
     /// @name Objects
@@ -61,6 +65,7 @@ public:
     /// Labels the layer, and makes an object of each component but that of the border.
     void BuildElements();
 
+    /// The objects, the border component left out.
     std::span<const EObject> GetElements() const { return m_elements; }
     uint32_t GetElementCount() const { return static_cast<uint32_t>(m_elements.size()); }
 
@@ -80,6 +85,8 @@ public:
     /// Joins the runs into components. Throws EError_InvalidOperation if that has been done.
     void Label();
 
+    /// The run, or its component, that covers a pixel in the layer's coordinates; none where no run does, or before
+    /// Label for a component.
     std::optional<uint32_t> RunAt(int column, int row) const;
     std::optional<uint32_t> ComponentAt(int column, int row) const;
 

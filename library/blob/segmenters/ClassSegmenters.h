@@ -9,7 +9,7 @@ namespace Veltrane::Ambrix::Segmenters
 enum PixelClass : uint8_t
 {
     kBlackClass = 0,
-    kNoClass = 1,
+    kNoClass = 1, ///< A pixel that goes to no layer.
     kNeutralClass = 128,
     kWhiteClass = 255
 };
@@ -29,14 +29,18 @@ public:
     /// Throws EError_DuplicateLayerIndex if two encoded layers share an index.
     void CheckLayerIndices() const override;
     uint32_t GetLayerCount() const final;
+
+    /// True if exactly one class is encoded, and its layer index.
     bool HasSingleEncodedLayer() const final { return EncodedLayers().size() == 1; }
     uint32_t GetSingleEncodedLayerIndex() const final;
 
+    /// The layer of black, and whether it is encoded.
     void SetBlackLayerIndex(uint32_t index) { m_layers.front() = {kBlackClass, index, true}; }
     uint32_t GetBlackLayerIndex() const { return m_layers.front().index; }
     void SetBlackLayerEncoded(bool encoded) { m_layers.front().encoded = encoded; }
     bool IsBlackLayerEncoded() const { return m_layers.front().encoded; }
 
+    /// Likewise for white.
     void SetWhiteLayerIndex(uint32_t index) { m_layers.back() = {kWhiteClass, index, true}; }
     uint32_t GetWhiteLayerIndex() const { return m_layers.back().index; }
     void SetWhiteLayerEncoded(bool encoded) { m_layers.back().encoded = encoded; }
@@ -48,6 +52,7 @@ protected:
     {
     }
 
+    /// Those that are encoded, from black to white.
     std::vector<ClassLayer> EncodedLayers() const;
 
     std::vector<ClassLayer> m_layers; ///< From black to white.
@@ -70,6 +75,7 @@ protected:
 class EThreeLayersImageSegmenter : public ClassSegmenter
 {
 public:
+    /// The layer of the neutral class, and whether it is encoded.
     void SetNeutralLayerIndex(uint32_t index) { m_layers[kNeutral] = {kNeutralClass, index, true}; }
     uint32_t GetNeutralLayerIndex() const { return m_layers[kNeutral].index; }
     void SetNeutralLayerEncoded(bool encoded) { m_layers[kNeutral].encoded = encoded; }

@@ -11,6 +11,7 @@ class EColorSingleThresholdSegmenter final : public ETwoLayersImageSegmenter
 public:
     std::unique_ptr<EImageSegmenter> Clone() const override;
 
+    /// In grey levels of each component.
     void SetThreshold(EC24 threshold) { m_threshold = threshold; }
     EC24 GetThreshold() const { return m_threshold; }
 
@@ -30,6 +31,7 @@ public:
     /// Also throws EError_LowThresholdAboveHigh.
     void CheckLayerIndices() const override;
 
+    /// In grey levels of each component.
     void SetLowThreshold(EC24 threshold) { m_lowThreshold = threshold; }
     EC24 GetLowThreshold() const { return m_lowThreshold; }
     void SetHighThreshold(EC24 threshold) { m_highThreshold = threshold; }

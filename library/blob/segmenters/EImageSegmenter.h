@@ -30,19 +30,23 @@ public:
     /// The highest index of an encoded layer plus 1.
     virtual uint32_t GetLayerCount() const = 0;
 
+    /// True if the settings encode exactly one layer.
     virtual bool HasSingleEncodedLayer() const { return false; }
 
-    /// Throws unless HasSingleEncodedLayer.
+    /// Throws unless HasSingleEncodedLayer: EError_NotOneOfTwoLayers or EError_NotOneOfThreeLayers for a segmenter of
+    /// two or three layers, EError_NoSingleEncodedLayer for the others.
     virtual uint32_t GetSingleEncodedLayerIndex() const;
 
     /// Writes the runs of each encoded layer into the empty layers of a coded image, as an EImageEncoder prepares
     /// them. With a mask, the pixels whose mask pixel is 0 are in no layer.
     ///
     /// Throws EError_InvalidImageTypeForSegmenter for a pixel type that it does not take (EError_InvalidImageType for
-    /// BW16 with a mask), EError_ImageSizeMismatch for a mask smaller than the source, and EError_ImageProcessingFailed
-    /// for layers that are.
+    /// BW16 with a mask), EError_ImageSizeMismatch for a mask smaller than the source, EError_NoImageMemory or
+    /// EError_RoiOutsideImage for a source or a mask whose pixels cannot be read, and EError_ImageProcessingFailed for
+    /// layers that are smaller than the source.
     void Encode(const EBaseROI& source, const EROIBW8* mask, ECodedImage2& codedImage);
 
+    /// Tells its listener when the segmenter is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

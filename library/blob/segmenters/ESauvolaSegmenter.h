@@ -13,6 +13,7 @@ class ESauvolaSegmenter final : public ETwoLayersImageSegmenter
 public:
     std::unique_ptr<EImageSegmenter> Clone() const override;
 
+    /// The pixels of the window to either side of its centre.
     static constexpr int GetHalfWindowWidth() { return 10; }
     static constexpr int GetHalfWindowHeight() { return 10; }
 

@@ -40,6 +40,8 @@ public:
     /// The lowest white level of the last encoding, which in an automatic mode is one above that of AutoThreshold.
     /// Throws EError_ThresholdNotComputed if there has been none since the threshold settings changed.
     uint32_t GetLastThreshold() const;
+
+    /// True if GetLastThreshold has a value to give.
     bool HasLastThreshold() const { return m_lastThreshold.has_value(); }
 
 private:
@@ -63,6 +65,7 @@ public:
     /// Also throws EError_LowThresholdAboveHigh.
     void CheckLayerIndices() const override;
 
+    /// In grey levels of the source.
     void SetLowThreshold(uint32_t threshold) { m_lowThreshold = threshold; }
     uint32_t GetLowThreshold() const { return m_lowThreshold; }
     void SetHighThreshold(uint32_t threshold) { m_highThreshold = threshold; }

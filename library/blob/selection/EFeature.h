@@ -5,7 +5,9 @@
 namespace Veltrane::Ambrix
 {
 
-/// What a selection reads of its elements; ECodedElement describes them. Angles are in the current unit.
+/// What a selection reads of its elements; ECodedElement describes them. Positions and lengths are in pixels of the
+/// encoded ROI, areas and variances in pixels and squared pixels, grey levels those of the attached image, and angles
+/// in the current unit.
 enum EFeature : int
 {
     // Unsigned integers

@@ -23,6 +23,7 @@ class EObjectSelection
 public:
     /// @name Elements
     /// @{
+    /// The number of selected objects and holes.
     uint32_t GetElementCount() const { return static_cast<uint32_t>(m_elements.Size()); }
 
     /// Throws EError_BadObjectNumber.
@@ -30,8 +31,11 @@ public:
 
     /// Throws EError_ElementNotInSelection.
     uint32_t GetElementIndex(const ECodedElement* element) const;
+
+    /// False for null.
     bool Contains(const ECodedElement* element) const;
 
+    /// Adds an object or a hole once; a selected one stays where it is. Throws EError_NullPointer.
     void AddElement(const ECodedElement* element);
 
     /// Returns 1 if it was selected, else 0.
@@ -44,12 +48,14 @@ public:
     /// @name Selecting by index
     /// A bad layer or hole index throws EError_Parameter1OutOfRange, a bad object index EError_ParametersOutOfRange.
     /// @{
+    /// Every object of the coded image, of one layer, or one object.
     void AddObjects(const ECodedImage2& codedImage);
     void AddLayer(const ECodedImage2& codedImage, uint32_t layerIndex);
     void RemoveLayer(const ECodedImage2& codedImage, uint32_t layerIndex);
     void AddObject(const ECodedImage2& codedImage, uint32_t layerIndex, uint32_t objectIndex);
     void RemoveObject(const ECodedImage2& codedImage, uint32_t layerIndex, uint32_t objectIndex);
 
+    /// Every hole of the coded image, of one layer or of one object, or one hole.
     void AddHoles(const ECodedImage2& codedImage);
     void AddHoles(const ECodedImage2& codedImage, uint32_t layerIndex);
     void AddHoles(const ECodedImage2& codedImage, uint32_t layerIndex, uint32_t objectIndex);
@@ -63,9 +69,12 @@ public:
     /// @name Selecting by position, in the coordinates of the encoded ROI
     /// A number that names no rectangle mode throws EError_Parameter7OutOfRange.
     /// @{
+    /// The object that covers a pixel, in the first layer that has one. A pixel that none covers changes nothing.
     void AddObjectUsingPosition(const ECodedImage2& codedImage, int x, int y);
     void RemoveObjectUsingPosition(const ECodedImage2& codedImage, int x, int y);
 
+    /// The objects of all layers or of one that the mode takes, by their pixels in the rectangle from (x, y), width by
+    /// height pixels.
     void AddObjectsUsingRectangle(const ECodedImage2& codedImage, int x, int y, int width, int height,
                                   ERectangleMode mode);
     void AddObjectsUsingRectangle(const ECodedImage2& codedImage, uint32_t layerIndex, int x, int y, int width,
@@ -81,6 +90,7 @@ public:
     /// removes none if it fails. A feature of another kind throws EError_InvalidFeature, and a number that names no
     /// mode EError_ParametersOutOfRange.
     /// @{
+    /// The feature compares with a threshold, or lies in or out of the range from low to high, as the mode says.
     void AddObjectsUsingUnsignedIntegerFeature(const ECodedImage2& codedImage, EFeature feature, uint32_t threshold,
                                                ESingleThresholdMode mode);
     void AddObjectsUsingUnsignedIntegerFeature(const ECodedImage2& codedImage, EFeature feature, uint32_t low,
@@ -92,6 +102,7 @@ public:
     void RemoveUsingUnsignedIntegerFeature(EFeature feature, uint32_t threshold, ESingleThresholdMode mode);
     void RemoveUsingUnsignedIntegerFeature(EFeature feature, uint32_t low, uint32_t high, EDoubleThresholdMode mode);
 
+    /// Likewise, for the signed integer features.
     void AddObjectsUsingIntegerFeature(const ECodedImage2& codedImage, EFeature feature, int32_t threshold,
                                        ESingleThresholdMode mode);
     void AddObjectsUsingIntegerFeature(const ECodedImage2& codedImage, EFeature feature, int32_t low, int32_t high,
@@ -103,6 +114,7 @@ public:
     void RemoveUsingIntegerFeature(EFeature feature, int32_t threshold, ESingleThresholdMode mode);
     void RemoveUsingIntegerFeature(EFeature feature, int32_t low, int32_t high, EDoubleThresholdMode mode);
 
+    /// Likewise, for the float features.
     void AddObjectsUsingFloatFeature(const ECodedImage2& codedImage, EFeature feature, float threshold,
                                      ESingleThresholdMode mode);
     void AddObjectsUsingFloatFeature(const ECodedImage2& codedImage, EFeature feature, float low, float high,
@@ -131,6 +143,7 @@ public:
     /// @name Features of the element at an index
     /// A feature of another kind throws EError_InvalidFeature, a bad index EError_BadObjectNumber.
     /// @{
+    /// In the units of the feature: see EFeature.
     uint32_t GetUnsignedIntegerFeature(uint32_t index, EFeature feature) const;
     int32_t GetIntegerFeature(uint32_t index, EFeature feature) const;
     float GetFloatFeature(uint32_t index, EFeature feature) const;
@@ -139,6 +152,7 @@ public:
     /// @name Features of any element, selected or not
     /// A feature of another kind throws EError_UnknownFeature.
     /// @{
+    /// Throws EError_NullPointer for a null element.
     uint32_t UnsignedIntegerFeatureValue(const ECodedElement* element, EFeature feature) const;
     int32_t IntegerFeatureValue(const ECodedElement* element, EFeature feature) const;
     float FloatFeatureValue(const ECodedElement* element, EFeature feature) const;
@@ -167,6 +181,7 @@ public:
     void DrawElementFeature(EDrawAdapter& adapter, const DeviceRect& clip, EDrawableFeature feature, uint32_t index,
                             const ViewTransform& view, bool diagonals) const;
 
+    /// Tells its listener when the selection is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

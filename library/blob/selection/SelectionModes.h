@@ -31,6 +31,7 @@ enum EDoubleThresholdMode : int
     EDoubleThresholdMode_Outside = 1
 };
 
+/// The order of EObjectSelection::Sort.
 enum ESortDirection : int
 {
     ESortDirection_Ascending = 0,

@@ -10,14 +10,16 @@
 namespace Veltrane::Ambrix
 {
 
+/// How a pen draws its lines.
 enum class PenStyle
 {
     Solid,
     Dotted,
     Dashed,
-    None
+    None ///< It draws nothing.
 };
 
+/// What lines are drawn with; the width is in display pixels.
 struct Pen
 {
     ERGBColor color = kBlackColor;
@@ -27,6 +29,7 @@ struct Pen
     friend bool operator==(const Pen&, const Pen&) = default;
 };
 
+/// What shapes are filled with. A hollow brush fills nothing.
 struct Brush
 {
     ERGBColor color = kWhiteColor;
@@ -51,6 +54,7 @@ public:
 
     virtual ~DeviceContext() = default;
 
+    /// The pen, brush and colours that the primitives use.
     const Selection& GetSelection() const { return m_selection; }
     void Select(const Selection& selection) { m_selection = selection; }
     void SetPen(const Pen& pen) { m_selection.pen = pen; }
@@ -79,6 +83,8 @@ public:
 
     /// One line of UTF-8 text, in the text colour and a sans-serif font of about 10 points, without a background.
     virtual void Text(const std::string& line, DevicePoint topLeft) = 0;
+
+    /// The size of a line of text, in display pixels.
     virtual DeviceSize GetTextExtent(const std::string& line) const = 0;
 
     /// Copies width x height pixels, row after row. Their opacities count only when blending.
@@ -93,6 +99,8 @@ class GdiObjectSelection
 {
 public:
     explicit GdiObjectSelection(DeviceContext& context) : m_context(context), m_previous(context.GetSelection()) {}
+
+    /// Also selects a pen for the scope.
     GdiObjectSelection(DeviceContext& context, const Pen& pen) : GdiObjectSelection(context) { context.SetPen(pen); }
     ~GdiObjectSelection() { m_context.Select(m_previous); }
     GdiObjectSelection(const GdiObjectSelection&) = delete;

@@ -5,6 +5,7 @@
 namespace Veltrane::Ambrix
 {
 
+/// A display pixel.
 struct DevicePoint
 {
     int x = 0;
@@ -31,6 +32,7 @@ struct DeviceSegment
     friend constexpr bool operator==(DeviceSegment, DeviceSegment) = default;
 };
 
+/// A size in display pixels.
 struct DeviceSize
 {
     int width = 0;
@@ -45,6 +47,7 @@ struct DeviceRect
     int width = 0;
     int height = 0;
 
+    /// The column and the row just past the rectangle, and whether it covers no pixel.
     constexpr int Right() const { return left + width; }
     constexpr int Bottom() const { return top + height; }
     constexpr bool IsEmpty() const { return width <= 0 || height <= 0; }
@@ -68,6 +71,7 @@ struct ViewTransform
     {
     }
 
+    /// From image coordinates to the display, and back.
     constexpr float X(float imageX) const { return (imageX + panX) * zoomX; }
     constexpr float Y(float imageY) const { return (imageY + panY) * zoomY; }
     constexpr float ImageX(float displayX) const { return displayX / zoomX - panX; }

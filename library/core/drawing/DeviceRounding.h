@@ -15,6 +15,7 @@ constexpr int LimitCoordinate(int coordinate)
     return std::clamp(coordinate, -kFarAway, kFarAway);
 }
 
+/// The display pixel that a position falls in, limited as LimitCoordinate does.
 constexpr DevicePoint ToDevice(DisplayPoint point)
 {
     return {LimitCoordinate(FloorToInt(point.x)), LimitCoordinate(FloorToInt(point.y))};

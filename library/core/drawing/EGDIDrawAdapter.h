@@ -12,6 +12,7 @@ class EGDIDrawAdapter final : public EDrawAdapter
 public:
     explicit EGDIDrawAdapter(DeviceContext& context) : m_context(context) {}
 
+    /// The context that it draws on.
     DeviceContext& GetDeviceContext() const { return m_context; }
 
     DeviceRect GetClipBox() const override;

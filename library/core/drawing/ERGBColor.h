@@ -15,6 +15,8 @@ struct ERGBColor
 
 /// Stands for the pen, brush or text colour that is selected in the device context.
 inline constexpr ERGBColor kCurrentPenColor{-1, -1, -1};
+
+/// Plain white and black.
 inline constexpr ERGBColor kWhiteColor{255, 255, 255};
 inline constexpr ERGBColor kBlackColor{0, 0, 0};
 

@@ -11,6 +11,7 @@
 namespace Veltrane::Ambrix
 {
 
+/// Throws an EException with the code. Out of line, so that every check stays a compare and a branch.
 [[noreturn]] void Throw(EError error);
 
 inline void Check(bool condition, EError error)
@@ -26,6 +27,7 @@ void CheckRange(Value value, std::type_identity_t<Value> lowest, std::type_ident
     Check(value >= lowest && value <= highest, error);
 }
 
+/// Throws EError_NullPointer.
 template <class Object>
 Object& CheckNotNull(Object* pointer)
 {

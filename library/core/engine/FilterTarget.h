@@ -17,6 +17,8 @@ public:
     const PixelView& Source() const { return m_source; }
     const PixelView& Destination() const { return m_temporary.View().IsEmpty() ? m_destination : m_temporary.View(); }
 
+    /// Copies what the kernel wrote into the destination, where it went to the temporary. Call it once, after the
+    /// kernel.
     void Commit() const;
 
 private:

@@ -14,7 +14,8 @@ void Solve3x3(const float* matrix, int stride, float* vector);
 /// the vector as it was.
 void CholeskySolve(double* matrix, int stride, double* vector, int n);
 
-/// Gauss-Jordan elimination with full pivoting. The matrix is replaced by its inverse.
+/// Gauss-Jordan elimination with full pivoting. The element of row i and column j is stored at i * stride + j. The
+/// matrix is replaced by its inverse; a failure leaves both half eliminated.
 void GaussJordanSolveFloat(float* matrix, int stride, float* vector, int n);
 
 } // namespace Veltrane::Ambrix::Math

@@ -10,6 +10,7 @@ namespace Veltrane::Ambrix
 /// A point that was found in the image and whose place in the world may be known.
 struct ELandmark
 {
+    /// The index that names no landmark.
     static constexpr int kNone = -1;
 
     EPoint SensorPoint;

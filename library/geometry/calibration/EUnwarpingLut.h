@@ -12,6 +12,7 @@ class EWorld;
 class EUnwarpingLut
 {
 public:
+    /// Tells its listener when the table is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

@@ -41,6 +41,7 @@ public:
 
     /// @name Sensor and scale
     /// @{
+    /// In pixels; the optical centre in sensor coordinates.
     int GetSensorWidth() const { return m_sensorWidth; }
     int GetSensorHeight() const { return m_sensorHeight; }
     EPoint GetOpticalCenter() const { return m_opticalCenter; }
@@ -62,6 +63,7 @@ public:
     /// Sets the scale and the ratio. A Y resolution of 0 gives square pixels with world Y up.
     void SetResolution(float x, float y = 0);
 
+    /// The scale is the X resolution, in pixels per world unit; the centre is the sensor position of the world origin.
     void SetScale(float scale);
     void SetCenter(const EPoint& center) override;
     /// @}
@@ -76,7 +78,8 @@ public:
     float GetRatio() const { return m_ratio; }
     void SetRatio(float ratio);
 
-    /// The strength weighs the distance from the camera, per world unit. The tilts switch Tilted.
+    /// The tilts are in the current angle unit, and switch Tilted. The strength weighs the distance from the camera,
+    /// per world unit.
     float GetTiltXAngle() const;
     float GetTiltYAngle() const;
     float GetPerspectiveStrength() const { return m_perspectiveStrength; }
@@ -97,11 +100,13 @@ public:
     /// @name Landmarks
     /// An index that names none throws EError_Parameter1OutOfRange.
     /// @{
+    /// The landmarks in the order they were added.
     const VectorTemplate<ELandmark>& GetLandmarks() const { return m_landmarks; }
     int GetNumLandmarks() const { return m_landmarks.GetNumElements(); }
     const ELandmark& GetLandmark(int index) const { return m_landmarks.At(index); }
     ELandmark& GetLandmark(int index) { return m_landmarks.At(index); }
 
+    /// A sensor point, in pixels, and the world point it shows, in world units.
     void AddLandmark(const EPoint& sensorPoint, const EPoint& worldPoint);
 
     /// It takes no part in a calibration until IndexDotGrid has given it a world point.
@@ -109,6 +114,8 @@ public:
 
     /// The later landmarks move down, and keep their links.
     void RemoveLandmark(int index);
+
+    /// Removes them all.
     void EmptyLandmarks();
 
     /// The mean of the sensor points; (0, 0) if there are none.

@@ -12,6 +12,7 @@ template <class Geometry>
 class ArcShapeOf : public ShapeOf<Geometry>
 {
 public:
+    /// In the current angle unit.
     float GetAmplitude() const { return this->m_geometry.GetAmplitude(); }
 
     /// In radians from the shape's angle. Model files do not keep them.

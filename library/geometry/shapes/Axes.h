@@ -14,6 +14,7 @@ struct Axes
     /// A Y length of 0 means the X length.
     void SetSize(float x, float y) { *this = {x, y != 0 ? y : x}; }
 
+    /// The ends of each axis, in the axes' own coordinates.
     EPoint GetStartX() const { return {-0.1f * sizeX, 0}; }
     EPoint GetStartY() const { return {0, -0.1f * sizeY}; }
     EPoint GetEndX() const { return {sizeX, 0}; }
@@ -22,6 +23,8 @@ struct Axes
     /// From a point in the axes' own coordinates to the nearer axis, or beyond its ends to the nearer end, or from the
     /// quarter behind both to the origin.
     float Distance(const EPoint& point) const;
+
+    /// Writes or reads the two lengths.
     void Serialize(ESerializer& serializer);
 };
 

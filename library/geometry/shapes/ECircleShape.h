@@ -17,12 +17,14 @@ public:
     uint32_t GetSignature() const override { return MakeSignature(ModelClass::CircleShape); }
     ECircleShape* CopyTo(ECircleShape* target, bool daughters) const { return AssignTo(target, daughters); }
 
+    /// The geometry, in the mother's coordinates. Setting the circle or the amplitude also spreads the handles.
     const ECircle& GetCircle() const { return m_geometry; }
     virtual void SetCircle(const ECircle& circle);
 
     /// Puts the three handles on the points.
     void SetFromThreePoints(const EPoint& p1, const EPoint& p2, const EPoint& p3, bool full);
 
+    /// In the mother's units; the amplitude in the current angle unit.
     float GetRadius() const { return m_geometry.GetRadius(); }
     void SetRadius(float radius) { Edit().SetRadius(radius); }
     float GetDiameter() const { return m_geometry.GetDiameter(); }

@@ -17,9 +17,11 @@ public:
     uint32_t GetSignature() const override { return MakeSignature(ModelClass::LineShape); }
     ELineShape* CopyTo(ELineShape* target, bool daughters) const { return AssignTo(target, daughters); }
 
+    /// The geometry, in the mother's coordinates.
     const ELine& GetLine() const { return m_geometry; }
     virtual void SetLine(const ELine& line) { Edit() = line; }
 
+    /// In the mother's units; the ends in her coordinates.
     float GetLength() const { return m_geometry.GetLength(); }
     void SetLength(float length) { Edit().SetLength(length); }
     EPoint GetOrg() const { return m_geometry.GetOrg(); }

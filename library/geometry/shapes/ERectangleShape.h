@@ -18,9 +18,11 @@ public:
     uint32_t GetSignature() const override { return MakeSignature(ModelClass::RectangleShape); }
     ERectangleShape* CopyTo(ERectangleShape* target, bool daughters) const { return AssignTo(target, daughters); }
 
+    /// The geometry, in the mother's coordinates.
     const ERectangle& GetRectangle() const { return m_geometry; }
     virtual void SetRectangle(const ERectangle& rectangle) { Edit() = rectangle; }
 
+    /// In the mother's units.
     float GetSizeX() const { return m_geometry.GetSizeX(); }
     float GetSizeY() const { return m_geometry.GetSizeY(); }
 

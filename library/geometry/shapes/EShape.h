@@ -30,11 +30,14 @@ public:
     /// Releases the daughters and leaves the mother.
     virtual ~EShape();
 
+    /// The class, as one bit of the EShapeType mask.
     virtual EShapeType GetType() const = 0;
 
+    /// The label drawn beside the shape, and the name that a model file stores.
     const std::string& GetName() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
 
+    /// Tells its listener when the shape is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
     /// What places the daughters: the geometry, or what a gauge measured. Call InvalidateTransforms after a change.
@@ -42,6 +45,8 @@ public:
 
     /// Multiplies the position and every length.
     virtual void Scale(float factor, bool daughters = false) = 0;
+
+    /// Scales each daughter's subtree, if `daughters` is set; for a class's Scale.
     void ScaleDaughters(float factor, bool daughters);
 
     /// Has the active gauges measure.
@@ -49,11 +54,14 @@ public:
 
     /// @name Behaviour
     /// @{
+
+    /// The EShapeBehavior bits.
     uint32_t GetBehavior() const { return m_behavior; }
 
     /// True if any of the EShapeBehavior bits is set.
     bool HasBehavior(uint32_t bits) const { return (m_behavior & bits) != 0; }
 
+    /// Each tells one EShapeBehavior bit.
     bool IsVisible() const { return HasBehavior(EShapeBehavior_Visible); }
     bool IsSelected() const { return HasBehavior(EShapeBehavior_Selected); }
     bool IsSelectable() const { return HasBehavior(EShapeBehavior_Selectable); }
@@ -66,6 +74,7 @@ public:
     bool IsLibraryCreated() const { return HasBehavior(EShapeBehavior_LibraryCreated); }
     bool IsIndexed() const { return HasBehavior(EShapeBehavior_Indexed); }
 
+    /// Each sets or clears one EShapeBehavior bit, on the whole subtree if `daughters` is set.
     void SetVisible(bool on, bool daughters = false) { SetBehavior(EShapeBehavior_Visible, on, daughters); }
     void SetSelected(bool on, bool daughters = false) { SetBehavior(EShapeBehavior_Selected, on, daughters); }
     void SetSelectable(bool on, bool daughters = false) { SetBehavior(EShapeBehavior_Selectable, on, daughters); }
@@ -80,6 +89,7 @@ public:
     /// Hands a shape that was made by `new` over to its mother.
     void SetLibraryCreated(bool on, bool daughters = false);
 
+    /// An inactive gauge does not measure when Process is called.
     virtual void SetActive(bool on, bool daughters = false);
     virtual void SetActiveAlone(bool on) { SetActive(on, false); }
     void SetActiveWithDaughters(bool on) { SetActive(on, true); }
@@ -87,6 +97,7 @@ public:
     /// A change invalidates the transforms, because it switches the frame of a gauge.
     virtual void SetMeasured(bool on, bool daughters = false);
 
+    /// Whether a drag moves the shape or its edges; set on the whole subtree if `daughters` is set.
     EDraggingMode GetDraggingMode() const { return m_draggingMode; }
     void SetDraggingMode(EDraggingMode mode, bool daughters = false);
     /// @}
@@ -95,6 +106,8 @@ public:
     /// Daughters are a list without gaps, or are indexed: each has a fixed position, and positions may be empty. A
     /// failure changes nothing.
     /// @{
+
+    /// Null for a root. The top mother is the root of the tree, the shape itself for a root.
     EShape* GetMother() const { return m_mother; }
     EShape* GetTopMother() const { return m_topMother; }
     int GetNumDaughters() const { return m_numDaughters; }
@@ -109,8 +122,8 @@ public:
     std::vector<EShape*> GetDaughters() const;
 
     /// Becomes the mother's last daughter. In the list that the shape leaves, the last daughter takes its place.
-    /// Throws EError_Parameter1OutOfRange for a mother that is the shape or below it, or
-    /// EError_NotInListAttachmentMode for one that holds indexed daughters.
+    /// Throws EError_NullPointer, EError_Parameter1OutOfRange for a mother that is the shape or below it or for the
+    /// default world shape itself, and EError_NotInListAttachmentMode for one that holds indexed daughters.
     void Attach(EShape* mother);
 
     /// Throws EError_Parameter1OutOfRange as above, EError_NotInIndexedAttachmentMode, EError_Parameter2OutOfRange or
@@ -120,7 +133,8 @@ public:
     /// Goes back to the default world shape.
     void Detach();
 
-    /// Makes empty positions. Throws EError_ShapeAlreadyHasDaughters if there are daughters or positions already.
+    /// Makes empty positions. Throws EError_ShapeAlreadyHasDaughters if there are daughters or positions already,
+    /// EError_Parameter1OutOfRange for a negative count and EError_InvalidOperation on the default world shape.
     void SetIndexed(int numSlots);
 
     /// Deletes the daughters that the library created, and gives the others to the default world shape.
@@ -131,6 +145,8 @@ public:
     /// Like a copy constructor and an assignment, Copy and CopyTo make the copy the last daughter of the source's
     /// mother, and throw EError_Parameter1OutOfRange if she is indexed. Copied daughters belong to the copy.
     /// @{
+
+    /// A new shape of the same class, with the whole geometry.
     std::unique_ptr<EShape> Copy(bool daughters) const;
 
     /// Copies the name, the behaviour and the place in the tree, but no geometry. The target releases its daughters.
@@ -146,6 +162,8 @@ public:
 
     /// @name What the top mother keeps for its whole tree
     /// @{
+
+    /// Those of the top mother, if it is a world shape; 1 and 0 otherwise.
     virtual float GetZoomX() const;
     virtual float GetZoomY() const;
     virtual float GetPanX() const;
@@ -159,6 +177,8 @@ public:
 
     /// Only shapes whose EShapeType is in the mask are drawn, grabbed and searched.
     virtual void SetDrawnTypes(uint32_t mask);
+
+    /// Lets every type be drawn again.
     void ResetDrawnTypes() { SetDrawnTypes(kAllTypes); }
 
     /// Likewise, only shapes whose behaviour agrees with the value in the bits of the mask.
@@ -167,6 +187,8 @@ public:
 
     /// Lets only shapes pass that have these bits on, or off.
     void SetFilterFlags(uint32_t bits, bool on);
+
+    /// Stops filtering on these bits.
     void ClearFilterFlags(uint32_t bits);
 
     /// True if both the filter and the drawn types let the shape pass.
@@ -186,6 +208,9 @@ public:
     /// Has the composite frames of the subtree computed again when they are next needed.
     void InvalidateTransforms();
 
+    /// Conversions between the shape's local coordinates, the world's (in world units) and the sensor's (in image
+    /// pixels), through the frames of the mothers and the calibration of the world shape. With derivatives, also gives
+    /// the partial derivatives of the sensor coordinates by the world ones.
     EPoint LocalToWorld(const EPoint& point) const;
     ECircle LocalToWorld(const ECircle& circle) const;
     EPoint LocalToSensor(const EPoint& point) const;
@@ -216,15 +241,21 @@ public:
     /// @name Drawing
     /// @{
 
-    /// Draws with the current pen.
+    /// Draws with the current pen. Throws EError_NullPointer for a null adapter.
     virtual void Draw(EDrawAdapter* adapter, EDrawingMode mode = EDrawingMode_Nominal, bool daughters = false);
+
+    /// Draws each daughter, with its subtree if `daughters` is set.
     void DrawDaughters(EDrawAdapter* adapter, EDrawingMode mode, bool daughters);
 
+    /// Draws on a device context with its current pen, with the given colour, or with the colour of the mode.
     void DrawOnDC(DeviceContext& context, EDrawingMode mode = EDrawingMode_Nominal, bool daughters = false);
     void DrawWithColor(DeviceContext& context, ERGBColor color, EDrawingMode mode = EDrawingMode_Nominal,
                        bool daughters = false);
     virtual void DrawWithModePen(DeviceContext& context, EDrawingMode mode = EDrawingMode_Nominal,
                                  bool daughters = false);
+
+    /// Blue for the nominal shape, green for the measured one and its points, cyan for the paths, magenta for a path,
+    /// yellow for a point, red for the rest.
     static Pen GetModePen(EDrawingMode mode);
 
     /// Follows a local segment through the calibration to within a pixel, between its ends' display points.
@@ -240,8 +271,13 @@ public:
     /// The state is process-wide, for the one thread that handles the mouse. Call StartHitTest, then HitTest or
     /// SearchNearest on the root; then Drag on the dragged shape at each move.
     /// @{
+    /// Forgets the last hit test and starts one at a display position.
     static void StartHitTest(int x, int y);
+
+    /// The display position of the hit test.
     static DevicePoint GetHitTestCursor();
+
+    /// What was grabbed.
     static EDragHandle GetDraggedHandle();
 
     /// Each is null if there is none, or if it has been destroyed.
@@ -250,6 +286,8 @@ public:
 
     /// Grabs the first handle under the cursor. A shape's own come before its daughters'.
     virtual bool HitTest(bool daughters = true);
+
+    /// Tries each daughter, with its subtree if `daughters` is set.
     bool HitTestDaughters(bool daughters);
 
     /// Moves the grabbed handle to a display position. A step that would leave no valid shape is ignored.
@@ -257,6 +295,8 @@ public:
 
     /// Offers the selectable shapes of the subtree as the nearest. Each measures in its own local units.
     virtual void SearchNearest();
+
+    /// Offers each daughter's subtree.
     void SearchNearestInDaughters();
     /// @}
 
@@ -264,10 +304,12 @@ public:
     /// @{
 
     /// Replaces the file only once all is written.
+    /// Throws what SerializeModelFile does, EError_CouldNotOpenFile and EError_FileErrorWhileWriting.
     void Save(const std::string& path, bool daughters = true);
 
     /// The file's root must be of this class. Daughters that are read come after those that the shape has, and an
     /// empty stored name keeps the present one. A file that is refused leaves the shape as it was.
+    /// Throws what SerializeModelFile does, EError_CouldNotOpenFile and EError_FileErrorWhileReading.
     void Load(const std::string& path, bool daughters = true);
 
     /// Writes or reads a whole model file; a failure keeps what was read so far. Throws EError_BadFileFormat, the

@@ -18,6 +18,7 @@ public:
     uint32_t GetSignature() const override { return MakeSignature(ModelClass::WedgeShape); }
     EWedgeShape* CopyTo(EWedgeShape* target, bool daughters) const { return AssignTo(target, daughters); }
 
+    /// The geometry, in the mother's coordinates.
     const EWedge& GetWedge() const { return m_geometry; }
 
     /// @name As for EWedge; they also place the handles
@@ -28,6 +29,7 @@ public:
     void SetAmplitude(float amplitude);
     /// @}
 
+    /// As for EWedge, in the mother's units. They leave the handles' angles alone.
     virtual void SetRadiusAndBreadth(float radius, float breadth) { Edit().SetRadiusAndBreadth(radius, breadth); }
     virtual void SetDiameterAndBreadth(float diameter, float breadth);
 

@@ -61,6 +61,8 @@ public:
 
     void Calibrate(int modes) { m_geometry.Calibrate(modes); }
     int AutoCalibrateLandmarks(bool includeQuadratic = false);
+
+    /// Also drops the selection of a landmark.
     int AutoCalibrateDotGrid(const EROIBW8* image, float pitchX, float pitchY, bool includeQuadratic = false);
 
     template <class Pixel>
@@ -107,6 +109,8 @@ public:
     float GetSizeY() const { return m_axes.sizeY; }
     void SetSize(float sizeX, float sizeY = 0) { m_axes.SetSize(sizeX, sizeY); }
 
+    /// The view of the window that shows the tree: display pixels per sensor pixel, and the pan in sensor pixels. It
+    /// is neither copied nor stored.
     float GetZoomX() const override { return m_display.view.zoomX; }
     float GetZoomY() const override { return m_display.view.zoomY; }
     float GetPanX() const override { return m_display.view.panX; }
@@ -114,6 +118,7 @@ public:
     void SetZoom(float zoomX, float zoomY = 0) override { m_display.view = {zoomX, zoomY, GetPanX(), GetPanY()}; }
     void SetPan(float panX, float panY) override { m_display.view = {GetZoomX(), GetZoomY(), panX, panY}; }
 
+    /// The EShapeType mask of the shapes that are drawn, grabbed and searched.
     uint32_t GetDrawnTypes() const { return m_drawnTypes; }
     void SetDrawnTypes(uint32_t mask) override { m_drawnTypes = mask; }
     void GetFilter(uint32_t& mask, uint32_t& value) const override;

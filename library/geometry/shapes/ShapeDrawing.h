@@ -12,6 +12,7 @@ namespace Veltrane::Ambrix
 
 class EDrawAdapter;
 
+/// The pens of the drawing modes: see EShape::GetModePen.
 namespace ShapePens
 {
 
@@ -41,6 +42,7 @@ struct ShapeHandle
     DevicePoint position;
     Mark mark = Mark::Disc;
 
+    /// The cursor lies within kReach display pixels of the handle on both axes.
     bool IsUnder(DevicePoint cursor) const;
 
     /// White, and outlined with the current pen.

@@ -12,12 +12,14 @@ class ShapeOf : public EShape
 public:
     EFrame& GetFrame() override { return m_geometry; }
 
+    /// The centre, in the mother's coordinates, the angle, and the scale that the daughters see.
     EPoint GetCenter() const { return m_geometry.GetCenter(); }
     float GetCenterX() const { return m_geometry.GetCenterX(); }
     float GetCenterY() const { return m_geometry.GetCenterY(); }
     float GetAngle() const { return m_geometry.GetAngle(); }
     float GetScale() const { return m_geometry.GetScale(); }
 
+    /// The daughters follow.
     virtual void SetCenter(const EPoint& center) { SetCenterXY(center.X, center.Y); }
     virtual void SetCenterXY(float x, float y) { Edit().SetCenterXY(x, y); }
     virtual void SetAngle(float angle) { Edit().SetAngle(angle); }

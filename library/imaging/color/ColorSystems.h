@@ -44,6 +44,7 @@ EColorValue FromRgb(EColorSystem system, EColorValue rgb);
 /// A saturation is clamped to 0..1 and a hue goes round. The result may lie outside the range of Rgb.
 EColorValue ToRgb(EColorSystem system, EColorValue color);
 
+/// A colour as a pixel, by the scaling above, and a pixel as a colour.
 EC24 Quantize(EColorSystem system, EColorValue color);
 EColorValue Dequantize(EColorSystem system, EC24 pixel);
 
@@ -56,6 +57,7 @@ bool HasHue(EColorSystem system);
 /// @}
 
 /// @name One system
+/// From Rgb in 0..1 to the units above, and between those units and pixels.
 /// @{
 EColorValue RgbToIsh(EColorValue rgb);
 EColorValue RgbToLsh(EColorValue rgb);

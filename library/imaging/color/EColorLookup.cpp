@@ -158,6 +158,11 @@ void EColorLookup::Transform(const EROIC24* source, EROIC24* destination) const
 void EColorLookup::Transform(const EC24* source, EC24* destination, int count) const
 {
     Check(IsInitialized(), EError_ColorLookupNotInitialized);
+    Check(count >= 0, EError_Parameter3OutOfRange);
+    if (count == 0)
+        return;
+    CheckNotNull(source);
+    CheckNotNull(destination);
     if (m_componentTables)
     {
         const ComponentTables& tables = *m_componentTables;

@@ -54,6 +54,7 @@ public:
     void SetIndexBits(int bits);
     int GetIndexBits() const { return m_indexBits; }
 
+    /// Off by default. Takes effect at once, with the same table; a white balance does not heed it.
     void SetInterpolation(bool interpolation) { m_interpolation = interpolation; }
     bool GetInterpolation() const { return m_interpolation; }
 
@@ -65,13 +66,15 @@ public:
     /// the output system.
     void Transform(const EROIC24* source, EROIC24* destination) const;
 
-    /// Transforms a run of pixels, in place if need be.
+    /// Transforms a run of pixels, in place if need be. Throws EError_Parameter3OutOfRange for a negative count, and
+    /// EError_NullPointer for a null run of pixels.
     void Transform(const EC24* source, EC24* destination, int count) const;
 
     /// The tables of a white balance. Throws EError_UnsupportedColorTransform if the lookup holds another transform.
     const ComponentTables& GetComponentTables() const;
     /// @}
 
+    /// Tells its observers when the lookup is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

@@ -7,6 +7,7 @@
 namespace Veltrane::Ambrix
 {
 
+/// What the thresholds of ECannyEdgeDetector are measured in.
 enum ECannyThresholdingMode : int
 {
     ECannyThresholdingMode_Relative = 0, ///< Fractions of the strongest gradient component in the image.
@@ -23,6 +24,8 @@ public:
 
     /// The standard deviation, in pixels, of the Gaussian that smooths the source; 0 for none.
     float GetSmoothingScale() const { return m_smoothingScale; }
+
+    /// The thresholds, in the unit of the mode; relative ones are 0.02 and 0.2 by default.
     ECannyThresholdingMode GetThresholdingMode() const { return m_thresholdingMode; }
     float GetLowThreshold() const { return m_lowThreshold; }
     float GetHighThreshold() const { return m_highThreshold; }
@@ -34,6 +37,7 @@ public:
     void SetHighThreshold(float threshold);
     /// @}
 
+    /// Relative by default. The thresholds keep their values.
     void SetThresholdingMode(ECannyThresholdingMode mode) { m_thresholdingMode = mode; }
 
     /// Edge pixels become 255 and all others 0. Around a ROI the real pixels of its image are read. The destination
@@ -43,6 +47,7 @@ public:
     /// EError_ImageSizeMismatch, EError_NoImageMemory or EError_RoiOutsideImage.
     void Apply(const EROIBW8& source, EROIBW8& destination);
 
+    /// Tells its listener when the detector is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

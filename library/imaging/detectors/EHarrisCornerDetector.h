@@ -8,10 +8,11 @@
 namespace Veltrane::Ambrix
 {
 
+/// What the threshold of EHarrisCornerDetector is measured in.
 enum EHarrisThresholdingMode : int
 {
     EHarrisThresholdingMode_Relative = 0, ///< A fraction of the greatest cornerness in the image.
-    EHarrisThresholdingMode_Absolute = 1
+    EHarrisThresholdingMode_Absolute = 1  ///< The cornerness itself, of the gradients as they are used.
 };
 
 /// Finds corners: the strict local maxima of det - 0.04 trace² of the structure tensor that lie above a threshold.
@@ -27,6 +28,8 @@ public:
 
     /// That of the Gaussian that smooths the source.
     float GetDerivationScale() const { return m_derivationScale; }
+
+    /// In the unit of the mode; 0.01 of the greatest by default.
     float GetThreshold() const { return m_threshold; }
 
     /// @name A value that is not above 0 throws EError_Parameter1OutOfRange
@@ -38,6 +41,7 @@ public:
     void SetThreshold(float threshold);
     /// @}
 
+    /// Relative by default. The threshold keeps its value.
     EHarrisThresholdingMode GetThresholdingMode() const { return m_thresholdingMode; }
     void SetThresholdingMode(EHarrisThresholdingMode mode) { m_thresholdingMode = mode; }
 
@@ -51,10 +55,11 @@ public:
 
     /// Replaces the points. Only the source's own pixels are read; one smaller than 3 x 3 has no corners.
     ///
-    /// Throws EError_ParametersOutOfRange for a relative threshold above 1, EError_NoImageAncestor or
-    /// EError_RoiOutsideImage.
+    /// Throws EError_ParametersOutOfRange for a relative threshold above 1, EError_NoImageAncestor,
+    /// EError_NoImageMemory or EError_RoiOutsideImage.
     void Apply(const EROIBW8& source, EHarrisInterestPoints& points);
 
+    /// Tells its listener when the detector is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

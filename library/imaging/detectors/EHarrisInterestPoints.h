@@ -23,6 +23,7 @@ struct CornerRecord
 class EHarrisInterestPoints
 {
 public:
+    /// The number of corners.
     int GetPointCount() const { return static_cast<int>(m_points.size()); }
 
     /// @name One corner. An index outside the list throws EError_Parameter1OutOfRange.

@@ -23,6 +23,7 @@ struct ERun
     int end;
     int row;
 
+    /// In pixels.
     constexpr int Length() const { return end - start + 1; }
     friend constexpr bool operator==(ERun, ERun) = default;
 };
@@ -32,11 +33,14 @@ class RunTable
 {
 public:
     RunTable() = default;
+
+    /// A rectangle of empty rows.
     RunTable(int xOrigin, int yOrigin, int width, int height) { InitLayerRows(xOrigin, yOrigin, width, height); }
 
     /// Takes a new rectangle, whose rows are all empty. The memory is kept.
     void InitLayerRows(int xOrigin, int yOrigin, int width, int height);
 
+    /// The rectangle: its first column and row, and its size in pixels.
     int GetXOrigin() const { return m_xOrigin; }
     int GetYOrigin() const { return m_yOrigin; }
     int GetWidth() const { return m_width; }
@@ -53,6 +57,7 @@ public:
     /// EError_NotEnoughMemory, and then changes nothing.
     void SetRowRuns(int row, std::span<const RunSpan> spans);
 
+    /// All the runs, in raster order, and their number.
     uint32_t GetRunCount() const { return static_cast<uint32_t>(m_runs.size()); }
     std::span<const ERun> GetRuns() const { return m_runs; }
 

@@ -107,6 +107,7 @@ public:
     int GetOutsideValue() const { return m_outsideValue; }
     void SetOutsideValue(int value) { m_outsideValue = value; }
 
+    /// Tells its listener when the kernel is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

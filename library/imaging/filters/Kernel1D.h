@@ -15,6 +15,7 @@ public:
     /// 2 halfSize + 1 zeros. Throws EError_ParametersOutOfRange for a negative half size, or one beyond 2^20.
     explicit Kernel1D(int halfSize = 0);
 
+    /// The number of coefficients, 2 halfSize + 1.
     int GetSize() const { return static_cast<int>(m_coefficients.size()); }
 
     /// The number of coefficients before that of offset 0.
@@ -22,6 +23,8 @@ public:
 
     /// Throws EError_Parameter1OutOfRange.
     float& Coefficient(int offset);
+
+    /// From the lowest offset to the highest.
     std::span<const float> GetCoefficients() const { return m_coefficients; }
 
     /// The magnitude of the sum of the negative coefficients, and the sum of the others.
@@ -45,6 +48,7 @@ protected:
 class BinomialKernel : public Kernel1D
 {
 public:
+    /// Throws as Kernel1D does.
     explicit BinomialKernel(int halfSize);
 };
 
@@ -52,6 +56,7 @@ public:
 class GaussianKernel : public Kernel1D
 {
 public:
+    /// In pixels.
     static constexpr float kLargestSigma = 100000;
 
     /// Sigma is in pixels. The tails are cut where they stay below the tolerance times the peak.

@@ -9,6 +9,7 @@ namespace Veltrane::Ambrix::Math
 class CellGrid
 {
 public:
+    /// In cells.
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
 

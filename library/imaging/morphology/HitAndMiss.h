@@ -36,9 +36,11 @@ public:
     void SetValue(int x, int y, EHitAndMissValue value) { m_values[ElementIndex(x, y)] = value; }
     /// @}
 
+    /// The cells that must be background, or foreground, as a structuring element.
     Math::MorphologyKernel BackgroundElement() const { return ElementOf(EHitAndMissValue_Background); }
     Math::MorphologyKernel ForegroundElement() const { return ElementOf(EHitAndMissValue_Foreground); }
 
+    /// Tells its listener when the kernel is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:

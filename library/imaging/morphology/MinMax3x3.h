@@ -4,7 +4,8 @@
 
 // The 3 x 3 minimum and maximum, with a chosen level for every pixel beyond the source's own edge. The destination may
 // share pixels with the source. They throw EError_NullPointer, EError_ImageSizeMismatch, EError_NoImageMemory or
-// EError_RoiOutsideImage before they write anything; with a count of 0 or less they do nothing.
+// EError_RoiOutsideImage before they write anything; with a count of 0 or less they do nothing. An outside level counts
+// by its low byte.
 
 namespace Veltrane::Ambrix
 {

@@ -15,6 +15,9 @@ class MorphologyKernel final : public CellGrid
 public:
     /// Throws EError_Parameter1OutOfRange to EError_Parameter4OutOfRange for a bound on the wrong side of the centre.
     MorphologyKernel(int xMin, int yMin, int xMax, int yMax);
+
+    /// 2 halfWidth + 1 by 2 halfHeight + 1 cells around the centre. Throws EError_ParametersOutOfRange for a negative
+    /// half size, or EError_ImageTooLarge.
     MorphologyKernel(int halfWidth, int halfHeight);
 
     /// Clears every cell. Throws EError_ParametersOutOfRange unless the centre is one of them.
@@ -26,6 +29,7 @@ public:
     /// The cells of a row, from GetXMin on: 1 where they are set, else 0.
     std::span<const uint8_t> GetRow(int y) const;
 
+    /// No cell is set, or only the centre.
     bool IsEmpty() const;
     bool IsCentreOnly() const;
 
@@ -33,6 +37,7 @@ private:
     std::vector<uint8_t> m_elements;
 };
 
+/// A rectangle, every cell set. Throws as the kernel's constructor does.
 MorphologyKernel MakeBoxKernel(int halfWidth, int halfHeight);
 
 /// An octagon. Those of radius 0, 1, 2 and 3 have 1, 5, 21 and 37 cells.

@@ -9,15 +9,18 @@ namespace Veltrane::Ambrix
 class MaskImage
 {
 public:
+    /// Which pixels of the mask let the level through.
     enum class Mode
     {
         WhereNotZero = 0,
         WhereZero = 1
     };
 
+    /// The grey level to paint.
     MaskImage(EBW8 value, Mode mode) : m_value(value), m_mode(mode) {}
 
-    /// An empty target is left alone. A mask of another size throws EError_ImageProcessingFailed.
+    /// An empty target is left alone. Throws EError_NullPointer, EError_ImageProcessingFailed for a mask of another
+    /// size, EError_NoImageMemory or EError_RoiOutsideImage.
     void Apply(EROIBW8* target, const EROIBW8* mask) const;
 
 private:

@@ -37,7 +37,8 @@ void Threshold(const EROIC24* source, EROIBW8* destination, EC24 minimum, EC24 m
                const EColorLookup* lookup = nullptr, EBW8 outsideValue = 0, EBW8 insideValue = 255);
 
 /// @name Building blocks, which take the destination first
-/// An empty destination is left alone, and a source of another size throws EError_ImageProcessingFailed.
+/// An empty destination is left alone, and a source of another size throws EError_ImageProcessingFailed. A number
+/// that names no comparison throws the out-of-range error of that parameter, even then.
 /// @{
 
 /// 255 where the pixel compares with the value as asked, else 0.

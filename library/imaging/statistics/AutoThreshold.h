@@ -15,6 +15,7 @@ enum EThresholdMode : int
     EThresholdMode_Isodata = -6     ///< The level nearest to the middle between the two classes' means.
 };
 
+/// The fraction of EThresholdMode_Relative unless another is given: at most half the pixels lie below.
 constexpr float kDefaultRelativeFraction = 0.5f;
 
 namespace ZarnImage

@@ -64,7 +64,7 @@ void PixelStdDev(const EROIC24* source, const EROIBW8* mask, float& deviation0, 
                  float& average2);
 
 /// Finds the highest level of a block in memory, and the first pixel that has it.
-/// Returns 0, or -1 without setting the results if the block has no pixels.
+/// Returns 0, or -1 without setting the results if the block has no pixels or is null.
 int MaxIndexBW8(const uint8_t* pixels, int pitch, int width, int height, uint8_t& maximum, int& column, int& row);
 
 } // namespace Veltrane::Ambrix::ZarnImage

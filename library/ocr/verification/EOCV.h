@@ -98,6 +98,8 @@ public:
     /// EError_ImageSizeMismatch for a pattern of another size than that of the objects, and as CreateTemplateObjects
     /// does; then nothing changes.
     void Learn(const EROIBW8* pattern);
+
+    /// True once a text has been learnt, until the objects, characters or texts of the template change.
     bool IsLearnt() const { return !m_learnt.empty(); }
     /// @}
 
@@ -125,7 +127,7 @@ public:
     /// EError_NoPatternLearnt, or as CreateTemplateObjects does, and then changes nothing.
     void Inspect(const EROIBW8* print);
 
-    /// True after an Inspect, until the next learning.
+    /// True after an Inspect, until the next learning or change of the template.
     bool IsInspected() const { return m_inspected; }
 
     /// True when every text passed.
@@ -159,7 +161,8 @@ public:
     /// @}
 
     /// @name Drawing
-    /// Outlines the items with the current pen, where they lie in the top image. A zoomY of 0 means zoomX.
+    /// Outlines the items with the current pen, where they lie in the top image. A zoomY of 0 means zoomX. A null
+    /// adapter throws EError_NullPointer.
     /// @{
     void DrawTemplateObjects(EDrawAdapter* adapter, EOCVSelection which = EOCVSelection_All, float zoomX = 1,
                              float zoomY = 0, float panX = 0, float panY = 0) const;
@@ -173,7 +176,8 @@ public:
                         float zoomY = 0, float panX = 0, float panY = 0) const;
     /// @}
 
-    /// Draws a touch-up line into a grey ROI, in its coordinates and clipped to it, as learning does.
+    /// Draws a touch-up line into a grey ROI, in its coordinates and clipped to it, as learning does. Throws
+    /// EError_NullPointer, EError_NoImageMemory or EError_RoiOutsideImage.
     static void DrawTouchUpLine(EROIBW8* roi, int startX, int startY, int endX, int endY, bool white);
 
 private:

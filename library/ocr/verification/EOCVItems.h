@@ -28,11 +28,14 @@ struct EOCVBox
     int Width = 0;
     int Height = 0;
 
-    int Right() const { return X + Width; } ///< Just outside.
-    int Bottom() const { return Y + Height; }
+    int Right() const { return X + Width; }   ///< Just outside.
+    int Bottom() const { return Y + Height; } ///< Just outside.
+
+    /// The middle of the box, in pixels.
     float CenterX() const { return X + Width / 2.0f; }
     float CenterY() const { return Y + Height / 2.0f; }
 
+    /// True if the other lies wholly within this one.
     bool Contains(const EOCVBox& other) const
     {
         return other.X >= X && other.Y >= Y && other.Right() <= Right() && other.Bottom() <= Bottom();

@@ -322,6 +322,11 @@ TEST(RectangleGauge, SettingsBelongToTheActiveSides)
     for (const uint32_t mixed : {0xF00, 0})
         EXPECT_EQ(settings(mixed), std::tuple(FLT_MAX, UINT32_MAX, -1, INT32_MAX));
     EXPECT_FALSE(gauge.GetTransition(ERectangleGauge::Side_Y).GetRectangularSamplingArea());
+    for (const int outside : {-1, 4})
+    {
+        EXPECT_ERROR(gauge.IsEdgeActive(outside), EError_Parameter1OutOfRange) << outside;
+        EXPECT_ERROR(gauge.GetBaseGauge().m_impl.GetMinNumFitSamples(outside), EError_Parameter1OutOfRange) << outside;
+    }
 }
 
 TEST(RectangleGauge, ADraggedToleranceReachesEverySideAndStaysInsideTheRectangle)

@@ -299,6 +299,21 @@ TEST(ColorLookup, NeedsATableAndASourceOfItsSystem)
     EXPECT_EQ(grey.GetPixel(0, 0), EBW8(170));
 }
 
+TEST(ColorLookup, RefusesARunWithANegativeCountOrNoPixels)
+{
+    EColorLookup lookup;
+    EC24 run[] = {EC24(0, 0, 255)};
+    for (const bool isSeparable : {true, false})
+    {
+        isSeparable ? lookup.WhiteBalance() : lookup.ConvertFromRgb(EColorSystem_Lab);
+        EXPECT_ERROR(lookup.Transform(run, run, -1), EError_Parameter3OutOfRange) << isSeparable;
+        EXPECT_ERROR(lookup.Transform(nullptr, run, 1), EError_NullPointer) << isSeparable;
+        EXPECT_ERROR(lookup.Transform(run, nullptr, 1), EError_NullPointer) << isSeparable;
+        lookup.Transform(nullptr, nullptr, 0);
+        EXPECT_EQ(run[0], EC24(0, 0, 255)) << isSeparable;
+    }
+}
+
 TEST(ColorConversions, MoveComponentsAndWeighThemIntoGrey)
 {
     const EImageC24 source = RandomImage<EC24>(kWidth, 5);
