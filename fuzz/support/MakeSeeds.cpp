@@ -122,6 +122,22 @@ void MakeFinder()
     finder.SetPatternType(PatternType_ContrastingRegions);
     finder.Learn(&pattern);
     finder.Save(Seed("finder", "regions"));
+
+    // For the search: each kind, with ranges of angle and scale, an extension and several instances where it can.
+    const std::pair<PatternType, const char*> kinds[] = {{PatternType_ConsistentEdges, "edges"},
+                                                         {PatternType_ThinStructure, "thin"},
+                                                         {PatternType_ContrastingRegions, "regions"}};
+    for (const auto& [kind, name] : kinds)
+    {
+        EPatternFinder searcher;
+        searcher.SetPatternType(kind);
+        searcher.Learn(&pattern);
+        searcher.SetAngleTolerance(kind == PatternType_ContrastingRegions ? 0 : 10);
+        searcher.SetScaleTolerance(0.1f);
+        searcher.SetFindExtension(8);
+        searcher.SetMaxInstances(2);
+        searcher.Save(Seed("finder_find", name));
+    }
 }
 
 void MakeFont()

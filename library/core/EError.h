@@ -89,6 +89,8 @@
     X(6007, EError_InvalidDegreesOfFreedom, \
       "The number of degrees of freedom must be at least one, and no more than five - Use a value in this range") \
     X(6010, EError_TooManyMatchPoses, "Too many angles and scales to try - Narrow their ranges") \
+    X(6011, EError_TooManyMatchPlaces, \
+      "Too many places and poses to try - Search a smaller ROI, narrow the ranges of angle and scale or lower MinReducedArea") \
     X(6500, EError_NotEnoughFeaturePoints, \
       "Not enough feature points - Use a more contrasted pattern or reduce the Don't Care mask") \
     X(6503, EError_PatternTooCloseToBorder, \
@@ -98,6 +100,8 @@
       "The model is unsuitable for ContrastingRegions pattern type - Try an other pattern type or increase surface of region(s)") \
     X(6510, EError_UnsuitableForConsistentEdges, \
       "The model is unsuitable for ConsistentEdges pattern type - Try another pattern type or increase the model surface") \
+    X(6511, EError_TooManyFindPoses, \
+      "Too many poses to try - Narrow the search field, its extension or the ranges of angle and scale") \
     X(7004, EError_CharacterTooSmall, "Character smaller than the pattern size") \
     X(7005, EError_CharacterCodeOutOfRange, "Character code out of range") \
     X(9000, EError_ColorSystemMismatch, "Mismatching color system - Check transform compatibility") \

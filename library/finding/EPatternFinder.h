@@ -91,11 +91,23 @@ public:
     /// @name Finding
     /// @{
 
+    /// The most work that the scan of the coarsest level may take, counted in model points compared, where trying a
+    /// position costs as much as kPositionCost points: 2^38, some ten seconds. A full turn with scales from a half to
+    /// one and a half, at the fewest reductions, on a 640 x 480 image extended by the size of a pattern of 90 x 90
+    /// pixels, is about 2^36.
+    static constexpr double kMaxScanWork = 0x1p38;
+    static constexpr double kPositionCost = 8;
+
+    /// The most poses of that scan that may reach the pattern's accept ratio, each of which is then carried down the
+    /// levels: 2^20. The searches above give up to some 240,000; only a pattern of very few points gives more.
+    static constexpr size_t kMaxScanCandidates = size_t{1} << 20;
+
     /// The instances, best first; none if the ROI is too small to be halved as often as the model. A failure leaves the
     /// model as it was. Throws EError_NoPatternLearnt, EError_NullPointer, EError_NoImageMemory,
     /// EError_RoiOutsideImage, EError_AllowancesNotSupported for contrasting regions with both tolerances,
     /// EError_ImageTooLarge for a find extension that no image can hold, EError_InternalError_91 for an unknown
-    /// contrast mode, and EError_NotEnoughMemory for 2^30 poses or more.
+    /// contrast mode, EError_NotEnoughMemory for 2^30 poses or more, and EError_TooManyFindPoses for a scan of more
+    /// than kMaxScanWork (before it starts) or with more than kMaxScanCandidates candidates.
     std::vector<EFoundPattern> Find(const EROIBW8* searchField);
 
     /// The middle and half the width of the range of angles, in the thread's angle unit.

@@ -131,11 +131,18 @@ public:
     /// scales from a half to two, on each axis apart, are some tens of thousands.
     static constexpr int64_t kMaxPoses = 1'000'000;
 
+    /// The most work that the coarsest level may take over all its poses and places, counted in pattern values compared
+    /// as the bounding boxes of the posed patterns count them, where each place, and each row of a place where the
+    /// pattern sticks out of the image, costs as much as a few hundred values more: 2^36, some ten seconds. A full
+    /// turn with scales from a half to two on each axis, for a pattern of 22 x 22 pixels in a 640 x 480 image, is
+    /// about 2^34.5.
+    static constexpr double kMaxScanWork = 0x1p36;
+
     /// Replaces the results. Throws EError_NoPatternLearnt, also when too few pixels of the pattern count,
     /// EError_GrayLevelImageExpected or EError_ColorImageExpected for a pattern of the other kind, EError_NullPointer,
     /// EError_NoImageAncestor, EError_NoImageLearnt for an empty ROI, EError_RoiOutsideImage,
-    /// EError_DivisionByZero for a scale range that holds 0, and EError_TooManyMatchPoses for ranges that give more
-    /// than kMaxPoses poses, before it starts.
+    /// EError_DivisionByZero for a scale range that holds 0, EError_TooManyMatchPoses for ranges that give more than
+    /// kMaxPoses poses and EError_TooManyMatchPlaces for a scan of more than kMaxScanWork, both before it starts.
     void Match(const EROIBW8* roi);
     void Match(const EROIC24* roi);
 

@@ -3,8 +3,11 @@
 #include "platform/StudioApp.h"
 #include "shell/controls/Controls.h"
 
+#include <gtk/gtk.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
 
 namespace Veltrane::TalvekStudio
 {
@@ -14,6 +17,41 @@ namespace
 constexpr long kStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxFRAME_FLOAT_ON_PARENT;
 
 } // namespace
+
+/// The pages of a tool frame. GTK asks for less than the width of the tabs and hides the last ones behind arrows, so
+/// the sheet asks for that width itself.
+class ToolSheet : public wxNotebook
+{
+public:
+    explicit ToolSheet(wxWindow* parent) : wxNotebook(parent, wxID_ANY) {}
+
+    /// Takes the width of the tabs as they are titled now. The theme is asked what the row of tabs takes when it may
+    /// not scroll.
+    void MeasureTabs()
+    {
+        GtkWidget* widget = GetHandle();
+        int requestedWidth = 0, requestedHeight = 0;
+        gtk_widget_get_size_request(widget, &requestedWidth, &requestedHeight);
+        gtk_widget_set_size_request(widget, -1, -1);
+        gtk_notebook_set_scrollable(GTK_NOTEBOOK(widget), false);
+        int natural = 0;
+        gtk_widget_get_preferred_width(widget, &m_tabsWidth, &natural);
+        gtk_notebook_set_scrollable(GTK_NOTEBOOK(widget), true);
+        gtk_widget_set_size_request(widget, requestedWidth, requestedHeight);
+        InvalidateBestSize();
+    }
+
+protected:
+    wxSize DoGetBestSize() const override
+    {
+        wxSize best = wxNotebook::DoGetBestSize();
+        best.x = std::max(best.x, m_tabsWidth);
+        return best;
+    }
+
+private:
+    int m_tabsWidth = 0;
+};
 
 ToolPage::ToolPage(ToolFrame& frame, const wxString& title) : wxPanel(frame.m_sheet), m_frame(frame)
 {
@@ -29,12 +67,17 @@ bool ToolPage::IsActive() const
 
 void ToolPage::SetTitle(const wxString& title)
 {
-    m_frame.m_sheet->SetPageText(m_frame.m_sheet->FindPage(this), title);
+    const int page = m_frame.m_sheet->FindPage(this);
+    const int before = GetTextExtent(m_frame.m_sheet->GetPageText(page)).x;
+    m_frame.m_sheet->SetPageText(page, title);
+    // Only a longer title can need more room; a count that changes at each measurement leaves the sheet alone.
+    if (GetTextExtent(title).x > before)
+        m_frame.FitTabs();
 }
 
 ToolFrame::ToolFrame(const WindowSite& site)
     : wxFrame(site.parent, wxID_ANY, site.Title(), wxDefaultPosition, wxDefaultSize, kStyle), StudioWindow(this, site),
-      m_panel(new wxPanel(this)), m_sheet(new wxNotebook(m_panel, wxID_ANY)),
+      m_panel(new wxPanel(this)), m_sheet(new ToolSheet(m_panel)),
       m_close(Ui::Button(m_panel, "Close", [this] { Close(); }))
 {
     m_sheet->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
@@ -52,11 +95,27 @@ void ToolFrame::SetContents(std::vector<Ui::Item> buttons, const Ui::Item& heade
 
 void ToolFrame::SetLayout(const Ui::Item& contents)
 {
-    m_sheet->InvalidateBestSize();
+    m_sheet->MeasureTabs();
     Ui::LayOut(m_panel, contents);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_panel, wxSizerFlags(1).Expand());
     SetSizerAndFit(sizer);
+}
+
+wxNotebook* ToolFrame::Sheet() const
+{
+    return m_sheet;
+}
+
+void ToolFrame::FitTabs()
+{
+    m_sheet->MeasureTabs();
+    // A longer title widens the window, which keeps its size otherwise.
+    if (GetSizer() && m_sheet->GetBestSize().x > m_sheet->GetSize().x)
+    {
+        m_panel->GetSizer()->SetSizeHints(m_panel);
+        GetSizer()->SetSizeHints(this);
+    }
 }
 
 bool ToolFrame::Show(bool show)

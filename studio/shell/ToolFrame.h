@@ -15,6 +15,7 @@ namespace Veltrane::TalvekStudio
 {
 
 class ToolFrame;
+class ToolSheet;
 
 /// A page of a tool frame. The frame passes the broadcasts on to it, except while the studio is closing.
 class ToolPage : public wxPanel
@@ -77,7 +78,7 @@ protected:
 
     /// The parent of the frame's own controls.
     wxPanel* Panel() const { return m_panel; }
-    wxNotebook* Sheet() const { return m_sheet; }
+    wxNotebook* Sheet() const;
     wxButton* CloseButton() const { return m_close; }
 
     /// Sizes the window around its pages, with these buttons and Close below them and `header` above.
@@ -92,12 +93,14 @@ protected:
 private:
     friend class ToolPage;
 
+    /// Gives the sheet room for every tab again, after a page's title changed.
+    void FitTabs();
     void Enter(ToolPage* page);
     void TellAll(void (ToolPage::*notification)());
     void TellActive(void (ToolPage::*notification)());
 
     wxPanel* m_panel;
-    wxNotebook* m_sheet;
+    ToolSheet* m_sheet;
     wxButton* m_close;
     std::vector<ToolPage*> m_pages;
     ToolPage* m_activePage = nullptr;

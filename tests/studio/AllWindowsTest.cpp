@@ -78,6 +78,32 @@ TEST(AllWindows, FitTheScreenAndCloseWithTheStudio)
     EXPECT_TRUE(studio.HasClosed());
 }
 
+/// Shows each page of a window in turn: every control and every tab lies whole within it, and it within the screen.
+void CheckEveryPage(wxWindow& window, const std::string& name)
+{
+    window.Raise();
+    std::vector<wxBookCtrlBase*> books;
+    CollectBooks(window, books);
+    const auto check = [&](const std::string& view) {
+        Pump();
+        EXPECT_THAT(CutControls(window), testing::IsEmpty()) << view;
+        for (wxBookCtrlBase* book : books)
+            EXPECT_THAT(HiddenTabs(*book), testing::IsEmpty()) << view;
+        const wxRect screen(wxGetDisplaySize());
+        EXPECT_TRUE(screen.Contains(window.GetScreenRect())) << view << " lies beyond the screen";
+        SaveScreenshot("window-" + FileName(view));
+    };
+    check(name);
+    for (wxBookCtrlBase* book : books)
+        for (size_t page = 1; page < book->GetPageCount(); ++page)
+        {
+            book->SetSelection(page);
+            check(name + " " + FromWx(book->GetPageText(page)));
+        }
+    window.Hide(); // out of the next one's pictures
+    Pump();
+}
+
 TEST(AllWindows, ShowEveryPageWholeOnTheScreen)
 {
     Studio studio({RegisterAllWindows});
@@ -85,29 +111,34 @@ TEST(AllWindows, ShowEveryPageWholeOnTheScreen)
     studio.NewImage("grey", 64, 48);
 
     for (const WindowKindInfo& info : AllWindowKinds())
+        if (studio.CanRun(info.command))
+            CheckEveryPage(studio.Open(info.kind), info.name);
+}
+
+TEST(AllWindows, ShowEveryCatalogueToolWholeOnTheScreen)
+{
+    Studio studio({RegisterAllWindows});
+    studio.NewImage("colour", 64, 48, ImageType::Color);
+    studio.NewImage("grey", 64, 48);
+
+    const std::pair<Command, bool> tools[] = {
+        {Command::ComputeHistogram, false},    {Command::GrayStatistics, false}, {Command::ColorStatistics, false},
+        {Command::HitAndMiss, false},          {Command::MakeMinMax, false},     {Command::CannyEdgeDetector, true},
+        {Command::HarrisCornerDetector, true}, {Command::NewObjectTool, true},
+    };
+    for (const auto& [command, named] : tools)
     {
-        if (!studio.CanRun(info.command))
-            continue;
-        wxWindow& window = studio.Open(info.kind);
-        window.Raise();
-        std::vector<wxBookCtrlBase*> books;
-        CollectBooks(window, books);
-        const auto check = [&](const std::string& view) {
-            Pump();
-            EXPECT_THAT(CutControls(window), testing::IsEmpty()) << view;
-            const wxRect screen(wxGetDisplaySize());
-            EXPECT_TRUE(screen.Contains(window.GetScreenRect())) << view << " lies beyond the screen";
-            SaveScreenshot("window-" + FileName(view));
-        };
-        check(info.name);
-        for (wxBookCtrlBase* book : books)
-            for (size_t page = 1; page < book->GetPageCount(); ++page)
-            {
-                book->SetSelection(page);
-                check(std::string(info.name) + " " + FromWx(book->GetPageText(page)));
-            }
-        window.Hide(); // out of the next one's pictures
+        const wxWindowList before = wxTopLevelWindows;
+        if (named)
+            studio.WillName();
+        studio.Run(command);
         Pump();
+        wxWindow* tool = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->IsShown() && !before.Find(window))
+                tool = window;
+        ASSERT_TRUE(tool) << static_cast<int>(command);
+        CheckEveryPage(*tool, FromWx(tool->GetLabel()));
     }
 }
 

@@ -227,7 +227,8 @@ std::vector<std::string> ShownTitles()
     return titles;
 }
 
-/// A modeless window comes up under a title that starts with this.
+/// A modeless window comes up under a title that starts with this. The numbers of proposed names count on through the
+/// whole process, so a named tool is known by its name without them.
 Outcome Shows(const std::string& title, bool named = false)
 {
     return [=](CommandTable& table, const Fire& fire) {
@@ -416,8 +417,8 @@ const std::vector<Row>& Rows()
         {"ZarnImage > Morphology", "EEEEE", Lists(WindowKind::Morphology, "Morphology")},
         {"ZarnImage > Histogram > Compute", "EEEEE", Shows("Image Histogram")},
         {"ZarnImage > Histogram > Equalize", "EEEEE", Lists(WindowKind::Equalize, "Equalize")},
-        {"ZarnImage > Canny Edge Detector", "EEEEE", Shows("cannyEdgeDetector1", true)},
-        {"ZarnImage > Harris Corner Detector", "EEEEE", Shows("harrisCornerDetector1", true)},
+        {"ZarnImage > Canny Edge Detector", "EEEEE", Shows("cannyEdgeDetector", true)},
+        {"ZarnImage > Harris Corner Detector", "EEEEE", Shows("harrisCornerDetector", true)},
         {"ZarnImage > Hit And Miss", "EEEEE", Shows("Hit And Miss")},
         {"ZarnImage > Contour", "EEEEE", Lists(WindowKind::Contour, "Contour Extraction")},
         {"ZarnImage > Profile", "EEEEE", Lists(WindowKind::Profile, "Image Profile")},
@@ -433,7 +434,7 @@ const std::vector<Row>& Rows()
         {"ZarnColor > Threshold", "EEEEE", Lists(WindowKind::ColorThreshold, "Color Threshold")},
         {"ZarnColor > White Balance", "EEEEE", Lists(WindowKind::WhiteBalance, "White Balance")},
         {"ZarnColor > Color Conversion", "EEEEE", Lists(WindowKind::ColorConversion, "Color Conversion")},
-        {"ZarnObject > New ZarnObject Tool", "EEEEE", Shows("codedImage1", true)},
+        {"ZarnObject > New ZarnObject Tool", "EEEEE", Shows("codedImage", true)},
         {"ZarnObject > Make Min Max", "EEEEE", Shows("Make Min Max")},
 
         // The tools. The gauges and the frame shape wait for a world shape.

@@ -26,6 +26,28 @@ constexpr int kFieldBits = 21;
 /// How many pixels ahead an interpolation asks for the table's lines.
 constexpr int kPrefetchDistance = 16;
 
+/// The components of a node that the table keeps, C0 first. Three bytes rather than a word of four keep a 6-bit table,
+/// of 274,625 nodes, small enough for a second-level cache of 1 MB.
+constexpr size_t kNodeBytes = IPPEngine::NodeGrid::kNodeBytes;
+
+/// A node is read as a word, and two side by side as a double word: the last one's word ends this far beyond it.
+constexpr size_t kTablePadding = 8 - kNodeBytes;
+
+/// A table of `count` nodes, node `index` being the pixel `node(index)`.
+template <class Node>
+PodArray<uint8_t> MakeNodes(size_t count, const Node& node)
+{
+    PodArray<uint8_t> nodes;
+    nodes.Resize(count * kNodeBytes + kTablePadding);
+    uint8_t* at = nodes.data();
+    for (size_t index = 0; index < count; ++index, at += kNodeBytes)
+    {
+        const EC24 pixel = node(index);
+        at[0] = pixel.C0, at[1] = pixel.C1, at[2] = pixel.C2;
+    }
+    return nodes;
+}
+
 constexpr uint64_t Pack(uint64_t c0, uint64_t c1, uint64_t c2)
 {
     return c0 | c1 << kFieldBits | c2 << 2 * kFieldBits;
@@ -36,26 +58,15 @@ constexpr int Unpack(uint64_t fields, int component)
     return static_cast<int>(fields >> component * kFieldBits & ((1 << kFieldBits) - 1));
 }
 
-/// A node as the table keeps it: a byte for each component.
-constexpr int32_t NodeOf(EC24 pixel)
+constexpr EC24 PixelOf(const uint8_t* node)
 {
-    return pixel.C0 | pixel.C1 << 8 | pixel.C2 << 16;
-}
-
-constexpr int Component(int32_t node, int component)
-{
-    return node >> 8 * component & 0xFF;
-}
-
-constexpr EC24 PixelOf(int32_t node)
-{
-    return EC24(Component(node, 0), Component(node, 1), Component(node, 2));
+    return EC24(node[0], node[1], node[2]);
 }
 
 /// A node's components in the fields of one word.
-constexpr uint64_t FieldsOf(int32_t node)
+constexpr uint64_t FieldsOf(const uint8_t* node)
 {
-    return Pack(Component(node, 0), Component(node, 1), Component(node, 2));
+    return Pack(node[0], node[1], node[2]);
 }
 
 } // namespace
@@ -83,21 +94,17 @@ void EColorLookup::AdjustGainOffset(EColorSystem system, float gain0, float offs
 
     // A slider gives one gain after another in the same system: the way there is the same each time.
     const PodArray<EColorValue>& colors = NodeColorsIn(system);
-    PodArray<int32_t> nodes;
-    nodes.Reserve(colors.size());
-    for (const EColorValue& color : colors)
-        nodes.push_back(NodeOf(adjustColor(color)));
-    TakeNodes(std::move(nodes), adjust, EColorSystem_Rgb, EColorSystem_Rgb);
+    TakeNodes(MakeNodes(colors.size(), [&](size_t node) { return adjustColor(colors[node]); }), adjust,
+              EColorSystem_Rgb, EColorSystem_Rgb);
 }
 
 const PodArray<EColorValue>& EColorLookup::NodeColorsIn(EColorSystem system)
 {
     if (m_nodeColorSystem != system || m_nodeColorBits != m_indexBits || m_nodeColors.empty())
     {
-        const size_t count = size_t(NodesPerEdge()) * NodesPerEdge() * NodesPerEdge();
         PodArray<EColorValue> colors;
-        colors.Reserve(count);
-        for (size_t node = 0; node < count; ++node)
+        colors.Reserve(NodeCount());
+        for (size_t node = 0; node < NodeCount(); ++node)
             colors.push_back(ZarnColor::FromRgb(system, ZarnColor::DequantizeRgb(NodeColor(node))));
         m_nodeColors = std::move(colors);
         m_nodeColorSystem = system;
@@ -140,7 +147,7 @@ void EColorLookup::SetIndexBits(int bits)
     if (bits == m_indexBits)
         return;
     m_indexBits = bits;
-    m_nodes = PodArray<int32_t>();
+    m_nodes = PodArray<uint8_t>();
     m_componentTables.reset();
 }
 
@@ -194,20 +201,17 @@ EC24 EColorLookup::NodeColor(size_t node) const
 
 void EColorLookup::FillNodes(Conversion conversion, EColorSystem systemIn, EColorSystem systemOut)
 {
-    const size_t count = size_t(NodesPerEdge()) * NodesPerEdge() * NodesPerEdge();
-    PodArray<int32_t> nodes;
-    nodes.Reserve(count);
-    for (size_t node = 0; node < count; ++node)
-        nodes.push_back(NodeOf(conversion(NodeColor(node))));
+    PodArray<uint8_t> nodes = MakeNodes(NodeCount(), [&](size_t node) { return conversion(NodeColor(node)); });
     TakeNodes(std::move(nodes), std::move(conversion), systemIn, systemOut);
 }
 
-void EColorLookup::TakeNodes(PodArray<int32_t> nodes, Conversion conversion, EColorSystem systemIn,
+void EColorLookup::TakeNodes(PodArray<uint8_t> nodes, Conversion conversion, EColorSystem systemIn,
                              EColorSystem systemOut)
 {
     const int edge = NodesPerEdge(), step = 256 >> m_indexBits;
     const auto levelOf = [step](int node) { return SaturateToByte(node * step); };
-    const uint32_t strides[] = {static_cast<uint32_t>(edge * edge), static_cast<uint32_t>(edge), 1};
+    const uint32_t strides[] = {static_cast<uint32_t>(edge * edge * kNodeBytes),
+                                static_cast<uint32_t>(edge * kNodeBytes), kNodeBytes};
     for (int level = 0; level < 256; ++level)
     {
         const int node = level / step, span = levelOf(node + 1) - levelOf(node);
@@ -239,7 +243,7 @@ void EColorLookup::FillComponentTables(Conversion conversion)
         tables[1][level] = color.C1;
         tables[2][level] = color.C2;
     }
-    m_nodes = PodArray<int32_t>();
+    m_nodes = PodArray<uint8_t>();
     m_conversion = std::move(conversion);
     m_isSeparable = true;
     m_systemIn = m_systemOut = EColorSystem_Rgb;
@@ -247,12 +251,12 @@ void EColorLookup::FillComponentTables(Conversion conversion)
 
 void EColorLookup::LookUpNearest(const EC24* source, EC24* destination, int count) const
 {
-    const int32_t* nodes = m_nodes.data();
+    const uint8_t* nodes = m_nodes.data();
     const auto& nearest = m_positions.nearest;
     for (int i = 0; i < count; ++i)
     {
         const EC24 pixel = source[i];
-        destination[i] = PixelOf(nodes[nearest[0][pixel.C0] + nearest[1][pixel.C1] + nearest[2][pixel.C2]]);
+        destination[i] = PixelOf(nodes + nearest[0][pixel.C0] + nearest[1][pixel.C1] + nearest[2][pixel.C2]);
     }
 }
 
@@ -261,10 +265,11 @@ void EColorLookup::Interpolate(const EC24* source, EC24* destination, int count)
 {
     constexpr int kSumBits = 3 * kWeightBits, kHalf = 1 << (kSumBits - 1);
     constexpr uint64_t kHalves = Pack(kHalf, kHalf, kHalf), kTurn = Pack(0, 0, kHueTurn);
-    const int32_t* nodes = m_nodes.data();
+    const uint8_t* nodes = m_nodes.data();
     const Positions& at = m_positions;
-    const size_t edge = NodesPerEdge(), plane = edge * edge;
-    const IPPEngine::NodeGrid grid{nodes, 8 - m_indexBits, static_cast<int32_t>(edge)};
+    // Steps along the three axes, in bytes.
+    const size_t along2 = kNodeBytes, along1 = NodesPerEdge() * along2, along0 = NodesPerEdge() * along1;
+    const IPPEngine::NodeGrid grid{nodes, 8 - m_indexBits, static_cast<int32_t>(along1), static_cast<int32_t>(along0)};
     const int vectorDone = IPPEngine::InterpolateRow(grid, hasHue, source, destination, count);
     const auto firstOf = [&](EC24 pixel) {
         return nodes + at.before[0][pixel.C0] + at.before[1][pixel.C1] + at.before[2][pixel.C2];
@@ -275,22 +280,22 @@ void EColorLookup::Interpolate(const EC24* source, EC24* destination, int count)
         // while this one is mixed.
         if (i + kPrefetchDistance < count)
         {
-            const int32_t* later = firstOf(source[i + kPrefetchDistance]);
-            for (const int32_t* line : {later, later + edge, later + plane, later + plane + edge})
+            const uint8_t* later = firstOf(source[i + kPrefetchDistance]);
+            for (const uint8_t* line : {later, later + along1, later + along0, later + along0 + along1})
                 __builtin_prefetch(line);
         }
         const EC24 pixel = source[i];
-        const int32_t* first = firstOf(pixel);
+        const uint8_t* first = firstOf(pixel);
         int nearestHue = 0, cut = 0;
         if constexpr (hasHue)
         {
             nearestHue =
-                Component(nodes[at.nearest[0][pixel.C0] + at.nearest[1][pixel.C1] + at.nearest[2][pixel.C2]], 2);
+                PixelOf(nodes + at.nearest[0][pixel.C0] + at.nearest[1][pixel.C1] + at.nearest[2][pixel.C2]).C2;
             cut = (nearestHue + kHueTurn / 2) % kHueTurn;
         }
         // The circle of hues is cut opposite the nearest node's, and those before the cut are counted a turn later.
         const auto corner = [&](size_t offset) {
-            const uint64_t node = FieldsOf(first[offset]);
+            const uint64_t node = FieldsOf(first + offset);
             if constexpr (hasHue)
                 return node + (static_cast<uint64_t>(Unpack(node, 2) < cut) * kTurn);
             else
@@ -304,10 +309,10 @@ void EColorLookup::Interpolate(const EC24* source, EC24* destination, int count)
         };
         const uint64_t after0 = at.weight[pixel.C0], after1 = at.weight[pixel.C1], after2 = at.weight[pixel.C2];
         const auto face = [&](size_t offset) {
-            return mix(mix(corner(offset), corner(offset + 1), after2),
-                       mix(corner(offset + edge), corner(offset + edge + 1), after2), after1);
+            return mix(mix(corner(offset), corner(offset + along2), after2),
+                       mix(corner(offset + along1), corner(offset + along1 + along2), after2), after1);
         };
-        const uint64_t sums = mix(face(0), face(plane), after0) + kHalves;
+        const uint64_t sums = mix(face(0), face(along0), after0) + kHalves;
 
         int last = Unpack(sums, 2) >> kSumBits;
         if constexpr (hasHue)

@@ -80,8 +80,8 @@ public:
 private:
     using Conversion = std::function<EC24(EC24)>;
 
-    /// Where each level lies along the edges of the 3-D table: for each component the offset of the node before it and
-    /// of the nearest node, and the weight of the node after it, in sixteenths.
+    /// Where each level lies along the edges of the 3-D table: for each component the offset in bytes of the node
+    /// before it and of the nearest node, and the weight of the node after it, in sixteenths.
     struct Positions
     {
         std::array<std::array<uint32_t, 256>, 3> before{};
@@ -92,7 +92,7 @@ private:
     void FillNodes(Conversion conversion, EColorSystem systemIn, EColorSystem systemOut);
 
     /// Takes a table of nodes, in the order in which NodeColor counts them, as that of a conversion.
-    void TakeNodes(PodArray<int32_t> nodes, Conversion conversion, EColorSystem systemIn, EColorSystem systemOut);
+    void TakeNodes(PodArray<uint8_t> nodes, Conversion conversion, EColorSystem systemIn, EColorSystem systemOut);
 
     /// The colour at a node, in the order of the table.
     EC24 NodeColor(size_t node) const;
@@ -101,6 +101,7 @@ private:
     const PodArray<EColorValue>& NodeColorsIn(EColorSystem system);
     void FillComponentTables(Conversion conversion);
     int NodesPerEdge() const { return (1 << m_indexBits) + 1; }
+    size_t NodeCount() const { return size_t(NodesPerEdge()) * NodesPerEdge() * NodesPerEdge(); }
     void LookUpNearest(const EC24* source, EC24* destination, int count) const;
     template <bool hasHue>
     void Interpolate(const EC24* source, EC24* destination, int count) const;
@@ -113,8 +114,8 @@ private:
     Conversion m_conversion;    ///< That of the last set-up.
     bool m_isSeparable = false; ///< It treats each component alone.
     std::optional<ComponentTables> m_componentTables;
-    /// Each node's three components in the low three bytes of a word, C0 lowest. C0 runs slowest.
-    PodArray<int32_t> m_nodes;
+    /// Each node's three components in three bytes, C0 first. C0 runs slowest.
+    PodArray<uint8_t> m_nodes;
     Positions m_positions;
 
     /// What NodeColorsIn gave last, for this system and that many bits.

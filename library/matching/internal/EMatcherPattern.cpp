@@ -127,6 +127,28 @@ LinearMap ComputeAffine(const Pose& pose, float pixelWidth, float pixelHeight)
             sine * pose.scaleX * pixelWidth / pixelHeight, cosine * pose.scaleY};
 }
 
+double EstimateScanWork(const PyramidLevel& level, const Pose& pose)
+{
+    // Measured against the time of one value compared at a place inside the target, about a tenth of a nanosecond:
+    // a place costs some 30 ns more whatever the pattern's size, and a place where the pattern sticks out, whose runs
+    // are clipped and summed again, some 30 ns more for each of its rows.
+    constexpr double kPlaceCost = 256, kClippedRowCost = 256;
+
+    const LinearMap map = ComputeAffine(pose);
+    const Interval columns = Reach(level.pattern, map.a, map.b, 0), rows = Reach(level.pattern, map.c, map.d, 0);
+    const double width = double(columns.high) - columns.low + 1, height = double(rows.high) - rows.low + 1;
+    const double roomX = level.target.width + 2.0 * level.extensionX,
+                 roomY = level.target.height + 2.0 * level.extensionY;
+    if (width > 2 * roomX + 1 || height > 2 * roomY + 1)
+        return 0; // not even resampled
+
+    const auto count = [](double room, double side) { return std::max(room - side + 1, 0.0); };
+    const double places = count(roomX, width) * count(roomY, height);
+    const double inside = count(level.target.width, width) * count(level.target.height, height);
+    const double values = width * height * level.pattern.BytesPerPixel();
+    return values + places * (values + kPlaceCost) + (places - inside) * height * kClippedRowCost;
+}
+
 EMatcherPattern::EMatcherPattern(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings)
     : m_target(level.target), m_correlationMode(settings.correlationMode), m_contrastMode(settings.contrastMode)
 {

@@ -42,6 +42,11 @@ struct PyramidLevel
     int extensionY = 0;
 };
 
+/// About what it takes to resample a pattern to a pose and score it at all its places, in pattern values compared at a
+/// place inside the target, as the posed pattern's bounding box counts them: a place and each row of a place where the
+/// pattern sticks out cost more. It samples nothing, so that a search can be weighed before it starts.
+double EstimateScanWork(const PyramidLevel& level, const Pose& pose);
+
 struct Score
 {
     float value = kNoScore;

@@ -85,14 +85,39 @@ void ScanPose(const LevelSearch& search, const Neighbourhood::Cell& samples, flo
     }
 }
 
-Positions ScanLevel(const LevelSearch& search, uint64_t capacity, float minScore)
+Neighbourhood::Cell LastSamples(const LevelSearch& search)
 {
     Neighbourhood::Cell lastSamples{};
     for (int index = kFirstPoseAxis; const PoseAxis& axis : search.axes)
         lastSamples[index++] = axis.grid.count - 1;
+    return lastSamples;
+}
 
+/// Refuses a scan whose poses would compare more than EMatcher::kMaxScanWork pattern values at their places.
+void CheckScanWork(const LevelSearch& search)
+{
+    int64_t numPoses = 1;
+    for (const PoseAxis& axis : search.axes)
+    {
+        numPoses *= axis.grid.count;
+        Check(numPoses <= EMatcher::kMaxPoses, EError_TooManyMatchPoses);
+    }
+
+    double work = 0;
+    ForEachCell({}, LastSamples(search), [&](const Neighbourhood::Cell& samples) {
+        EMatchPosition pose;
+        for (int index = kFirstPoseAxis; const PoseAxis& axis : search.axes)
+            axis.Set(pose, axis.grid.first + float(samples[index++]) * axis.step);
+        work += EstimateScanWork(search.level, {pose.Angle, pose.ScaleX, pose.ScaleY});
+        return true;
+    });
+    Check(work <= EMatcher::kMaxScanWork, EError_TooManyMatchPlaces);
+}
+
+Positions ScanLevel(const LevelSearch& search, uint64_t capacity, float minScore)
+{
     CandidateHeap heap(capacity);
-    ForEachCell({}, lastSamples, [&](const Neighbourhood::Cell& samples) {
+    ForEachCell({}, LastSamples(search), [&](const Neighbourhood::Cell& samples) {
         ScanPose(search, samples, minScore, heap);
         return true;
     });
@@ -187,12 +212,7 @@ Positions FindPositions(std::span<const PyramidLevel> pyramid, const EMatcherSet
 
     // Every pose of the coarsest level is tried at every place; the finer levels only refine what it found.
     const LevelSearch coarsestSearch = selectLevel(coarsest);
-    int64_t numPoses = 1;
-    for (const PoseAxis& axis : coarsestSearch.axes)
-    {
-        numPoses *= axis.grid.count;
-        Check(numPoses <= EMatcher::kMaxPoses, EError_TooManyMatchPoses);
-    }
+    CheckScanWork(coarsestSearch);
 
     Positions positions = ScanLevel(coarsestSearch, settings.alignment ? initial : initial + (initial + 1) / 2 + 1,
                                     scanIsFinal ? settings.minScore : settings.initialMinScore);

@@ -11,18 +11,8 @@
 #include "tools/ocr/PkvEOCRRecoParamPage.h"
 #include "tools/ocr/PkvEOCRSrcImgPage.h"
 
-#include <wx/notebook.h>
-
 namespace Veltrane::TalvekStudio
 {
-
-namespace
-{
-
-/// Around the title of a tab, on both sides together.
-constexpr int kTabPadding = 34;
-
-} // namespace
 
 PkvEOCRFrame::PkvEOCRFrame(const WindowSite& site)
     : ToolFrame(site), m_sourcePage(new PkvEOCRSrcImgPage(*this)), m_learnPage(new PkvEOCRLearnPage(*this)),
@@ -30,11 +20,6 @@ PkvEOCRFrame::PkvEOCRFrame(const WindowSite& site)
       m_fontPage(new PkvEOCRLoadSaveFontPage(*this)), m_segmentationPage(new PkvEOCRParamPage(*this))
 {
     CloseButton()->SetToolTip("Close Window");
-    // Wide enough for every tab, which the toolkit would otherwise hide behind arrows.
-    int tabs = 0;
-    for (const ToolPage* page : Pages())
-        tabs += Sheet()->GetTextExtent(page->GetName()).x + FromDIP(kTabPadding);
-    Sheet()->SetMinSize({tabs, -1});
     SetContents();
     Bind(wxEVT_ACTIVATE, &PkvEOCRFrame::OnActivate, this);
 }

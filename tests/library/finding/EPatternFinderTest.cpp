@@ -258,6 +258,31 @@ TEST_F(Finder, KeepsItsModelThroughBadSettings)
     ExpectFound(finder, scene, shifted, {0.25, 0.98});
 }
 
+// Each of these would search for ten seconds to a minute, and is refused in a fraction of that.
+TEST_F(Finder, RefusesScansThatWouldRunAway)
+{
+    // Two points of noise score as well one step off as on the pose, so nearly every pose becomes a candidate.
+    const EImageBW8 noise = RandomImage(7, 7), field = RandomImage(48, 48);
+    finder.SetMinFeaturePoints(1);
+    finder.Learn(&noise);
+    finder.SetFindExtension(4160);
+    finder.SetAngleTolerance(180);
+    EXPECT_ERROR(finder.Find(&field), EError_TooManyFindPoses);
+    finder.SetFindExtension(100);
+    EXPECT_EQ(finder.Find(&field).size(), 1u);
+
+    // Over a thousand points at the coarsest level, each compared at a quarter of a billion positions and angles.
+    const EImageBW8 texture = RandomImage(128, 128);
+    finder.SetReductionMode(ReductionMode_Manual);
+    finder.SetReductionStrength(0);
+    finder.SetMaxFeaturePoints(16384);
+    finder.Learn(&texture);
+    finder.SetFindExtension(1200);
+    EXPECT_ERROR(finder.Find(&field), EError_TooManyFindPoses);
+    finder.SetFindExtension(100);
+    EXPECT_EQ(finder.Find(&field).size(), 1u);
+}
+
 TEST_F(Finder, SearchExtents)
 {
     const auto extents = [&] {

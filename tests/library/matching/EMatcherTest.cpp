@@ -257,6 +257,38 @@ TEST(EMatcher, RefusesWhatItCannotSearch)
     matcher.SetMaxScaleY(2);
     EXPECT_ERROR(matcher.Match(&scene), EError_Ok);
 
+    // Those poses for an unreduced pattern that a file lets stick out of a small image by its whole size, at each of
+    // some ten thousand places: this would compare values for half a minute to minutes.
+    const EImageBW8 half = RenderFigures(32, 32, {{16, 16, 0, 0.5}}, 0);
+    EMatcher unreduced;
+    unreduced.SetMinReducedArea(1024);
+    unreduced.LearnPattern(&half);
+    unreduced.SetMinAngle(-180);
+    unreduced.SetMaxAngle(180);
+    unreduced.SetMinScaleX(0.5f);
+    unreduced.SetMaxScaleX(2);
+    unreduced.SetMinScaleY(0.5f);
+    unreduced.SetMaxScaleY(2);
+    const std::string file = Saved(unreduced);
+    const EImageBW8 small = RenderFigures(48, 48, {{24, 24, 0, 0.5}});
+    for (const int32_t extension : {32, 0})
+    {
+        LoadBytes(unreduced, Patched(Patched(file, file.size() - 8, extension), file.size() - 4, extension));
+        EXPECT_ERROR(unreduced.Match(&small), extension > 0 ? EError_TooManyMatchPlaces : EError_Ok);
+    }
+
+    // A file's tiny step gives twenty thousand scales of a small pattern that sticks out by its whole size: few values
+    // at each place, but each place where it sticks out is clipped and summed again. This took eighteen seconds.
+    const EImageBW8 dots = RenderFigures(12, 12, {{6, 6, 0, 0.2}}, 0);
+    EMatcher sticking;
+    sticking.SetMinReducedArea(144);
+    sticking.LearnPattern(&dots);
+    sticking.SetMaxScaleY(1.002f);
+    const std::string steps = Saved(sticking);
+    LoadBytes(sticking,
+              Patched(Patched(Patched(steps, steps.size() - 16, 1e-7f), steps.size() - 8, 12), steps.size() - 4, 12));
+    EXPECT_ERROR(sticking.Match(&small), EError_TooManyMatchPlaces);
+
     matcher.SetMinReducedArea(4097);
     EXPECT_ERROR(matcher.LearnPattern(&Pattern()), EError_PatternTooSmall);
     matcher.SetMinReducedArea(1);

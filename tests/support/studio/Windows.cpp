@@ -490,6 +490,23 @@ void SaveScreenshot(const std::string& name)
         Grab(wxRect(wxGetDisplaySize())).SaveFile(ToWx(std::string(folder) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
 }
 
+std::vector<std::string> HiddenTabs(wxWindow& window)
+{
+    // GTK keeps the tabs that do not fit on the row, and takes them out of view.
+    std::vector<std::string> hidden;
+    const auto* book = dynamic_cast<wxNotebook*>(&window);
+    if (!book)
+        return hidden;
+    GtkNotebook* tabs = GTK_NOTEBOOK(book->GetHandle());
+    for (int page = 0; page < gtk_notebook_get_n_pages(tabs); ++page)
+    {
+        GtkWidget* label = gtk_notebook_get_tab_label(tabs, gtk_notebook_get_nth_page(tabs, page));
+        if (!gtk_widget_get_child_visible(label) || !gtk_widget_get_mapped(label))
+            hidden.push_back(FromWx(book->GetPageText(page)));
+    }
+    return hidden;
+}
+
 int ButtonFrameWidth()
 {
     GtkWidget* button = gtk_button_new_with_label("...");

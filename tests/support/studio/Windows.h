@@ -103,6 +103,10 @@ void Drag(wxWindow& window, wxPoint from, wxPoint to, int modifiers = wxMOD_NONE
 /// The right button, followed by the context-menu event.
 void RightClickAt(wxWindow& window, wxPoint position);
 
+/// The titles of the tabs that a notebook hides behind its scroll arrows, which a user would not see. None for a window
+/// that is no notebook.
+std::vector<std::string> HiddenTabs(wxWindow& window);
+
 /// The room that the theme gives a button on both sides of its label: padding and border, left and right.
 int ButtonFrameWidth();
 

@@ -1,6 +1,7 @@
 #include "finding/internal/points/PointSearch.h"
 
 #include "core/engine/Checks.h"
+#include "finding/EPatternFinder.h"
 #include "finding/internal/points/GradientScores.h"
 #include "finding/internal/points/ScoreGrid4D.h"
 
@@ -127,9 +128,16 @@ std::span<const float> LevelSearch::Score(const PosedModel& posed, Interval colu
 
 Candidates LevelSearch::ScanPoses(size_t wanted)
 {
+    // The cells of a score grid of every pose, with a border of one cell.
     constexpr double kMostPoses = 1 << 30;
     Check((m_image.width + 2.0) * (m_image.height + 2.0) * (m_angles.count + 2.0) * (m_scales.count + 2.0) < kMostPoses,
           EError_NotEnoughMemory);
+
+    // The time goes into comparing each model point at each position of each pose. A pattern whose poses one step
+    // off still score well accepts nearly every pose, and then sorting and refining the candidates takes it instead.
+    const double positions = double(m_image.width) * m_image.height, poses = double(m_angles.count) * m_scales.count;
+    const double work = positions * poses * (double(m_model.ModelPoints.size()) + EPatternFinder::kPositionCost);
+    Check(work <= EPatternFinder::kMaxScanWork, EError_TooManyFindPoses);
 
     const float ratio = AcceptRatio();
     Candidates accepted;
@@ -140,6 +148,7 @@ Candidates LevelSearch::ScanPoses(size_t wanted)
         {
             if (score >= ratio)
             {
+                Check(accepted.size() < EPatternFinder::kMaxScanCandidates, EError_TooManyFindPoses);
                 accepted.emplace_back(x, y, angle, scale, score);
                 others.Shrink();
             }

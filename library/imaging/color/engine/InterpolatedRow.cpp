@@ -27,8 +27,8 @@ int InterpolateRows(const IPPEngine::NodeGrid& grid, const EC24* source, EC24* d
     const hn::Rebind<uint8_t, decltype(tag)> bytes;
     const hn::RepartitionToWide<decltype(tag)> wide;
     const int lanes = static_cast<int>(hn::Lanes(tag));
-    const int32_t edge = grid.edge, plane = edge * edge;
-    const int32_t* nodes = grid.nodes;
+    const int32_t along1 = grid.along1, along0 = grid.along0;
+    const uint8_t* nodes = grid.nodes;
     // Highway has no integer >=: a > b - 1 stands for a >= b.
     const auto byteMask = hn::Set(tag, 0xFF), belowHalfWeight = hn::Set(tag, (1 << (kWeightBits - 1)) - 1);
     const auto half = hn::Set(tag, 1 << (kSumBits - 1)), turn = hn::Set(tag, kHueTurn),
@@ -45,8 +45,9 @@ int InterpolateRows(const IPPEngine::NodeGrid& grid, const EC24* source, EC24* d
         c0 = hn::PromoteTo(tag, level0), c1 = hn::PromoteTo(tag, level1), c2 = hn::PromoteTo(tag, level2);
     };
     const auto firstOf = [&](auto c0, auto c1, auto c2) HWY_ATTR {
-        return hn::ShiftRightSame(c0, grid.shift) * hn::Set(tag, plane) +
-               hn::ShiftRightSame(c1, grid.shift) * hn::Set(tag, edge) + hn::ShiftRightSame(c2, grid.shift);
+        return hn::ShiftRightSame(c0, grid.shift) * hn::Set(tag, along0) +
+               hn::ShiftRightSame(c1, grid.shift) * hn::Set(tag, along1) +
+               hn::ShiftRightSame(c2, grid.shift) * hn::Set(tag, IPPEngine::NodeGrid::kNodeBytes);
     };
     // The weight of the node after a level, as the table has it: in sixteenths of a step, rounded, and for the last
     // step, which is one level shorter, by a division that a multiplication by 2^16 / span does exactly here.
@@ -66,27 +67,30 @@ int InterpolateRows(const IPPEngine::NodeGrid& grid, const EC24* source, EC24* d
         const auto after0 = weightOf(c0), after1 = weightOf(c1), after2 = weightOf(c2);
         const auto first = firstOf(c0, c1, c2);
 
-        // The two corners along C2 lie side by side, and one load takes both. Plain loads into a row of pairs took
-        // three quarters of the time of gathers on the processor that this was measured on.
+        // The two corners along C2 lie side by side, and one load of eight bytes takes both.
         HWY_ALIGN int32_t firsts[hn::MaxLanes(tag)];
         HWY_ALIGN int64_t pairs[4][hn::MaxLanes(tag)];
         hn::Store(first, tag, firsts);
         for (int lane = 0; lane < lanes; ++lane)
         {
-            const int32_t* cell = nodes + firsts[lane];
+            const uint8_t* cell = nodes + firsts[lane];
             std::memcpy(&pairs[0][lane], cell, 8);
-            std::memcpy(&pairs[1][lane], cell + edge, 8);
-            std::memcpy(&pairs[2][lane], cell + plane, 8);
-            std::memcpy(&pairs[3][lane], cell + plane + edge, 8);
+            std::memcpy(&pairs[1][lane], cell + along1, 8);
+            std::memcpy(&pairs[2][lane], cell + along0, 8);
+            std::memcpy(&pairs[3][lane], cell + along0 + along1, 8);
         }
         hn::Vec<decltype(tag)> corners[8];
         const int halfLanes = lanes / 2;
         for (int pair = 0; pair < 4; ++pair)
         {
-            const auto low = hn::BitCast(tag, hn::Load(wide, pairs[pair]));
-            const auto high = hn::BitCast(tag, hn::Load(wide, pairs[pair] + halfLanes));
-            corners[2 * pair] = hn::ConcatEven(tag, high, low);
-            corners[2 * pair + 1] = hn::ConcatOdd(tag, high, low);
+            // The first node is the low bytes of a pair, the second begins three bytes on. A corner's fourth byte
+            // belongs to another node, and is masked off.
+            const auto low = hn::Load(wide, pairs[pair]), high = hn::Load(wide, pairs[pair] + halfLanes);
+            const auto second = [&](auto both) HWY_ATTR {
+                return hn::BitCast(tag, hn::ShiftRight<8 * IPPEngine::NodeGrid::kNodeBytes>(both));
+            };
+            corners[2 * pair] = hn::ConcatEven(tag, hn::BitCast(tag, high), hn::BitCast(tag, low));
+            corners[2 * pair + 1] = hn::ConcatEven(tag, second(high), second(low));
         }
         const auto mixed = [&](auto component, auto unwrap) HWY_ATTR {
             const auto at = [&](int corner) HWY_ATTR {
@@ -104,10 +108,12 @@ int InterpolateRows(const IPPEngine::NodeGrid& grid, const EC24* source, EC24* d
         {
             // The circle of hues is cut opposite the nearest node's, and those before the cut count a turn later.
             const auto zero = hn::Zero(tag);
-            const auto nearest = first + hn::IfThenElseZero(after0 > belowHalfWeight, hn::Set(tag, plane)) +
-                                 hn::IfThenElseZero(after1 > belowHalfWeight, hn::Set(tag, edge)) +
-                                 hn::IfThenElseZero(after2 > belowHalfWeight, hn::Set(tag, 1));
-            const auto nearestHue = hn::And(hn::ShiftRight<16>(hn::GatherIndex(tag, nodes, nearest)), byteMask);
+            const auto nearest =
+                first + hn::IfThenElseZero(after0 > belowHalfWeight, hn::Set(tag, along0)) +
+                hn::IfThenElseZero(after1 > belowHalfWeight, hn::Set(tag, along1)) +
+                hn::IfThenElseZero(after2 > belowHalfWeight, hn::Set(tag, IPPEngine::NodeGrid::kNodeBytes));
+            const auto nearestHue = hn::And(
+                hn::ShiftRight<16>(hn::GatherOffset(tag, reinterpret_cast<const int32_t*>(nodes), nearest)), byteMask);
             auto cut = nearestHue + hn::Set(tag, kHueTurn / 2);
             cut = cut - hn::IfThenElseZero(cut > belowTurn, turn);
             auto last = mixed(std::integral_constant<int, 2>(),

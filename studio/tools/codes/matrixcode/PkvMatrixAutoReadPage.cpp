@@ -70,8 +70,8 @@ PkvMatrixAutoReadPage::PkvMatrixAutoReadPage(PkvMatrixFrame& frame) : ToolPage(f
     m_contrast = ReadOnlyEdit(this);
     m_flipping = ReadOnlyEdit(this);
     m_family = ReadOnlyEdit(this);
-    m_errorsCorrected = WithTip(ReadOnlyEdit(this, wxTE_RIGHT),
-                                "Number of errors that were detected and corrected while decoding th symbol.");
+    m_errorsCorrected =
+        WithTip(ReadOnlyEdit(this), "Number of errors that were detected and corrected while decoding th symbol.");
     m_message = WithTip(new CColorEdit(this, {}, wxTE_MULTILINE | wxTE_READONLY), "Decoded symbol data");
     m_message->SetMinSize(FromDIP(wxSize(220, 50)));
 

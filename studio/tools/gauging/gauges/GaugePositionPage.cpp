@@ -20,8 +20,6 @@ const char* LabelOf(GaugeField field)
 {
     switch (field)
     {
-    case F::CenterX: return "Center       X";
-    case F::CenterY: return "Y";
     case F::Tolerance: return "Tolerance";
     case F::Angle: return "Angle";
     case F::Length: return "Length";
@@ -33,6 +31,18 @@ const char* LabelOf(GaugeField field)
     case F::FullCircle: return "Full Circle";
     case F::FullBreadth: return "Full Breadth";
     default: return "";
+    }
+}
+
+/// The cells before a field's edit: the centre's axes have a column of their own, so that X and Y stand one above the
+/// other beside the single word "Center".
+std::vector<Item> LabelCells(GaugeField field)
+{
+    switch (field)
+    {
+    case F::CenterX: return {"Center", "X"};
+    case F::CenterY: return {{}, "Y"};
+    default: return {LabelOf(field), {}};
     }
 }
 
@@ -109,7 +119,8 @@ GaugePositionPage::GaugePositionPage(ToolFrame& frame, PkvEGaugeSheet& sheet) : 
         auto* edit = new CFloatEdit(this, {.columns = 10});
         OnFieldChange(edit, [this, field] { OnEdited(field); });
         m_edits[field] = edit;
-        rows.push_back({LabelOf(field), edit});
+        rows.push_back(LabelCells(field));
+        rows.back().emplace_back(edit);
     }
     // Breadth is always given with the diameter: a wedge keeps only its larger circle when this box hides.
     if (const auto fullBreadth = m_boxes.find(F::FullBreadth); fullBreadth != m_boxes.end())

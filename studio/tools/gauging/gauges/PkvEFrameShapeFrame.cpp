@@ -58,9 +58,9 @@ PkvEFrameShapeDlg::PkvEFrameShapeDlg(wxWindow* parent, PkvEFrameShapeFrame& fram
     wxButton* execute = Button(this, "Execute", [this] { OnExecute(); });
     execute->SetDefault();
 
-    LayOut(this, Column({Row({Group("Position", {Table({{"Center       X", m_edits[Value::CenterX]},
-                                                        {"Y", m_edits[Value::CenterY]},
-                                                        {"Angle", m_edits[Value::Angle]}})}),
+    LayOut(this, Column({Row({Group("Position", {Table({{"Center", "X", m_edits[Value::CenterX]},
+                                                        {{}, "Y", m_edits[Value::CenterY]},
+                                                        {"Angle", {}, m_edits[Value::Angle]}})}),
                               Column({Group("Axis", {Table({{"Length X", m_edits[Value::LengthX]},
                                                             {"Length Y", m_edits[Value::LengthY]}})}),
                                       Group("Interactivity", {m_dragable, m_rotatable, m_resizable, m_labeled})})}),

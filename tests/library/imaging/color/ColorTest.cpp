@@ -260,6 +260,35 @@ TEST(ColorLookup, GivesWhatEachNodeAndWeightDefine)
             }
 }
 
+TEST(ColorLookup, LooksUpALargeRoiRowByRowAsItWouldPixelByPixel)
+{
+    // At an offset in a wider image, so that each row begins away from the last one's end, and with rows whose length
+    // is no multiple of a vector's lanes.
+    constexpr int kLeft = 30, kTop = 10, kRoiWidth = 650, kRoiHeight = 300;
+    const EImageC24 original = RandomImage<EC24>(kLeft + kRoiWidth + 20, kTop + kRoiHeight + 10, 3);
+    const auto adjusted = [](EC24 rgb) {
+        const EColorValue c = FromRgb(EColorSystem_Lch, DequantizeRgb(rgb));
+        return QuantizeRgb(ToRgb(EColorSystem_Lch, {c.C0 * 1.2f + 5, c.C1 * 0.8f, c.C2 + 0.1f}));
+    };
+    const PlainLookup plain{6, true, false, adjusted};
+    EImageC24 expected = MakeImage<EC24>(original.GetWidth(), original.GetHeight(), [&](int x, int y) {
+        const bool inside = x >= kLeft && x < kLeft + kRoiWidth && y >= kTop && y < kTop + kRoiHeight;
+        return inside ? plain(original.GetPixel(x, y)) : original.GetPixel(x, y);
+    });
+
+    EColorLookup lookup;
+    lookup.SetIndexBits(6);
+    lookup.SetInterpolation(true);
+    lookup.AdjustGainOffset(EColorSystem_Lch, 1.2f, 5, 0.8f, 0, 1, 0.1f);
+    EImageC24 image = original, other(kRoiWidth, kRoiHeight);
+    EROIC24 roi(&image, kLeft, kTop, kRoiWidth, kRoiHeight);
+    const EROIC24 expectedRoi(&expected, kLeft, kTop, kRoiWidth, kRoiHeight);
+    lookup.Transform(&roi, &other);
+    EXPECT_TRUE(SamePixels(other, expectedRoi));
+    lookup.Transform(&roi, &roi);
+    EXPECT_TRUE(SamePixels(image, expected));
+}
+
 TEST(ColorLookup, AdjustsInTheUnitsOfASystemAndBalancesWhite)
 {
     EColorLookup lookup;

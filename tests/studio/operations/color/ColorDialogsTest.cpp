@@ -189,6 +189,26 @@ TEST_F(ColorDialogsTest, GainOffsetPreviewsInTheDestinationWithItsOwnTable)
     SaveScreenshot("color-gain-offset");
 }
 
+TEST_F(ColorDialogsTest, GainOffsetPreviewIsWhatExecuteWrites)
+{
+    // Random pixels, through an interpolated 6-bit table in LCH, whose hue goes the short way round.
+    const EImageC24 noise = RandomImage<EC24>(400, 300, 5);
+    studio.OpenImage("Noise", noise);
+    wxWindow& dialog = studio.Open(WindowKind::ColorGainOffset);
+    ChooseImages(dialog, "Noise", "Result");
+    wxWindow& lookup = NewLookup(dialog);
+    SetCheck(lookup, "Interpolation");
+    Click(lookup, "6 Bits");
+    Choose(dialog, "Color System", "LCH");
+    Slide(dialog, "Gain for Component 0", 1200);
+    Type(dialog, "Current Offset Value for Component 2", "0.1");
+    const EImageC24 previewed = dynamic_cast<const EImageC24&>(*result.GetPreviewImage());
+
+    Click(dialog, "Execute");
+    EXPECT_TRUE(SamePixels(*result.GetImage(), previewed));
+    EXPECT_FALSE(SamePixels(previewed, noise, 40)) << "the preview shows a change";
+}
+
 TEST_F(ColorDialogsTest, ChoicesFallBackWhenALookupAnImageOrARoiGoes)
 {
     EBaseROI* roi = orange.AddRoi(*orange.GetImage(), 0, 0, 8, 8, "Roi");

@@ -84,11 +84,11 @@ TEST_P(EveryKind, APlacedDraggedAndEditedGaugeReplaysWhatItShows)
     const KindCase& test = GetParam();
     OpenCalibration(test.scene());
     auto& window = OpenGauge(test.kind);
-    ASSERT_EQ(TextOf(window, "Position > Center       X"), "256");
+    ASSERT_EQ(TextOf(window, "Position > X"), "256");
 
     // The centre handle, dragged 5 to the right and 5 up.
     Drag(View(), {256, 256}, {261, 251});
-    EXPECT_EQ(TextOf(window, "Position > Center       X"), "261");
+    EXPECT_EQ(TextOf(window, "Position > X"), "261");
     EXPECT_EQ(TextOf(window, "Position > Y"), "251");
     SelectPage(window, "Measurement");
     Type(window, "Measurement > Threshold", "30");

@@ -40,12 +40,12 @@ TEST_P(GaugePlacementTest, ANewGaugeOrFrameShapeFitsTheFieldOfItsWorld)
     }
 
     auto& gauge = OpenGauge(WindowKind::LineGauge);
-    EXPECT_EQ(TextOf(gauge, "Position > Center       X"), placement.centerX);
+    EXPECT_EQ(TextOf(gauge, "Position > X"), placement.centerX);
     EXPECT_EQ(TextOf(gauge, "Position > Y"), placement.centerY);
     EXPECT_EQ(TextOf(gauge, "Position > Length"), placement.size);
 
     auto& frame = studio.Open<PkvEFrameShapeFrame>(WindowKind::FrameShape);
-    EXPECT_EQ(TextOf(frame, "Position > Center       X"), placement.centerX);
+    EXPECT_EQ(TextOf(frame, "Position > X"), placement.centerX);
     EXPECT_EQ(TextOf(frame, "Position > Y"), placement.centerY);
     EXPECT_EQ(TextOf(frame, "Axis > Length X"), placement.size);
 }

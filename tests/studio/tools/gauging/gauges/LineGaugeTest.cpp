@@ -30,7 +30,7 @@ TEST_F(LineGaugeTest, ANewGaugeIsPlacedMeasuredAndRecorded)
 {
     auto& window = OpenGauge(WindowKind::LineGauge);
     EXPECT_EQ(window.GetTitle(), "ELineGauge (ELineGauge1)");
-    EXPECT_EQ(TextOf(window, "Position > Center       X"), "256");
+    EXPECT_EQ(TextOf(window, "Position > X"), "256");
     EXPECT_EQ(TextOf(window, "Position > Y"), "256");
     EXPECT_EQ(TextOf(window, "Position > Tolerance"), "10");
     EXPECT_EQ(TextOf(window, "Position > Length"), "100");
@@ -193,7 +193,7 @@ TEST_F(LineGaugeTest, LeavingTheGaugesPageFreezesTheGaugeAndClosingKeepsItInTheT
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->GetShape(), gauge);
     EXPECT_EQ(reopened->GetTitle(), "ELineGauge (ELineGauge1)");
-    EXPECT_EQ(TextOf(*reopened, "Position > Center       X"), "256");
+    EXPECT_EQ(TextOf(*reopened, "Position > X"), "256");
     EXPECT_TRUE(NewStatements().empty());
 }
 

@@ -60,7 +60,7 @@ TEST_F(PointGaugeTest, DraggedOntoFlatGroundItShowsNothingAndSaysNothing)
     EXPECT_EQ(TextOf(window, "Results > Center X"), "261.5"); // nearer the middle than 249.5
 
     Drag(View(), {256, 256}, {100, 120});
-    EXPECT_EQ(TextOf(window, "Position > Center       X"), "100");
+    EXPECT_EQ(TextOf(window, "Position > X"), "100");
     EXPECT_EQ(TextOf(window, "Results > Center X"), "");
     WaitUntil([] { return false; }, 300); // a warning held back until the mouse is free would show by now
     EXPECT_TRUE(studio.TakeMessages().empty());

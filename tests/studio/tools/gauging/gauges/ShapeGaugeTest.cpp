@@ -98,7 +98,7 @@ protected:
 TEST_F(FrameShapeTest, ANewFrameShapeIsPlacedAndItsGaugesFollowATypedAngle)
 {
     auto& frame = studio.Open<PkvEFrameShapeFrame>(WindowKind::FrameShape);
-    EXPECT_EQ(TextOf(frame, "Position > Center       X"), "256");
+    EXPECT_EQ(TextOf(frame, "Position > X"), "256");
     EXPECT_EQ(TextOf(frame, "Axis > Length X"), "100");
     EXPECT_EQ(TextOf(frame, "Position > Angle"), "0");
     const EShape& shape = *frame.GetShape();
@@ -131,20 +131,20 @@ TEST_F(FrameShapeTest, ANewFrameShapeIsPlacedAndItsGaugesFollowATypedAngle)
 TEST_F(FrameShapeTest, TheFieldWithTheKeyboardShowsWhereTheFrameShapeGoes)
 {
     auto& frame = studio.Open<PkvEFrameShapeFrame>(WindowKind::FrameShape);
-    auto& centerX = Find<wxTextCtrl>(frame, "Position > Center       X");
+    auto& centerX = Find<wxTextCtrl>(frame, "Position > X");
     ASSERT_TRUE(WaitUntil([&] { return centerX.HasFocus(); })) << "a new window starts at its first field";
-    EXPECT_EQ(TextOf(frame, "Position > Center       X"), "256");
+    EXPECT_EQ(TextOf(frame, "Position > X"), "256");
 
     // Moved on the image, or by the tree, the frame shape is shown anew also in the field that has the keyboard.
     auto& shape = dynamic_cast<EFrameShape&>(*frame.GetShape());
     shape.SetCenter(EPoint(120, 80));
     frame.UpdateDialog();
-    EXPECT_EQ(TextOf(frame, "Position > Center       X"), "120");
+    EXPECT_EQ(TextOf(frame, "Position > X"), "120");
 
     // While the user types there, the text stays as it is typed.
-    Type(frame, "Position > Center       X", "12.50");
+    Type(frame, "Position > X", "12.50");
     EXPECT_FLOAT_EQ(shape.GetCenterX(), 12.5f);
-    EXPECT_EQ(TextOf(frame, "Position > Center       X"), "12.50");
+    EXPECT_EQ(TextOf(frame, "Position > X"), "12.50");
 }
 
 TEST_F(FrameShapeTest, ClosingACalibrationWindowClosesItsOwnToolWindowsOnly)

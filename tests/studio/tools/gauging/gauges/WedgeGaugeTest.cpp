@@ -42,7 +42,7 @@ TEST_F(WedgeGaugeTest, ANewWedgeFitsARing)
     EXPECT_TRUE(studio.CanRun(Command::NewWedgeGauge));
 
     auto& window = OpenGauge(WindowKind::WedgeGauge);
-    EXPECT_EQ(TextOf(window, "Position > Center       X"), "256");
+    EXPECT_EQ(TextOf(window, "Position > X"), "256");
     EXPECT_EQ(TextOf(window, "Position > Y"), "256");
     EXPECT_EQ(TextOf(window, "Position > Diameter"), "150");
     EXPECT_EQ(TextOf(window, "Position > Breadth"), "-25");
