@@ -74,7 +74,7 @@ void ScrolledView::ScrollToPosition(wxPoint position)
         const int range = Along(m_extent, orientation) / m_step, page = PageLength(orientation);
         const int steps = std::clamp(Along(position, orientation) / m_step, 0, std::max(range - page, 0));
         Along(m_scroll, orientation) = steps * m_step;
-        SetScrollbar(orientation, steps, page, range > page ? range : 0);
+        SetScrollbar(orientation, steps, page, range > page && HasRoomForBar(orientation) ? range : 0);
     }
     if (m_scroll != before)
         Refresh(false);
@@ -115,9 +115,44 @@ void ScrolledView::OnKeyDown(wxKeyEvent& event)
         event.Skip();
 }
 
+// The frame can grow no larger than the workspace. Along a side that is cut short a bar shows, and it takes its
+// thickness from the other side: a flat picture wider than the workspace would lose its rows to the bar, and then need
+// a second bar for them, in no room at all.
 void ScrolledView::FitFrameTo(wxSize extent)
 {
-    GetFrame().FitToView(extent + wxSize(kFrameMargin, kFrameMargin));
+    CChildFrame& frame = GetFrame();
+    const wxSize room = frame.GetWorkspace().GetClientSize() - frame.GetDecorationSize();
+    const wxSize bars = BarSizes().thickness;
+    wxSize wanted = extent + wxSize(kFrameMargin, kFrameMargin);
+    const bool across = wanted.x > room.x, down = wanted.y + (across ? bars.y : 0) > room.y;
+    if (across)
+        wanted.y += bars.y;
+    if (down)
+        wanted.x += bars.x;
+    frame.FitToView(wanted);
+}
+
+ScrolledView::Bars ScrolledView::BarSizes() const
+{
+    auto* window = GTK_SCROLLED_WINDOW(GetHandle());
+    GtkWidget* horizontal = gtk_scrolled_window_get_hscrollbar(window);
+    GtkWidget* vertical = gtk_scrolled_window_get_vscrollbar(window);
+    Bars bars;
+    gtk_widget_get_preferred_width(vertical, &bars.thickness.x, nullptr);
+    gtk_widget_get_preferred_height(horizontal, &bars.thickness.y, nullptr);
+    gtk_widget_get_preferred_width(horizontal, &bars.length.x, nullptr);
+    gtk_widget_get_preferred_height(vertical, &bars.length.y, nullptr);
+    return bars;
+}
+
+// A frame that the user has made too small for a bar, beside the other one, shows none: the toolkit would squeeze it
+// below its shortest length. The wheel and the keys still scroll.
+bool ScrolledView::HasRoomForBar(int orientation) const
+{
+    const Bars bars = BarSizes();
+    const wxSize size = GetSize();
+    const int across = orientation == wxHORIZONTAL ? bars.thickness.x : bars.thickness.y;
+    return Along(size, orientation) >= Along(bars.length, orientation) + across;
 }
 
 void ScrolledView::FillBackground(wxDC& dc) const

@@ -37,6 +37,14 @@ protected:
     virtual void OnContextMenu(wxPoint screenPosition) = 0;
 
 private:
+    /// What the toolkit's bars need: the width of the vertical bar and the height of the horizontal one, and the
+    /// shortest length of each along its side.
+    struct Bars
+    {
+        wxSize thickness, length;
+    };
+    Bars BarSizes() const;
+    bool HasRoomForBar(int orientation) const;
     void ScrollBy(int orientation, int distance);
     int PageLength(int orientation) const;
     void OnScroll(const wxScrollWinEvent& event);

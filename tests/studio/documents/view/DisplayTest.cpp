@@ -114,6 +114,40 @@ TEST_F(Display, APreviewTakesTheImagesPlaceAndItsFrame)
     EXPECT_EQ(view.GetClientSize(), wxSize(205, 105));
 }
 
+// A picture wider than the workspace gets a bar below it. A flat one would lose its rows to that bar, and the rows
+// would then need a bar of their own in no room at all, of which the toolkit complains.
+TEST_F(Display, APictureWiderOrTallerThanTheWorkspaceKeepsItsRowsOrColumnsBesideTheBar)
+{
+    PkvImgView& view = Open(Ramp(200, 100));
+    for (const wxSize size : {wxSize(4432, 8), wxSize(4432, 0), wxSize(400, 4432), wxSize(3000, 3000)})
+    {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        view.GetDocument().SetImageSize(size.x, size.y);
+        Screenshot(view);
+        const wxSize room = view.GetClientSize();
+        EXPECT_GE(room.x, std::min(size.x, 1000));
+        EXPECT_GE(room.y, std::min(size.y, 500));
+    }
+}
+
+// The user may make a frame smaller than its bars need; those that do not fit stay away, and come back with the room.
+TEST_F(Display, AFrameTooSmallForItsBarsShowsThemAgainOnceItGrows)
+{
+    PkvImgView& view = Open(Ramp(2000, 2000));
+    CChildFrame& frame = view.GetFrame();
+    const wxRect normal = frame.GetRect();
+    for (const wxSize inside : {wxSize(300, 2), wxSize(300, 10), wxSize(300, 50), wxSize(0, 300)})
+    {
+        SCOPED_TRACE(testing::Message() << inside.x << " x " << inside.y);
+        frame.MoveFrame({normal.GetPosition(), inside + frame.GetDecorationSize()});
+        Screenshot(view);
+    }
+    frame.MoveFrame(normal);
+    Screenshot(view);
+    EXPECT_LT(view.GetClientSize().x, view.GetSize().x);
+    EXPECT_LT(view.GetClientSize().y, view.GetSize().y);
+}
+
 TEST_F(Display, DraggingTurnsTheReliefAndResetRestoresIt)
 {
     const EImageBW8 image = Ramp(200, 160);
