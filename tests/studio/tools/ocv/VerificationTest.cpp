@@ -156,6 +156,40 @@ TEST_F(VerificationTest, RubberBandsSelectWhatTheyHoldAndShiftAdds)
     EXPECT_THAT(studio.Script(), HasSubstr("EOCV1.GroupSelectedObjects();"));
 }
 
+TEST_F(VerificationTest, OnTheInspectPageABandSelectsFoundCharactersAsTheRecordedScriptDoes)
+{
+    StartLearningAndLearn();
+    PkvImgDoc& shifted = studio.OpenImage("Shifted", RenderText(kText, Options(6, 0, 0, 4)));
+    SelectPage(window, "Inspect");
+    Choose(window, "Inspected Image", "Shifted");
+    Click(window, "Execute");
+    ASSERT_EQ(Frame().GetStage(), 7);
+    ASSERT_EQ(Ocv().GetNumFoundChars(), 7);
+    ASSERT_TRUE(shifted.GetOCVMode());
+
+    const auto selectedChars = [this] {
+        std::vector<bool> selected;
+        for (int i = 0; i < Ocv().GetNumFoundChars(); ++i)
+            selected.push_back(Ocv().GetFoundChar(i).Selected);
+        return selected;
+    };
+    DragAround(shifted, Ocv().GetFoundChar(2).Box); // "T", where it was found
+    EXPECT_THAT(selectedChars(), ElementsAre(false, false, true, false, false, false, false));
+    EXPECT_FALSE(Ocv().GetFoundText(0).Selected); // cleared, and the band around one character holds no text
+    DragAround(shifted, Ocv().GetFoundChar(4).Box, wxMOD_SHIFT);
+    EXPECT_THAT(selectedChars(), ElementsAre(false, false, true, false, true, false, false));
+
+    std::vector<double> shown;
+    for (const bool selected : selectedChars())
+        shown.push_back(selected ? 1 : 0);
+    shown.push_back(Ocv().GetFoundText(0).Selected ? 1 : 0);
+    const Replay replay(studio.Script(), "for (int i = 0; i < EOCV1.GetNumFoundChars(); ++i)"
+                                         "    Print(EOCV1.GetFoundChar(i).Selected ? 1 : 0);"
+                                         "Print(EOCV1.GetFoundText(0).Selected ? 1 : 0);");
+    ASSERT_TRUE(replay.Succeeded());
+    EXPECT_EQ(replay.Numbers(), shown);
+}
+
 TEST_F(VerificationTest, TheLearningThresholdIsChosenInTheDialogAlsoByAClickInTheImage)
 {
     StartLearning("Print");
