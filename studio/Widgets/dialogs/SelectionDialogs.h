@@ -75,7 +75,7 @@ protected:
 
 private:
     bool OnOK() override;
-    bool MayClose() override { return !m_control->RevertTyping(); }
+    bool MayClose() override { return !m_control->RevertFocusedSpin(); }
 
     IGenericHandler& m_owner;
     std::unique_ptr<IToolHandler> m_preview;

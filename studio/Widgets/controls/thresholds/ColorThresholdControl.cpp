@@ -93,7 +93,7 @@ void ColorThresholdControl::OnColourPicked()
     ApplyToHandler();
 }
 
-bool ColorThresholdControl::RevertTyping()
+bool ColorThresholdControl::RevertFocusedSpin()
 {
     const bool typing = std::ranges::any_of(m_threshold, &SpinControl::IsBeingTyped) ||
                         std::ranges::any_of(m_tolerance, &SpinControl::IsBeingTyped);

@@ -19,7 +19,7 @@ public:
     bool UpdateFromHandler() override;
     bool RefreshState() override { return UpdateFromHandler(); }
     void WriteToOwner(IGenericHandler& owner) override;
-    bool RevertTyping() override;
+    bool RevertFocusedSpin() override;
 
 private:
     /// Red, green and blue.

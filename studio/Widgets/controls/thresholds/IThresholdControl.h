@@ -15,7 +15,7 @@ public:
 
     /// Gives up a number that the user is still typing, and returns whether there was one. So Escape or the close box
     /// first brings the tool's value back, and only closes the dialog when nothing is being typed.
-    virtual bool RevertTyping() = 0;
+    virtual bool RevertFocusedSpin() = 0;
 };
 
 } // namespace Veltrane::AbxVeraZizovi::Widgets

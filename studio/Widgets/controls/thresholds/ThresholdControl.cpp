@@ -151,7 +151,7 @@ void ThresholdControl::WritePreviewColours()
     });
 }
 
-bool ThresholdControl::RevertTyping()
+bool ThresholdControl::RevertFocusedSpin()
 {
     const bool typing = m_absolute->IsBeingTyped() || m_relative->IsBeingTyped();
     if (typing)

@@ -22,7 +22,7 @@ public:
     bool UpdateFromHandler() override;
     bool RefreshState() override;
     void WriteToOwner(IGenericHandler& owner) override { WriteThresholdSettings(owner, {}); }
-    bool RevertTyping() override;
+    bool RevertFocusedSpin() override;
 
 private:
     void LayOutControls();
