@@ -4,7 +4,7 @@
 
 #include "core/drawing/EGDIDrawAdapter.h"
 #include "core/drawing/ImageDC.h"
-#include "geometry/shapes/EWorldShape.h"
+#include "shapes/EWorldShape.h"
 #include "support/FuzzInput.h"
 
 #include <cmath>

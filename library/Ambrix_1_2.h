@@ -7,13 +7,13 @@
 #include "core/Core.h"
 #include "finding/Finding.h"
 #include "gauging/Gauging.h"
-#include "geometry/Geometry.h"
 #include "imaging/Imaging.h"
 #include "matching/Matching.h"
 #include "matrixcode/MatrixCode.h"
 #include "ocr/OCR.h"
 #include "ocr/OCV.h"
 #include "qrcode/QRCode.h"
+#include "shapes/Shapes.h"
 
 #include <cstddef>
 #include <string>

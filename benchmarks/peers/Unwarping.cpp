@@ -1,6 +1,6 @@
 #include "Benchmark.h"
 
-#include "geometry/calibration/EWorld.h"
+#include "calibration/EWorld.h"
 
 namespace Veltrane::Benchmarks
 {

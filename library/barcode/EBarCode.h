@@ -2,8 +2,8 @@
 
 #include "barcode/ESymbologies.h"
 #include "gauging/ETransition.h"
-#include "geometry/shapes/ERectangleShape.h"
-#include "geometry/shapes/EWorldShape.h"
+#include "shapes/ERectangleShape.h"
+#include "shapes/EWorldShape.h"
 
 #include <cfloat>
 

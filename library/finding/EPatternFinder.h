@@ -2,7 +2,7 @@
 
 #include "core/Zarn.h"
 #include "finding/EFoundPattern.h"
-#include "geometry/shapes/EPointShape.h"
+#include "shapes/EPointShape.h"
 
 namespace Veltrane::Ambrix
 {

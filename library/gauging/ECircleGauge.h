@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gauging/FittingGaugeOf.h"
-#include "geometry/shapes/ECircleShape.h"
+#include "shapes/ECircleShape.h"
 
 namespace Veltrane::Ambrix
 {

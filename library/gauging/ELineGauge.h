@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gauging/FittingGaugeOf.h"
-#include "geometry/shapes/ELineShape.h"
+#include "shapes/ELineShape.h"
 
 namespace Veltrane::Ambrix
 {

@@ -2,7 +2,7 @@
 
 #include "gauging/GaugeOf.h"
 #include "gauging/TransitionGauge.h"
-#include "geometry/shapes/EPointShape.h"
+#include "shapes/EPointShape.h"
 
 namespace Veltrane::Ambrix
 {

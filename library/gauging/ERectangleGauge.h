@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gauging/FittingGaugeOf.h"
-#include "geometry/shapes/ERectangleShape.h"
+#include "shapes/ERectangleShape.h"
 
 namespace Veltrane::Ambrix
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gauging/FittingGaugeOf.h"
-#include "geometry/shapes/EWedgeShape.h"
+#include "shapes/EWedgeShape.h"
 
 namespace Veltrane::Ambrix
 {

@@ -5,7 +5,7 @@
 #include "gauging/internal/GaugeDrawing.h"
 #include "gauging/internal/GaugeRecord.h"
 #include "gauging/internal/SearchSegment.h"
-#include "geometry/shapes/internal/Layout.h"
+#include "shapes/internal/Layout.h"
 
 #include <algorithm>
 

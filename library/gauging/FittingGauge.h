@@ -2,7 +2,7 @@
 
 #include "gauging/EGauge.h"
 #include "gauging/TransitionGauge.h"
-#include "geometry/shapes/EShape.h"
+#include "shapes/EShape.h"
 
 #include <functional>
 #include <span>

@@ -2,7 +2,7 @@
 
 #include "gauging/GaugeOf.h"
 #include "gauging/Transition2.h"
-#include "geometry/shapes/EPointShape.h"
+#include "shapes/EPointShape.h"
 
 namespace Veltrane::Ambrix
 {

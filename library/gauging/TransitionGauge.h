@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gauging/ETransition.h"
-#include "geometry/shapes/ShapeEnums.h"
+#include "shapes/ShapeEnums.h"
 
 #include <array>
 

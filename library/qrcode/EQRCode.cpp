@@ -1,9 +1,9 @@
 #include "qrcode/EQRCode.h"
 
 #include "core/Rounding.h"
-#include "geometry/shapes/ShapeDrawing.h"
 #include "qrcode/internal/PlaneGeometry.h"
 #include "qrcode/internal/decoder/SymbolFormat.h"
+#include "shapes/ShapeDrawing.h"
 
 namespace Veltrane::Ambrix
 {

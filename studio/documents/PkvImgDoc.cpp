@@ -1,5 +1,6 @@
 #include "documents/PkvImgDoc.h"
 
+#include "controls/ZarnFileDialog.h"
 #include "core/EException.h"
 #include "documents/ImageClipboard.h"
 #include "documents/ImageSizing.h"
@@ -14,7 +15,6 @@
 #include "platform/ChildFrame.h"
 #include "platform/Prompts.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/ZarnFileDialog.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>

@@ -1,9 +1,9 @@
 #include "shell/AboutDialog.h"
 
+#include "controls/Layout.h"
 #include "core/Zarn.h"
 #include "platform/Icons.h"
 #include "platform/Text.h"
-#include "shell/controls/Layout.h"
 
 #include <wx/button.h>
 #include <wx/statbmp.h>

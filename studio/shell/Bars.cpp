@@ -1,8 +1,8 @@
 #include "shell/Bars.h"
 
+#include "controls/Edits.h"
 #include "platform/Icons.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Edits.h"
 
 #include <wx/choice.h>
 #include <wx/datetime.h>

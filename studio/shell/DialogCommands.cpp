@@ -3,9 +3,9 @@
 #include "documents/PkvImgDoc.h"
 #include "platform/Prompts.h"
 #include "platform/StudioApp.h"
+#include "settings/DocFileManager.h"
 #include "shell/AboutDialog.h"
 #include "shell/OptionsDialog.h"
-#include "shell/settings/DocFileManager.h"
 
 #include <wx/frame.h>
 

@@ -2,6 +2,8 @@
 
 #include "shell/PictrelApp.h"
 
+#include "controls/NamingDialogs.h"
+#include "controls/ZarnFileDialog.h"
 #include "core/EException.h"
 #include "core/EImage.h"
 #include "documents/ImageClipboard.h"
@@ -12,8 +14,6 @@
 #include "documents/lists/VectorListManager.h"
 #include "framework/VeraZizoviException.h"
 #include "shell/WindowCommands.h"
-#include "shell/controls/NamingDialogs.h"
-#include "shell/controls/ZarnFileDialog.h"
 
 #include <wx/scopeguard.h>
 #include <wx/utils.h>

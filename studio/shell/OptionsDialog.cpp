@@ -1,11 +1,11 @@
 #include "shell/OptionsDialog.h"
 
+#include "controls/Controls.h"
+#include "controls/NumberField.h"
 #include "core/Zarn.h"
 #include "framework/ScriptGenerator.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Controls.h"
-#include "shell/controls/NumberField.h"
-#include "shell/settings/Settings.h"
+#include "settings/Settings.h"
 
 namespace Veltrane::TalvekStudio
 {

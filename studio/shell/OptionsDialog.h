@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/controls/ModalDialog.h"
+#include "controls/ModalDialog.h"
 
 #include <map>
 #include <string>

@@ -9,18 +9,18 @@
 #include "documents/view/PkvImgView.h"
 #include "framework/ScriptGenerator.h"
 #include "framework/TimeLogger.h"
-#include "framework/window/PkvScriptDoc.h"
-#include "framework/window/PkvScriptView.h"
 #include "platform/ChildFrame.h"
 #include "platform/Icons.h"
 #include "platform/Workspace.h"
+#include "settings/OptionManager.h"
+#include "settings/Settings.h"
 #include "shell/DialogCommands.h"
 #include "shell/MainFrame.h"
 #include "shell/OptionsDialog.h"
 #include "shell/SplashWindow.h"
 #include "shell/WindowCommands.h"
-#include "shell/settings/OptionManager.h"
-#include "shell/settings/Settings.h"
+#include "shell/script/PkvScriptDoc.h"
+#include "shell/script/PkvScriptView.h"
 
 #include <wx/toplevel.h>
 

@@ -1,6 +1,6 @@
 #include "shell/RecentFiles.h"
 
-#include "shell/settings/Settings.h"
+#include "settings/Settings.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #include "shell/ToolFrame.h"
 
+#include "controls/Controls.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Controls.h"
 
 #include <gtk/gtk.h>
 #include <wx/notebook.h>

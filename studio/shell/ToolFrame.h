@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/Layout.h"
 #include "platform/StudioWindow.h"
-#include "shell/controls/Layout.h"
 
 #include <wx/frame.h>
 #include <wx/panel.h>

@@ -1,9 +1,9 @@
 #include "shell/WindowCommands.h"
 
+#include "controls/NamingDialogs.h"
 #include "core/EException.h"
 #include "framework/InstanceCounter.h"
 #include "framework/VeraZizoviException.h"
-#include "shell/controls/NamingDialogs.h"
 
 namespace Veltrane::TalvekStudio
 {

@@ -1,7 +1,7 @@
 // Loads and runs a stored gauge model, in a program that links the shared library alone and names no gauge class.
 // Usage: load_gauge_model MODEL_FILE
 
-#include "geometry/shapes/EWorldShape.h"
+#include "shapes/EWorldShape.h"
 
 #include <cstdio>
 

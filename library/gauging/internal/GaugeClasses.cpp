@@ -1,5 +1,5 @@
 #include "gauging/Gauging.h"
-#include "geometry/shapes/internal/ShapeRegistry.h"
+#include "shapes/internal/ShapeRegistry.h"
 
 namespace Veltrane::Ambrix
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gauging/ETransition.h"
-#include "geometry/shapes/EShape.h"
+#include "shapes/EShape.h"
 
 // The marks that all gauges draw. Lines and outlines take the current pen.
 

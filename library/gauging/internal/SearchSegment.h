@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geometry/ELine.h"
-#include "geometry/shapes/EShape.h"
+#include "shapes/EShape.h"
 
 // What a gauge does with a search segment, which lies in the coordinates of its mother.
 

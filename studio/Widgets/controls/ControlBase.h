@@ -2,7 +2,7 @@
 
 #include "Widgets/catalogue/ToolDesc.h"
 #include "Widgets/controls/IControl.h"
-#include "framework/handlers/IGenericHandler.h"
+#include "Widgets/handlers/bases/IGenericHandler.h"
 
 #include <wx/window.h>
 

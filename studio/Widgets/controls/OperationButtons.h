@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Widgets/handlers/bases/IGenericHandler.h"
 #include "framework/RequestHandler.h"
 #include "framework/Text.h"
-#include "framework/handlers/IGenericHandler.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>

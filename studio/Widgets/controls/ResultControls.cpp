@@ -1,8 +1,8 @@
 #include "Widgets/controls/ResultControls.h"
 
 #include "Widgets/controls/ValueControls.h"
+#include "controls/Layout.h"
 #include "platform/Text.h"
-#include "shell/controls/Layout.h"
 
 #include <algorithm>
 

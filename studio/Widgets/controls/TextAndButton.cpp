@@ -1,8 +1,8 @@
 #include "Widgets/controls/TextAndButton.h"
 
 #include "Widgets/controls/ResultControls.h"
+#include "controls/Controls.h"
 #include "platform/Text.h"
-#include "shell/controls/Controls.h"
 
 namespace Veltrane::AbxVeraZizovi::Widgets
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Widgets/controls/ControlBase.h"
-#include "shell/controls/NumberField.h"
+#include "controls/NumberField.h"
 
 #include <wx/checkbox.h>
 

@@ -2,8 +2,8 @@
 
 #include "Widgets/controls/ControlBase.h"
 #include "Widgets/controls/thresholds/IThresholdControl.h"
+#include "Widgets/handlers/bases/ToolHandlerBase.h"
 #include "framework/RequestHandler.h"
-#include "framework/handlers/ToolHandlerBase.h"
 
 #include <wx/dialog.h>
 

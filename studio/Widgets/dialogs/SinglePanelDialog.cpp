@@ -6,8 +6,8 @@
 #include "Widgets/controls/WindowHelpers.h"
 #include "Widgets/dialogs/SelectionDialogs.h"
 #include "Widgets/results/ResultsView.h"
+#include "controls/Layout.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Layout.h"
 
 #include <wx/frame.h>
 #include <wx/notebook.h>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Widgets/handlers/bases/ObjectHandler.h"
+#include "Widgets/handlers/bases/ToolHandlerBase.h"
 #include "blob/EImageEncoder.h"
 #include "blob/coded/ECodedImage2.h"
 #include "blob/selection/EObjectSelection.h"
-#include "framework/handlers/ObjectHandler.h"
-#include "framework/handlers/ToolHandlerBase.h"
 
 #include <memory>
 

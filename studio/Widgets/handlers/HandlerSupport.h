@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Widgets/handlers/bases/ToolHandlerBase.h"
 #include "core/EException.h"
 #include "core/EImage.h"
 #include "framework/VeraZizoviException.h"
-#include "framework/handlers/ToolHandlerBase.h"
 
 // What every handler of the catalogue's tools does around a library call.
 

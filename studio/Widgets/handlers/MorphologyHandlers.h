@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/handlers/FunctionHandler.h"
+#include "Widgets/handlers/bases/FunctionHandler.h"
 #include "imaging/morphology/HitAndMiss.h"
 
 #include <functional>

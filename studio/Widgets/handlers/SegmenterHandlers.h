@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Widgets/handlers/bases/ObjectHandler.h"
 #include "blob/EImageEncoder.h"
-#include "framework/handlers/ObjectHandler.h"
 
 // The parameters of the blob tool's segmentation methods. Each handler works on the segmenter that the encoder owns for
 // its method, and its name is the script expression of that segmenter: "blob1Encoder.GetImageRangeSegmenter()".

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Widgets/handlers/bases/FunctionHandler.h"
 #include "core/EImage.h"
 #include "core/EVector.h"
-#include "framework/handlers/FunctionHandler.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/handlers/ToolHandlerBase.h"
+#include "Widgets/handlers/bases/ToolHandlerBase.h"
 
 namespace Veltrane::AbxVeraZizovi
 {

@@ -1,9 +1,9 @@
 #include "Widgets/results/OptionDialogs.h"
 
+#include "controls/Controls.h"
 #include "documents/drawing/ResourceManager.h"
 #include "documents/drawing/WxDeviceContext.h"
 #include "platform/Text.h"
-#include "shell/controls/Controls.h"
 
 #include <wx/dcclient.h>
 #include <wx/statline.h>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/ModalDialog.h"
 #include "framework/DrawingOptionDesc.h"
-#include "shell/controls/ModalDialog.h"
 
 #include <wx/checkbox.h>
 #include <wx/checklst.h>

@@ -2,9 +2,9 @@
 
 #include "Widgets/results/OptionDialogs.h"
 #include "Widgets/results/VirtualListView.h"
+#include "controls/Controls.h"
 #include "framework/FlagPelk.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Controls.h"
 
 #include <wx/frame.h>
 #include <wx/sizer.h>

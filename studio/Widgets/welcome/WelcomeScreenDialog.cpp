@@ -1,12 +1,12 @@
 #include "Widgets/welcome/WelcomeScreenDialog.h"
 
 #include "Widgets/welcome/FileListDialog.h"
+#include "controls/Controls.h"
 #include "platform/Icons.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Controls.h"
-#include "shell/settings/DocFileManager.h"
-#include "shell/settings/Folders.h"
-#include "shell/settings/Settings.h"
+#include "settings/DocFileManager.h"
+#include "settings/Folders.h"
+#include "settings/Settings.h"
 
 #include <wx/frame.h>
 #include <wx/panel.h>

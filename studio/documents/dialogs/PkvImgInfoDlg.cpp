@@ -1,6 +1,6 @@
 #include "documents/dialogs/PkvImgInfoDlg.h"
 
-#include "shell/controls/Layout.h"
+#include "controls/Layout.h"
 
 #include <wx/button.h>
 #include <wx/stattext.h>

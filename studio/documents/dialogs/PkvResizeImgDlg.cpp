@@ -1,9 +1,9 @@
 #include "documents/dialogs/PkvResizeImgDlg.h"
 
+#include "controls/Controls.h"
+#include "controls/NumberField.h"
 #include "platform/Prompts.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Controls.h"
-#include "shell/controls/NumberField.h"
 
 #include <algorithm>
 

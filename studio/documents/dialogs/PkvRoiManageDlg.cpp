@@ -1,13 +1,13 @@
 #include "documents/dialogs/PkvRoiManageDlg.h"
 
+#include "controls/Controls.h"
+#include "controls/NamingDialogs.h"
+#include "controls/NumberField.h"
+#include "controls/TreeItems.h"
 #include "core/EException.h"
 #include "documents/PkvImgDoc.h"
 #include "platform/Prompts.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Controls.h"
-#include "shell/controls/NamingDialogs.h"
-#include "shell/controls/NumberField.h"
-#include "shell/controls/TreeItems.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "documents/kernel/PkvKrnlView.h"
 
+#include "controls/Controls.h"
+#include "controls/NumberField.h"
 #include "documents/PkvKrnlDoc.h"
 #include "imaging/filters/EKernel.h"
 #include "platform/ChildFrame.h"
-#include "shell/controls/Controls.h"
-#include "shell/controls/NumberField.h"
 
 #include <wx/settings.h>
 #include <wx/sizer.h>

@@ -3,7 +3,7 @@
 #include "core/EException.h"
 #include "framework/ScriptGenerator.h"
 #include "framework/VeraZizoviException.h"
-#include "shell/settings/Settings.h"
+#include "settings/Settings.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "documents/vector/CVectorGridList.h"
 
-#include "shell/controls/NumberText.h"
+#include "controls/NumberText.h"
 
 #include <wx/settings.h>
 

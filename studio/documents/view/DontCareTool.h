@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/PictrelRectTracker.h"
 #include "documents/view/ViewTool.h"
-#include "shell/controls/PictrelRectTracker.h"
 
 namespace Veltrane::TalvekStudio
 {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/Ramp.h"
 #include "imaging/color/ColorSystems.h"
-#include "shell/controls/Ramp.h"
 
 #include <array>
 #include <span>

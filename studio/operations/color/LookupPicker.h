@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/Controls.h"
 #include "operations/color/ColorSystemTable.h"
 #include "operations/color/PkvEColorLookUpFrame.h"
-#include "shell/controls/Controls.h"
 
 namespace Veltrane::TalvekStudio
 {

@@ -1,10 +1,10 @@
 #include "operations/color/PkvEColorLookUpFrame.h"
 
+#include "controls/Controls.h"
+#include "controls/Edits.h"
 #include "framework/ScriptGenerator.h"
 #include "operations/color/ColorSystemTable.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Controls.h"
-#include "shell/controls/Edits.h"
 
 namespace Veltrane::TalvekStudio
 {

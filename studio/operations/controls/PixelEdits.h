@@ -1,9 +1,9 @@
 #pragma once
 
+#include "controls/Layout.h"
+#include "controls/NumberField.h"
 #include "core/Pixels.h"
 #include "framework/ScriptArgument.h"
-#include "shell/controls/Layout.h"
-#include "shell/controls/NumberField.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/Controls.h"
 #include "documents/PkvVectorDoc.h"
 #include "framework/ScriptArgument.h"
-#include "shell/controls/Controls.h"
 
 #include <wx/panel.h>
 

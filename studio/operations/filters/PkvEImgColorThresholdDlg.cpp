@@ -1,5 +1,6 @@
 #include "operations/filters/PkvEImgColorThresholdDlg.h"
 
+#include "controls/Ramp.h"
 #include "core/EException.h"
 #include "documents/view/ThresholdTargets.h"
 #include "imaging/color/ColorSystems.h"
@@ -7,7 +8,6 @@
 #include "imaging/point/Thresholds.h"
 #include "operations/WarningBox.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Ramp.h"
 
 #include <wx/stattext.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/NumberField.h"
 #include "operations/measures/ThresholdSlots.h"
 #include "shell/ToolFrame.h"
-#include "shell/controls/NumberField.h"
 
 namespace Veltrane::TalvekStudio
 {

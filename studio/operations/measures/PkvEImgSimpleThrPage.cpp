@@ -1,11 +1,11 @@
 #include "operations/measures/PkvEImgSimpleThrPage.h"
 
+#include "controls/Ramp.h"
 #include "core/EException.h"
 #include "framework/ScriptGenerator.h"
 #include "imaging/point/Thresholds.h"
 #include "platform/Prompts.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Ramp.h"
 #include "shell/kit/OperationSteps.h"
 #include "shell/kit/PixelReads.h"
 

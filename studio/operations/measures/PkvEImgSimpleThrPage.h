@@ -1,10 +1,10 @@
 #pragma once
 
+#include "controls/NumberField.h"
 #include "documents/DisplayModes.h"
 #include "imaging/statistics/AutoThreshold.h"
 #include "operations/measures/ThresholdSlots.h"
 #include "shell/ToolFrame.h"
-#include "shell/controls/NumberField.h"
 #include "shell/kit/ThresholdChoices.h"
 
 class wxSlider;

@@ -1,8 +1,8 @@
 #include "operations/selection/PkvGrayscaleThrSelectionDlg.h"
 
+#include "controls/Ramp.h"
 #include "documents/view/ThresholdTargets.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Ramp.h"
 #include "shell/kit/ImageSelection.h"
 #include "shell/kit/OperationSteps.h"
 #include "shell/kit/PixelReads.h"

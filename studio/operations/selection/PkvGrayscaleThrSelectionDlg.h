@@ -1,9 +1,9 @@
 #pragma once
 
+#include "controls/Controls.h"
+#include "controls/NumberField.h"
 #include "documents/PkvImgDoc.h"
 #include "imaging/statistics/AutoThreshold.h"
-#include "shell/controls/Controls.h"
-#include "shell/controls/NumberField.h"
 #include "shell/kit/ThresholdChoices.h"
 
 #include <wx/dialog.h>

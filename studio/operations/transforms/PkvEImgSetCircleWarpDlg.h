@@ -1,8 +1,8 @@
 #pragma once
 
-#include "geometry/shapes/EWedgeShape.h"
-#include "geometry/shapes/EWorldShape.h"
 #include "operations/transforms/TransformDialog.h"
+#include "shapes/EWedgeShape.h"
+#include "shapes/EWorldShape.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "shell/kit/ColorLookups.h"
 
+#include "controls/Controls.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Controls.h"
 
 namespace Veltrane::TalvekStudio
 {

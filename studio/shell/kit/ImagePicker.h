@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/Controls.h"
 #include "framework/ScriptArgument.h"
-#include "shell/controls/Controls.h"
 #include "shell/kit/ImageSelection.h"
 
 #include <wx/panel.h>

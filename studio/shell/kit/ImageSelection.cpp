@@ -1,7 +1,7 @@
 #include "shell/kit/ImageSelection.h"
 
+#include "controls/Controls.h"
 #include "platform/Prompts.h"
-#include "shell/controls/Controls.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "shell/kit/ModelNaming.h"
 
+#include "controls/NamingDialogs.h"
 #include "framework/ScriptGenerator.h"
-#include "geometry/shapes/EShape.h"
 #include "platform/Prompts.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/NamingDialogs.h"
+#include "shapes/EShape.h"
 
 namespace Veltrane::TalvekStudio
 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/Controls.h"
 #include "documents/DisplayModes.h"
 #include "imaging/statistics/AutoThreshold.h"
-#include "shell/controls/Controls.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/NumberField.h"
 #include "framework/ScriptGenerator.h"
 #include "platform/StudioWindow.h"
-#include "shell/controls/NumberField.h"
 #include "shell/kit/ImagePicker.h"
 #include "shell/kit/OperationSteps.h"
 

@@ -1,4 +1,4 @@
-#include "geometry/shapes/EShape.h"
+#include "shapes/EShape.h"
 #include "tools/gauging/PkvEGaugeAbstract.h"
 #include "tools/gauging/PkvEShapeAbstract.h"
 #include "tools/gauging/calibration/PkvEInspectFrame.h"

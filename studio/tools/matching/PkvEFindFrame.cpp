@@ -1,6 +1,6 @@
 #include "tools/matching/PkvEFindFrame.h"
 
-#include "shell/controls/Controls.h"
+#include "controls/Controls.h"
 
 #include <wx/checkbox.h>
 

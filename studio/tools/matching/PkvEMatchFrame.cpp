@@ -1,6 +1,6 @@
 #include "tools/matching/PkvEMatchFrame.h"
 
-#include "shell/controls/Controls.h"
+#include "controls/Controls.h"
 
 #include <wx/choice.h>
 

@@ -1,11 +1,11 @@
 #include "tools/matching/SearchToolFrame.h"
 
 #include "Widgets/results/ResultsView.h"
+#include "controls/Controls.h"
+#include "controls/ZarnFileDialog.h"
 #include "core/EException.h"
 #include "framework/FlagPelk.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Controls.h"
-#include "shell/controls/ZarnFileDialog.h"
 #include "shell/kit/OperationSteps.h"
 
 #include <wx/button.h>

@@ -1,9 +1,9 @@
 #include "tools/matching/SettingsForm.h"
 
+#include "controls/Controls.h"
 #include "core/EException.h"
 #include "core/Zarn.h"
 #include "platform/Prompts.h"
-#include "shell/controls/Controls.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

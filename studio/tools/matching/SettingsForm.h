@@ -1,9 +1,9 @@
 #pragma once
 
+#include "controls/Layout.h"
+#include "controls/NumberField.h"
 #include "framework/properties/ObjectHandlerBase.h"
 #include "framework/properties/PropertyFormBase.h"
-#include "shell/controls/Layout.h"
-#include "shell/controls/NumberField.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/ModalDialog.h"
 #include "framework/ScriptArgument.h"
 #include "shell/ToolFrame.h"
-#include "shell/controls/ModalDialog.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/ModalDialog.h"
 #include "shell/ToolFrame.h"
-#include "shell/controls/ModalDialog.h"
 
 #include <string>
 

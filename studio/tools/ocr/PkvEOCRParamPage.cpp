@@ -1,12 +1,12 @@
 #include "tools/ocr/PkvEOCRParamPage.h"
 
+#include "controls/Controls.h"
+#include "controls/Edits.h"
+#include "controls/NumberField.h"
 #include "documents/PkvImgDoc.h"
 #include "framework/ScriptGenerator.h"
 #include "imaging/statistics/AutoThreshold.h"
 #include "operations/selection/PkvGrayscaleThrSelectionDlg.h"
-#include "shell/controls/Controls.h"
-#include "shell/controls/Edits.h"
-#include "shell/controls/NumberField.h"
 #include "tools/ocr/PkvEOCRFrame.h"
 #include "tools/ocr/PkvEOCRSrcImgPage.h"
 

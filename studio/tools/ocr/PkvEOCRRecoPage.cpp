@@ -1,10 +1,10 @@
 #include "tools/ocr/PkvEOCRRecoPage.h"
 
+#include "controls/Controls.h"
+#include "controls/Edits.h"
 #include "documents/PkvImgDoc.h"
 #include "framework/ScriptGenerator.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Controls.h"
-#include "shell/controls/Edits.h"
 #include "shell/kit/OperationSteps.h"
 #include "tools/ocr/PkvEOCRFrame.h"
 #include "tools/ocr/PkvEOCRRecoParamPage.h"

@@ -1,9 +1,9 @@
 #include "tools/ocr/PkvEOCRRecoParamPage.h"
 
+#include "controls/Controls.h"
+#include "controls/NumberField.h"
 #include "documents/PkvImgDoc.h"
 #include "framework/ScriptGenerator.h"
-#include "shell/controls/Controls.h"
-#include "shell/controls/NumberField.h"
 #include "tools/ocr/OCRClasses.h"
 #include "tools/ocr/PkvEOCRFrame.h"
 #include "tools/ocr/PkvEOCRSrcImgPage.h"

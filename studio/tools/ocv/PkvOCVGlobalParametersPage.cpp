@@ -1,11 +1,11 @@
 #include "tools/ocv/PkvOCVGlobalParametersPage.h"
 
+#include "controls/Controls.h"
+#include "controls/NumberField.h"
 #include "core/Zarn.h"
 #include "framework/ScriptGenerator.h"
 #include "operations/selection/PkvGrayscaleThrSelectionDlg.h"
 #include "platform/Prompts.h"
-#include "shell/controls/Controls.h"
-#include "shell/controls/NumberField.h"
 #include "tools/ocv/PkvOCVFrame.h"
 #include "tools/ocv/PkvOCVInspectPage.h"
 #include "tools/ocv/PkvOCVLearnPage.h"

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "controls/Controls.h"
 #include "documents/DocumentTools.h"
 #include "framework/ScriptArgument.h"
 #include "ocr/OCV.h"
 #include "shell/ToolFrame.h"
-#include "shell/controls/Controls.h"
 
 class wxStaticText;
 

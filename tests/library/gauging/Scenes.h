@@ -2,7 +2,7 @@
 
 #include "core/ESerializer.h"
 #include "gauging/Gauging.h"
-#include "geometry/Geometry.h"
+#include "shapes/Shapes.h"
 #include "support/Images.h"
 #include "support/Points.h"
 #include "support/RecordingAdapter.h"

@@ -1,7 +1,7 @@
 #include "core/Zarn.h"
 #include "documents/PkvImgDoc.h"
 #include "documents/lists/ImageListManager.h"
-#include "shell/settings/Settings.h"
+#include "settings/Settings.h"
 #include "support/studio/Studio.h"
 
 #include <wx/dialog.h>

@@ -1,6 +1,6 @@
 #include "core/Zarn.h"
+#include "settings/Settings.h"
 #include "shell/SplashWindow.h"
-#include "shell/settings/Settings.h"
 #include "support/studio/Studio.h"
 
 using namespace Veltrane::AbxVeraZizovi;

@@ -1,7 +1,7 @@
+#include "controls/Controls.h"
 #include "core/EException.h"
 #include "framework/VeraZizoviException.h"
 #include "shell/ToolFrame.h"
-#include "shell/controls/Controls.h"
 #include "support/studio/Studio.h"
 
 #include <wx/dialog.h>

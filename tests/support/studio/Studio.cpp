@@ -4,9 +4,9 @@
 #include "documents/PkvImgDoc.h"
 #include "documents/PkvVectorDoc.h"
 #include "platform/ScriptDocument.h"
+#include "settings/OptionManager.h"
+#include "settings/Settings.h"
 #include "shell/PictrelApp.h"
-#include "shell/settings/OptionManager.h"
-#include "shell/settings/Settings.h"
 
 #include <wx/menu.h>
 

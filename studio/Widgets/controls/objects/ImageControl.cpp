@@ -1,10 +1,10 @@
 #include "Widgets/controls/objects/ImageControl.h"
 
 #include "Widgets/controls/WindowHelpers.h"
+#include "controls/Controls.h"
 #include "documents/lists/ImageListManager.h"
 #include "framework/FlagPelk.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Controls.h"
 
 namespace Veltrane::AbxVeraZizovi::Widgets
 {

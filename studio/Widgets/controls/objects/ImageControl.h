@@ -2,7 +2,7 @@
 
 #include "Widgets/controls/ControlBase.h"
 #include "Widgets/controls/objects/ImageThumbnail.h"
-#include "shell/controls/Layout.h"
+#include "controls/Layout.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

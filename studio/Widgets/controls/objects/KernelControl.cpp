@@ -1,6 +1,6 @@
 #include "Widgets/controls/objects/KernelControl.h"
 
-#include "shell/controls/Layout.h"
+#include "controls/Layout.h"
 
 #include <wx/statline.h>
 

@@ -1,8 +1,8 @@
 #include "Widgets/controls/objects/SubRoiSelector.h"
 
 #include "Widgets/controls/WindowHelpers.h"
+#include "controls/Controls.h"
 #include "documents/lists/ImageListManager.h"
-#include "shell/controls/Controls.h"
 
 namespace Veltrane::AbxVeraZizovi::Widgets
 {

@@ -1,11 +1,11 @@
 #include "Widgets/controls/objects/VectorControl.h"
 
 #include "Widgets/controls/WindowHelpers.h"
+#include "controls/Controls.h"
 #include "documents/TypeCodes.h"
 #include "documents/lists/VectorListManager.h"
 #include "framework/FlagPelk.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Controls.h"
 
 namespace Veltrane::AbxVeraZizovi::Widgets
 {

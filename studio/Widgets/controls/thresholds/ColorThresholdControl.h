@@ -2,7 +2,7 @@
 
 #include "Widgets/controls/ValueControls.h"
 #include "Widgets/controls/thresholds/IThresholdControl.h"
-#include "shell/controls/Layout.h"
+#include "controls/Layout.h"
 
 #include <wx/clrpicker.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Widgets/controls/IControl.h"
-#include "framework/handlers/IGenericHandler.h"
+#include "Widgets/handlers/bases/IGenericHandler.h"
 
 namespace Veltrane::AbxVeraZizovi::Widgets
 {

@@ -2,7 +2,7 @@
 
 #include "Widgets/controls/ValueControls.h"
 #include "Widgets/controls/thresholds/IThresholdControl.h"
-#include "shell/controls/Controls.h"
+#include "controls/Controls.h"
 
 #include <wx/slider.h>
 

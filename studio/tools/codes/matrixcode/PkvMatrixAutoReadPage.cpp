@@ -1,10 +1,10 @@
 #include "tools/codes/matrixcode/PkvMatrixAutoReadPage.h"
 
+#include "controls/Controls.h"
+#include "controls/Edits.h"
 #include "core/EException.h"
 #include "platform/StudioApp.h"
 #include "platform/Text.h"
-#include "shell/controls/Controls.h"
-#include "shell/controls/Edits.h"
 #include "shell/kit/ImagePicker.h"
 #include "shell/kit/ImageSelection.h"
 #include "tools/codes/CodeTexts.h"

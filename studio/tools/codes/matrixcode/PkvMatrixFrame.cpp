@@ -1,11 +1,11 @@
 #include "tools/codes/matrixcode/PkvMatrixFrame.h"
 
+#include "controls/NumberField.h"
+#include "controls/ZarnFileDialog.h"
 #include "core/EException.h"
 #include "documents/view/ViewTool.h"
 #include "framework/ScriptGenerator.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/NumberField.h"
-#include "shell/controls/ZarnFileDialog.h"
 #include "shell/kit/ImagePicker.h"
 #include "tools/codes/matrixcode/PkvMatrixAutoReadPage.h"
 #include "tools/codes/matrixcode/PkvMatrixLearnPage.h"

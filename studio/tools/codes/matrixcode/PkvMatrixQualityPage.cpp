@@ -1,11 +1,11 @@
 #include "tools/codes/matrixcode/PkvMatrixQualityPage.h"
 
+#include "controls/Controls.h"
+#include "controls/Edits.h"
+#include "controls/NumberField.h"
 #include "framework/Text.h"
 #include "platform/StudioApp.h"
 #include "platform/Text.h"
-#include "shell/controls/Controls.h"
-#include "shell/controls/Edits.h"
-#include "shell/controls/NumberField.h"
 #include "tools/codes/matrixcode/PkvMatrixAutoReadPage.h"
 #include "tools/codes/matrixcode/PkvMatrixFrame.h"
 

@@ -1,9 +1,9 @@
 #include "tools/codes/qrcode/PkvQRCodeFrame.h"
 
+#include "controls/Controls.h"
 #include "documents/view/ViewTool.h"
 #include "framework/ScriptGenerator.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Controls.h"
 #include "shell/kit/ImagePicker.h"
 #include "tools/codes/qrcode/PkvEQRCodeReadPage.h"
 

@@ -1,6 +1,6 @@
 #include "tools/gauging/calibration/PkvEInspectCameraModelPages.h"
 
-#include "shell/controls/NumberField.h"
+#include "controls/NumberField.h"
 #include "tools/gauging/calibration/PkvEInspectDlg.h"
 #include "tools/gauging/calibration/PkvEInspectFrame.h"
 #include "tools/gauging/calibration/PkvEInspectSheet.h"

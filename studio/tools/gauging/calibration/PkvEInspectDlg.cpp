@@ -1,10 +1,10 @@
 #include "tools/gauging/calibration/PkvEInspectDlg.h"
 
+#include "controls/Controls.h"
+#include "controls/ZarnFileDialog.h"
 #include "core/EException.h"
 #include "framework/ScriptGenerator.h"
 #include "platform/Prompts.h"
-#include "shell/controls/Controls.h"
-#include "shell/controls/ZarnFileDialog.h"
 #include "shell/kit/ModelNaming.h"
 #include "tools/gauging/calibration/PkvEInspectCameraModelPages.h"
 #include "tools/gauging/calibration/PkvEInspectDotGridPage.h"

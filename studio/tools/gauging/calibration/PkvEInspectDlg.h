@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/controls/Layout.h"
+#include "controls/Layout.h"
 
 #include <string>
 

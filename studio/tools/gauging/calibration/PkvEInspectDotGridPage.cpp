@@ -1,11 +1,11 @@
 #include "tools/gauging/calibration/PkvEInspectDotGridPage.h"
 
+#include "controls/NumberField.h"
 #include "core/EException.h"
 #include "documents/PkvImgDoc.h"
 #include "framework/ScriptGenerator.h"
 #include "platform/Prompts.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/NumberField.h"
 #include "shell/kit/ImagePicker.h"
 #include "shell/kit/ImageSelection.h"
 #include "shell/kit/OperationSteps.h"

@@ -1,11 +1,11 @@
 #include "tools/gauging/calibration/PkvEInspectFrame.h"
 
+#include "controls/TreeItems.h"
 #include "core/EException.h"
 #include "documents/DocumentTools.h"
 #include "framework/ScriptGenerator.h"
 #include "platform/Prompts.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/TreeItems.h"
 #include "tools/gauging/calibration/PkvEInspectCameraModelPages.h"
 #include "tools/gauging/calibration/PkvEInspectDlg.h"
 #include "tools/gauging/calibration/PkvEInspectDotGridPage.h"

@@ -1,7 +1,7 @@
 #include "tools/gauging/calibration/PkvEInspectNewLandMarkDlg.h"
 
-#include "geometry/shapes/EWorldShape.h"
-#include "shell/controls/NumberField.h"
+#include "controls/NumberField.h"
+#include "shapes/EWorldShape.h"
 
 #include <wx/stattext.h>
 

@@ -2,6 +2,7 @@
 
 #include "documents/view/ViewCanvas.h"
 
+#include "controls/NamingDialogs.h"
 #include "core/EException.h"
 #include "documents/PkvImgDoc.h"
 #include "framework/ScriptGenerator.h"
@@ -10,12 +11,11 @@
 #include "gauging/EPointGauge.h"
 #include "gauging/ERectangleGauge.h"
 #include "gauging/EWedgeGauge.h"
-#include "geometry/shapes/EFrameShape.h"
 #include "platform/Menus.h"
 #include "platform/Prompts.h"
 #include "platform/StudioApp.h"
+#include "shapes/EFrameShape.h"
 #include "shell/WindowCommands.h"
-#include "shell/controls/NamingDialogs.h"
 #include "shell/kit/ImagePicker.h"
 #include "shell/kit/OperationSteps.h"
 #include "tools/gauging/calibration/PkvEInspectDlg.h"

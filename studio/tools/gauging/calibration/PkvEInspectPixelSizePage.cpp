@@ -1,9 +1,9 @@
 #include "tools/gauging/calibration/PkvEInspectPixelSizePage.h"
 
+#include "controls/NumberField.h"
 #include "core/EException.h"
 #include "framework/ScriptGenerator.h"
 #include "platform/Prompts.h"
-#include "shell/controls/NumberField.h"
 #include "tools/gauging/calibration/PkvEInspectDlg.h"
 #include "tools/gauging/calibration/PkvEInspectFrame.h"
 #include "tools/gauging/calibration/PkvEInspectSheet.h"

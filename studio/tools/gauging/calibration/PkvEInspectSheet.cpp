@@ -1,8 +1,8 @@
 #include "tools/gauging/calibration/PkvEInspectSheet.h"
 
+#include "controls/NumberText.h"
 #include "framework/ScriptGenerator.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/NumberText.h"
 #include "shell/kit/ImagePicker.h"
 #include "tools/gauging/calibration/PkvEInspectCameraModelPages.h"
 #include "tools/gauging/calibration/PkvEInspectDlg.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "geometry/shapes/EWorldShape.h"
+#include "shapes/EWorldShape.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "geometry/shapes/ShapeEnums.h"
-#include "shell/controls/TreeItems.h"
+#include "controls/TreeItems.h"
+#include "shapes/ShapeEnums.h"
 #include "tools/gauging/calibration/ShapeItemKind.h"
 
 #include <wx/timer.h>

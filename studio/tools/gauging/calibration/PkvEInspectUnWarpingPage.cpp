@@ -1,9 +1,9 @@
 #include "tools/gauging/calibration/PkvEInspectUnWarpingPage.h"
 
+#include "calibration/EUnwarpingLut.h"
 #include "core/EException.h"
 #include "documents/PkvImgDoc.h"
 #include "framework/ScriptGenerator.h"
-#include "geometry/calibration/EUnwarpingLut.h"
 #include "platform/Prompts.h"
 #include "platform/StudioApp.h"
 #include "shell/kit/ImagePicker.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "geometry/shapes/ShapeEnums.h"
 #include "platform/WindowKind.h"
+#include "shapes/ShapeEnums.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "tools/gauging/calibration/ShapeToolWindows.h"
 
-#include "geometry/shapes/EShape.h"
 #include "platform/StudioApp.h"
+#include "shapes/EShape.h"
 #include "tools/gauging/PkvEShapeAbstract.h"
 #include "tools/gauging/calibration/PkvEInspectFrame.h"
 #include "tools/gauging/calibration/PkvEInspectTreeCtrl.h"

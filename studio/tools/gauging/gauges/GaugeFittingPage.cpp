@@ -1,6 +1,6 @@
+#include "controls/Controls.h"
 #include "gauging/ELineGauge.h"
 #include "gauging/ERectangleGauge.h"
-#include "shell/controls/Controls.h"
 #include "tools/gauging/gauges/GaugePages.h"
 
 #include <wx/checkbox.h>

@@ -1,8 +1,8 @@
+#include "controls/Controls.h"
 #include "core/EException.h"
 #include "gauging/EPointGauge.h"
 #include "gauging/ERectangleGauge.h"
 #include "gauging/EWedgeGauge.h"
-#include "shell/controls/Controls.h"
 #include "tools/gauging/gauges/GaugePages.h"
 #include "tools/gauging/gauges/PkvEGaugeDlg.h"
 

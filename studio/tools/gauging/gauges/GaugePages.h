@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/NumberField.h"
 #include "shell/ToolFrame.h"
-#include "shell/controls/NumberField.h"
 #include "tools/gauging/gauges/PkvEGaugeSheet.h"
 
 #include <map>

@@ -1,5 +1,5 @@
+#include "controls/Controls.h"
 #include "core/EException.h"
-#include "shell/controls/Controls.h"
 #include "tools/gauging/gauges/GaugePages.h"
 
 #include <wx/checkbox.h>

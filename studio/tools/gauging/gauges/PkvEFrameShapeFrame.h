@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/controls/NumberField.h"
+#include "controls/NumberField.h"
 #include "tools/gauging/PkvEShapeAbstract.h"
 #include "tools/gauging/calibration/ShapeItemKind.h"
 

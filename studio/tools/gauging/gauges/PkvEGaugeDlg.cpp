@@ -1,12 +1,12 @@
 #include "tools/gauging/gauges/PkvEGaugeDlg.h"
 
+#include "controls/Controls.h"
 #include "core/EException.h"
 #include "core/drawing/EGDIDrawAdapter.h"
 #include "documents/drawing/WxDeviceContext.h"
 #include "framework/ScriptGenerator.h"
 #include "gauging/EPointGauge.h"
 #include "platform/StudioApp.h"
-#include "shell/controls/Controls.h"
 #include "shell/kit/OperationSteps.h"
 #include "tools/gauging/calibration/PkvEInspectFrame.h"
 #include "tools/gauging/calibration/PkvEInspectObjectTreeViewPage.h"

@@ -1,8 +1,8 @@
 #include "tools/gauging/gauges/PkvEGaugeSheet.h"
 
+#include "controls/TreeItems.h"
 #include "core/EException.h"
 #include "platform/Prompts.h"
-#include "shell/controls/TreeItems.h"
 #include "shell/kit/ImageSelection.h"
 #include "tools/gauging/calibration/PkvEInspectFrame.h"
 #include "tools/gauging/calibration/PkvEInspectObjectTreeViewPage.h"

@@ -1,7 +1,7 @@
 #include "tools/gauging/gauges/ShapePlacement.h"
 
-#include "geometry/shapes/EWorldShape.h"
-#include "shell/controls/NumberText.h"
+#include "controls/NumberText.h"
+#include "shapes/EWorldShape.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "ToolFixture.h"
 #include "Widgets/controls/ValueControls.h"
-#include "framework/handlers/ObjectHandler.h"
+#include "Widgets/handlers/bases/ObjectHandler.h"
 
 #include <wx/clrpicker.h>
 #include <wx/slider.h>

@@ -1,7 +1,7 @@
 #include "Widgets/welcome/WelcomeScreenDialog.h"
 #include "documents/lists/ImageListManager.h"
-#include "shell/settings/Folders.h"
-#include "shell/settings/Settings.h"
+#include "settings/Folders.h"
+#include "settings/Settings.h"
 #include "support/Images.h"
 #include "support/studio/Studio.h"
 

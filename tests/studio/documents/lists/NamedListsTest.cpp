@@ -2,8 +2,8 @@
 #include "documents/lists/ImageListManager.h"
 #include "documents/lists/VectorListManager.h"
 #include "framework/Script.h"
-#include "shell/settings/OptionManager.h"
-#include "shell/settings/Settings.h"
+#include "settings/OptionManager.h"
+#include "settings/Settings.h"
 #include "support/Images.h"
 #include "support/replay/Replay.h"
 

@@ -1,8 +1,8 @@
 #include "shell/kit/ModelNaming.h"
 
-#include "geometry/shapes/EFrameShape.h"
-#include "geometry/shapes/EPointShape.h"
-#include "geometry/shapes/EWorldShape.h"
+#include "shapes/EFrameShape.h"
+#include "shapes/EPointShape.h"
+#include "shapes/EWorldShape.h"
 #include "support/studio/Studio.h"
 
 using namespace Veltrane::Ambrix;

@@ -1,8 +1,8 @@
 #include "studio/tools/codes/CodeToolFixture.h"
 
+#include "controls/Edits.h"
 #include "core/Zarn.h"
 #include "documents/view/PkvImgView.h"
-#include "shell/controls/Edits.h"
 #include "tools/codes/barcode/BarCodeSymbologies.h"
 #include "tools/codes/barcode/PkvEBarCodeFrame.h"
 #include "tools/codes/barcode/PkvEBarCodePages.h"

@@ -1,8 +1,8 @@
 #include "studio/tools/codes/CodeToolFixture.h"
 
+#include "controls/Edits.h"
 #include "core/ESerializer.h"
 #include "framework/ScriptGenerator.h"
-#include "shell/controls/Edits.h"
 #include "support/TemporaryFolder.h"
 #include "tools/codes/matrixcode/MatrixCodeReaderHandler.h"
 #include "tools/codes/matrixcode/PkvMatrixFrame.h"

@@ -3,7 +3,7 @@
 #include "gauging/ECircleGauge.h"
 #include "gauging/ELineGauge.h"
 #include "gauging/PointGauge2.h"
-#include "geometry/shapes/EFrameShape.h"
+#include "shapes/EFrameShape.h"
 #include "support/Images.h"
 #include "support/replay/Replay.h"
 #include "support/studio/Studio.h"

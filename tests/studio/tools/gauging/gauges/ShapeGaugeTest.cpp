@@ -2,8 +2,8 @@
 
 #include "core/Zarn.h"
 #include "gauging/ECircleGauge.h"
-#include "geometry/shapes/EFrameShape.h"
 #include "platform/WindowRegistry.h"
+#include "shapes/EFrameShape.h"
 #include "support/replay/Replay.h"
 #include "tools/gauging/calibration/PkvEInspectObjectTreeViewPage.h"
 #include "tools/gauging/calibration/PkvEInspectTreeCtrl.h"

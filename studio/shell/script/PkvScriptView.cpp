@@ -1,0 +1,125 @@
+#include "shell/script/PkvScriptView.h"
+
+#include "platform/Menus.h"
+#include "platform/Prompts.h"
+
+#include <algorithm>
+
+namespace Veltrane::TalvekStudio
+{
+
+using AbxVeraZizovi::ScriptLine;
+using AbxVeraZizovi::ScriptSpan;
+using AbxVeraZizovi::ScriptStyle;
+
+namespace
+{
+
+constexpr int kTextMargin = 4;
+constexpr int kLineSpacing = 2;
+
+constexpr struct
+{
+    ScriptStyle style;
+    unsigned char red, green, blue;
+} kColours[] = {{ScriptStyle::Code, 0, 0, 0},
+                {ScriptStyle::Quoted, 255, 0, 255},
+                {ScriptStyle::Directive, 128, 0, 128},
+                {ScriptStyle::Comment, 0, 128, 128}};
+
+} // namespace
+
+PkvScriptView::PkvScriptView(wxWindow* parent, Document& document)
+    : wxStyledTextCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), View(this, document)
+{
+    SetName(document.GetFirstView() == this ? "Declarations" : "Operations");
+    SetReadOnly(true);
+    SetUndoCollection(false);
+    SetModEventMask(0);
+    UsePopUp(wxSTC_POPUP_NEVER);
+    SetDropTarget(nullptr); // dropped files go on to the main frame, which opens them
+    SetMarginCount(0);
+    SetMarginLeft(FromDIP(kTextMargin));
+    SetExtraAscent(FromDIP(kLineSpacing));
+    SetScrollWidthTracking(true);
+
+    Handle(
+        Command::Copy, [this] { Copy(); }, [this] { return CommandState{.enabled = !GetSelectionEmpty()}; });
+    Handle(Command::Cut, [] { Prompts::Current().Beep(); });
+    Bind(wxEVT_KEY_DOWN, &PkvScriptView::OnKeyDown, this);
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { SetFocus(); });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        ResetScrollWidth();
+        event.Skip();
+    });
+    Bind(wxEVT_CONTEXT_MENU, &PkvScriptView::OnContextMenu, this);
+}
+
+void PkvScriptView::InsertLines(std::size_t index, std::span<const ScriptLine> lines)
+{
+    int position = PositionFromLine(static_cast<int>(index));
+    const auto insert = [&](const ScriptSpan& span) {
+        const int before = GetLength();
+        InsertText(position, ToWx(span.text));
+        const int length = GetLength() - before;
+        StartStyling(position);
+        SetStyling(length, static_cast<int>(span.style));
+        position += length;
+    };
+
+    SetReadOnly(false);
+    for (const ScriptLine& line : lines)
+    {
+        for (const ScriptSpan& span : line)
+            insert(span);
+        insert({"\n", ScriptStyle::Code});
+    }
+    SetReadOnly(true);
+    ScrollToLine(GetLineCount());
+}
+
+void PkvScriptView::RemoveAllLines()
+{
+    SetReadOnly(false);
+    ClearAll();
+    SetReadOnly(true);
+    ResetScrollWidth();
+}
+
+// The width grows with the lines that are painted. Below that of the pane, GTK would draw its overshoot shadow.
+void PkvScriptView::ResetScrollWidth()
+{
+    SetScrollWidth(std::max(1, GetClientSize().x - GetMarginLeft() - GetMarginRight()));
+}
+
+void PkvScriptView::SetViewFont(const wxFont& font)
+{
+    m_font = font;
+    StyleSetFont(wxSTC_STYLE_DEFAULT, font);
+    StyleSetBold(wxSTC_STYLE_DEFAULT, font.GetNumericWeight() >= wxFONTWEIGHT_BOLD);
+    StyleSetBackground(wxSTC_STYLE_DEFAULT, *wxWHITE);
+    StyleClearAll();
+    for (const auto& [style, red, green, blue] : kColours)
+        StyleSetForeground(static_cast<int>(style), wxColour(red, green, blue));
+}
+
+void PkvScriptView::OnKeyDown(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const bool opensMenu = event.AltDown() || key == WXK_F10 || key == WXK_MENU || key == WXK_WINDOWS_MENU;
+    if (opensMenu || event.IsKeyInCategory(WXK_CATEGORY_NAVIGATION))
+        event.Skip();
+    else if (event.GetUnicodeKey() != WXK_NONE && key != WXK_DELETE)
+        Prompts::Current().Beep();
+}
+
+void PkvScriptView::OnContextMenu(wxContextMenuEvent& event)
+{
+    using enum TalvekStudio::Command;
+    SetFocus();
+    ShowContextMenu(*this,
+                    {ScriptFont, ScriptClear, MenuEntry::Separator(), ScriptCpp, ScriptCSharp, ScriptVisualBasic},
+                    event.GetPosition());
+}
+
+} // namespace Veltrane::TalvekStudio
