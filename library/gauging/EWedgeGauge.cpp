@@ -148,6 +148,12 @@ void EWedgeGauge::SetFromTwoPoints(const EPoint& center, const EPoint& point, fl
 
 void EWedgeGauge::SetFromThreePoints(const EPoint& p1, const EPoint& p2, const EPoint& p3, float breadth, bool full)
 {
+    // No circle runs through points in a line: its centre and radius would be infinite, or not numbers at all.
+    EWedge trial = m_geometry;
+    trial.SetFromThreePoints(p1, p2, p3, breadth, full);
+    Check(trial.GetCenter().IsFinite() && std::isfinite(trial.GetRadius()) && std::isfinite(trial.GetCoRadius()),
+          EError_SingularSystem);
+
     const EWedge previous = m_geometry;
     EWedgeShape::SetFromThreePoints(p1, p2, p3, breadth, full);
     UndoIfTooSmall(previous);

@@ -52,7 +52,8 @@ public:
     /// As in EWedge, and so zero or negative after the setters.
     float GetBreadth() const { return m_geometry.GetBreadth(); }
 
-    /// These two leave the wedge as it was, without an error, if the new one is too small for the tolerances.
+    /// These two leave the wedge as it was, without an error, if the new one is too small for the tolerances. Three
+    /// points in a line, or two that are the same, throw EError_SingularSystem and change nothing.
     void SetFromTwoPoints(const EPoint& center, const EPoint& point, float breadth, bool direct) override;
     void SetFromThreePoints(const EPoint& p1, const EPoint& p2, const EPoint& p3, float breadth, bool full) override;
     /// @}

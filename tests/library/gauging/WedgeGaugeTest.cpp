@@ -226,6 +226,37 @@ TEST(WedgeGauge, TheRadiiAndTheTolerancesConstrainEachOther)
     EXPECT_EQ(gauge.GetActiveEdges(), 0xF00u);
 }
 
+TEST(WedgeGauge, ThreePointsWithoutACircleThroughThemAreRefused)
+{
+    EWedgeGauge gauge;
+    gauge.SetWedge(Nominal(22, 116));
+    gauge.SetFromThreePoints({260, 149}, {202, 207}, {144, 149}, -36, false);
+    const auto shapeOf = [](const EWedgeGauge& wedge) {
+        const EWedge nominal = wedge.GetWedge();
+        return std::tuple(nominal.GetCenter(), nominal.GetRadius(), nominal.GetCoRadius(), nominal.GetAngle(),
+                          nominal.GetAmplitude(), wedge.GetOrgHandle(), wedge.GetMiddleHandle(), wedge.GetEndHandle());
+    };
+    const auto before = shapeOf(gauge);
+    ASSERT_THAT(gauge.GetCenter(), IsAt(202, 149));
+
+    const struct
+    {
+        EPoint p1, p2, p3;
+    } lines[] = {
+        {{0, 0}, {50, 0}, {100, 0}},    // along a row
+        {{1, 2}, {3, 6}, {7, 14}},      // askew, and exactly in line
+        {{40, 20}, {10, 10}, {10, 10}}, // two of them the same
+        {{5, 5}, {5, 5}, {5, 5}},       // a single point
+    };
+    for (const auto& line : lines)
+        for (const bool full : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "from " << line.p1.X << ", " << line.p1.Y << (full ? ", full" : ""));
+            EXPECT_ERROR(gauge.SetFromThreePoints(line.p1, line.p2, line.p3, 20, full), EError_SingularSystem);
+            EXPECT_TRUE(shapeOf(gauge) == before);
+        }
+}
+
 TEST(WedgeGauge, ANewOneIsAFullTurnInEveryAngleUnit)
 {
     const AngleUnitPelk unit(EAngleUnit_Grades);
