@@ -57,6 +57,7 @@ void LocalStatistics::ComputeNextRow(float* means, float* deviations)
 
     for (int x = 0, width = m_source.width; x < width; ++x)
     {
+        // Divided by the pixels in the image, not by the whole window, which would give a flat image a white frame.
         const int columns = std::min(x, m_halfWidth) + 1 + std::min(width - 1 - x, m_halfWidth);
         const double count = static_cast<double>(columns) * m_rowsInWindow, sum = m_windowSums[x];
 
