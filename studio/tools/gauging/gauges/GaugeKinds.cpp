@@ -297,6 +297,7 @@ GaugeDescription CircleDescription()
     circle.measuredVariable = "measuredCircle";
     circle.measuredProperty = "MeasuredCircle";
     circle.fitting = true;
+    circle.sampleBoxesInTree = true;
     circle.knownAngleLabel = nullptr;
     circle.thicknessSpinMinimum = 0;
     circle.edges = {};

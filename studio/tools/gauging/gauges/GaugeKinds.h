@@ -105,6 +105,7 @@ struct GaugeDescription
     const char* measuredProperty = "";
 
     bool fitting = false;                  ///< Has a Fitting page and samples.
+    bool sampleBoxesInTree = false;        ///< Keeps its sample boxes in its tree item, and reads them back on opening.
     const char* knownAngleLabel = nullptr; ///< Of the Fitting page's box; null without one.
     int thicknessSpinMinimum = 1;          ///< 0 on the circle's page, which the edit's clamp still turns into 1.
     std::vector<GaugeEdgeBox> edges;       ///< Empty for a gauge of one edge.

@@ -11,10 +11,13 @@
 #include "tools/gauging/calibration/PkvEInspectFrame.h"
 #include "tools/gauging/calibration/PkvEInspectObjectTreeViewPage.h"
 #include "tools/gauging/calibration/PkvEInspectSheet.h"
+#include "tools/gauging/calibration/PkvEInspectTreeCtrl.h"
 #include "tools/gauging/gauges/GaugePages.h"
 #include "tools/gauging/gauges/PkvEGaugeFrame.h"
 
 #include <wx/dcclient.h>
+
+#include <utility>
 
 namespace Veltrane::TalvekStudio
 {
@@ -63,6 +66,56 @@ PkvEGaugeDlg::PkvEGaugeDlg(wxWindow* parent, PkvEGaugeSheet& sheet) : wxPanel(pa
     groups.emplace_back(Stretch());
     groups.emplace_back(m_execute);
     LayOut(this, Column({Row(groups), Grow(m_plot)}), 0);
+
+    if (sheet.Description().sampleBoxesInTree)
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            const wxPaintDC dc(this);
+            // Read back once the window is first painted, and after the paint: painting changes nothing.
+            if (!std::exchange(m_painted, true))
+                CallAfter([this] { ReadSampleBoxesBack(); });
+        });
+}
+
+std::vector<PkvEGaugeDlg::SampleBox> PkvEGaugeDlg::SampleBoxes() const
+{
+    if (!m_paths)
+        return {};
+    return {{DrawOption::Paths, m_paths, "paths"},
+            {DrawOption::Path, m_path, "path"},
+            {DrawOption::Points, m_points, "points"},
+            {DrawOption::Point, m_point, "point"}};
+}
+
+PkvEInspectTreeCtrl* PkvEGaugeDlg::SampleBoxTree()
+{
+    PkvEInspectFrame* inspectFrame = m_sheet.GetInspectFrame();
+    if (!m_sheet.Description().sampleBoxesInTree || !inspectFrame || !m_sheet.GetGauge())
+        return nullptr;
+    // The window's activation makes its gauge the current item, but a click can arrive before it.
+    m_sheet.GetFrame().SelectInObjectTree();
+    return &inspectFrame->GetSheet().ObjectTreePage().GetTree();
+}
+
+void PkvEGaugeDlg::ReadSampleBoxesBack()
+{
+    PkvEInspectTreeCtrl* tree = SampleBoxTree();
+    if (!tree)
+        return;
+    // The item's boxes win over the drawing options: a gauge moved in the tree comes back with its paths drawn.
+    PkvEInspectObjectTreeViewPage& page = m_sheet.GetInspectFrame()->GetSheet().ObjectTreePage();
+    bool remeasure = false;
+    for (const SampleBox& sample : SampleBoxes())
+    {
+        const bool stored = tree->GetSampleDrawFlag(sample.flag) != 0;
+        if (stored == sample.box->GetValue())
+            continue;
+        sample.box->SetValue(stored);
+        page.SetDrawOption(m_sheet.GetGauge(), sample.option, stored);
+        remeasure = remeasure || sample.option != DrawOption::Paths;
+    }
+    if (remeasure)
+        m_sheet.MeasureAndRefresh(0);
+    m_sheet.RedrawCalibrationImage();
 }
 
 bool PkvEGaugeDlg::IsPathChecked() const
@@ -101,6 +154,9 @@ void PkvEGaugeDlg::OnDrawOption(DrawOption option, wxCheckBox* box, bool remeasu
     const EShape* gauge = m_sheet.GetGauge();
     if (!inspectFrame || !gauge)
         return;
+    for (const SampleBox& sample : SampleBoxes())
+        if (PkvEInspectTreeCtrl* tree = sample.option == option ? SampleBoxTree() : nullptr)
+            tree->SetSampleDrawFlag(sample.flag, box->GetValue());
     inspectFrame->GetSheet().ObjectTreePage().SetDrawOption(gauge, option, box->GetValue());
     // The selected sample is measured only while it is drawn.
     if (remeasure)

@@ -4,6 +4,8 @@
 
 #include <wx/panel.h>
 
+#include <vector>
+
 class wxButton;
 class wxCheckBox;
 
@@ -11,6 +13,7 @@ namespace Veltrane::TalvekStudio
 {
 
 enum class DrawOption;
+class PkvEInspectTreeCtrl;
 
 /// The part of a gauge window below its pages: what the calibration window draws of the gauge, the plot of the
 /// profile along the current search, and "Execute", which measures and records the settings changed since the last
@@ -41,6 +44,18 @@ public:
     void RecordExecute();
 
 private:
+    struct SampleBox
+    {
+        DrawOption option;
+        wxCheckBox* box;
+        const char* flag; ///< Its name in the tree item.
+    };
+    std::vector<SampleBox> SampleBoxes() const;
+
+    /// The tree that keeps this gauge's sample boxes in its current item, made this gauge's; null for other kinds.
+    PkvEInspectTreeCtrl* SampleBoxTree();
+    void ReadSampleBoxesBack();
+
     void OnDrawOption(DrawOption option, wxCheckBox* box, bool remeasure);
     void OnTransitionType();
     void PaintPlot();
@@ -57,6 +72,7 @@ private:
     wxCheckBox* m_transitionType;
     wxButton* m_execute;
     wxPanel* m_plot;
+    bool m_painted = false;
 };
 
 } // namespace Veltrane::TalvekStudio

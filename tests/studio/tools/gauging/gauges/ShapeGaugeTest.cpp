@@ -87,6 +87,54 @@ TEST_F(CircleGaugeTest, AFullCircleIsSetUpInTheSpareCircleAndAnArcTakesThreeQuar
     EXPECT_NEAR(replay.Numbers()[1], Number(window, "Results > Diameter"), 0.05);
 }
 
+TEST_F(CircleGaugeTest, AGaugeMovedInTheTreeReopensWithItsPathsDrawn)
+{
+    OpenCalibration(Ring(256.5f, 256.5f, 0, 48));
+    auto& frameShape = studio.Open<PkvEFrameShapeFrame>(WindowKind::FrameShape);
+    auto& window = OpenGauge(WindowKind::CircleGauge);
+    EShape* circle = window.GetShape();
+    PkvEInspectObjectTreeViewPage& page = world->GetSheet().ObjectTreePage();
+    PkvEInspectTreeCtrl& tree = page.GetTree();
+    const auto cyanPixels = [&] {
+        const wxImage picture = Screenshot(View());
+        int count = 0;
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            for (int x = 0; x < picture.GetWidth(); ++x)
+                count += wxColour(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)) == *wxCYAN;
+        return count;
+    };
+
+    // The sample boxes are kept in the gauge's item.
+    Click(window, "Execute");
+    SetCheck(window, "Points");
+    EXPECT_TRUE(tree.GetRecord(tree.FindShapeItem(circle))->points);
+
+    // Moved onto the frame shape, the gauge's window closes; a double click on its item opens it again.
+    ASSERT_TRUE(tree.DropItem(tree.FindShapeItem(circle), tree.FindShapeItem(frameShape.GetShape())));
+    WindowRegistry& windows = theApp().Windows();
+    windows.DeleteDestroyed();
+    ASSERT_TRUE(windows.All(WindowKind::CircleGauge).empty());
+    EXPECT_EQ(cyanPixels(), 0);
+    wxRect box;
+    tree.GetBoundingRect(tree.FindShapeItem(circle), box, true);
+    SendMouse(tree, wxEVT_LEFT_DCLICK, box.GetPosition() + box.GetSize() / 2);
+    ASSERT_EQ(windows.All(WindowKind::CircleGauge).size(), 1u);
+    wxWindow& reopened = windows.All(WindowKind::CircleGauge).front()->Window();
+    world->Move(440, 360);
+    reopened.Move(440, 30);
+    // Below the frame shape, the gauge's centre is taken from the frame shape's: it goes back onto the ring.
+    Type(reopened, "Position > X", "0");
+    Type(reopened, "Position > Y", "0");
+
+    // It shows what its item keeps, and the image draws it: a moved circle gauge has its paths on.
+    EXPECT_TRUE(WaitUntil([&] { return Find<wxCheckBox>(reopened, "Paths").GetValue(); }, 5000));
+    EXPECT_FALSE(Find<wxCheckBox>(reopened, "Points").GetValue());
+    EXPECT_TRUE(page.GetDrawOption(circle, DrawOption::Paths));
+    EXPECT_FALSE(page.GetDrawOption(circle, DrawOption::Points));
+    EXPECT_GT(cyanPixels(), 100);
+    SaveScreenshot("circle-gauge-moved");
+}
+
 class FrameShapeTest : public GaugeTest
 {
 protected:
