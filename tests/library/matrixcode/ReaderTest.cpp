@@ -376,3 +376,27 @@ TEST(MatrixCodeDrawing, OutlinesTheSymbolAndItsTracks)
     EXPECT_LT(DistanceBetween(startOf(kCrosses + kOutline + 2), placement.At(1, 11)), 3);
     EXPECT_LT(DistanceBetween(startOf(adapter.lines.size() - 1), placement.At(25, 10)), 3);
 }
+
+// zint refuses empty data; libdmtx latches and unlatches again in C40, and in EDIFACT unlatches in the first value.
+TEST(MatrixCodeReader, ReadsASymbolWithoutData)
+{
+    std::vector<std::pair<ModulePattern, EFamily>> cases{
+        {EncodeWithDmtx("", DmtxEncodation::C40), EFamily_ECC200},
+        {EncodeWithDmtx("", DmtxEncodation::Edifact, 12, 26), EFamily_ECC200}};
+    for (int family = EFamily_ECC000; family <= EFamily_ECC140; ++family)
+        cases.emplace_back(EncodeEcc140(Ecc140Message("", static_cast<Ecc140Format>(family)),
+                                        static_cast<Ecc140Family>(family), 11 + 4 * family),
+                           static_cast<EFamily>(family));
+    for (const auto& [pattern, family] : cases)
+    {
+        SCOPED_TRACE(testing::Message() << pattern.Rows() << " x " << pattern.Columns() << ", family " << family);
+        const EImageBW8 image = RenderSymbol(pattern).image;
+        EMatrixCode code;
+        EXPECT_EQ(ErrorOf([&] { code = EMatrixCodeReader().Read(&image); }), EError_Ok);
+        EXPECT_TRUE(code.IsFound());
+        EXPECT_EQ(code.GetDecodedString(), "");
+        EXPECT_TRUE(code.GetDecodedData().empty());
+        EXPECT_EQ(code.GetFamily(), family);
+        EXPECT_EQ(code.GetNumColumns(), pattern.Columns());
+    }
+}

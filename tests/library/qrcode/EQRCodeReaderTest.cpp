@@ -188,6 +188,21 @@ TEST_P(InBothModes, ReportsDamageAndFiltersWhatCannotBeCorrected)
     EXPECT_EQ(codes[0].GetVersion(), 5);
 }
 
+// qrencode writes a symbol without any segment: a terminator, then pad codewords.
+TEST_P(InBothModes, ReadsASymbolWithoutData)
+{
+    for (const int version : {1, 7})
+    {
+        const RenderedSymbol rendered = RenderSymbol(EncodeWithQrEncode({}, {version}));
+        const std::vector<EQRCode> codes = reader.Read(rendered.image);
+        ASSERT_EQ(codes.size(), 1u) << version;
+        EXPECT_EQ(codes[0].GetVersion(), version);
+        EXPECT_EQ(codes[0].GetUnusedErrorCorrection(), 1);
+        EXPECT_TRUE(codes[0].GetDecodedStream().GetParts().empty());
+        EXPECT_TRUE(codes[0].GetDecodedStream().GetData().empty());
+    }
+}
+
 TEST_P(InBothModes, IgnoresTinyFalsePatterns)
 {
     // Fine noise has patterns that are too small for the matcher to learn.

@@ -37,15 +37,15 @@ Attempt StableDecoder::GetStableDecoding(const ModuleLevels& levels)
     if (isWeak && !m_decoder.Grid().CheckFinderAndClock())
         return std::nullopt;
 
-    std::string text = DecodeGrid();
-    if (text.empty() || (isWeak && m_trials == Trials::Many && !IsConfirmed(text)))
+    std::optional<std::string> text = DecodeGrid();
+    if (!text || (isWeak && m_trials == Trials::Many && !IsConfirmed(*text)))
         return std::nullopt;
     if (m_decoder.CorrectedModules() > 0)
-        text = Stabilise(levels, text);
-    if (text.empty())
+        text = Stabilise(levels, *text);
+    if (!text)
         return std::nullopt;
 
-    return DecodedSymbol{.text = std::move(text),
+    return DecodedSymbol{.text = std::move(*text),
                          .size = m_hypothesis.size,
                          .family = m_decoder.Family(),
                          .contrast = m_hypothesis.contrast,
@@ -70,11 +70,11 @@ bool StableDecoder::Classify(const ModuleLevels& levels, int threshold)
     return m_trials == Trials::Few || m_triedGrids.Insert(m_decoder.Grid());
 }
 
-std::string StableDecoder::DecodeGrid()
+std::optional<std::string> StableDecoder::DecodeGrid()
 {
     std::string text;
     const bool decoded = m_decoder.ReadCodewords() == EError_Ok && m_decoder.DecodeCodewords(text) == EError_Ok;
-    return decoded ? text : std::string();
+    return decoded ? std::optional(std::move(text)) : std::nullopt;
 }
 
 bool StableDecoder::IsConfirmed(const std::string& text)
@@ -84,7 +84,7 @@ bool StableDecoder::IsConfirmed(const std::string& text)
     return std::count(m_recentTexts.begin(), m_recentTexts.end(), text) == std::ssize(m_recentTexts);
 }
 
-std::string StableDecoder::Stabilise(const ModuleLevels& levels, const std::string& text)
+std::optional<std::string> StableDecoder::Stabilise(const ModuleLevels& levels, const std::string& text)
 {
     ModuleGrid settled = m_decoder.Grid();
     int errors = m_decoder.CorrectedModules();

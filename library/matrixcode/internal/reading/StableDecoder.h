@@ -50,21 +50,21 @@ private:
     /// Fills the decoder's grid. False if that grid was tried before.
     bool Classify(const ModuleLevels& levels, int threshold);
 
-    /// Empty if the grid cannot be decoded.
-    std::string DecodeGrid();
+    /// Nothing if the grid cannot be decoded. A symbol without data gives an empty text.
+    std::optional<std::string> DecodeGrid();
 
     bool IsConfirmed(const std::string& text);
 
     /// Looks for thresholds at which corrected modules read right and the text stays the same. Leaves the decoder with
     /// a grid in which those are no errors any more, and returns its text.
-    std::string Stabilise(const ModuleLevels& levels, const std::string& text);
+    std::optional<std::string> Stabilise(const ModuleLevels& levels, const std::string& text);
 
     GridDecoder& m_decoder;
     SizeHypothesis m_hypothesis;
     Trials m_trials;
     const ReadContext& m_context;
     GridDigestSet m_triedGrids;
-    std::array<std::string, 3> m_recentTexts;
+    std::array<std::optional<std::string>, 3> m_recentTexts; // none at first: an empty text, too, needs three decodes
     size_t m_nextRecentText = 0;
 };
 
