@@ -37,6 +37,65 @@ TEST(SymbolSize, IsCountedAlongAClockTrack)
     EXPECT_THROW(FindSymbolSize(std::vector<std::uint8_t>(99), [] { throw std::exception(); }), std::exception);
 }
 
+// A decode that claims more than its size can hold is a wrong grid that passed the checks by chance.
+TEST(SymbolSize, HoldsTheLargestPayloadButNotOneCodewordMore)
+{
+    // The alphanumeric capacities of ISO/IEC 16022, in the order of the logical sizes. Its numeric ones are twice the
+    // data codewords.
+    constexpr int kAlphanumeric[] = {3,   6,   10,  16,  25,   31,   43,   52,   64,   91, 127, 169, 214, 259, 304,
+                                     418, 550, 682, 862, 1042, 1222, 1573, 1954, 2335, 6,  13,  22,  31,  46,  72};
+    constexpr std::size_t kZintLongestInput = 3116; // whatever the symbol would hold
+    const std::string macros[] = {"[)>\03605\035", "[)>\03606\035"}, trailer = "\036\004";
+    for (int index = ELogicalSize_10x10; index < kLogicalSizeCount; ++index)
+    {
+        const auto size = static_cast<ELogicalSize>(index);
+        const SymbolSize symbol = SizeOf(size);
+        SCOPED_TRACE(std::to_string(symbol.rows) + " x " + std::to_string(symbol.columns));
+        const int dataCodewords = symbol.dataCodewords;
+        const std::string digits = RandomText(2 * dataCodewords, "0123456789");
+        const std::string letters =
+            RandomText(kAlphanumeric[index - ELogicalSize_10x10], "ABCDEFGHIJKLMNOPQRSTUVWXYZ ");
+        std::vector<std::pair<std::string, std::string>> largestAndMore{{digits, digits + "00"},
+                                                                        {letters, letters + "A"}};
+        for (const std::string& macro : macros)
+        {
+            const std::string data = digits.substr(2);
+            largestAndMore.emplace_back(macro + data + trailer, macro + data + "00" + trailer);
+        }
+        for (const auto& [largest, more] : largestAndMore)
+        {
+            if (largest.size() <= kZintLongestInput)
+                EXPECT_EQ(DecodedGrid(EncodeDataMatrix(largest, symbol.rows, symbol.columns)).text, largest);
+            EXPECT_THROW(EncodeDataMatrix(more, symbol.rows, symbol.columns), std::runtime_error);
+            EXPECT_TRUE(FitsSymbol(size, largest)) << largest;
+            EXPECT_FALSE(FitsSymbol(size, more)) << more;
+        }
+    }
+
+    // Counted against the capacity in letters, a 14 x 14 Macro 05 symbol would already be too long.
+    const ZintOptions inFourteen{.option2 = 3}, inSequence{.option2 = 3, .sequence = {2, 3}};
+    for (const auto& [data, options] : {std::pair{"[)>\03605\035"
+                                                  "12345678901234\036\004",
+                                                  inFourteen},
+                                        {"[)>\03606\035"
+                                         "ABCDEF\036\004",
+                                         inFourteen},
+                                        {"12345678", inSequence}})
+    {
+        const DecodedGrid read(EncodeWithZint(BARCODE_DATAMATRIX, data, options));
+        EXPECT_EQ(read.text, data);
+        EXPECT_EQ(read.decoder.LogicalSize(), ELogicalSize_14x14);
+        EXPECT_TRUE(FitsSymbol(ELogicalSize_14x14, read.text)) << data;
+    }
+
+    // Bytes that no encoder writes in three codewords, however they came out of a decode, and five characters that fit
+    // there. The stream of the older families bounds their messages instead.
+    EXPECT_FALSE(FitsSymbol(ELogicalSize_10x10, "\xFF\xFF\xFF"));
+    EXPECT_FALSE(FitsSymbol(ELogicalSize_10x10, "1[)>\03605\035"));
+    EXPECT_TRUE(FitsSymbol(ELogicalSize_10x10, "1234A"));
+    EXPECT_TRUE(FitsSymbol(ELogicalSize_49x49, std::string(511, 'x')));
+}
+
 TEST(ModuleGrid, StartsWithTheFrameOfEveryRegion)
 {
     const ModulePattern printed = EncodeDataMatrix("frame", 32, 32);

@@ -400,3 +400,22 @@ TEST(MatrixCodeReader, ReadsASymbolWithoutData)
         EXPECT_EQ(code.GetNumColumns(), pattern.Columns());
     }
 }
+
+// The code is linear: the modules inside the frames of two symbols of one size, added bit by bit, make a symbol too.
+// Where the two differ only in their last codeword, the sum holds seven zero codewords, which read as the byte 255
+// each: no encoder fits that text in eight codewords.
+TEST(MatrixCodeReader, DropsADecodeThatNoSymbolOfItsSizeCouldHold)
+{
+    const ModulePattern first = EncodeWithDmtx("ABCDEFGH", DmtxEncodation::Ascii, 14, 14),
+                        second = EncodeWithDmtx("ABCDEFGI", DmtxEncodation::Ascii, 14, 14);
+    ModulePattern sum = first;
+    for (int row = 1; row < 13; ++row)
+        for (int column = 1; column < 13; ++column)
+            sum.Set(column, row, first.IsInk(column, row) != second.IsInk(column, row));
+
+    const DecodedGrid decoded(sum);
+    ASSERT_EQ(decoded.error, EError_Ok);
+    ASSERT_EQ(decoded.text, std::string(7, '\xFF') + "\x02"); // 'H' + 1 XOR 'I' + 1
+    const EImageBW8 image = RenderSymbol(sum).image;
+    EXPECT_EQ(ErrorOf([&] { EMatrixCodeReader().Read(&image); }), EError_CouldNotDecodeSymbol);
+}

@@ -3,7 +3,10 @@
 #include "core/Rounding.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdlib>
+#include <vector>
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
@@ -51,6 +54,145 @@ constexpr SymbolSize kEcc200Sizes[kLogicalSizeCount - ELogicalSize_10x10] = {
 };
 // clang-format on
 
+// What a text costs in the data encodations of ECC 200, in twelfths of a codeword: C40, Text and X12 pack three
+// values into two codewords, EDIFACT four into three.
+constexpr int kCodeword = 12;
+constexpr int kTripletValue = 8;
+constexpr int kEdifactValue = 9;
+constexpr int kNever = INT_MAX / 4; // so that adding costs to it cannot overflow
+
+enum Encodation
+{
+    kAscii,
+    kC40,
+    kText,
+    kX12,
+    kEdifact,
+    kBase256,
+    kEncodationCount
+};
+
+using EncodationCosts = std::array<int, kEncodationCount>;
+
+constexpr std::string_view kMacroHeaders[] = {"[)>\03605\035", "[)>\03606\035"};
+constexpr std::string_view kMacroTrailer = "\036\004";
+
+bool IsDigit(unsigned character)
+{
+    return character >= '0' && character <= '9';
+}
+bool IsUpper(unsigned character)
+{
+    return character >= 'A' && character <= 'Z';
+}
+bool IsLower(unsigned character)
+{
+    return character >= 'a' && character <= 'z';
+}
+
+/// The cheapest way to write one character in an encodation; kNever where it has none.
+int CharacterCost(Encodation encodation, unsigned character)
+{
+    switch (encodation)
+    {
+    case kAscii: return character < 128 ? kCodeword : 2 * kCodeword; // above 127 behind an upper shift
+    case kC40:
+    case kText:
+        if (character >= 128) // the upper shift of the punctuation set, then the character less 128
+            return 2 * kTripletValue + CharacterCost(encodation, character - 128);
+        if (character == ' ' || IsDigit(character) || (encodation == kC40 ? IsUpper(character) : IsLower(character)))
+            return kTripletValue;
+        return 2 * kTripletValue; // a shift, then the value
+    case kX12:
+        return character == '\r' || character == '*' || character == '>' || character == ' ' || IsDigit(character) ||
+                       IsUpper(character)
+                   ? kTripletValue
+                   : kNever;
+    case kEdifact: return character >= 32 && character <= 94 ? kEdifactValue : kNever;
+    case kBase256: return kCodeword;
+    case kEncodationCount: break;
+    }
+    return kNever;
+}
+
+/// From ASCII into the encodation. Base 256 also needs its length, at least one codeword.
+int LatchCost(Encodation encodation)
+{
+    return encodation == kBase256 ? 2 * kCodeword : kCodeword;
+}
+
+/// Back to ASCII. The length of a Base 256 field ends it; EDIFACT unlatches with a value.
+int UnlatchCost(Encodation encodation)
+{
+    return encodation == kBase256 ? 0 : encodation == kEdifact ? kEdifactValue : kCodeword;
+}
+
+/// The cost of each tail of the text in ASCII alone, digits in pairs.
+std::vector<int> AsciiTailCosts(std::string_view text)
+{
+    const auto length = text.size();
+    std::vector<int> costs(length + 1, 0);
+    for (auto i = length; i-- > 0;)
+    {
+        const auto character = static_cast<unsigned char>(text[i]);
+        costs[i] = CharacterCost(kAscii, character) + costs[i + 1];
+        if (i + 1 < length && IsDigit(character) && IsDigit(static_cast<unsigned char>(text[i + 1])))
+            costs[i] = std::min(costs[i], kCodeword + costs[i + 2]);
+    }
+    return costs;
+}
+
+/// The cheapest way through all encodations, in twelfths of a codeword.
+int LeastCost(std::string_view text)
+{
+    const auto length = text.size();
+    std::vector<EncodationCosts> costs(length + 1, EncodationCosts{kNever, kNever, kNever, kNever, kNever, kNever});
+    costs[0][kAscii] = 0;
+    for (std::size_t i = 0; i <= length; ++i)
+    {
+        EncodationCosts& here = costs[i];
+        for (int e = kC40; e < kEncodationCount; ++e)
+            here[kAscii] = std::min(here[kAscii], here[e] + UnlatchCost(static_cast<Encodation>(e)));
+        for (int e = kC40; e < kEncodationCount; ++e)
+            here[e] = std::min(here[e], here[kAscii] + LatchCost(static_cast<Encodation>(e)));
+        if (i == length)
+            break;
+
+        const auto character = static_cast<unsigned char>(text[i]);
+        for (int e = kAscii; e < kEncodationCount; ++e)
+            costs[i + 1][e] =
+                std::min({costs[i + 1][e], kNever, here[e] + CharacterCost(static_cast<Encodation>(e), character)});
+        if (i + 1 < length && IsDigit(character) && IsDigit(static_cast<unsigned char>(text[i + 1])))
+            costs[i + 2][kAscii] = std::min(costs[i + 2][kAscii], here[kAscii] + kCodeword);
+    }
+
+    // At the end of the data the triplet encodations may leave their last codeword, and EDIFACT its last two, to ASCII
+    // without an unlatch.
+    int least = *std::min_element(costs[length].begin(), costs[length].end());
+    const std::vector<int> asciiTails = AsciiTailCosts(text);
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        if (asciiTails[i] <= kCodeword)
+            for (const Encodation e : {kC40, kText, kX12})
+                least = std::min(least, costs[i][e] + asciiTails[i]);
+        if (asciiTails[i] <= 2 * kCodeword)
+            least = std::min(least, costs[i][kEdifact] + asciiTails[i]);
+    }
+    return least;
+}
+
+/// The fewest data codewords of any encoding of the text, a Macro 05 or 06 header and trailer in one codeword.
+int LeastDataCodewords(std::string_view text)
+{
+    int cost = LeastCost(text);
+    for (const std::string_view header : kMacroHeaders)
+        if (text.size() >= header.size() + kMacroTrailer.size() && text.starts_with(header) &&
+            text.ends_with(kMacroTrailer))
+            cost = std::min(cost, kCodeword + LeastCost(text.substr(header.size(), text.size() - header.size() -
+                                                                                       kMacroTrailer.size())));
+    return (cost + kCodeword - 1) / kCodeword;
+}
+
 /// Where the first whole module begins: at the first three equal samples.
 int TrackStart(std::span<const std::uint8_t> profile)
 {
@@ -87,6 +229,18 @@ SymbolSize SizeOf(ELogicalSize size)
         return kEcc200Sizes[size - ELogicalSize_10x10];
     const int side = kSmallestSide + 2 * size;
     return {.rows = side, .columns = side};
+}
+
+std::optional<int> GetSymbolCapacity(ELogicalSize size)
+{
+    const SymbolSize symbol = SizeOf(size);
+    return symbol.columns > 0 && symbol.IsEcc200() ? std::optional(symbol.dataCodewords) : std::nullopt;
+}
+
+bool FitsSymbol(ELogicalSize size, std::string_view text)
+{
+    const std::optional<int> capacity = GetSymbolCapacity(size);
+    return !capacity || LeastDataCodewords(text) <= *capacity;
 }
 
 ELogicalSize FindLogicalSize(int columns, int rows, bool allowNearest)

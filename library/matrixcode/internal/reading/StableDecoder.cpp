@@ -42,7 +42,7 @@ Attempt StableDecoder::GetStableDecoding(const ModuleLevels& levels)
         return std::nullopt;
     if (m_decoder.CorrectedModules() > 0)
         text = Stabilise(levels, *text);
-    if (!text)
+    if (!text || !FitsSymbol(m_hypothesis.size, *text))
         return std::nullopt;
 
     return DecodedSymbol{.text = std::move(*text),
