@@ -292,6 +292,36 @@ TEST(EQRCodeReader, TheImprovedModeReadsShearAndPerspective)
     }
 }
 
+TEST(EQRCodeReader, TheImprovedModeReadsEveryTurnedSymbolThatTheBasicModeReads)
+{
+    // Modules of 4 pixels make the finder outlines depend on every tenth of a pixel of their edges. A symbol counts as
+    // read when each record of it has the right text; a record with another text is a wrong read.
+    EQRCodeReader basic, improved;
+    improved.SetPerspectiveMode(EQRCodePerspectiveMode_Improved);
+    int numBasic = 0, numImproved = 0, numSymbols = 0;
+    std::string missed;
+    for (const int version : {2, 5, 10})
+        for (int angle = 0; angle < 90; angle += 5)
+        {
+            const std::string text = "version " + std::to_string(version) + " at " + std::to_string(angle);
+            const RenderedSymbol rendered =
+                RenderSymbol(Symbol(text, version), {.scale = 4, .angle = double(angle), .samplesPerSide = 16});
+            const Messages byBasic = MessagesOf(basic.Read(rendered.image));
+            const Messages byImproved = MessagesOf(improved.Read(rendered.image));
+            EXPECT_THAT(byBasic, testing::Each(text)) << "Basic";
+            EXPECT_THAT(byImproved, testing::Each(text)) << "Improved";
+            const bool readByBasic = !byBasic.empty() && byBasic.count(text) == byBasic.size();
+            const bool readByImproved = !byImproved.empty() && byImproved.count(text) == byImproved.size();
+            numBasic += readByBasic;
+            numImproved += readByImproved;
+            ++numSymbols;
+            if (readByBasic && !readByImproved)
+                missed += "\n  " + text;
+        }
+    EXPECT_EQ(missed, "") << "the Improved mode reads " << numImproved << " and the Basic mode " << numBasic << " of "
+                          << numSymbols << " symbols";
+}
+
 TEST(EQRCodeReader, TheIsotropyAndTheScoreRejectPatterns)
 {
     EQRCodeReader reader;

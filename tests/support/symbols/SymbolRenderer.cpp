@@ -12,7 +12,6 @@ namespace
 
 using Matrix = SymbolPlacement::Matrix;
 
-constexpr int kSamplesPerSide = 4;
 constexpr double kRoundingSlack = 1e-6;
 
 struct Box
@@ -79,17 +78,55 @@ Box Bounds(const Matrix& map, const ModulePattern& pattern)
     return {left, top, right, bottom};
 }
 
-double InkShare(const ModulePattern& pattern, const Matrix& toModules, int x, int y)
+/// The cell of the module grid, extended beyond the pattern, under an image position.
+struct Cell
 {
-    int hits = 0;
-    for (int j = 0; j < kSamplesPerSide; ++j)
-        for (int i = 0; i < kSamplesPerSide; ++i)
-        {
-            const ImagePoint p = Apply(toModules, x + (i + 0.5) / kSamplesPerSide, y + (j + 0.5) / kSamplesPerSide);
-            hits += p.x >= 0 && p.x < pattern.Columns() && p.y >= 0 && p.y < pattern.Rows() &&
-                    pattern.IsInk(static_cast<int>(p.x), static_cast<int>(p.y));
-        }
-    return static_cast<double>(hits) / (kSamplesPerSide * kSamplesPerSide);
+    int column, row;
+    bool operator==(const Cell&) const = default;
+};
+
+Cell CellAt(const Matrix& toModules, double x, double y)
+{
+    const ImagePoint p = Apply(toModules, x, y);
+    return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
+}
+
+bool IsInk(const ModulePattern& pattern, Cell cell)
+{
+    return cell.column >= 0 && cell.column < pattern.Columns() && cell.row >= 0 && cell.row < pattern.Rows() &&
+           pattern.IsInk(cell.column, cell.row);
+}
+
+/// How many of the side x side sample points of a square of the image fall on ink. Where the square's four corners
+/// lie in one cell, it lies in that cell whole, since the map keeps straight lines straight; otherwise its quarters
+/// are counted, down to single points at the centres of their squares.
+int InkHits(const ModulePattern& pattern, const Matrix& toModules, double x, double y, double size, int side)
+{
+    if (side == 1)
+        return IsInk(pattern, CellAt(toModules, x + size / 2, y + size / 2));
+    const Cell cell = CellAt(toModules, x, y);
+    if (cell == CellAt(toModules, x + size, y) && cell == CellAt(toModules, x, y + size) &&
+        cell == CellAt(toModules, x + size, y + size))
+        return IsInk(pattern, cell) ? side * side : 0;
+    if (side % 2 != 0)
+    {
+        int hits = 0;
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i)
+                hits += InkHits(pattern, toModules, x + i * size / side, y + j * size / side, size / side, 1);
+        return hits;
+    }
+    const double half = size / 2;
+    return InkHits(pattern, toModules, x, y, half, side / 2) +
+           InkHits(pattern, toModules, x + half, y, half, side / 2) +
+           InkHits(pattern, toModules, x, y + half, half, side / 2) +
+           InkHits(pattern, toModules, x + half, y + half, half, side / 2);
+}
+
+double InkShare(const ModulePattern& pattern, const Matrix& toModules, int x, int y, int samplesPerSide)
+{
+    return static_cast<double>(InkHits(pattern, toModules, x, y, 1, samplesPerSide)) /
+           (samplesPerSide * samplesPerSide);
 }
 
 std::uint8_t Grey(double value)
@@ -133,7 +170,7 @@ SymbolPlacement DrawSymbol(Ambrix::EROIBW8& target, const ModulePattern& pattern
         for (int x = std::max(0, static_cast<int>(box.left)); x < box.right && x < target.GetWidth(); ++x)
         {
             std::uint8_t& pixel = *target.GetPixelPtr(x, y);
-            pixel = Grey(pixel + (options.ink - pixel) * InkShare(pattern, toModules, x, y));
+            pixel = Grey(pixel + (options.ink - pixel) * InkShare(pattern, toModules, x, y, options.samplesPerSide));
         }
     return {toImage, pattern.Columns(), pattern.Rows()};
 }

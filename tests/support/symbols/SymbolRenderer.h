@@ -27,9 +27,10 @@ struct RenderOptions
     double angle = 0;      ///< Degrees from the x axis toward the y axis: clockwise on the screen.
     int ink = 0;
     int background = 255;
-    double noise = 0; ///< The standard deviation of Gaussian noise, in grey levels. The same on every run.
-    int margin = 4;   ///< Modules around the symbol, in an image that is sized to fit.
-    int width = 0;    ///< Of the image; 0 sizes it to fit.
+    double noise = 0;       ///< The standard deviation of Gaussian noise, in grey levels. The same on every run.
+    int samplesPerSide = 4; ///< Sample points across a pixel, which gets the share of them that fall on ink.
+    int margin = 4;         ///< Modules around the symbol, in an image that is sized to fit.
+    int width = 0;          ///< Of the image; 0 sizes it to fit.
     int height = 0;
     std::optional<ImagePoint> centre = {}; ///< Of the symbol's bounding box; by default that of the image.
 };
