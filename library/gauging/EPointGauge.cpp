@@ -40,10 +40,7 @@ void EPointGauge::SetTransitionChoice(ETransitionChoice choice)
 
 DeviceSegment EPointGauge::GetSearchEnds() const
 {
-    const ELine& segment = GetTransition().GetSegment();
-    const EPoint start = GetMotherSystem().LocalToSensor(segment.GetOrg());
-    const EPoint end = GetMotherSystem().LocalToSensor(segment.GetEnd());
-    return {RoundToNearest(start.X), RoundToNearest(start.Y), RoundToNearest(end.X), RoundToNearest(end.Y)};
+    return RoundToPixels(*this, GetTransition().GetSegment());
 }
 
 void EPointGauge::Measure(const EROIBW8* roi)

@@ -69,7 +69,7 @@ const ETransition& FittingGauge::MeasureAt(const EShape& gauge, const EROIBW8* r
 {
     ETransition& transition = m_transitions[place.edge];
     PlaceSearchSegment(place, transition.GetSegment());
-    const auto [x0, y0, x1, y1] = FloorToPixels(gauge, transition.GetSegment());
+    const auto [x0, y0, x1, y1] = RoundToPixels(gauge, transition.GetSegment());
     SearchesBackwards() ? transition.Measure(roi, x1, y1, x0, y0) : transition.Measure(roi, x0, y0, x1, y1);
     return transition;
 }
@@ -117,7 +117,7 @@ void FittingGauge::CheckWork(const EShape& gauge) const
         for (int index = 0, count = GetNumEdgeSamples(edge); index < count; ++index)
         {
             PlaceSearchSegment({edge, index, count}, segment);
-            const int64_t length = transition.CountSearchSamples(FloorToPixels(gauge, segment));
+            const int64_t length = transition.CountSearchSamples(RoundToPixels(gauge, segment));
             Check(length <= ETransition::kMaxSearchLength, EError_GaugeSearchTooLong);
             pixels += length * std::max(transition.GetThickness(), 1u);
             Check(pixels <= kMaxSearchedPixels, EError_GaugeSearchTooLong);

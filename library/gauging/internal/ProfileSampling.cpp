@@ -54,6 +54,25 @@ struct SampleRange
             last = -1;
         }
     }
+
+    /// Keeps the indices k for which start + k x step lies between two bounds.
+    void ConfineLinear(int64_t start, int64_t step, int64_t lowest, int64_t highest)
+    {
+        if (step > 0)
+        {
+            first = std::max(first, CeilDiv(lowest - start, step));
+            last = std::min(last, FloorDiv(highest - start, step));
+        }
+        else if (step < 0)
+        {
+            first = std::max(first, CeilDiv(start - highest, -step));
+            last = std::min(last, FloorDiv(start - lowest, -step));
+        }
+        else if (start < lowest || start > highest)
+        {
+            last = -1;
+        }
+    }
 };
 
 void RepeatBeyond(ProfileVector& profile, int first, int last)
@@ -95,7 +114,7 @@ private:
 };
 
 /// Lists the bytes from a pixel of the line to each pixel of its band: the line's own first steps, turned by a quarter
-/// turn and taken to both sides. Returns the last of those steps.
+/// turn and taken to both sides, the outermost pair last. Returns the last of those steps.
 DevicePoint ListBandOffsets(BresenhamLine line, int thickness, ptrdiff_t pitch, PodArray<ptrdiff_t>& offsets)
 {
     offsets.Resize(thickness | 1);
@@ -106,10 +125,18 @@ DevicePoint ListBandOffsets(BresenhamLine line, int thickness, ptrdiff_t pitch, 
         offsets[2 * step] = std::abs(walked.x * pitch - walked.y);
         offsets[2 * step - 1] = -offsets[2 * step];
     }
-
-    // An even band has only the upper, or else the left, of its outermost two pixels.
-    offsets.Resize(thickness);
     return {-walked.y, walked.x};
+}
+
+/// Twice the sum of a band around a pixel. An even band weighs its outermost pair by one half each, so that it lies
+/// centred on the pixel.
+uint32_t SumBandTwice(const uint8_t* center, std::span<const ptrdiff_t> offsets, bool isEven)
+{
+    uint32_t inner = 0;
+    for (const ptrdiff_t offset : offsets.first(offsets.size() - 2))
+        inner += center[offset];
+    const uint32_t outer = center[offsets[offsets.size() - 2]] + center[offsets.back()];
+    return 2 * inner + (isEven ? outer : 2 * outer);
 }
 
 } // namespace
@@ -120,37 +147,54 @@ void SampleProfile(const PixelView& image, DeviceSegment ends, uint32_t thicknes
     Axis minor{ends.y0, ends.y1 - ends.y0, image.height, image.pitch};
     if (std::abs(major.delta) < std::abs(minor.delta))
         std::swap(major, minor);
+    const int steps = std::abs(major.delta);
+    if (steps == 0)
+        return;
 
-    // One pixel must be left between the band and the far border.
-    const int steps = std::abs(major.delta), rise = std::abs(minor.delta);
-    const int64_t before = thickness / 2;
+    // Sample k lies on the segment itself, at minor coordinate start + k x delta / steps, and its band of T pixels is
+    // centred there, also for an even T. Across the minor axis each pixel of the band is interpolated between its two
+    // neighbours, so the sum takes the whole of T - 1 pixels and a share of the two outer ones. Positions are counted
+    // in units of 1 / (2 steps), which holds the half pixel of an even band exactly.
+    const int64_t unit = 2 * int64_t{steps};
+    const int64_t bandStart = unit * minor.start - (int64_t{thickness} - 1) * steps;
+    const int64_t bandStep = 2 * int64_t{minor.delta};
+
+    // One pixel must be left between the band and the far border, which the outer share reads.
     SampleRange range{0, steps};
     range.Confine(major, steps, 0, major.size - 1);
-    range.Confine(minor, steps, before, minor.size - 1 + before - thickness);
+    range.ConfineLinear(bandStart, bandStep, 0, unit * (minor.size - int64_t{thickness}) - 1);
     if (range.first >= range.last)
         return;
 
     const int first = static_cast<int>(range.first), last = static_cast<int>(range.last);
-    const ptrdiff_t along = Sign(major.delta) * major.stride, across = Sign(minor.delta) * minor.stride;
-    ptrdiff_t band = major.start * major.stride + (minor.start - before) * minor.stride + first * along +
-                     range.first * rise / steps * across;
-    int64_t error = range.first * rise % steps;
+    const int64_t position = bandStart + range.first * bandStep;
+    int64_t pixel = FloorDiv(position, unit), share = position - pixel * unit;
+    const ptrdiff_t along = Sign(major.delta) * major.stride, across = minor.stride;
+    ptrdiff_t band = major.start * major.stride + first * along + pixel * across;
+    const ptrdiff_t outer = ptrdiff_t{thickness} * across;
+    const double perUnit = 1.0 / static_cast<double>(unit);
 
     const uint8_t* pixels = image.pixels;
     profile.SetNumElements(steps + 1);
     for (EBW32& sample : std::span(profile).subspan(first, last - first + 1))
     {
-        uint32_t sum = pixels[band];
-        for (ptrdiff_t pixel = 1; pixel < thickness; ++pixel)
-            sum += pixels[band + pixel * minor.stride];
-        sample = sum;
+        uint32_t inner = 0;
+        for (ptrdiff_t offset = across; offset < outer; offset += across)
+            inner += pixels[band + offset];
+        const double near = pixels[band], far = pixels[band + outer];
+        sample = inner + static_cast<uint32_t>(near + (far - near) * (static_cast<double>(share) * perUnit) + 0.5);
 
         band += along;
-        error += rise;
-        if (error >= steps)
+        share += bandStep;
+        if (share >= unit)
         {
-            error -= steps;
+            share -= unit;
             band += across;
+        }
+        else if (share < 0)
+        {
+            share += unit;
+            band -= across;
         }
     }
     RepeatBeyond(profile, first, last);
@@ -165,28 +209,48 @@ DevicePoint SampleRectangularProfile(const PixelView& image, DeviceSegment ends,
     BresenhamLine line(ends);
     const DevicePoint extent = ListBandOffsets(line, static_cast<int>(thickness), image.pitch, offsets);
     const int reachX = std::abs(extent.x), reachY = std::abs(extent.y);
+    const bool isEven = thickness % 2 == 0;
+
+    // The band's pattern of pixels moves along the segment itself: at sample k its centre lies at minor coordinate
+    // start + k x delta / steps, between the pixel `minor` and the next one, `share` / steps of the way.
+    const int dx = ends.x1 - ends.x0, dy = ends.y1 - ends.y0;
+    const bool flat = std::abs(dx) >= std::abs(dy);
+    const int steps = std::max(std::abs(dx), std::abs(dy)), rise = flat ? dy : dx;
+    const DevicePoint along = flat ? DevicePoint{Sign(dx), 0} : DevicePoint{0, Sign(dy)};
+    const DevicePoint across = flat ? DevicePoint{0, 1} : DevicePoint{1, 0};
+    const ptrdiff_t nextPixel = flat ? image.pitch : 1;
     DevicePoint point{ends.x0, ends.y0};
+    int share = 0;
+    const auto advance = [&] {
+        point = {point.x + along.x, point.y + along.y};
+        share += rise;
+        if (share >= steps && steps > 0)
+            share -= steps, point = {point.x + across.x, point.y + across.y};
+        else if (share < 0)
+            share += steps, point = {point.x - across.x, point.y - across.y};
+    };
     const auto isInside = [&] {
-        return point.x >= reachX && point.x < image.width - reachX && //
-               point.y >= reachY && point.y < image.height - reachY;
+        const int farX = point.x + (rise != 0 ? across.x : 0), farY = point.y + (rise != 0 ? across.y : 0);
+        return point.x >= reachX && farX < image.width - reachX && //
+               point.y >= reachY && farY < image.height - reachY;
     };
 
-    const int count = line.GetNumPoints();
+    const int count = steps + 1;
     int first = 0;
     for (; first < count && !isInside(); ++first)
-        line.Advance(point);
+        advance();
     if (first == count)
         return extent;
 
     profile.SetNumElements(count);
     int k = first;
-    for (; k < count && isInside(); ++k, line.Advance(point))
+    for (; k < count && isInside(); ++k, advance())
     {
         const uint8_t* center = &image.At(point.x, point.y);
-        uint32_t sum = 0;
-        for (const ptrdiff_t offset : offsets)
-            sum += center[offset];
-        profile[k] = sum;
+        double twice = SumBandTwice(center, offsets, isEven);
+        if (share != 0)
+            twice += (SumBandTwice(center + nextPixel, offsets, isEven) - twice) * share / steps;
+        profile[k] = static_cast<uint32_t>(twice * 0.5 + 0.5);
     }
     RepeatBeyond(profile, first, k - 1);
     return extent;

@@ -35,6 +35,13 @@ DeviceSegment FloorToPixels(const EShape& gauge, const ELine& segment)
     return {FloorToInt(start.X), FloorToInt(start.Y), FloorToInt(end.X), FloorToInt(end.Y)};
 }
 
+DeviceSegment RoundToPixels(const EShape& gauge, const ELine& segment)
+{
+    const EShape& mother = gauge.GetMotherSystem();
+    const EPoint start = mother.LocalToSensor(segment.GetOrg()), end = mother.LocalToSensor(segment.GetEnd());
+    return {RoundToNearest(start.X), RoundToNearest(start.Y), RoundToNearest(end.X), RoundToNearest(end.Y)};
+}
+
 bool HasEndHandles(const EShape& gauge)
 {
     return gauge.GetDraggingMode() == EDraggingMode_Edges || gauge.IsRotatable() || gauge.IsResizable();

@@ -8,8 +8,12 @@
 namespace Veltrane::Ambrix
 {
 
-/// The ends on the sensor, each coordinate rounded down.
+/// The ends on the sensor, each coordinate rounded down, as the display shows them.
 DeviceSegment FloorToPixels(const EShape& gauge, const ELine& segment);
+
+/// The ends on the sensor, each coordinate rounded to the nearest pixel, halves away from zero: where every gauge
+/// measures.
+DeviceSegment RoundToPixels(const EShape& gauge, const ELine& segment);
 
 /// True if the behaviour or the dragging mode lets the user move the ends of the segment.
 bool HasEndHandles(const EShape& gauge);

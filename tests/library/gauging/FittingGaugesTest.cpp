@@ -34,7 +34,7 @@ TEST(LineGauge, FindsAnEdgeAtAnyAngleAndKeepsItsSense)
         const ELine line = gauge.GetMeasuredLine();
         EXPECT_EQ(gauge.GetNumValidSamples(), 40);
         EXPECT_NEAR(DegreesBetween(line.GetAngle(), degrees), 0, 0.1);
-        EXPECT_NEAR(offsetOf(line.X, line.Y), 0, degrees == 0 ? 0.2 : 0.45);
+        EXPECT_NEAR(offsetOf(line.X, line.Y), 0, 0.15);
         EXPECT_EQ(line.GetLength(), 200);
 
         gauge.SetKnownAngle(true);
@@ -154,8 +154,8 @@ TEST(CircleGauge, FindsADiscAlsoFarFromTheOriginAndPastANotch)
         gauge.SetNumFilteringPasses(notched ? 2 : 0);
         gauge.Measure(&image);
 
-        EXPECT_THAT(gauge.GetMeasuredCircle(), IsAt(x, y, 0.1));
-        EXPECT_NEAR(gauge.GetMeasuredCircle().GetRadius(), radius, 0.25);
+        EXPECT_THAT(gauge.GetMeasuredCircle(), IsAt(x, y, 0.08));
+        EXPECT_NEAR(gauge.GetMeasuredCircle().GetRadius(), radius, 0.06);
         EXPECT_FLOAT_EQ(gauge.GetMeasuredCircle().GetAngle(), 15);
         EXPECT_EQ(gauge.GetNumValidSamples() < gauge.GetNumSamples(), notched);
     }
@@ -219,10 +219,10 @@ TEST(RectangleGauge, FindsAPlateAtAnyAngleWithPositiveSizes)
         gauge.Measure(&image);
 
         const ERectangle rectangle = gauge.GetMeasuredRectangle();
-        EXPECT_THAT(rectangle, IsAt(140.3, 140.6, 0.4));
-        EXPECT_NEAR(rectangle.GetSizeX(), 200.4, 1.2);
-        EXPECT_NEAR(rectangle.GetSizeY(), 120.6, 1.2);
-        EXPECT_NEAR(DegreesBetween(rectangle.GetAngle(), degrees), 0, 0.35);
+        EXPECT_THAT(rectangle, IsAt(140.3, 140.6, 0.1));
+        EXPECT_NEAR(rectangle.GetSizeX(), 200.4, 0.2);
+        EXPECT_NEAR(rectangle.GetSizeY(), 120.6, 0.2);
+        EXPECT_NEAR(DegreesBetween(rectangle.GetAngle(), degrees), 0, 0.1);
 
         // The sizes stay nominal, and hang on the two sides that are left.
         gauge.SetRectangle(ERectangle({140, 140}, 196, 116, degrees));
@@ -230,7 +230,7 @@ TEST(RectangleGauge, FindsAPlateAtAnyAngleWithPositiveSizes)
         gauge.SetKnownAngle(true);
         gauge.Measure(&image);
         const EPoint corner = ERectangle({140.3, 140.6}, 200.4, 120.6, degrees).GetPoint(-1, 1);
-        EXPECT_THAT(gauge.GetMeasuredRectangle().GetPoint(-1, 1), IsAt(corner.X, corner.Y, 0.6));
+        EXPECT_THAT(gauge.GetMeasuredRectangle().GetPoint(-1, 1), IsAt(corner.X, corner.Y, 0.15));
         EXPECT_EQ(gauge.GetMeasuredRectangle().GetSizeX(), 196);
         EXPECT_EQ(gauge.GetMeasuredRectangle().GetAngle(), gauge.GetAngle());
     }
@@ -276,7 +276,7 @@ TEST_F(RectangleGaugeOnASquare, SamplesAreNumberedFromSideToSide)
     EXPECT_THAT(SamplesThatAre(&SampledPoint::filtered, m_gauge), ElementsAre(49));
     EXPECT_THAT(m_gauge.GetMeasuredRectangle().GetPoint(1, 1), IsAt(123.5, 123.5));
     EXPECT_THAT(Drawn(m_gauge, EDrawingMode_FilteredPoints).calls,
-                ElementsAre("Line 113 64 120 71", "Line 113 70 120 63"));
+                ElementsAre("Line 113 65 120 72", "Line 113 71 120 64"));
 }
 
 TEST_F(RectangleGaugeOnASquare, AnActiveSideWithoutSamplesStopsTheFitAndTheFilter)

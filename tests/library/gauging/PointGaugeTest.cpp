@@ -124,7 +124,7 @@ TEST(RoiCompatibleGauges, ArePlacedAndReadRelativeToTheRoiButSeeBeyondIt)
     ERoiCompatibleLineGauge line(&roi);
     line.SetLineFromPoints({15.5, 0.5}, {15.5, 40.5});
     line.Measure(&roi);
-    EXPECT_THAT(line.GetMeasuredLine(), IsAt(19.5, 20, 0.5));
+    EXPECT_THAT(line.GetMeasuredLine(), IsAt(19.5, 20.5, 0.2));
     EXPECT_NEAR(line.GetMeasuredLine().GetAngle(), 90, 1e-3);
 }
 

@@ -52,9 +52,11 @@ inline Part Without(const Part& part, const Part& hole)
     return [=](double x, double y) { return part(x, y) && !hole(x, y); };
 }
 
-/// A part of grey 200, supersampled 8 x 8 along its outline. Nothing of it lies left of or above the pixel `from`.
-inline Ambrix::EImageBW8 Render(int width, int height, const Part& part, int background = 50, int from = 0)
+/// A part of grey 200, supersampled n x n along its outline (8 x 8 unless asked). Nothing of it lies left of or above
+/// the pixel `from`.
+inline Ambrix::EImageBW8 Render(int width, int height, const Part& part, int background = 50, int from = 0, int n = 8)
 {
+    const int perPixel = n * n;
     Ambrix::EImageBW8 image(width, height);
     for (int y = 0; y < height; ++y)
         std::memset(image.PixelAt(0, y), background, width);
@@ -64,13 +66,14 @@ inline Ambrix::EImageBW8 Render(int width, int height, const Part& part, int bac
         {
             const int corners =
                 part(x - 0.5, y - 0.5) + part(x + 0.5, y - 0.5) + part(x - 0.5, y + 0.5) + part(x + 0.5, y + 0.5);
-            int covered = corners == 4 ? 64 : 0;
-            for (int sample = 0; sample < 64 && corners % 4 != 0; ++sample)
+            int covered = corners == 4 ? perPixel : 0;
+            for (int sample = 0; sample < perPixel && corners % 4 != 0; ++sample)
             {
-                const int column = sample % 8, row = sample / 8;
-                covered += part(x + (column - 3.5) / 8, y + (row - 3.5) / 8);
+                const double column = sample % n, row = sample / n, middle = (n - 1) / 2.0;
+                covered += part(x + (column - middle) / n, y + (row - middle) / n);
             }
-            *image.PixelAt(x, y) = static_cast<uint8_t>(background + ((200 - background) * covered + 32) / 64);
+            *image.PixelAt(x, y) =
+                static_cast<uint8_t>(background + ((200 - background) * covered + perPixel / 2) / perPixel);
         }
     return image;
 }

@@ -130,29 +130,46 @@ TEST(Transition, AnEvenSmoothingWeighsItsTwoEndsByHalf)
     EXPECT_THAT(Values(transition.GetDerivative()), ElementsAre(25, 75, 100, 100, 75, 25));
 }
 
-/// The profile of an axis-parallel band, with every position tested on its own.
-std::vector<int> ExpectedProfile(const EImageBW8& image, DeviceSegment ends, int thickness)
+/// The profile of an axis-parallel band centred on the segment, with every position tested on its own: each pixel of
+/// the band lies at its exact place across the segment, shared between the two pixels there.
+std::vector<double> ExpectedProfile(const EImageBW8& image, DeviceSegment ends, int thickness)
 {
     const bool flat = std::abs(ends.x1 - ends.x0) >= std::abs(ends.y1 - ends.y0);
     const auto [along0, across0, along1, across1] = flat ? ends : DeviceSegment{ends.y0, ends.x0, ends.y1, ends.x1};
     const int length = flat ? image.GetWidth() : image.GetHeight(), width = flat ? image.GetHeight() : image.GetWidth();
     const int steps = std::abs(along1 - along0);
+    const auto pixel = [&](int along, int across) {
+        return static_cast<double>((flat ? image.GetPixel(along, across) : image.GetPixel(across, along)).Value);
+    };
 
-    std::map<int, int> sums;
+    std::map<int, double> sums;
     for (int k = 0; k <= steps && steps > 0; ++k)
     {
-        const int along = along0 + (along1 > along0 ? k : -k), first = across0 - thickness / 2;
-        const double shift = double(k * (across1 - across0)) / steps;
-        if (along < 0 || along >= length || first + shift < 0 || first + shift + thickness > width - 1)
+        const int along = along0 + (along1 > along0 ? k : -k);
+        const double first = across0 + double(k * (across1 - across0)) / steps - (thickness - 1) / 2.0;
+        const int below = int(std::floor(first));
+        const double share = first - below;
+        if (along < 0 || along >= length || below < 0 || below + thickness > width - 1)
             continue;
-        for (int across = first + int(shift); across < first + int(shift) + thickness; ++across)
-            sums[k] += (flat ? image.GetPixel(along, across) : image.GetPixel(across, along)).Value;
+        for (int across = below; across < below + thickness; ++across)
+            sums[k] += (1 - share) * pixel(along, across) + share * pixel(along, across + 1);
     }
 
-    std::vector<int> profile;
+    std::vector<double> profile;
     for (int k = 0; k <= steps && sums.size() >= 2; ++k)
         profile.push_back(sums.at(std::clamp(k, sums.begin()->first, sums.rbegin()->first)));
     return profile;
+}
+
+/// Each sample is the expected sum rounded to a whole number, one way or the other at a half.
+MATCHER_P(IsRounded, expected, "")
+{
+    if (arg.size() != expected.size())
+        return false;
+    for (size_t k = 0; k < arg.size(); ++k)
+        if (std::abs(arg[k] - expected[k]) > 0.5 + 1e-9)
+            return false;
+    return true;
 }
 
 TEST(Transition, SegmentsThatLeaveTheImageRepeatTheNearestSample)
@@ -168,7 +185,7 @@ TEST(Transition, SegmentsThatLeaveTheImageRepeatTheNearestSample)
         transition.SetThickness(thickness);
         transition.SetRectangularSamplingArea(false);
         transition.Measure(&image, ends.x0, ends.y0, ends.x1, ends.y1);
-        ASSERT_EQ(Values(transition.GetProfile()), ExpectedProfile(image, ends, thickness)) << run;
+        ASSERT_THAT(Values(transition.GetProfile()), IsRounded(ExpectedProfile(image, ends, thickness))) << run;
 
         transition.SetRectangularSamplingArea(true);
         transition.Measure(&flat, ends.x0, ends.y0, ends.x1, ends.y1);
@@ -187,12 +204,19 @@ TEST(Transition, ARectangularBandLiesAcrossTheSegment)
         return Values(transition.GetProfile()).at(0);
     };
 
-    // An even band has the upper, or else the left, of its outermost two pixels.
-    EXPECT_EQ(firstSample(2, 0, 10), at(10, 10) + at(10, 9));
-    EXPECT_EQ(firstSample(2, 10, 20), at(10, 10) + at(9, 10));
-    EXPECT_EQ(firstSample(4, 18, 18), at(10, 10) + at(9, 11) + at(11, 9) + at(12, 8));
+    // An even band lies centred too: its outermost two pixels weigh one half each.
+    const auto halves = [](int twice) { return (twice + 1) / 2; };
+    EXPECT_EQ(firstSample(2, 0, 10), halves(2 * at(10, 10) + at(10, 9) + at(10, 11)));
+    EXPECT_EQ(firstSample(2, 10, 20), halves(2 * at(10, 10) + at(9, 10) + at(11, 10)));
+    EXPECT_EQ(firstSample(4, 18, 18), halves(2 * (at(10, 10) + at(9, 11) + at(11, 9)) + at(12, 8) + at(8, 12)));
     EXPECT_EQ(firstSample(3, 18, 2), at(10, 10) + at(9, 9) + at(11, 11));
     EXPECT_EQ(transition.GetBandHalfExtent(), (DevicePoint{1, 1}));
+
+    // Between the ends the band moves along the segment itself, shared between the two rows that it lies between.
+    transition.SetThickness(3);
+    transition.Measure(&image, 10, 10, 18, 14);
+    const int below = at(11, 10) + at(10, 11) + at(12, 9), above = at(11, 11) + at(10, 12) + at(12, 10);
+    EXPECT_EQ(Values(transition.GetProfile()).at(1), halves(below + above));
 }
 
 TEST(Transition, TheHVConstraintTurnsTheSegmentOntoTheNearerAxis)

@@ -59,7 +59,7 @@ TEST(WedgeGauge, FindsARingSearchingOutOfIt)
     EXPECT_EQ(gauge.GetNumValidSamples(), 202);
     EXPECT_LT(gauge.GetAverageDistance(), 0.2);
     EXPECT_TRUE(gauge.GetMeasuredWedge().IsFullTurn());
-    ExpectRing(gauge.GetMeasuredWedge(), 0.1, 0.3);
+    ExpectRing(gauge.GetMeasuredWedge(), 0.05, 0.1);
 
     gauge.SetTransitionType(ETransitionType_Bw);
     gauge.Measure(&image);
@@ -83,7 +83,7 @@ TEST(WedgeGauge, FindsTheSidesOfASector)
         gauge.SetWedge(Nominal(row.angle, row.amplitude));
         gauge.Measure(&image);
         EXPECT_EQ(gauge.GetNumSamples(), 74);
-        ExpectRing(gauge.GetMeasuredWedge(), 0.3, 0.4);
+        ExpectRing(gauge.GetMeasuredWedge(), 0.1, 0.1);
         EXPECT_NEAR(gauge.GetMeasuredWedge().GetAngle(), row.expectedAngle, 1);
         EXPECT_NEAR(gauge.GetMeasuredWedge().GetAmplitude(), row.expectedAmplitude, 1);
         EXPECT_LT(gauge.GetAverageDistance(), 0.3);
@@ -125,7 +125,7 @@ TEST(WedgeGauge, FilteringDropsABumpAndTheDrawingMarksIt)
 
     gauge.SetFilteringPasses(2);
     gauge.Measure(&image);
-    ExpectRing(gauge.GetMeasuredWedge(), 0.1, 0.3);
+    ExpectRing(gauge.GetMeasuredWedge(), 0.05, 0.1);
     const std::vector<DeviceSegment> arms = Drawn(gauge, EDrawingMode_FilteredPoints).lines;
     EXPECT_GE(
         std::ranges::count_if(
@@ -147,17 +147,18 @@ TEST(WedgeGauge, SamplesAreNumberedFromEdgeToEdge)
 
     EPoint point;
     EPeak peak;
+    // Each search runs between the pixels nearest to its ends: the row 151, not the ray at 150.5.
     EXPECT_TRUE(gauge.GetSamplePoint(point, 2));
-    EXPECT_THAT(point, IsAt(263.3, 150, 0.2));
+    EXPECT_THAT(point, IsAt(263.3, 151, 0.2));
     EXPECT_TRUE(gauge.GetSamplePoint_A(point, 1));
-    EXPECT_THAT(point, IsAt(195.1, 210, 0.2));
+    EXPECT_THAT(point, IsAt(195.1, 211, 0.2));
     EXPECT_TRUE(gauge.GetSamplePeak_R(peak, 12));
     EXPECT_LT(peak.amplitude, 0);
     EXPECT_ERROR(gauge.GetSamplePoint_r(point, 19), EError_Parameter2OutOfRange);
     EXPECT_ERROR(gauge.GetSamplePoint(point, 36), EError_Parameter1OutOfRange);
 
     gauge.MeasureSample(&image, 2);
-    EXPECT_THAT(gauge.GetTransition(EWedgeGauge::Edge_r).GetMeasuredPoint(), IsAt(263.3, 150, 0.2));
+    EXPECT_THAT(gauge.GetTransition(EWedgeGauge::Edge_r).GetMeasuredPoint(), IsAt(263.3, 151, 0.2));
     EXPECT_THAT(Drawn(gauge, EDrawingMode_Path).calls, ElementsAre("Line 270 150 250 150"));
     gauge.SetThickness(6);
     EXPECT_THAT(Drawn(gauge, EDrawingMode_Path).calls, ElementsAre("Line 270 147 270 153", "Line 270 147 250 147",
