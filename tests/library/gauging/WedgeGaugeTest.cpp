@@ -84,8 +84,9 @@ TEST(WedgeGauge, FindsTheSidesOfASector)
         gauge.Measure(&image);
         EXPECT_EQ(gauge.GetNumSamples(), 74);
         ExpectRing(gauge.GetMeasuredWedge(), 0.1, 0.1);
-        EXPECT_NEAR(gauge.GetMeasuredWedge().GetAngle(), row.expectedAngle, 1);
-        EXPECT_NEAR(gauge.GetMeasuredWedge().GetAmplitude(), row.expectedAmplitude, 1);
+        // A side takes its angle from its points, each within the coarseness of the transition, along 40 pixels.
+        EXPECT_NEAR(gauge.GetMeasuredWedge().GetAngle(), row.expectedAngle, 0.2);
+        EXPECT_NEAR(gauge.GetMeasuredWedge().GetAmplitude(), row.expectedAmplitude, 0.2);
         EXPECT_LT(gauge.GetAverageDistance(), 0.3);
     }
 }
