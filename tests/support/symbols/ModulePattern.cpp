@@ -24,4 +24,19 @@ ModulePattern ModulePattern::Transposed() const
     return transposed;
 }
 
+ModulePattern ModulePattern::Sheet(std::span<const ModulePattern> symbols, int columns, int gap)
+{
+    const int rows = (static_cast<int>(symbols.size()) + columns - 1) / columns;
+    const int pitchX = symbols.front().Columns() + gap, pitchY = symbols.front().Rows() + gap;
+    ModulePattern sheet(columns * pitchX - gap, rows * pitchY - gap);
+    for (std::size_t index = 0; index < symbols.size(); ++index)
+    {
+        const int left = static_cast<int>(index) % columns * pitchX, top = static_cast<int>(index) / columns * pitchY;
+        for (int row = 0; row < symbols[index].Rows(); ++row)
+            for (int column = 0; column < symbols[index].Columns(); ++column)
+                sheet.Set(left + column, top + row, symbols[index].IsInk(column, row));
+    }
+    return sheet;
+}
+
 } // namespace Veltrane::Testing

@@ -25,6 +25,9 @@ public:
 
     ModulePattern Transposed() const;
 
+    /// Symbols of one size side by side, a row of them after another, with a gap of blank modules between two.
+    static ModulePattern Sheet(std::span<const ModulePattern> symbols, int columns, int gap);
+
     bool operator==(const ModulePattern&) const = default;
 
 private:
