@@ -25,13 +25,13 @@ float CheckedFraction(float value, const char* messageIfBelow, const char* messa
     return value;
 }
 
-std::vector<SymbolGeometry> LocateSymbols(EQRCodePerspectiveMode mode, const FinderPatternDetector& detector,
-                                          const LocatorSettings& settings)
+void LocateSymbols(EQRCodePerspectiveMode mode, const FinderPatternDetector& detector, const LocatorSettings& settings,
+                   const SymbolReader& read)
 {
     switch (mode)
     {
-    case EQRCodePerspectiveMode_Basic: return BasicSymbolLocator(detector, settings).Locate();
-    case EQRCodePerspectiveMode_Improved: return ImprovedSymbolLocator(detector, settings).Locate();
+    case EQRCodePerspectiveMode_Basic: return BasicSymbolLocator(detector, settings).Locate(read);
+    case EQRCodePerspectiveMode_Improved: return ImprovedSymbolLocator(detector, settings).Locate(read);
     }
     ThrowQRCodeError("Invalid QR Code Reader Perspective Mode");
 }
@@ -72,14 +72,15 @@ std::vector<EQRCode> EQRCodeReader::Read() const
     const LocatorSettings settings{m_minimumScore, m_minimumVersion, m_maximumVersion};
     SymbolSampler sampler(field, m_cellConfidenceThreshold);
 
+    // Each located symbol is decoded at once, so that the locator passes over the patterns inside those read.
     std::vector<EQRCode> codes;
-    for (const SymbolGeometry& geometry : LocateSymbols(m_perspectiveMode, detector, settings))
-    {
+    LocateSymbols(m_perspectiveMode, detector, settings, [&](const SymbolGeometry& geometry) {
         const std::optional<DecodedSymbol> symbol = DecodeOnce(sampler.SampleGeometry(geometry));
         if (symbol && (symbol->ratio || !m_filterOutUnreliable))
             codes.push_back(symbol->ToResult(
                 {geometry.corners, geometry.finderCentres, field.GetTotalOrgX(), field.GetTotalOrgY()}));
-    }
+        return symbol && symbol->ratio;
+    });
     return codes;
 }
 

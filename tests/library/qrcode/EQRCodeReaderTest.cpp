@@ -246,6 +246,21 @@ TEST_P(InBothModes, ReadsASymbolAboveAWallpaperOfFinderPatternsInLittleTime)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
+TEST_P(InBothModes, ReadsEveryCodeOfASheet)
+{
+    // 4 x 4 codes 6 modules apart: the finder patterns of neighbouring codes line up in rows, columns and diagonals,
+    // and frame many false symbols.
+    std::vector<ModulePattern> symbols;
+    Messages texts;
+    for (int i = 0; i < 16; ++i)
+    {
+        const std::string text = "code " + std::to_string(i) + " of a sheet";
+        symbols.push_back(Symbol(text, 2));
+        texts.insert(text);
+    }
+    EXPECT_EQ(Read(RenderSymbol(ModulePattern::Sheet(symbols, 4, 6), {.scale = 3}).image), texts);
+}
+
 TEST_P(InBothModes, SurvivesSymbolsThatTheBorderCuts)
 {
     // The corner without a finder pattern points out of each side of the image in turn.

@@ -38,14 +38,14 @@ bool MatchedFinderPattern::IsSameAs(const MatchedFinderPattern& other) const
     return AreAlike(*this, other, 0.5f) && IsWithin(rectangle, other.rectangle, smaller / kFinderPerCore);
 }
 
-std::vector<SymbolGeometry> BasicSymbolLocator::Locate()
+void BasicSymbolLocator::Locate(const SymbolReader& read)
 {
     RefinePatterns();
     VerifyPatterns();
     MergePatterns();
     FindPairs();
-    return BuildSymbolCandidates(
-        CollectTriplets(m_pairs, [this](const FinderPatternPair& pair) { return FindThirdPatterns(pair); }));
+    ReadTriplets(
+        m_pairs, [this](const FinderPatternPair& pair) { return FindThirdPatterns(pair); }, read);
 }
 
 void BasicSymbolLocator::RefinePatterns()
@@ -102,9 +102,9 @@ std::optional<MatchedFinderPattern> BasicSymbolLocator::VerifyFinderPattern(cons
 void BasicSymbolLocator::FindPairs()
 {
     m_pairs.clear();
-    for (int first = 0; first < std::ssize(m_uniquePatterns) && m_pairs.size() < kMostPatternPairs; ++first)
-        for (int second = first + 1; second < std::ssize(m_uniquePatterns) && m_pairs.size() < kMostPatternPairs;
-             ++second)
+    m_detectedPatterns = static_cast<int>(m_uniquePatterns.size());
+    for (int first = 0; first < std::ssize(m_uniquePatterns); ++first)
+        for (int second = first + 1; second < std::ssize(m_uniquePatterns); ++second)
         {
             const ERectangle& one = m_uniquePatterns[first].rectangle;
             const ERectangle& other = m_uniquePatterns[second].rectangle;
@@ -116,7 +116,7 @@ void BasicSymbolLocator::FindPairs()
             Alignment side = FindFacingSide(one, other - one);
             if (side == Alignment::None)
                 side = FindFacingSide(other, other - one);
-            if (side != Alignment::None)
+            if (side != Alignment::None && !HasPatternBetween(first, second))
                 m_pairs.push_back({first, second, *angle, side});
         }
 }

@@ -14,6 +14,7 @@ struct MatchedFinderPattern
     float score = 0; ///< Of the template match.
 
     EPoint Centre() const { return rectangle.GetCenter(); }
+    float Side() const { return std::max(rectangle.GetSizeX(), rectangle.GetSizeY()); }
 
     /// The same polarity, and sizes within a tenth.
     bool Resembles(const MatchedFinderPattern& other) const;
@@ -43,7 +44,7 @@ class BasicSymbolLocator : public SymbolLocator
 public:
     using SymbolLocator::SymbolLocator;
 
-    std::vector<SymbolGeometry> Locate() override;
+    void Locate(const SymbolReader& read) override;
 
 private:
     /// The places where a third pattern may lie.
@@ -62,6 +63,10 @@ private:
     /// appended.
     std::vector<int> FindThirdPatterns(const FinderPatternPair& pair);
     FinderShape ShapeOf(int pattern) const override;
+    bool HasPatternBetween(int first, int second) const override
+    {
+        return IsPatternBetween(m_uniquePatterns, m_detectedPatterns, first, second);
+    }
     EPoint EstimateFourthCorner(const SymbolFrame& frame) const override;
     EdgeMeasurement GetEdgeMeasurement() const override { return {.share = 1, .minSamples = 0}; }
 

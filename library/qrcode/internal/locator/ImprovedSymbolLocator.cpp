@@ -31,19 +31,19 @@ bool MatchedFinderQuad::IsSameAs(const MatchedFinderQuad& other) const
     return IsWithin(Centre(), other.Centre(), smaller / kFinderPerCore) && Resembles(other);
 }
 
-std::vector<SymbolGeometry> ImprovedSymbolLocator::Locate()
+void ImprovedSymbolLocator::Locate(const SymbolReader& read)
 {
     BuildOutlines();
     VerifyOutlines();
     MergeDuplicates();
     BuildPairs();
-    return BuildCandidates();
+    BuildCandidates(read);
 }
 
-std::vector<SymbolGeometry> ImprovedSymbolLocator::BuildCandidates()
+void ImprovedSymbolLocator::BuildCandidates(const SymbolReader& read)
 {
-    return BuildSymbolCandidates(
-        CollectTriplets(m_pairs, [this](const FinderQuadPair& pair) { return FindThirds(pair); }));
+    ReadTriplets(
+        m_pairs, [this](const FinderQuadPair& pair) { return FindThirds(pair); }, read);
 }
 
 void ImprovedSymbolLocator::BuildOutlines()
@@ -105,8 +105,9 @@ std::optional<FinderMatch> ImprovedSymbolLocator::MatchFinderQuad(const PatternQ
 void ImprovedSymbolLocator::BuildPairs()
 {
     m_pairs.clear();
-    for (int first = 0; first < std::ssize(m_uniqueQuads) && m_pairs.size() < kMostPatternPairs; ++first)
-        for (int second = first + 1; second < std::ssize(m_uniqueQuads) && m_pairs.size() < kMostPatternPairs; ++second)
+    m_detectedPatterns = static_cast<int>(m_uniqueQuads.size());
+    for (int first = 0; first < std::ssize(m_uniqueQuads); ++first)
+        for (int second = first + 1; second < std::ssize(m_uniqueQuads); ++second)
         {
             const MatchedFinderQuad& one = m_uniqueQuads[first];
             const MatchedFinderQuad& other = m_uniqueQuads[second];
@@ -117,7 +118,7 @@ void ImprovedSymbolLocator::BuildPairs()
             Alignment kind = FindParallelSide(one.quad, way);
             if (kind == Alignment::None)
                 kind = FindParallelSide(other.quad, way);
-            if (kind != Alignment::None)
+            if (kind != Alignment::None && !HasPatternBetween(first, second))
                 m_pairs.push_back({first, second, kind});
         }
 }

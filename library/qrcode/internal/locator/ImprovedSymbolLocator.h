@@ -15,6 +15,7 @@ struct MatchedFinderQuad
     float score = 0; ///< Of the template match.
 
     EPoint Centre() const { return quad.Centroid(); }
+    float Side() const { return std::max(quad.SideLength(), quad.SideHeight()); }
 
     /// The same polarity and a similar shape.
     bool Resembles(const MatchedFinderQuad& other) const;
@@ -43,7 +44,7 @@ class ImprovedSymbolLocator : public SymbolLocator
 public:
     using SymbolLocator::SymbolLocator;
 
-    std::vector<SymbolGeometry> Locate() override;
+    void Locate(const SymbolReader& read) override;
 
 private:
     /// The places where a third pattern may lie.
@@ -58,11 +59,15 @@ private:
     int MergeDuplicates();
     std::optional<MatchedFinderQuad> VerifyOutline(const FinderPatternOutline& outline) const;
     void BuildPairs();
-    std::vector<SymbolGeometry> BuildCandidates();
+    void BuildCandidates(const SymbolReader& read);
 
     /// The quads that complete a pair. One that is not listed yet is searched for where it is predicted, and appended.
     std::vector<int> FindThirds(const FinderQuadPair& pair);
     FinderShape ShapeOf(int pattern) const override;
+    bool HasPatternBetween(int first, int second) const override
+    {
+        return IsPatternBetween(m_uniqueQuads, m_detectedPatterns, first, second);
+    }
     EPoint EstimateFourthCorner(const SymbolFrame& frame) const override;
     EdgeMeasurement GetEdgeMeasurement() const override { return {.share = 0.9f, .minSamples = 4}; }
 

@@ -3,16 +3,6 @@
 namespace Veltrane::Ambrix::ZarnQRCode
 {
 
-std::vector<SymbolGeometry> SymbolLocator::BuildSymbolCandidates(
-    const std::vector<FinderPatternTriplet>& triplets) const
-{
-    std::vector<SymbolGeometry> geometries;
-    for (const FinderPatternTriplet& triplet : triplets)
-        if (const std::optional<SymbolGeometry> geometry = BuildSymbolCandidate(triplet))
-            geometries.push_back(*geometry);
-    return geometries;
-}
-
 std::optional<SymbolGeometry> SymbolLocator::BuildSymbolCandidate(const FinderPatternTriplet& triplet) const
 {
     const SymbolFrame frame({ShapeOf(triplet[0]), ShapeOf(triplet[1]), ShapeOf(triplet[2])});
@@ -28,6 +18,36 @@ std::optional<SymbolGeometry> SymbolLocator::BuildSymbolCandidate(const FinderPa
     EPoint& fourthCorner = geometry.corners.back();
     fourthCorner = frame.MeasureFourthCorner(m_roi, fourthCorner, edges.share, edges.minSamples);
     return IsNearRoi(geometry.corners, m_roi) ? std::optional(geometry) : std::nullopt;
+}
+
+bool SymbolLocator::IsPartOfReadSymbol(int pattern) const
+{
+    const EPoint centre = ShapeOf(pattern).centre;
+    return std::ranges::any_of(m_readPatterns, [&](const std::pair<EPoint, float>& read) {
+        return centre.Distance(read.first) < read.second;
+    });
+}
+
+void SymbolLocator::RememberReadPatterns(const FinderPatternTriplet& triplet)
+{
+    for (const int pattern : triplet)
+    {
+        const FinderShape shape = ShapeOf(pattern);
+        m_readPatterns.emplace_back(shape.centre, std::max(shape.sizeX, shape.sizeY) / 2);
+    }
+}
+
+bool SymbolLocator::HasPatternBetweenSides(const FinderPatternTriplet& triplet) const
+{
+    // The corner is the pattern across from the longest side.
+    const auto centre = [&](int place) { return ShapeOf(triplet[place]).centre; };
+    int corner = 0;
+    float longest = -1;
+    for (int place = 0; place < 3; ++place)
+        if (const float side = centre((place + 1) % 3).Distance(centre((place + 2) % 3)); side > longest)
+            longest = side, corner = place;
+    return HasPatternBetween(triplet[corner], triplet[(corner + 1) % 3]) ||
+           HasPatternBetween(triplet[corner], triplet[(corner + 2) % 3]);
 }
 
 EPoint PredictionTolerance(const EPoint& way, const EPoint& least)

@@ -3,6 +3,7 @@
 #include "qrcode/internal/detector/FinderPatternDetector.h"
 #include "qrcode/internal/locator/SymbolFrame.h"
 
+#include <functional>
 #include <set>
 
 namespace Veltrane::Ambrix::ZarnQRCode
@@ -15,17 +16,21 @@ struct LocatorSettings
     int maxVersion;
 };
 
-/// A texture of rings or dots can pass for hundreds of finder patterns, and their pairs grow with the square of their
-/// number; each pair may search for its third, and each triplet is measured, sampled and decoded. A read follows the
-/// first pairs only, in the order of the patterns: the three patterns of a symbol make three, and an image of real
-/// symbols makes few more.
-constexpr std::size_t kMostPatternPairs = 64;
+/// Samples and decodes a located symbol, and says whether its error correction succeeded.
+using SymbolReader = std::function<bool(const SymbolGeometry&)>;
 
 /// Assembles a detector's finder patterns into symbols. The angle unit must be degrees.
 ///
 /// The patterns are confirmed and merged; each two that can belong to one symbol form a pair, which predicts where its
 /// third must lie; and each three give a frame. A perspective mode says what shape a pattern has, and runs those steps
 /// for that shape. Patterns are named by their indices in the mode's list.
+///
+/// A texture of rings or of finder patterns can give hundreds of patterns, and their pairs grow with the square of
+/// their number, each searching for its third and framing symbols to sample. What bounds that work passes over nothing
+/// that a symbol makes. A symbol holds no finder pattern between two of its own: two patterns with a detected one like
+/// them between them are no pair, and three are no frame when one lies between the corner pattern and another. And two
+/// of the patterns of symbols read are no pair, nor three with one of them a frame, for a pattern belongs to one
+/// symbol.
 class SymbolLocator
 {
 public:
@@ -35,8 +40,9 @@ public:
     }
     virtual ~SymbolLocator() = default;
 
-    /// One geometry for each three patterns that frame a symbol of a wanted version.
-    virtual std::vector<SymbolGeometry> Locate() = 0;
+    /// Hands the geometry of each three patterns that frame a symbol of a wanted version to the reader, in the order of
+    /// their pairs, as soon as it is found.
+    virtual void Locate(const SymbolReader& read) = 0;
 
 protected:
     using FinderPatternTriplet = std::array<int, 3>;
@@ -48,36 +54,58 @@ protected:
         int minSamples;
     };
 
-    /// Each three patterns once: those of a pair with each of the thirds that it finds, pairs in order.
+    /// Reads each three patterns once: those of a pair with each of the thirds that it finds, pairs in order. Two
+    /// patterns of symbols already read are passed over, and so are three with one such pattern.
     template <class Pair, class ThirdsOf>
-    static std::vector<FinderPatternTriplet> CollectTriplets(const std::vector<Pair>& pairs, ThirdsOf thirdsOf);
-
-    /// The geometries of the triplets that frame a symbol of a wanted version near the ROI.
-    std::vector<SymbolGeometry> BuildSymbolCandidates(const std::vector<FinderPatternTriplet>& triplets) const;
+    void ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirdsOf, const SymbolReader& read);
 
     virtual FinderShape ShapeOf(int pattern) const = 0;
+    /// True if a pattern that the detector found, like the two, lies between them (see IsPatternBetween).
+    virtual bool HasPatternBetween(int first, int second) const = 0;
     virtual EPoint EstimateFourthCorner(const SymbolFrame& frame) const = 0;
     virtual EdgeMeasurement GetEdgeMeasurement() const = 0;
 
     const FinderPatternDetector& m_detector;
     const EROIBW8& m_roi;
     LocatorSettings m_settings;
+    /// The patterns that the detector found, which come before those that a search appends.
+    int m_detectedPatterns = 0;
 
 private:
+    /// The geometry, if the triplet frames a symbol of a wanted version near the ROI.
     std::optional<SymbolGeometry> BuildSymbolCandidate(const FinderPatternTriplet& triplet) const;
+
+    /// True if the pattern is one of those of a symbol read, or lies on one.
+    bool IsPartOfReadSymbol(int pattern) const;
+    void RememberReadPatterns(const FinderPatternTriplet& triplet);
+
+    /// True if a pattern lies between the one at the corner and either of the others.
+    bool HasPatternBetweenSides(const FinderPatternTriplet& triplet) const;
+
+    /// The centres of the finder patterns of the symbols read, and half their sides.
+    std::vector<std::pair<EPoint, float>> m_readPatterns;
 };
 
 template <class Pair, class ThirdsOf>
-std::vector<SymbolLocator::FinderPatternTriplet> SymbolLocator::CollectTriplets(const std::vector<Pair>& pairs,
-                                                                                ThirdsOf thirdsOf)
+void SymbolLocator::ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirdsOf, const SymbolReader& read)
 {
-    std::vector<FinderPatternTriplet> triplets;
     std::set<std::set<int>> seen;
     for (const Pair& pair : pairs)
+    {
+        if (IsPartOfReadSymbol(pair.first) && IsPartOfReadSymbol(pair.second))
+            continue;
         for (const int third : thirdsOf(pair))
-            if (third != pair.first && third != pair.second && seen.insert({pair.first, pair.second, third}).second)
-                triplets.push_back({pair.first, pair.second, third});
-    return triplets;
+        {
+            const FinderPatternTriplet triplet{pair.first, pair.second, third};
+            if (third == pair.first || third == pair.second || !seen.insert({triplet.begin(), triplet.end()}).second ||
+                std::ranges::any_of(triplet, [this](int pattern) { return IsPartOfReadSymbol(pattern); }) ||
+                HasPatternBetweenSides(triplet))
+                continue;
+            if (const std::optional<SymbolGeometry> geometry = BuildSymbolCandidate(triplet))
+                if (read(*geometry))
+                    RememberReadPatterns(triplet);
+        }
+    }
 }
 
 /// Appends a pattern to a list, unless it is the same as one there. Of those two the higher score stays.
@@ -104,6 +132,27 @@ std::optional<int> FindMatchingPattern(const std::vector<Pattern>& unique, const
             (!nearest || unique[i].Centre().Distance(target) < unique[*nearest].Centre().Distance(target)))
             nearest = i;
     return nearest;
+}
+
+/// True if one of the first patterns of the list, like the two of a pair, lies between them: in the band that their
+/// sides span, and clear of both. Between two finder patterns of a symbol lie only its own modules, which the detector
+/// does not take for a finder pattern; a template search, sent to where a third is predicted, may.
+template <class Pattern>
+bool IsPatternBetween(const std::vector<Pattern>& patterns, int count, int first, int second)
+{
+    const Pattern &one = patterns[first], &other = patterns[second];
+    const EPoint start = one.Centre(), way = other.Centre() - start;
+    const float length = way.Norm();
+    const float halfSide = std::max(one.Side(), other.Side()) / 2, apart = 2 * halfSide;
+    for (int i = 0; i < count; ++i)
+    {
+        const EPoint offset = patterns[i].Centre() - start;
+        const float along = offset.Dot(way) / length;
+        if (along >= apart && along <= length - apart && std::abs(offset.Cross(way)) / length < halfSide &&
+            i != first && i != second && one.Resembles(patterns[i]))
+            return true;
+    }
+    return false;
 }
 
 /// How far a third pattern may lie from its prediction: a tenth of the way there, but at least a given distance.
