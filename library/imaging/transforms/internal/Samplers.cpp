@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <hwy/cache_control.h>
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "imaging/transforms/internal/Samplers.cpp"
 #include "core/engine/Simd.h"
@@ -30,6 +32,7 @@ struct Track
 {
     int64_t start;
     int64_t step;
+    int64_t ahead = 0; ///< From this row to the one that the rows will reach a few rows later.
 
     int64_t At(int column) const { return start + column * step; }
 
@@ -50,13 +53,31 @@ struct Track
     }
 };
 
+/// Asks for the source pixels that a column reads a few rows later. Along a turned row these lie on many source rows,
+/// which no hardware prefetcher foresees; without this the row waits for each new line of them. A prefetch never
+/// faults, so the address is not clamped to the source.
+template <int channels>
+HWY_INLINE void FetchAhead(const PixelView& source, Track x, Track y, int column)
+{
+    const int64_t line = ((y.At(column) + y.ahead) >> kFractionBits) + 1;
+    const int64_t offset = line * source.pitch + ((x.At(column) + x.ahead) >> kFractionBits) * channels;
+    hwy::Prefetch(reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(source.pixels) + offset));
+}
+
+/// Apart by less than a line of the cache.
+constexpr int kFetchColumns = 12;
+
 template <int channels>
 void SampleNearest(const PixelView source, Track x, Track y, Span span, uint8_t* row)
 {
-    for (int i = span.begin; i < span.end; ++i)
+    for (int first = span.begin; first < span.end; first += kFetchColumns)
     {
-        const uint8_t* pixel = source.Row(y.At(i) >> kFractionBits) + (x.At(i) >> kFractionBits) * channels;
-        std::memcpy(row + i * channels, pixel, channels);
+        FetchAhead<channels>(source, x, y, first);
+        for (int i = first; i < std::min(first + kFetchColumns, span.end); ++i)
+        {
+            const uint8_t* pixel = source.Row(y.At(i) >> kFractionBits) + (x.At(i) >> kFractionBits) * channels;
+            std::memcpy(row + i * channels, pixel, channels);
+        }
     }
 }
 
@@ -149,6 +170,7 @@ Span SampleBilinearInside(const PixelView source, Track x, Track y, Span span, i
     for (int next = inside.begin; next < inside.end; next += kLanes)
     {
         const int i = std::min(next, inside.end - kLanes);
+        FetchAhead<channels>(source, x, y, i);
         const Ints xs = hn::Set(kInts, static_cast<int32_t>(x.At(i))) + alongX;
         const Ints ys = hn::Set(kInts, static_cast<int32_t>(y.At(i))) + alongY;
         const Ints offsets = hn::ShiftRight<kFractionBits>(ys) * hn::Set(kInts, source.pitch) +
@@ -170,12 +192,13 @@ Span SampleBilinearInside(const PixelView source, Track x, Track y, Span span, i
 }
 #endif
 
+/// Writes the columns of a span of a destination row.
 template <int channels>
-void ResampleRow(const PixelView& source, Track x, Track y, int width, int bits, uint8_t* row)
+void ResampleRow(const PixelView& source, Track x, Track y, Span part, int bits, uint8_t* row)
 {
-    const Span covered = y.Clip(x.Clip({0, width}, 0, source.width * kOne), 0, source.height * kOne);
-    std::fill(row, row + covered.begin * channels, 0);
-    std::fill(row + covered.end * channels, row + width * channels, 0);
+    const Span covered = y.Clip(x.Clip(part, 0, source.width * kOne), 0, source.height * kOne);
+    std::fill(row + part.begin * channels, row + covered.begin * channels, 0);
+    std::fill(row + covered.end * channels, row + part.end * channels, 0);
     if (bits == 0)
         return SampleNearest<channels>(source, x, y, covered, row);
 
@@ -189,19 +212,37 @@ void ResampleRow(const PixelView& source, Track x, Track y, int width, int bits,
     SampleBilinear<channels>(source, x, y, {done.end, covered.end}, bits, row);
 }
 
+constexpr int kRowsAhead = 2;
+
 /// The coordinate at the centres of a destination row's pixels.
 Track TrackOfRow(const IPPEngine::AffineCoordinate& coordinate, int row)
 {
     const int64_t toCentre = (coordinate.perColumn + coordinate.perRow) >> 1;
-    return {coordinate.origin + row * coordinate.perRow + toCentre, coordinate.perColumn};
+    return {coordinate.origin + row * coordinate.perRow + toCentre, coordinate.perColumn,
+            kRowsAhead * coordinate.perRow};
 }
+
+/// Where a turned row crosses many source rows, the destination goes in tiles: the source pixels that one row of a tile
+/// reads are then read again by the next row while they are still in the nearest cache, and a tile touches few pages.
+constexpr int kTileColumns = 256;
+constexpr int kTileRows = 32;
 
 void ResampleRows(const PixelView& source, const PixelView& destination, const IPPEngine::AffineCoordinate& x,
                   const IPPEngine::AffineCoordinate& y, int bits)
 {
     const auto resample = source.BytesPerPixel() == 1 ? ResampleRow<1> : ResampleRow<3>;
-    for (int row = 0; row < destination.RowCount(); ++row)
-        resample(source, TrackOfRow(x, row), TrackOfRow(y, row), destination.width, bits, destination.Row(row));
+    const bool isSteep = std::abs(y.perColumn) > std::abs(x.perColumn);
+    const int columns = isSteep ? kTileColumns : destination.width;
+    for (int top = 0; top < destination.RowCount(); top += kTileRows)
+    {
+        const int bottom = std::min(top + kTileRows, destination.RowCount());
+        for (int left = 0; left < destination.width; left += columns)
+        {
+            const Span part{left, std::min(left + columns, destination.width)};
+            for (int row = top; row < bottom; ++row)
+                resample(source, TrackOfRow(x, row), TrackOfRow(y, row), part, bits, destination.Row(row));
+        }
+    }
 }
 
 /// Negative coordinates wrap around to beyond any source.
