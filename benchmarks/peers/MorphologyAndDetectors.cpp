@@ -2,6 +2,10 @@
 
 #include "imaging/Imaging.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
 namespace Veltrane::Benchmarks
 {
 namespace
@@ -51,15 +55,44 @@ void Canny(Bench& bench)
                   [&] { return cv::countNonZero(AsMat(ours) != theirs) <= cv::countNonZero(theirs) / 4; });
 }
 
-/// The peer smooths less, and stops at the response: it finds no points.
+/// The share of the points that have one of the others within a pixel in either direction.
+double ShareNear(const std::vector<cv::Point2f>& points, const std::vector<cv::Point2f>& others, cv::Size size)
+{
+    cv::Mat marks = cv::Mat::zeros(size, CV_8U);
+    for (const cv::Point2f other : others)
+        marks.at<uint8_t>(cvRound(other.y), cvRound(other.x)) = 1;
+    cv::dilate(marks, marks, cv::Mat::ones(3, 3, CV_8U));
+    const auto isNear = [&](cv::Point2f point) { return marks.at<uint8_t>(cvRound(point.y), cvRound(point.x)) != 0; };
+    return static_cast<double>(std::ranges::count_if(points, isNear)) / static_cast<double>(points.size());
+}
+
+/// Both do the whole detection: response, the strict or plain 3 x 3 maximum, the threshold at 1 % of the strongest
+/// response, and the list of points, which the peer also sorts. The peer's 5 x 5 derivative stands for our smoothing
+/// and 3 x 3 derivative, and its 3 x 3 box for our Gaussian sum; of its settings these find points closest to ours.
+/// The lists still differ at the margin, so the check wants most points of each near one of the other's.
 void Harris(Bench& bench)
 {
+    constexpr double kRelativeThreshold = 0.01, kTraceWeight = 0.04, kLeastShare = 0.7;
+    constexpr int kBlock = 3, kSobel = 5;
     EHarrisCornerDetector detector;
     EHarrisInterestPoints points;
-    cv::Mat response;
+    std::vector<cv::Point2f> theirs;
     bench.Compare([&] { detector.Apply(bench.grey, points); },
-                  [&] { cv::cornerHarris(AsMat(bench.grey), response, 3, 3, 0.04, cv::BORDER_REPLICATE); },
-                  [&] { return points.GetPointCount() > 0; });
+                  [&] {
+                      cv::goodFeaturesToTrack(AsMat(bench.grey), theirs, 0, kRelativeThreshold, 0, cv::noArray(),
+                                              kBlock, kSobel, true, kTraceWeight);
+                  },
+                  [&] {
+                      std::vector<cv::Point2f> ours; // At pixel centres, as the peer's are.
+                      for (int i = 0; i < points.GetPointCount(); ++i)
+                          ours.emplace_back(points.GetX(i) - 0.5f, points.GetY(i) - 0.5f);
+                      const cv::Size size = AsMat(bench.grey).size();
+                      const double oursNear = ShareNear(ours, theirs, size), theirsNear = ShareNear(theirs, ours, size);
+                      std::printf("  %zu points, the peer's %zu; near one of the other's: %.0f %% of ours, %.0f %% of "
+                                  "the peer's\n",
+                                  ours.size(), theirs.size(), 100 * oursNear, 100 * theirsNear);
+                      return !ours.empty() && oursNear >= kLeastShare && theirsNear >= kLeastShare;
+                  });
 }
 
 const Cases cases = {
