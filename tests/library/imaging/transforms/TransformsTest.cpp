@@ -4,6 +4,8 @@
 
 #include "support/Mats.h"
 
+#include <array>
+
 namespace Veltrane::Testing
 {
 namespace
@@ -106,6 +108,94 @@ TEST(Resampling, ColorEqualsGreyPerComponentOnEveryInstructionSetAndInPlace)
                 EXPECT_TRUE(SamePixels(transform(source), expected));
                 for (int c = 0; c < 3; ++c)
                     EXPECT_TRUE(SamePixels(transform(ImageOf(from[c])), ImageOf(to[c])));
+            });
+        }
+}
+
+/// The resampler written out pixel by pixel, as its fixed-point sums are defined: one source position for each
+/// destination pixel, its bands half a pixel wide along the edges, and its weights and results truncated.
+cv::Mat PlainAffine(const cv::Mat& source, std::array<float, 6> map, cv::Size size, int bits)
+{
+    const auto [m00, m01, t0, m10, m11, t1] = map;
+    const float det = m00 * m11 - m01 * m10, a = m11 / det, b = -m01 / det, c = -m10 / det, d = m00 / det;
+    const auto fixed = [](float value) { return static_cast<int64_t>(value * 65536); };
+    const int64_t dxx = fixed(a), dxy = fixed(b), dyx = fixed(c), dyy = fixed(d);
+    const int64_t x0 = fixed(-(a * t0 + b * t1)), y0 = fixed(-(c * t0 + d * t1));
+    const int64_t half = bits == 0 ? 0 : 65536, w16 = source.cols * int64_t{65536}, h16 = source.rows * int64_t{65536};
+    const int channels = source.channels(), full = 1 << bits;
+    cv::Mat result = cv::Mat::zeros(size, source.type());
+    for (int j = 0; j < size.height; ++j)
+        for (int i = 0; i < size.width; ++i)
+        {
+            const int64_t x = x0 + i * dxx + j * dxy + ((dxx + dxy + half) >> 1);
+            const int64_t y = y0 + i * dyx + j * dyy + ((dyx + dyy + half) >> 1);
+            for (int k = 0; k < channels; ++k)
+            {
+                const auto at = [&](int64_t column, int64_t row) {
+                    return int{source.ptr(row)[column * channels + k]};
+                };
+                uint8_t& pixel = result.ptr(j)[i * channels + k];
+                if (bits == 0)
+                {
+                    if (x >= 0 && x < w16 && y >= 0 && y < h16)
+                        pixel = static_cast<uint8_t>(at(x >> 16, y >> 16));
+                    continue;
+                }
+                if (x < 32768 || y < 32768 || x >= w16 + 32768 || y >= h16 + 32768)
+                    continue;
+                const bool leftBand = x < 65536, rightBand = x >= w16, topBand = y < 65536, bottomBand = y >= h16;
+                const int64_t left = leftBand ? 0 : rightBand ? source.cols - 1 : (x >> 16) - 1;
+                const int64_t top = topBand ? 0 : bottomBand ? source.rows - 1 : (y >> 16) - 1;
+                const int fx = static_cast<int>((x & 0xFFFF) >> (16 - bits)),
+                          fy = static_cast<int>((y & 0xFFFF) >> (16 - bits));
+                const bool alongX = !leftBand && !rightBand, alongY = !topBand && !bottomBand;
+                if (alongX && alongY)
+                {
+                    const int upper = at(left, top) * (full - fx) + at(left + 1, top) * fx;
+                    const int lower = at(left, top + 1) * (full - fx) + at(left + 1, top + 1) * fx;
+                    pixel = static_cast<uint8_t>((upper * (full - fy) + lower * fy) >> 2 * bits);
+                }
+                else if (alongX)
+                    pixel = static_cast<uint8_t>((at(left, top) * (full - fx) + at(left + 1, top) * fx) >> bits);
+                else if (alongY)
+                    pixel = static_cast<uint8_t>((at(left, top) * (full - fy) + at(left, top + 1) * fy) >> bits);
+                else
+                    pixel = static_cast<uint8_t>(at(left, top));
+            }
+        }
+    return result;
+}
+
+/// Turns steep and shallow, mirrored, and partly beyond the source, on a destination of many rows and of columns
+/// enough for several tiles: every pixel has the bits of the plain sums.
+TEST(Resampling, EveryPixelHasTheBitsOfThePlainFixedPointSums)
+{
+    const auto color = RandomImage<EC24>(700, 330, 3);
+    cv::Mat grey;
+    cv::cvtColor(AsMat(color), grey, cv::COLOR_BGR2GRAY);
+    const auto turn = [](float degrees, float scale, float x, float y) {
+        const float c = std::cos(degrees / 57.29578f) * scale, s = std::sin(degrees / 57.29578f) * scale;
+        return std::array{c, s, x, -s, c, y};
+    };
+    const std::array<float, 6> maps[] = {turn(15, 1.25f, -60, 40),     turn(75, 1, 150, 500),
+                                         turn(-100, 0.9f, 300, -20),   turn(200, 1.1f, 640, 330),
+                                         {-1, 0, 699.5f, 0, 1, 0.25f}, {1.7f, 0.3f, -400, 0.2f, 0.6f, -30}};
+    const EImageBW8 greySource = ImageOf(grey);
+    for (const auto& map : maps)
+        for (const int bits : {0, 4, 8})
+        {
+            const cv::Size size(620, 210);
+            const auto transform = [&](const auto& source) {
+                auto result = source;
+                result.SetSize(size.width, size.height);
+                AffineTransform(&source, map[0], map[1], map[2], map[3], map[4], map[5], &result, bits);
+                return result;
+            };
+            const EImageC24 expectedColor = ImageOf<EC24>(PlainAffine(AsMat(color), map, size, bits));
+            const EImageBW8 expectedGrey = ImageOf(PlainAffine(grey, map, size, bits));
+            ForEachInstructionSet([&] {
+                EXPECT_TRUE(SamePixels(transform(color), expectedColor)) << map[0] << " " << map[1] << " " << bits;
+                EXPECT_TRUE(SamePixels(transform(greySource), expectedGrey)) << map[0] << " " << map[1] << " " << bits;
             });
         }
 }
