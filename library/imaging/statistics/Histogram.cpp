@@ -6,6 +6,9 @@
 #include "imaging/statistics/engine/HistogramScans.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace Veltrane::Ambrix
 {
@@ -43,6 +46,54 @@ private:
     uint32_t m_counts[kTurns][kGreyLevels] = {};
 };
 
+/// Counts the pairs of neighbours in a row, which stores once for two pixels, where a store for each pixel is what
+/// limits the counter above. Its table of 256 KB pays for itself from about a megapixel on.
+class PairCounter
+{
+public:
+    static constexpr int64_t kLeastPixels = int64_t{1} << 20;
+
+    void Count(const uint8_t* row, int width)
+    {
+        int x = 0;
+        for (; x <= width - 8; x += 8)
+        {
+            uint64_t levels = 0;
+            std::memcpy(&levels, row + x, sizeof levels);
+            ++m_pairs[levels & 0xFFFF];
+            ++m_pairs[levels >> 16 & 0xFFFF];
+            ++m_pairs[levels >> 32 & 0xFFFF];
+            ++m_pairs[levels >> 48];
+        }
+        for (; x < width; ++x)
+            ++m_singles[row[x]];
+    }
+
+    /// A pair counts for both its levels, whichever byte holds which.
+    void Totals(EBWHistogramVector& histogram) const
+    {
+        uint32_t totals[kGreyLevels];
+        std::copy(std::begin(m_singles), std::end(m_singles), totals);
+        for (int high = 0; high < kGreyLevels; ++high)
+        {
+            const uint32_t* pairs = m_pairs.data() + high * kGreyLevels;
+            uint32_t sum = 0;
+            for (int low = 0; low < kGreyLevels; ++low)
+            {
+                totals[low] += pairs[low];
+                sum += pairs[low];
+            }
+            totals[high] += sum;
+        }
+        for (int level = 0; level < kGreyLevels; ++level)
+            histogram[level] = totals[level];
+    }
+
+private:
+    std::vector<uint32_t> m_pairs = std::vector<uint32_t>(kGreyLevels * kGreyLevels);
+    uint32_t m_singles[kGreyLevels] = {};
+};
+
 void CountLevelsBW16(const PixelView& view, EBWHistogramVector& histogram)
 {
     uint32_t* bins = histogram.data();
@@ -67,6 +118,14 @@ void ZarnImage::Histogram(const EROIBW8* source, const EROIBW8* mask, EBWHistogr
 {
     const PixelView selection = CheckedMask(source, mask), view(*source);
     CheckNotNull(histogram).SetNumElements(kGreyLevels);
+
+    if (!mask && int64_t{view.RowCount()} * view.width >= PairCounter::kLeastPixels)
+    {
+        PairCounter pairs;
+        for (int y = 0; y < view.RowCount(); ++y)
+            pairs.Count(view.Row(y), view.width);
+        return pairs.Totals(*histogram);
+    }
 
     LevelCounter counter;
     for (int y = 0; y < view.RowCount(); ++y)

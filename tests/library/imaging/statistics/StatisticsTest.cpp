@@ -163,6 +163,41 @@ TEST(GravityCenter, GivesEverySelectedPixelTheSameWeight)
     EXPECT_EQ(std::pair(x, y), std::pair(7.f, 9.f));
 }
 
+bool SameBins(const EBWHistogramVector& histogram, const EBWHistogramVector& expected)
+{
+    return std::equal(histogram.begin(), histogram.end(), expected.begin(), expected.end());
+}
+
+/// Counted one pixel at a time.
+EBWHistogramVector PlainHistogram(const EROIBW8& roi, const EROIBW8* mask = nullptr)
+{
+    EBWHistogramVector histogram = HistogramOf({});
+    for (int y = 0; y < roi.GetHeight(); ++y)
+        for (int x = 0; x < roi.GetWidth(); ++x)
+            histogram[roi.GetPixel(x, y).Value] += !mask || mask->GetPixel(x, y).Value != 0;
+    return histogram;
+}
+
+/// Small images, and those of a megapixel and more, which are counted another way; rows of odd lengths, a ROI whose
+/// rows have gaps between them, a single level, and a mask.
+TEST(Histogram, CountsEveryPixelOfSmallAndLargeImages)
+{
+    EImageBW8 large = RandomImage(1031, 1030, 5);
+    const EImageBW8 small = RandomImage(151, 9, 6);
+    const EImageBW8 flat = MakeImage(1024, 1024, [](int, int) { return 255; }), mask = RandomImage(151, 9, 7);
+    const EROIBW8 part(&large, 3, 1, 1027, 1025);
+    EBWHistogramVector histogram;
+    for (const EROIBW8* roi : std::initializer_list<const EROIBW8*>{&large, &small, &flat, &part})
+    {
+        Histogram(roi, &histogram);
+        EXPECT_TRUE(SameBins(histogram, PlainHistogram(*roi))) << roi->GetWidth();
+    }
+    Histogram(&flat, &histogram);
+    EXPECT_EQ(histogram[255], 1024u * 1024);
+    Histogram(&small, &mask, &histogram);
+    EXPECT_TRUE(SameBins(histogram, PlainHistogram(small, &mask)));
+}
+
 TEST(Histogram, CountsSixteenBitLevels)
 {
     const uint16_t levels[] = {0, 0, 300, 300, 4096, 65535};
