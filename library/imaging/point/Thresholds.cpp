@@ -23,7 +23,7 @@ void Classify(const EROIBW8* source, EROIBW8* destination, int low, int high, ui
         below = between = above;
 
     const IPPEngine::LevelClasses classes{SaturateToByte(low), SaturateToByte(high), below, between, above};
-    MapRows(source, destination, [&](const uint8_t* input, uint8_t* output, int width) {
+    MapPixels(source, destination, [&](const uint8_t* input, uint8_t* output, int width) {
         IPPEngine::ClassifyRow(input, output, width, classes);
     });
 }

@@ -3,6 +3,8 @@
 #include "core/engine/Checks.h"
 #include "core/engine/WorkImage.h"
 
+#include <climits>
+#include <cstdint>
 #include <initializer_list>
 
 namespace Veltrane::Ambrix
@@ -37,6 +39,27 @@ void MapRows(const EBaseROI* source, const EBaseROI* destination, Kernel kernel)
     const PointSource input(*source, *destination);
     const PixelView output(*destination);
     for (int y = 0; y < output.RowCount(); ++y)
+        kernel(input.Row(y), output.Row(y), output.width);
+}
+
+/// As MapRows, for a kernel that makes each pixel from the one in its place alone. Where the rows of both lie in memory
+/// without a gap between them, as those of whole images do, one call does them all.
+template <class Kernel>
+void MapPixels(const EBaseROI* source, const EBaseROI* destination, Kernel kernel)
+{
+    CheckOperands({source, destination});
+    const PointSource input(*source, *destination);
+    const PixelView output(*destination);
+    const int rows = output.RowCount();
+    const int64_t pixels = int64_t{rows} * output.width;
+    const auto isGapless = [rows](const uint8_t* first, const uint8_t* last, int64_t rowBytes) {
+        return last - first == (rows - 1) * rowBytes;
+    };
+    if (rows > 1 && pixels <= INT32_MAX &&
+        isGapless(input.Row(0), input.Row(rows - 1), int64_t{output.width} * source->GetBitsPerPixel() / 8) &&
+        isGapless(output.Row(0), output.Row(rows - 1), output.RowBytes()))
+        return kernel(input.Row(0), output.Row(0), static_cast<int>(pixels));
+    for (int y = 0; y < rows; ++y)
         kernel(input.Row(y), output.Row(y), output.width);
 }
 

@@ -6,6 +6,8 @@
 #include "imaging/point/Uniformize.h"
 #include "support/Images.h"
 
+#include <tuple>
+
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Ambrix::ZarnImage;
 using namespace Veltrane::Testing;
@@ -125,6 +127,27 @@ TEST(Threshold, PutsTheLevelItselfInTheUpperClass)
     EImageBW8 image(4, 4), empty;
     EXPECT_ERROR(Threshold(&image, &empty, 1), EError_NoImageMemory);
     EXPECT_ERROR(Threshold(&image, &image, 256), EError_Parameter2OutOfRange);
+}
+
+/// Whole images, whose rows follow one another, go through in one run; parts of images row by row, and in place too,
+/// without touching the pixels beside them.
+TEST(Threshold, ClassifiesWholeImagesAndPartsAlike)
+{
+    for (const auto& [width, x, y] : {std::tuple{64, 0, 0}, {71, 3, 2}})
+    {
+        EImageBW8 image = RandomImage(width, 33 + y, 4), result(64, 33), expected = image;
+        EROIBW8 part(&image, x, y, 64, 33);
+        for (int j = 0; j < 33; ++j)
+            for (int i = 0; i < 64; ++i)
+            {
+                const int level = part.GetPixel(i, j).Value;
+                expected.SetPixel(level > 200 ? 3 : level < 60 ? 1 : 2, x + i, y + j);
+            }
+        DoubleThreshold(&part, &result, 60, 200, 1, 2, 3);
+        EXPECT_TRUE(SamePixels(result, EROIBW8(&expected, x, y, 64, 33))) << width;
+        DoubleThreshold(&part, &part, 60, 200, 1, 2, 3);
+        EXPECT_TRUE(SamePixels(image, expected)) << width;
+    }
 }
 
 TEST(DoubleThreshold, KeepsBothLevelsInTheMiddleClass)
