@@ -41,7 +41,8 @@ cv::Mat MapPositions(const EWorld& world, int size)
     return positions;
 }
 
-/// The peer always has its table, in its fastest form. Its positions have 5 fractional bits, where ours have 8.
+/// The peer always has its table, in its fastest form. Its positions have 5 fractional bits, where ours have 8. So the
+/// direct case weighs our mapping of every pixel through the camera model against the peer's reading of a table.
 template <class Image>
 void Unwarp(Bench& bench, const Image& source, Way way, bool interpolate)
 {
@@ -70,7 +71,7 @@ const Cases cases = {
     {"unwarp/table-nearest", [](Bench& bench) { Unwarp(bench, bench.grey, Way::Table, false); }},
     {"unwarp/color-table", [](Bench& bench) { Unwarp(bench, bench.color, Way::Table, true); }},
     {"unwarp/color-table-nearest", [](Bench& bench) { Unwarp(bench, bench.color, Way::Table, false); }},
-    {"unwarp/direct", [](Bench& bench) { Unwarp(bench, bench.grey, Way::Direct, true); }},
+    {"unwarp/direct-computes-model", [](Bench& bench) { Unwarp(bench, bench.grey, Way::Direct, true); }},
 };
 
 } // namespace
