@@ -58,11 +58,16 @@ void Canny(Bench& bench)
 /// The share of the points that have one of the others within a pixel in either direction.
 double ShareNear(const std::vector<cv::Point2f>& points, const std::vector<cv::Point2f>& others, cv::Size size)
 {
+    // A refined point may lie up to two pixels beyond the last centre.
+    const auto pixelOf = [&](cv::Point2f point) {
+        return cv::Point(std::clamp(cvRound(point.x), 0, size.width - 1),
+                         std::clamp(cvRound(point.y), 0, size.height - 1));
+    };
     cv::Mat marks = cv::Mat::zeros(size, CV_8U);
     for (const cv::Point2f other : others)
-        marks.at<uint8_t>(cvRound(other.y), cvRound(other.x)) = 1;
+        marks.at<uint8_t>(pixelOf(other)) = 1;
     cv::dilate(marks, marks, cv::Mat::ones(3, 3, CV_8U));
-    const auto isNear = [&](cv::Point2f point) { return marks.at<uint8_t>(cvRound(point.y), cvRound(point.x)) != 0; };
+    const auto isNear = [&](cv::Point2f point) { return marks.at<uint8_t>(pixelOf(point)) != 0; };
     return static_cast<double>(std::ranges::count_if(points, isNear)) / static_cast<double>(points.size());
 }
 
