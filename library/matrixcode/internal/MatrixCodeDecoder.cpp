@@ -16,6 +16,7 @@ EMatrixCode MatrixCodeDecoder::ReadSymbol(const EROIBW8& roi, const MatrixCodeSe
     m_pyramid.SetLevels(levels.count, EImageType_BW8);
     m_pyramid.Level(0).SetSize(&roi);
     m_firstGoodHypothesis.reset();
+    m_failedCandidates.Clear();
 
     CandidateLocator locator(context, levels);
     const Attempt symbol = AutoReadSymbol(locator, context);
@@ -37,6 +38,7 @@ Attempt MatrixCodeDecoder::AutoReadSymbol(CandidateLocator& locator, const ReadC
             if (prepared != strategy.preparation || sweep.first != sweep.last)
                 PreparePyramid(m_pyramid, context.roi, strategy.preparation, parameter, context.settings);
             prepared = strategy.preparation;
+            m_recipe = {strategy.preparation, parameter};
 
             const std::vector<MatrixCodeCandidate> candidates = locator.Locate(m_pyramid, strategy);
             if (candidates.empty())
@@ -57,6 +59,7 @@ Attempt MatrixCodeDecoder::ReadInBands(const std::vector<MatrixCodeCandidate>& c
     {
         context.CheckTimeOut();
         PrepareReadingBand(m_pyramid, context.roi, lowestLevel);
+        m_recipe = {Preparation::GreyBand, lowestLevel, true};
         if (Attempt symbol = ReadPrepared(candidates, context))
             return symbol;
     }
@@ -65,7 +68,7 @@ Attempt MatrixCodeDecoder::ReadInBands(const std::vector<MatrixCodeCandidate>& c
 
 Attempt MatrixCodeDecoder::ReadPrepared(const std::vector<MatrixCodeCandidate>& candidates, const ReadContext& context)
 {
-    CandidateReader reader(m_pyramid, StrategyOf(m_mode).preparation, m_gridDecoder, context);
+    CandidateReader reader(m_pyramid, m_recipe, m_gridDecoder, context, m_failedCandidates);
     Attempt symbol = reader.ReadCandidates(candidates);
     if (!m_firstGoodHypothesis)
         m_firstGoodHypothesis = reader.FirstGoodHypothesis();

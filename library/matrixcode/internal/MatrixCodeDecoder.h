@@ -4,6 +4,7 @@
 #include "matrixcode/internal/decoder/GridDecoder.h"
 #include "matrixcode/internal/location/CandidateLocator.h"
 #include "matrixcode/internal/reading/DecodedSymbol.h"
+#include "matrixcode/internal/reading/FailedCandidates.h"
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
@@ -33,6 +34,10 @@ private:
     GridDecoder m_gridDecoder;
     int32_t m_mode = 0;
     std::optional<ELogicalSize> m_firstGoodHypothesis;
+
+    /// Of the pyramid as it is.
+    ImageRecipe m_recipe;
+    FailedCandidates m_failedCandidates;
 };
 
 } // namespace Veltrane::Ambrix::ZarnMatrixCode

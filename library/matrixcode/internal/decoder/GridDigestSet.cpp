@@ -72,4 +72,26 @@ std::uint32_t GridDigestKey(const ModuleGrid& grid)
     return key;
 }
 
+bool GridDigestSet::Insert(const ModuleGrid& grid)
+{
+    const std::span<const Module> modules = grid.Modules();
+    std::string bytes(reinterpret_cast<const char*>(modules.data()), modules.size());
+    if (m_grids.contains(bytes))
+        return false; // its key went in with it
+
+    if (m_keptBytes + bytes.size() <= kMostKeptBytes)
+    {
+        m_keptBytes += bytes.size();
+        m_grids.insert(std::move(bytes));
+    }
+    return m_keys.insert(GridDigestKey(grid)).second;
+}
+
+void GridDigestSet::Clear()
+{
+    m_keys.clear();
+    m_grids.clear();
+    m_keptBytes = 0;
+}
+
 } // namespace Veltrane::Ambrix::ZarnMatrixCode

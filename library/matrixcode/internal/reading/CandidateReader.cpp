@@ -6,14 +6,32 @@
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
 
-CandidateReader::CandidateReader(const ImagePyramid& pyramid, Preparation preparation, GridDecoder& decoder,
-                                 const ReadContext& context)
-    : m_pyramid(pyramid), m_image(pyramid.GreyLevel(0)), m_preparation(preparation), m_decoder(decoder),
-      m_context(context), m_autoDetector(m_image, preparation, decoder, context)
+CandidateReader::CandidateReader(const ImagePyramid& pyramid, const ImageRecipe& recipe, GridDecoder& decoder,
+                                 const ReadContext& context, FailedCandidates& failed)
+    : m_pyramid(pyramid), m_image(pyramid.GreyLevel(0)), m_recipe(recipe), m_preparation(recipe.preparation),
+      m_decoder(decoder), m_context(context), m_failed(failed),
+      m_autoDetector(m_image, recipe.preparation, decoder, context)
 {
 }
 
 Attempt CandidateReader::ReadCandidates(const std::vector<MatrixCodeCandidate>& candidates)
+{
+    for (const MatrixCodeCandidate& candidate : candidates)
+    {
+        const bool isFirst = &candidate == &candidates.front();
+        if (const std::optional<FailedCandidates::Outcome> failed = m_failed.Find(m_recipe, candidate))
+        {
+            if (isFirst)
+                m_firstGoodHypothesis = *failed;
+            continue;
+        }
+        if (Attempt symbol = Read(candidate, isFirst))
+            return symbol;
+    }
+    return std::nullopt;
+}
+
+Attempt CandidateReader::Read(const MatrixCodeCandidate& candidate, bool isFirst)
 {
     constexpr std::array kAttempts{&CandidateReader::TryCorners,
                                    &CandidateReader::TryMeasuredGrids,
@@ -22,16 +40,19 @@ Attempt CandidateReader::ReadCandidates(const std::vector<MatrixCodeCandidate>& 
                                    &CandidateReader::TryNeighbouringIndices,
                                    &CandidateReader::TryNeighbouringSizes,
                                    &CandidateReader::TryAutoDetect};
-    for (const MatrixCodeCandidate& candidate : candidates)
+    if (!Examine(candidate))
     {
-        if (!Examine(candidate))
-            continue;
-        if (&candidate == &candidates.front())
-            NoteFirstGoodHypothesis();
-        for (const auto attempt : kAttempts)
-            if (Attempt symbol = (this->*attempt)())
-                return symbol;
+        m_failed.Add(m_recipe, candidate, std::nullopt);
+        return std::nullopt;
     }
+
+    const FailedCandidates::Outcome firstGood = FirstGoodHypothesisOf();
+    if (isFirst)
+        m_firstGoodHypothesis = firstGood;
+    for (const auto attempt : kAttempts)
+        if (Attempt symbol = (this->*attempt)())
+            return symbol;
+    m_failed.Add(m_recipe, candidate, firstGood);
     return std::nullopt;
 }
 
@@ -50,11 +71,12 @@ bool CandidateReader::Examine(const MatrixCodeCandidate& candidate)
     return !m_hypotheses.empty();
 }
 
-void CandidateReader::NoteFirstGoodHypothesis()
+FailedCandidates::Outcome CandidateReader::FirstGoodHypothesisOf() const
 {
     for (const SizeHypothesis& hypothesis : m_hypotheses)
-        if (!m_firstGoodHypothesis && hypothesis.score >= m_context.AcceptanceScore())
-            m_firstGoodHypothesis = hypothesis.size;
+        if (hypothesis.score >= m_context.AcceptanceScore())
+            return hypothesis.size;
+    return std::nullopt;
 }
 
 template <class Try>

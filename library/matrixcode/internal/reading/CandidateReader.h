@@ -1,6 +1,7 @@
 #pragma once
 
 #include "matrixcode/internal/reading/AutoDetector.h"
+#include "matrixcode/internal/reading/FailedCandidates.h"
 #include "matrixcode/internal/reading/GridSearch.h"
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
@@ -11,11 +12,12 @@ namespace Veltrane::Ambrix::ZarnMatrixCode
 class CandidateReader
 {
 public:
-    /// The pyramid must stay as it is.
-    CandidateReader(const ImagePyramid& pyramid, Preparation preparation, GridDecoder& decoder,
-                    const ReadContext& context);
+    /// The pyramid must stay as it is, made as the recipe says.
+    CandidateReader(const ImagePyramid& pyramid, const ImageRecipe& recipe, GridDecoder& decoder,
+                    const ReadContext& context, FailedCandidates& failed);
 
-    /// The first symbol that the search parameters allow.
+    /// The first symbol that the search parameters allow. Skips the candidates that failed before on the same pixels,
+    /// and adds those that fail now.
     Attempt ReadCandidates(const std::vector<MatrixCodeCandidate>& candidates);
 
     /// The size of the first hypothesis of the best candidate that reached the acceptance score.
@@ -24,7 +26,11 @@ public:
 private:
     /// Makes a candidate the current one. False if it has no clock track, or is too small for every allowed size.
     bool Examine(const MatrixCodeCandidate& candidate);
-    void NoteFirstGoodHypothesis();
+    /// Nothing if the candidate's examination failed.
+    FailedCandidates::Outcome FirstGoodHypothesisOf() const;
+
+    /// None if all attempts fail.
+    Attempt Read(const MatrixCodeCandidate& candidate, bool isFirst);
 
     /// @name The attempts, in their order
     /// @{
@@ -48,9 +54,11 @@ private:
 
     const ImagePyramid& m_pyramid;
     const EROIBW8& m_image;
+    ImageRecipe m_recipe;
     Preparation m_preparation;
     GridDecoder& m_decoder;
     const ReadContext& m_context;
+    FailedCandidates& m_failed;
     AutoDetector m_autoDetector;
     std::optional<ELogicalSize> m_firstGoodHypothesis;
 

@@ -55,14 +55,18 @@ ModuleLevels SampleGridBilinear(const PixelView& image, const Quad& centres, con
 ModuleLevels SampleGridOnLattice(const PixelView& image, Point origin, const TimingAxis& columns,
                                  const TimingAxis& rows)
 {
+    // The same offsets serve every row. M lies in the last column.
+    std::vector<Point> fromRowEnd(columns.Count());
+    for (int fromEnd = 0; fromEnd < columns.Count(); ++fromEnd)
+        fromRowEnd[columns.Count() - 1 - fromEnd] = columns.Offset(fromEnd);
+
     ModuleLevels levels(columns.Count() * rows.Count());
     float* level = levels.data();
     for (int row = 0; row < rows.Count(); ++row)
     {
-        // M lies in the last column.
         const Point rowEnd = origin + rows.Offset(row);
-        for (int fromEnd = columns.Count() - 1; fromEnd >= 0; --fromEnd)
-            *level++ = static_cast<float>(GreyNear(image, rowEnd + columns.Offset(fromEnd)));
+        for (const Point offset : fromRowEnd)
+            *level++ = static_cast<float>(GreyNear(image, rowEnd + offset));
     }
     return levels;
 }
