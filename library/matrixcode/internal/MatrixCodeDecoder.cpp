@@ -16,15 +16,15 @@ EMatrixCode MatrixCodeDecoder::ReadSymbol(const EROIBW8& roi, const MatrixCodeSe
     m_pyramid.SetLevels(levels.count, EImageType_BW8);
     m_pyramid.Level(0).SetSize(&roi);
     m_firstGoodHypothesis.reset();
-    m_failedCandidates.Clear();
 
     CandidateLocator locator(context, levels);
-    const Attempt symbol = AutoReadSymbol(locator, context);
+    ReadMemory memory;
+    const Attempt symbol = AutoReadSymbol(locator, memory, context);
     m_gridDecoder.FinishRead(symbol.has_value(), m_firstGoodHypothesis);
     return MakeResult(*symbol, locator.LocationThreshold(), context);
 }
 
-Attempt MatrixCodeDecoder::AutoReadSymbol(CandidateLocator& locator, const ReadContext& context)
+Attempt MatrixCodeDecoder::AutoReadSymbol(CandidateLocator& locator, ReadMemory& memory, const ReadContext& context)
 {
     std::optional<Preparation> prepared;
     for (const int32_t mode : StrategyOrder(context.params))
@@ -38,14 +38,13 @@ Attempt MatrixCodeDecoder::AutoReadSymbol(CandidateLocator& locator, const ReadC
             if (prepared != strategy.preparation || sweep.first != sweep.last)
                 PreparePyramid(m_pyramid, context.roi, strategy.preparation, parameter, context.settings);
             prepared = strategy.preparation;
-            m_recipe = {strategy.preparation, parameter};
 
             const std::vector<MatrixCodeCandidate> candidates = locator.Locate(m_pyramid, strategy);
             if (candidates.empty())
                 continue;
             if (Attempt symbol = strategy.preparation == Preparation::GreyBand
-                                     ? ReadInBands(candidates, ReadingBands(parameter), context)
-                                     : ReadPrepared(candidates, context))
+                                     ? ReadInBands(candidates, ReadingBands(parameter), memory, context)
+                                     : ReadPrepared(candidates, memory, context))
                 return symbol;
         }
     }
@@ -53,22 +52,23 @@ Attempt MatrixCodeDecoder::AutoReadSymbol(CandidateLocator& locator, const ReadC
 }
 
 Attempt MatrixCodeDecoder::ReadInBands(const std::vector<MatrixCodeCandidate>& candidates, Sweep bands,
-                                       const ReadContext& context)
+                                       ReadMemory& memory, const ReadContext& context)
 {
     for (int lowestLevel = bands.first; lowestLevel <= bands.last; lowestLevel += bands.step)
     {
         context.CheckTimeOut();
         PrepareReadingBand(m_pyramid, context.roi, lowestLevel);
-        m_recipe = {Preparation::GreyBand, lowestLevel, true};
-        if (Attempt symbol = ReadPrepared(candidates, context))
+        if (Attempt symbol = ReadPrepared(candidates, memory, context))
             return symbol;
     }
     return std::nullopt;
 }
 
-Attempt MatrixCodeDecoder::ReadPrepared(const std::vector<MatrixCodeCandidate>& candidates, const ReadContext& context)
+Attempt MatrixCodeDecoder::ReadPrepared(const std::vector<MatrixCodeCandidate>& candidates, ReadMemory& memory,
+                                        const ReadContext& context)
 {
-    CandidateReader reader(m_pyramid, m_recipe, m_gridDecoder, context, m_failedCandidates);
+    const PreparedImage image{memory.images.NumberOf(m_pyramid.GreyLevel(0)), StrategyOf(m_mode).preparation};
+    CandidateReader reader(m_pyramid, image, m_gridDecoder, context, memory);
     Attempt symbol = reader.ReadCandidates(candidates);
     if (!m_firstGoodHypothesis)
         m_firstGoodHypothesis = reader.FirstGoodHypothesis();

@@ -4,10 +4,11 @@
 #include "matrixcode/internal/decoder/GridDecoder.h"
 #include "matrixcode/internal/location/CandidateLocator.h"
 #include "matrixcode/internal/reading/DecodedSymbol.h"
-#include "matrixcode/internal/reading/FailedCandidates.h"
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
+
+struct ReadMemory;
 
 /// The engine of a reader. For one strategy after another it prepares the image (images/), finds candidates in it
 /// (location/), measures their sides (sides/), guesses at their sizes (hypotheses/), and samples them (reading/) until
@@ -25,19 +26,17 @@ public:
     int32_t LastPreprocessingMode() const { return m_mode; }
 
 private:
-    Attempt AutoReadSymbol(CandidateLocator& locator, const ReadContext& context);
-    Attempt ReadInBands(const std::vector<MatrixCodeCandidate>& candidates, Sweep bands, const ReadContext& context);
-    Attempt ReadPrepared(const std::vector<MatrixCodeCandidate>& candidates, const ReadContext& context);
+    Attempt AutoReadSymbol(CandidateLocator& locator, ReadMemory& memory, const ReadContext& context);
+    Attempt ReadInBands(const std::vector<MatrixCodeCandidate>& candidates, Sweep bands, ReadMemory& memory,
+                        const ReadContext& context);
+    Attempt ReadPrepared(const std::vector<MatrixCodeCandidate>& candidates, ReadMemory& memory,
+                         const ReadContext& context);
     static EMatrixCode MakeResult(const DecodedSymbol& symbol, int locationThreshold, const ReadContext& context);
 
     ImagePyramid m_pyramid;
     GridDecoder m_gridDecoder;
     int32_t m_mode = 0;
     std::optional<ELogicalSize> m_firstGoodHypothesis;
-
-    /// Of the pyramid as it is.
-    ImageRecipe m_recipe;
-    FailedCandidates m_failedCandidates;
 };
 
 } // namespace Veltrane::Ambrix::ZarnMatrixCode

@@ -1,9 +1,11 @@
 // On a clean picture the first attempt of a read succeeds, so the later ones are tried here one by one.
 
+#include "imaging/Imaging.h"
 #include "matrixcode/internal/geometry/Segments.h"
 #include "matrixcode/internal/hypotheses/ProfileCorrelation.h"
 #include "matrixcode/internal/location/CandidateLocator.h"
 #include "matrixcode/internal/reading/CandidateReader.h"
+#include "matrixcode/internal/reading/DistinctImages.h"
 #include "matrixcode/internal/sides/SizeEstimation.h"
 #include "support/Images.h"
 #include "support/symbols/ReferenceEncoders.h"
@@ -43,7 +45,7 @@ struct Scene
                  ContrastOf(options.ink > options.background), (options.ink + options.background) / 2};
     }
 
-    GridSearch Grids() { return {PixelView(image), candidate.corners, fit, decoder, context}; }
+    GridSearch Grids() { return {PixelView(image), candidate.corners, fit, decoder, {0, failures}, context}; }
 
     static constexpr int kFirstCorner = kCornerM;
 
@@ -54,6 +56,7 @@ struct Scene
     ReadContext context{image, settings, params, Purpose::Reading};
     ImagePyramid pyramid;
     GridDecoder decoder;
+    FailedGridSearches failures;
     MatrixCodeCandidate candidate;
     SideFit fit;
     SizeHypothesis truth;
@@ -177,12 +180,51 @@ TEST(MatrixCodeGridSearch, ReportsTheNeighbouringSizeThatItDecoded)
     EXPECT_THAT(NeighbouringSizes(64), ElementsAre());
 }
 
+TEST(MatrixCodeGridSearch, SearchesTheSamePixelsOnlyOnce)
+{
+    Scene scene(18, 18, {});
+    ModulePattern ruined = EncodeDataMatrix(kText, 18, 18);
+    for (int module = 0; module < 60; ++module)
+        ruined.Flip(2 + module % 12, 2 + module / 12);
+    const EImageBW8 undecodable = RenderSymbol(ruined, {}).image;
+    const GridSearch onRuined(PixelView(undecodable), scene.candidate.corners, scene.fit, scene.decoder,
+                              {1, scene.failures}, scene.context);
+    EXPECT_FALSE(onRuined.SearchRegular(scene.truth));
+
+    // Any search now ends the read: the one that failed is not made again, but the same outline on other pixels is.
+    scene.settings.timeOut_ = 0;
+    EXPECT_FALSE(onRuined.SearchRegular(scene.truth));
+    EXPECT_ERROR(onRuined.SearchRegular({.size = ELogicalSize_20x20, .contrast = scene.truth.contrast}),
+                 EError_TimeoutReached);
+    EXPECT_ERROR(scene.Grids().SearchRegular(scene.truth), EError_TimeoutReached);
+    scene.settings.timeOut_ = MatrixCodeSettings().timeOut_;
+    EXPECT_EQ(TextOf(scene.Grids().SearchRegular(scene.truth)), kText);
+}
+
+TEST(MatrixCodeImages, AreNumberedByTheirPixels)
+{
+    const EImageBW8 image = RandomImage(40, 30);
+    EImageBW8 copy = image, changed = image, wider(41, 30);
+    changed.SetPixel(static_cast<uint8_t>(*changed.PixelAt(39, 29) ^ 1), 39, 29);
+    EROIBW8 part(&wider, 1, 0, 40, 30);
+    ZarnImage::Oper(EArithmeticLogicOperation_Copy, &image, &part);
+
+    DistinctImages images;
+    const int first = images.NumberOf(image);
+    EXPECT_EQ(images.NumberOf(copy), first);
+    EXPECT_EQ(images.NumberOf(part), first);
+    EXPECT_NE(images.NumberOf(changed), first);
+    EXPECT_NE(images.NumberOf(wider), first);
+    EXPECT_EQ(images.NumberOf(changed), images.NumberOf(changed));
+}
+
 TEST(MatrixCodeAutoDetect, ReadsWithoutAnOrientationAndReportsTheRealContrast)
 {
     ForEachScene([](Scene& scene) {
         scene.params.RemoveContrast(Opposite(scene.truth.contrast));
         const ReadContext context(scene.image, scene.settings, scene.params, Purpose::Reading);
-        const Attempt symbol = AutoDetector(scene.image, Preparation::Copy, scene.decoder, context)
+        AutoDetectImages madeImages;
+        const Attempt symbol = AutoDetector(scene.image, 0, Preparation::Copy, scene.decoder, madeImages, context)
                                    .AutoDetectCandidate(scene.candidate.corners,
                                                         {.size = scene.truth.size, .contrast = scene.truth.contrast});
         ASSERT_EQ(TextOf(symbol), kText);

@@ -75,14 +75,14 @@ std::uint32_t GridDigestKey(const ModuleGrid& grid)
 bool GridDigestSet::Insert(const ModuleGrid& grid)
 {
     const std::span<const Module> modules = grid.Modules();
-    std::string bytes(reinterpret_cast<const char*>(modules.data()), modules.size());
+    const std::string_view bytes(reinterpret_cast<const char*>(modules.data()), modules.size());
     if (m_grids.contains(bytes))
         return false; // its key went in with it
 
     if (m_keptBytes + bytes.size() <= kMostKeptBytes)
     {
         m_keptBytes += bytes.size();
-        m_grids.insert(std::move(bytes));
+        m_grids.emplace(bytes);
     }
     return m_keys.insert(GridDigestKey(grid)).second;
 }

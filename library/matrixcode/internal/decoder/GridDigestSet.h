@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
@@ -32,8 +33,14 @@ private:
     /// themselves are kept as well, while they take little memory: one that comes again is known without its digest.
     static constexpr std::size_t kMostKeptBytes = std::size_t{8} << 20;
 
+    /// Looks grids up without copying them.
+    struct BytesHash : std::hash<std::string_view>
+    {
+        using is_transparent = void;
+    };
+
     std::unordered_set<std::uint32_t> m_keys;
-    std::unordered_set<std::string> m_grids;
+    std::unordered_set<std::string, BytesHash, std::equal_to<>> m_grids;
     std::size_t m_keptBytes = 0;
 };
 

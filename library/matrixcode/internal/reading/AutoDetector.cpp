@@ -77,14 +77,28 @@ Attempt AutoDetector::AutoDetectCandidate(const Quad& outline, const SizeHypothe
     return std::nullopt;
 }
 
+const EImageBW8* AutoDetectImages::Keep(int pixels, EMatrixCodeContrastMode contrast, EImageBW8& image)
+{
+    const std::size_t bytes = std::size_t(image.GetWidth()) * std::size_t(image.GetHeight());
+    if (m_keptBytes + bytes > kMostKeptBytes)
+        return nullptr;
+    m_keptBytes += bytes;
+    return &m_images.insert_or_assign({pixels, contrast}, std::move(image)).first->second;
+}
+
 PixelView AutoDetector::PrepareAutoDetectImage(EMatrixCodeContrastMode contrast)
 {
+    if (const EImageBW8* made = m_madeImages.Find(m_pixels, contrast))
+        return PixelView(*made);
+
     EImageBW8& workImage = m_workImages[contrast];
     if (workImage.IsEmpty())
     {
         workImage.SetSize(&m_image);
         BinarizeInk(m_image, workImage, contrast, m_context.settings);
         EraseSpecks(workImage, m_context);
+        if (const EImageBW8* made = m_madeImages.Keep(m_pixels, contrast, workImage))
+            return PixelView(*made);
     }
     return PixelView(workImage);
 }

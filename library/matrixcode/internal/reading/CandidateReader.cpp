@@ -6,11 +6,11 @@
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
 
-CandidateReader::CandidateReader(const ImagePyramid& pyramid, const ImageRecipe& recipe, GridDecoder& decoder,
-                                 const ReadContext& context, FailedCandidates& failed)
-    : m_pyramid(pyramid), m_image(pyramid.GreyLevel(0)), m_recipe(recipe), m_preparation(recipe.preparation),
-      m_decoder(decoder), m_context(context), m_failed(failed),
-      m_autoDetector(m_image, recipe.preparation, decoder, context)
+CandidateReader::CandidateReader(const ImagePyramid& pyramid, const PreparedImage& image, GridDecoder& decoder,
+                                 const ReadContext& context, ReadMemory& memory)
+    : m_pyramid(pyramid), m_image(pyramid.GreyLevel(0)), m_preparedImage(image), m_preparation(image.preparation),
+      m_decoder(decoder), m_context(context), m_memory(memory),
+      m_autoDetector(m_image, image.pixels, image.preparation, decoder, memory.autoDetectImages, context)
 {
 }
 
@@ -19,7 +19,8 @@ Attempt CandidateReader::ReadCandidates(const std::vector<MatrixCodeCandidate>& 
     for (const MatrixCodeCandidate& candidate : candidates)
     {
         const bool isFirst = &candidate == &candidates.front();
-        if (const std::optional<FailedCandidates::Outcome> failed = m_failed.Find(m_recipe, candidate))
+        if (const std::optional<FailedCandidates::Outcome> failed =
+                m_memory.failedCandidates.Find(m_preparedImage, candidate))
         {
             if (isFirst)
                 m_firstGoodHypothesis = *failed;
@@ -42,7 +43,7 @@ Attempt CandidateReader::Read(const MatrixCodeCandidate& candidate, bool isFirst
                                    &CandidateReader::TryAutoDetect};
     if (!Examine(candidate))
     {
-        m_failed.Add(m_recipe, candidate, std::nullopt);
+        m_memory.failedCandidates.Add(m_preparedImage, candidate, std::nullopt);
         return std::nullopt;
     }
 
@@ -52,7 +53,7 @@ Attempt CandidateReader::Read(const MatrixCodeCandidate& candidate, bool isFirst
     for (const auto attempt : kAttempts)
         if (Attempt symbol = (this->*attempt)())
             return symbol;
-    m_failed.Add(m_recipe, candidate, firstGood);
+    m_memory.failedCandidates.Add(m_preparedImage, candidate, firstGood);
     return std::nullopt;
 }
 
@@ -184,7 +185,12 @@ Attempt CandidateReader::TryAutoDetect()
 
 GridSearch CandidateReader::Grids() const
 {
-    return {PixelView(m_image), m_candidate.corners, m_sideFit, m_decoder, m_context};
+    return {PixelView(m_image),
+            m_candidate.corners,
+            m_sideFit,
+            m_decoder,
+            {m_preparedImage.pixels, m_memory.failedGridSearches},
+            m_context};
 }
 
 Attempt CandidateReader::Allowed(Attempt symbol) const

@@ -1,20 +1,30 @@
 #pragma once
 
 #include "matrixcode/internal/reading/AutoDetector.h"
+#include "matrixcode/internal/reading/DistinctImages.h"
 #include "matrixcode/internal/reading/FailedCandidates.h"
 #include "matrixcode/internal/reading/GridSearch.h"
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
 
+/// What a read keeps of its passes, so that it does nothing twice on the same pixels.
+struct ReadMemory
+{
+    DistinctImages images;
+    FailedCandidates failedCandidates;
+    FailedGridSearches failedGridSearches;
+    AutoDetectImages autoDetectImages;
+};
+
 /// Reads the candidates of one prepared pyramid. For each it forms hypotheses, and makes a fixed series of attempts
 /// with them, the cheapest first.
 class CandidateReader
 {
 public:
-    /// The pyramid must stay as it is, made as the recipe says.
-    CandidateReader(const ImagePyramid& pyramid, const ImageRecipe& recipe, GridDecoder& decoder,
-                    const ReadContext& context, FailedCandidates& failed);
+    /// The pyramid must stay as it is, and be the image given.
+    CandidateReader(const ImagePyramid& pyramid, const PreparedImage& image, GridDecoder& decoder,
+                    const ReadContext& context, ReadMemory& memory);
 
     /// The first symbol that the search parameters allow. Skips the candidates that failed before on the same pixels,
     /// and adds those that fail now.
@@ -54,11 +64,11 @@ private:
 
     const ImagePyramid& m_pyramid;
     const EROIBW8& m_image;
-    ImageRecipe m_recipe;
+    PreparedImage m_preparedImage;
     Preparation m_preparation;
     GridDecoder& m_decoder;
     const ReadContext& m_context;
-    FailedCandidates& m_failed;
+    ReadMemory& m_memory;
     AutoDetector m_autoDetector;
     std::optional<ELogicalSize> m_firstGoodHypothesis;
 

@@ -9,19 +9,18 @@
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
 
-/// How the pyramid that candidates are read on was made from the ROI. Two passes with the same recipe read the same
-/// pixels: the strategies that share a preparation and take no parameter, or the bands that two passes of the grey
-/// band sweep have in common.
-struct ImageRecipe
+/// The pyramid that candidates are read on, as far as reading them depends on it: the pixels of its base, from which
+/// its other levels are made (DistinctImages gives their number), and the preparation, by which the reader judges a
+/// symbol that it finds.
+struct PreparedImage
 {
+    int pixels = 0;
     Preparation preparation = Preparation::Copy;
-    int parameter = 0;
-    bool isReadingBand = false;
 
-    auto operator<=>(const ImageRecipe&) const = default;
+    auto operator<=>(const PreparedImage&) const = default;
 };
 
-/// The candidates that have failed in a read, each with the recipe of the image it was read on. Reading a candidate
+/// The candidates that have failed in a read, each with the image it was read on. Reading a candidate
 /// depends on nothing else, so one that comes again on the same pixels would fail again, after the same work.
 class FailedCandidates
 {
@@ -29,17 +28,15 @@ public:
     /// What a failed candidate leaves for the read's report: the size of its first good hypothesis, if any.
     using Outcome = std::optional<ELogicalSize>;
 
-    void Clear() { m_failed.clear(); }
-
-    void Add(const ImageRecipe& recipe, const MatrixCodeCandidate& candidate, Outcome outcome)
+    void Add(const PreparedImage& image, const MatrixCodeCandidate& candidate, Outcome outcome)
     {
-        m_failed.emplace(KeyOf(recipe, candidate), outcome);
+        m_failed.emplace(KeyOf(image, candidate), outcome);
     }
 
-    /// Nothing unless the candidate, to the bit, has failed on an image of that recipe.
-    std::optional<Outcome> Find(const ImageRecipe& recipe, const MatrixCodeCandidate& candidate) const
+    /// Nothing unless the candidate, to the bit, has failed on that image.
+    std::optional<Outcome> Find(const PreparedImage& image, const MatrixCodeCandidate& candidate) const
     {
-        const auto found = m_failed.find(KeyOf(recipe, candidate));
+        const auto found = m_failed.find(KeyOf(image, candidate));
         if (found == m_failed.end())
             return std::nullopt;
         return std::optional<Outcome>(std::in_place, found->second);
@@ -47,11 +44,11 @@ public:
 
 private:
     static constexpr int kCandidateValues = 2 * kNumSides + 4;
-    using Key = std::pair<ImageRecipe, std::array<std::uint32_t, kCandidateValues>>;
+    using Key = std::pair<PreparedImage, std::array<std::uint32_t, kCandidateValues>>;
 
-    static Key KeyOf(const ImageRecipe& recipe, const MatrixCodeCandidate& candidate)
+    static Key KeyOf(const PreparedImage& image, const MatrixCodeCandidate& candidate)
     {
-        Key key{recipe, {}};
+        Key key{image, {}};
         auto value = key.second.begin();
         for (const Point& corner : candidate.corners.corners)
         {

@@ -1,5 +1,7 @@
 #include "matrixcode/internal/reading/GridSearch.h"
 
+#include <bit>
+
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
 namespace
@@ -20,9 +22,25 @@ struct CornerShifts
     {
         for (int64_t a = 0; a <= lastA; ++a)
             for (int64_t b = 0; b <= lastB; ++b)
-                if (Attempt symbol = tryAt(corner + stepA * static_cast<float>(a) + stepB * static_cast<float>(b)))
+                if (Attempt symbol = tryAt(Place(a, b)))
                     return symbol;
         return std::nullopt;
+    }
+
+    /// In the order of Search.
+    std::vector<Point> Places() const
+    {
+        std::vector<Point> places;
+        for (int64_t a = 0; a <= lastA; ++a)
+            for (int64_t b = 0; b <= lastB; ++b)
+                places.push_back(Place(a, b));
+        return places;
+    }
+
+private:
+    Point Place(int64_t a, int64_t b) const
+    {
+        return corner + stepA * static_cast<float>(a) + stepB * static_cast<float>(b);
     }
 };
 
@@ -60,13 +78,18 @@ public:
 
     void SetOrigin(Point origin) { m_origin = origin; }
 
-    /// Aims an axis at the centre of its last module and looks for a clock track along it. With axis 1 the lattice is
-    /// complete, and the solid bars must be there too.
-    bool CheckAxisLattice(int axis, Point end)
+    /// Aims an axis at the centre of its last module and looks for a clock track along it.
+    bool ShowsClockTrack(int axis, Point end)
     {
-        const Point span = end - m_origin;
-        m_axes[axis].step = m_isMeasured ? span.Unit() : span / static_cast<float>(m_axes[axis].Count() - 1);
-        return Shows(m_origin, m_axes[axis], IsDark(m_origin), true) && (axis == 0 || (IsSolid(0) && IsSolid(1)));
+        Aim(axis, end);
+        return Shows(m_origin, m_axes[axis], IsDark(m_origin), true);
+    }
+
+    /// Aims axis 1, which shows its clock track that way, and looks for the solid bars of the complete lattice.
+    bool ShowsSolidBars(Point endOfAxis1)
+    {
+        Aim(1, endOfAxis1);
+        return IsSolid(0) && IsSolid(1);
     }
 
     ModuleLevels Sample(EFlipping flipping, const SymbolSize& size) const
@@ -78,6 +101,12 @@ public:
     }
 
 private:
+    void Aim(int axis, Point end)
+    {
+        const Point span = end - m_origin;
+        m_axes[axis].step = m_isMeasured ? span.Unit() : span / static_cast<float>(m_axes[axis].Count() - 1);
+    }
+
     bool IsDark(Point point) const { return GreyNear(m_image, point) < m_threshold; }
 
     /// Whether the modules after the first are as that should be, or alternate from it.
@@ -120,9 +149,10 @@ SideCounts AxisCounts(const Quad& outline, const SymbolSize& size)
 } // namespace
 
 GridSearch::GridSearch(const PixelView& image, const Quad& outline, const SideFit& fit, GridDecoder& decoder,
-                       const ReadContext& context)
+                       GridSearchMemory memory, const ReadContext& context)
     : m_image(image), m_outline(outline.StartingAt(fit.FirstTimingSide())),
-      m_timingSidesMeet(fit.IsTimingSide(fit.FirstTimingSide() + 1)), m_decoder(decoder), m_context(context)
+      m_timingSidesMeet(fit.IsTimingSide(fit.FirstTimingSide() + 1)), m_decoder(decoder), m_memory(memory),
+      m_context(context)
 {
 }
 
@@ -156,6 +186,41 @@ Attempt GridSearch::TemplateImpls(SizeHypothesis hypothesis, ELogicalSize size, 
     if (size == ELogicalSize_Unknown || !m_timingSidesMeet)
         return std::nullopt;
 
+    FailedGridSearches::Key key = KeyOf(hypothesis, size, positions);
+    if (m_memory.failures.Contains(key))
+        return std::nullopt;
+    Attempt symbol = SearchShifts(hypothesis, size, positions);
+    if (!symbol)
+        m_memory.failures.Add(std::move(key));
+    return symbol;
+}
+
+FailedGridSearches::Key GridSearch::KeyOf(const SizeHypothesis& hypothesis, ELogicalSize size,
+                                          const ModulePositions* positions) const
+{
+    FailedGridSearches::Key key{static_cast<std::uint32_t>(m_memory.imageNumber),
+                                static_cast<std::uint32_t>(hypothesis.size),
+                                static_cast<std::uint32_t>(size),
+                                static_cast<std::uint32_t>(hypothesis.readingThreshold),
+                                static_cast<std::uint32_t>(hypothesis.contrast),
+                                positions != nullptr};
+    const auto add = [&](Point point) {
+        key.push_back(std::bit_cast<std::uint32_t>(point.x));
+        key.push_back(std::bit_cast<std::uint32_t>(point.y));
+    };
+    for (const Point& corner : m_outline.corners)
+        add(corner);
+    if (positions)
+        for (const std::vector<Point>& axis : *positions)
+        {
+            key.push_back(static_cast<std::uint32_t>(axis.size()));
+            std::for_each(axis.begin(), axis.end(), add);
+        }
+    return key;
+}
+
+Attempt GridSearch::SearchShifts(SizeHypothesis hypothesis, ELogicalSize size, const ModulePositions* positions) const
+{
     const std::array shifts = ShiftsOf(m_outline, SizeOf(hypothesis.size), m_context.settings);
     const CornerShifts &shiftsOfM = shifts[0], &shiftsOfT = shifts[1], &shiftsOfF = shifts[2];
     const SymbolSize symbolSize = SizeOf(size);
@@ -166,19 +231,32 @@ Attempt GridSearch::TemplateImpls(SizeHypothesis hypothesis, ELogicalSize size, 
     StableDecoder decoder(m_decoder, hypothesis, StableDecoder::Trials::Many, m_context);
     Lattice lattice(m_image, hypothesis.readingThreshold, m_context.WorkingContrast(), counts, positions);
 
-    const auto tryF = [&](Point f) -> Attempt {
-        m_context.CheckTimeOut();
-        if (!lattice.CheckAxisLattice(1, f))
-            return std::nullopt;
-        return decoder.Decode(centres, [&](EFlipping flipping) { return lattice.Sample(flipping, symbolSize); });
-    };
+    // The clock track along axis 1 runs from M to F whatever T is: an M for which no F shows it needs no T.
+    const std::vector<Point> placesOfF = shiftsOfF.Places();
+    std::vector<Point> clockedF;
     const auto tryT = [&](Point t) -> Attempt {
         m_context.CheckTimeOut();
-        return lattice.CheckAxisLattice(0, t) ? shiftsOfF.Search(tryF) : std::nullopt;
+        if (!lattice.ShowsClockTrack(0, t))
+            return std::nullopt;
+        for (const Point f : clockedF)
+        {
+            m_context.CheckTimeOut();
+            if (!lattice.ShowsSolidBars(f))
+                continue;
+            if (Attempt symbol =
+                    decoder.Decode(centres, [&](EFlipping flipping) { return lattice.Sample(flipping, symbolSize); }))
+                return symbol;
+        }
+        return std::nullopt;
     };
-    return shiftsOfM.Search([&](Point m) {
+    return shiftsOfM.Search([&](Point m) -> Attempt {
+        m_context.CheckTimeOut();
         lattice.SetOrigin(m);
-        return shiftsOfT.Search(tryT);
+        clockedF.clear();
+        for (const Point f : placesOfF)
+            if (lattice.ShowsClockTrack(1, f))
+                clockedF.push_back(f);
+        return clockedF.empty() ? std::nullopt : shiftsOfT.Search(tryT);
     });
 }
 

@@ -3,8 +3,32 @@
 #include "matrixcode/internal/reading/StableDecoder.h"
 #include "matrixcode/internal/sides/TimingSides.h"
 
+#include <set>
+
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
+
+/// The grid searches that have found nothing in a read. A search depends on nothing but the pixels, the outline and its
+/// timing sides, the size, threshold and contrast of the hypothesis, the size of its lattices and the measured module
+/// positions: one that comes again with all of them the same would find nothing again, after the same work.
+class FailedGridSearches
+{
+public:
+    using Key = std::vector<std::uint32_t>;
+
+    bool Contains(const Key& key) const { return m_keys.contains(key); }
+    void Add(Key key) { m_keys.insert(std::move(key)); }
+
+private:
+    std::set<Key> m_keys;
+};
+
+/// What the grid searches of a read share beside the decoder.
+struct GridSearchMemory
+{
+    int imageNumber = 0; ///< Of the pixels searched (DistinctImages).
+    FailedGridSearches& failures;
+};
 
 /// The lattice stage. It moves the corners M, T and F of a candidate inward, step by step over one module in both
 /// directions, and decodes every lattice on them that shows clock tracks and solid bars.
@@ -14,7 +38,7 @@ class GridSearch
 {
 public:
     GridSearch(const PixelView& image, const Quad& outline, const SideFit& fit, GridDecoder& decoder,
-               const ReadContext& context);
+               GridSearchMemory memory, const ReadContext& context);
 
     /// With evenly spaced modules.
     Attempt SearchRegular(const SizeHypothesis& hypothesis) const;
@@ -29,11 +53,15 @@ public:
 private:
     /// The shifts are made for the size of the hypothesis, and the lattices for the other. Null positions mean regular.
     Attempt TemplateImpls(SizeHypothesis hypothesis, ELogicalSize size, const ModulePositions* positions) const;
+    Attempt SearchShifts(SizeHypothesis hypothesis, ELogicalSize size, const ModulePositions* positions) const;
+    FailedGridSearches::Key KeyOf(const SizeHypothesis& hypothesis, ELogicalSize size,
+                                  const ModulePositions* positions) const;
 
     PixelView m_image;
     Quad m_outline; ///< In symbol order.
     bool m_timingSidesMeet;
     GridDecoder& m_decoder;
+    GridSearchMemory m_memory;
     const ReadContext& m_context;
 };
 

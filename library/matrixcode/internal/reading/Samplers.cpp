@@ -55,18 +55,33 @@ ModuleLevels SampleGridBilinear(const PixelView& image, const Quad& centres, con
 ModuleLevels SampleGridOnLattice(const PixelView& image, Point origin, const TimingAxis& columns,
                                  const TimingAxis& rows)
 {
-    // The same offsets serve every row. M lies in the last column.
-    std::vector<Point> fromRowEnd(columns.Count());
-    for (int fromEnd = 0; fromEnd < columns.Count(); ++fromEnd)
-        fromRowEnd[columns.Count() - 1 - fromEnd] = columns.Offset(fromEnd);
+    // GreyNear, a row at a time, so that the coordinates are computed side by side. The same offsets serve every row;
+    // M lies in the last column.
+    const int count = columns.Count();
+    std::vector<float> offsetX(count), offsetY(count);
+    for (int column = 0; column < count; ++column)
+    {
+        const Point offset = columns.Offset(count - 1 - column);
+        offsetX[column] = offset.x;
+        offsetY[column] = offset.y;
+    }
 
-    ModuleLevels levels(columns.Count() * rows.Count());
+    const auto index = [](float value, int size) {
+        return std::min(static_cast<int>(std::min(std::max(0.f, value), static_cast<float>(size))), size - 1);
+    };
+    std::vector<int> x(count), y(count);
+    ModuleLevels levels(count * rows.Count());
     float* level = levels.data();
     for (int row = 0; row < rows.Count(); ++row)
     {
         const Point rowEnd = origin + rows.Offset(row);
-        for (const Point offset : fromRowEnd)
-            *level++ = static_cast<float>(GreyNear(image, rowEnd + offset));
+        for (int column = 0; column < count; ++column)
+        {
+            x[column] = index(rowEnd.x + offsetX[column] + 0.5f, image.width);
+            y[column] = index(rowEnd.y + offsetY[column] + 0.5f, image.height);
+        }
+        for (int column = 0; column < count; ++column)
+            *level++ = static_cast<float>(image.At(x[column], y[column]));
     }
     return levels;
 }
