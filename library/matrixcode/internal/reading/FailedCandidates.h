@@ -20,8 +20,9 @@ struct PreparedImage
     auto operator<=>(const PreparedImage&) const = default;
 };
 
-/// The candidates that have failed in a read, each with the image it was read on. Reading a candidate
-/// depends on nothing else, so one that comes again on the same pixels would fail again, after the same work.
+/// The candidates that have failed in a read, each with the image it was read on. Reading a candidate depends on
+/// nothing else but its corners and grey levels (its score only ranks it), so one that comes again with them on the
+/// same pixels would fail again, after the same work.
 class FailedCandidates
 {
 public:
@@ -33,7 +34,7 @@ public:
         m_failed.emplace(KeyOf(image, candidate), outcome);
     }
 
-    /// Nothing unless the candidate, to the bit, has failed on that image.
+    /// Nothing unless the candidate's corners and grey levels, to the bit, have failed on that image.
     std::optional<Outcome> Find(const PreparedImage& image, const MatrixCodeCandidate& candidate) const
     {
         const auto found = m_failed.find(KeyOf(image, candidate));
@@ -43,7 +44,7 @@ public:
     }
 
 private:
-    static constexpr int kCandidateValues = 2 * kNumSides + 4;
+    static constexpr int kCandidateValues = 2 * kNumSides + 3;
     using Key = std::pair<PreparedImage, std::array<std::uint32_t, kCandidateValues>>;
 
     static Key KeyOf(const PreparedImage& image, const MatrixCodeCandidate& candidate)
@@ -55,7 +56,6 @@ private:
             *value++ = std::bit_cast<std::uint32_t>(corner.x);
             *value++ = std::bit_cast<std::uint32_t>(corner.y);
         }
-        *value++ = std::bit_cast<std::uint32_t>(candidate.score);
         *value++ = static_cast<std::uint32_t>(candidate.grey.threshold);
         *value++ = std::bit_cast<std::uint32_t>(candidate.grey.darkMean);
         *value++ = std::bit_cast<std::uint32_t>(candidate.grey.lightMean);
