@@ -307,34 +307,81 @@ TEST(EQRCodeReader, TheImprovedModeReadsShearAndPerspective)
     }
 }
 
+struct TurnedSymbol
+{
+    std::string text;
+    RenderedSymbol rendered;
+    int version;
+};
+
+/// Versions 2, 5 and 10 at 4 pixels a module, turned every 5 degrees. Modules that small make the finder outlines
+/// depend on every tenth of a pixel of their edges.
+const std::vector<TurnedSymbol>& TurnedSymbols()
+{
+    static const std::vector<TurnedSymbol> symbols = [] {
+        std::vector<TurnedSymbol> turned;
+        for (const int version : {2, 5, 10})
+            for (int angle = 0; angle < 90; angle += 5)
+            {
+                std::string text = "version " + std::to_string(version) + " at " + std::to_string(angle);
+                RenderedSymbol rendered =
+                    RenderSymbol(Symbol(text, version), {.scale = 4, .angle = double(angle), .samplesPerSide = 16});
+                turned.push_back({std::move(text), std::move(rendered), version});
+            }
+        return turned;
+    }();
+    return symbols;
+}
+
 TEST(EQRCodeReader, TheImprovedModeReadsEveryTurnedSymbolThatTheBasicModeReads)
 {
-    // Modules of 4 pixels make the finder outlines depend on every tenth of a pixel of their edges. A symbol counts as
-    // read when each record of it has the right text; a record with another text is a wrong read.
+    // A symbol counts as read when each record of it has the right text; a record with another text is a wrong read.
     EQRCodeReader basic, improved;
     improved.SetPerspectiveMode(EQRCodePerspectiveMode_Improved);
-    int numBasic = 0, numImproved = 0, numSymbols = 0;
+    int numBasic = 0, numImproved = 0;
     std::string missed;
-    for (const int version : {2, 5, 10})
-        for (int angle = 0; angle < 90; angle += 5)
-        {
-            const std::string text = "version " + std::to_string(version) + " at " + std::to_string(angle);
-            const RenderedSymbol rendered =
-                RenderSymbol(Symbol(text, version), {.scale = 4, .angle = double(angle), .samplesPerSide = 16});
-            const Messages byBasic = MessagesOf(basic.Read(rendered.image));
-            const Messages byImproved = MessagesOf(improved.Read(rendered.image));
-            EXPECT_THAT(byBasic, testing::Each(text)) << "Basic";
-            EXPECT_THAT(byImproved, testing::Each(text)) << "Improved";
-            const bool readByBasic = !byBasic.empty() && byBasic.count(text) == byBasic.size();
-            const bool readByImproved = !byImproved.empty() && byImproved.count(text) == byImproved.size();
-            numBasic += readByBasic;
-            numImproved += readByImproved;
-            ++numSymbols;
-            if (readByBasic && !readByImproved)
-                missed += "\n  " + text;
-        }
+    for (const auto& [text, rendered, version] : TurnedSymbols())
+    {
+        const Messages byBasic = MessagesOf(basic.Read(rendered.image));
+        const Messages byImproved = MessagesOf(improved.Read(rendered.image));
+        EXPECT_THAT(byBasic, testing::Each(text)) << "Basic";
+        EXPECT_THAT(byImproved, testing::Each(text)) << "Improved";
+        const bool readByBasic = !byBasic.empty() && byBasic.count(text) == byBasic.size();
+        const bool readByImproved = !byImproved.empty() && byImproved.count(text) == byImproved.size();
+        numBasic += readByBasic;
+        numImproved += readByImproved;
+        if (readByBasic && !readByImproved)
+            missed += "\n  " + text;
+    }
     EXPECT_EQ(missed, "") << "the Improved mode reads " << numImproved << " and the Basic mode " << numBasic << " of "
-                          << numSymbols << " symbols";
+                          << TurnedSymbols().size() << " symbols";
+}
+
+TEST(EQRCodeReader, TheImprovedModeFramesTurnedSymbolsWhereTheyLie)
+{
+    // Three corners come from the finder outlines and the fourth from the two edges measured towards it: each within
+    // a quarter of a module of the corner that the symbol was drawn with, the finder centres closer still. Pixel
+    // centres lie half a pixel in from where the renderer counts.
+    EQRCodeReader reader;
+    reader.SetPerspectiveMode(EQRCodePerspectiveMode_Improved);
+    for (const TurnedSymbol& symbol : TurnedSymbols())
+    {
+        const auto at = [&](double column, double row, double tolerance) {
+            const ImagePoint point = symbol.rendered.placement.At(column, row);
+            return IsAt(point.x - 0.5, point.y - 0.5, tolerance);
+        };
+        const double size = 4 * symbol.version + 17, centre = 3.5;
+        for (const EQRCode& code : reader.Read(symbol.rendered.image))
+        {
+            EXPECT_THAT(code.GetGeometry().GetCorners(),
+                        testing::ElementsAre(at(size, 0, 1), at(0, 0, 1), at(0, size, 1), at(size, size, 1)))
+                << symbol.text;
+            EXPECT_THAT(code.GetGeometry().GetFinderCentres(),
+                        testing::ElementsAre(at(size - centre, centre, 0.3), at(centre, centre, 0.3),
+                                             at(centre, size - centre, 0.3)))
+                << symbol.text;
+        }
+    }
 }
 
 TEST(EQRCodeReader, TheIsotropyAndTheScoreRejectPatterns)

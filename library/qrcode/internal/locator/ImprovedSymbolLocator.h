@@ -69,7 +69,11 @@ private:
         return IsPatternBetween(m_uniqueQuads, m_detectedPatterns, first, second);
     }
     EPoint EstimateFourthCorner(const SymbolFrame& frame) const override;
-    EdgeMeasurement GetEdgeMeasurement() const override { return {.share = 0.9f, .minSamples = 4}; }
+    /// The estimate of the fourth corner leans on the directions of two finder patterns, and on a large or turned
+    /// symbol it can miss the corner by more than the module that the edge searches reach: the samples towards the
+    /// corner then find nothing, and the edges are fitted from their first part only. A second pass sets out from
+    /// the corner that the first one measured.
+    EdgeMeasurement GetEdgeMeasurement() const override { return {.share = 0.9f, .minSamples = 4, .passes = 2}; }
 
     std::optional<FinderMatch> MatchFinderQuad(const PatternQuad& quad, bool inverted) const;
     static Prediction PredictThirdsBeside(const PatternQuad& first, const PatternQuad& second);

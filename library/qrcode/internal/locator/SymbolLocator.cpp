@@ -16,7 +16,8 @@ std::optional<SymbolGeometry> SymbolLocator::BuildSymbolCandidate(const FinderPa
 
     const EdgeMeasurement edges = GetEdgeMeasurement();
     EPoint& fourthCorner = geometry.corners.back();
-    fourthCorner = frame.MeasureFourthCorner(m_roi, fourthCorner, edges.share, edges.minSamples);
+    for (int pass = 0; pass < edges.passes; ++pass)
+        fourthCorner = frame.MeasureFourthCorner(m_roi, fourthCorner, edges.share, edges.minSamples);
     return IsNearRoi(geometry.corners, m_roi) ? std::optional(geometry) : std::nullopt;
 }
 

@@ -47,11 +47,13 @@ public:
 protected:
     using FinderPatternTriplet = std::array<int, 3>;
 
-    /// How much of the two edges towards the fourth corner is measured, and how many samples each must give.
+    /// How much of the two edges towards the fourth corner is measured, how many samples each must give, and how
+    /// often they are measured: each pass after the first sets out from the corner that the one before found.
     struct EdgeMeasurement
     {
         float share;
         int minSamples;
+        int passes = 1;
     };
 
     /// Reads each three patterns once: those of a pair with each of the thirds that it finds, pairs in order. Two
