@@ -84,7 +84,8 @@ void Measure(const Scene& scene, Ambrix::EQRCodePerspectiveMode mode)
     {
         const auto start = std::chrono::steady_clock::now();
         codes = reader.Read(scene.image);
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::multiset<std::string> expected = scene.texts;
     int right = 0, wrong = 0;
