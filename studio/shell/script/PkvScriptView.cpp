@@ -4,6 +4,7 @@
 #include "platform/Prompts.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Veltrane::TalvekStudio
 {
@@ -57,29 +58,47 @@ PkvScriptView::PkvScriptView(wxWindow* parent, Document& document)
 
 void PkvScriptView::InsertLines(std::size_t index, std::span<const ScriptLine> lines)
 {
-    int position = PositionFromLine(static_cast<int>(index));
-    const auto insert = [&](const ScriptSpan& span) {
-        const int before = GetLength();
-        InsertText(position, ToWx(span.text));
-        const int length = GetLength() - before;
-        StartStyling(position);
-        SetStyling(length, static_cast<int>(span.style));
-        position += length;
-    };
+    if (!m_waitingLines.empty() && index != m_firstWaitingLine + m_waitingLines.size())
+        ShowWaitingLines();
+    if (m_waitingLines.empty())
+    {
+        m_firstWaitingLine = index;
+        CallAfter(&PkvScriptView::ShowWaitingLines);
+    }
+    m_waitingLines.insert(m_waitingLines.end(), lines.begin(), lines.end());
+}
 
-    SetReadOnly(false);
-    for (const ScriptLine& line : lines)
+void PkvScriptView::ShowWaitingLines()
+{
+    if (m_waitingLines.empty())
+        return;
+    wxString text;
+    std::vector<std::pair<int, ScriptStyle>> runs; // in the bytes that the control keeps
+    const auto add = [&](const ScriptSpan& span) {
+        const wxString part = ToWx(span.text);
+        text += part;
+        runs.emplace_back(static_cast<int>(part.utf8_str().length()), span.style);
+    };
+    for (const ScriptLine& line : std::exchange(m_waitingLines, {}))
     {
         for (const ScriptSpan& span : line)
-            insert(span);
-        insert({"\n", ScriptStyle::Code});
+            add(span);
+        add({"\n", ScriptStyle::Code});
     }
+
+    const int position = PositionFromLine(static_cast<int>(m_firstWaitingLine));
+    SetReadOnly(false);
+    InsertText(position, text);
+    StartStyling(position);
+    for (const auto& [length, style] : runs)
+        SetStyling(length, static_cast<int>(style));
     SetReadOnly(true);
     ScrollToLine(GetLineCount());
 }
 
 void PkvScriptView::RemoveAllLines()
 {
+    m_waitingLines.clear();
     SetReadOnly(false);
     ClearAll();
     SetReadOnly(true);

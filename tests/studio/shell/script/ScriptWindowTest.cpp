@@ -2,6 +2,7 @@
 #include "platform/ChildFrame.h"
 #include "platform/ScriptDocument.h"
 #include "settings/Settings.h"
+#include "shell/script/PkvScriptDoc.h"
 #include "shell/script/PkvScriptView.h"
 #include "support/studio/Studio.h"
 
@@ -9,6 +10,7 @@
 #include <wx/fontdlg.h>
 
 #include <chrono>
+#include <limits>
 
 namespace Veltrane::TalvekStudio
 {
@@ -21,8 +23,10 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
 
+/// As the pane shows it once the event loop has turned.
 PkvScriptView& Pane(Studio& studio, const char* name)
 {
+    Pump();
     return Find<PkvScriptView>(studio.Frame(), name);
 }
 
@@ -139,21 +143,51 @@ TEST(ScriptWindow, ALongScriptTakesLinesAsQuicklyAsANewOne)
 {
     Studio studio;
     studio.Run(Command::ScriptWindowCpp);
-    const auto quickestOf = [](int lines) {
-        std::chrono::duration<double, std::micro> quickest = std::chrono::hours(1);
-        for (int i = 0; i < lines; ++i)
-        {
-            const auto start = std::chrono::steady_clock::now();
-            ScriptGenerator::EmitLoad("Image1", "a.png");
-            quickest = std::min<decltype(quickest)>(quickest, std::chrono::steady_clock::now() - start);
-        }
-        return quickest.count();
+    auto& document = dynamic_cast<PkvScriptDoc&>(*GetScriptDocument());
+    PkvScriptView& pane = Pane(studio, "Operations");
+    using Clock = std::chrono::steady_clock;
+    const auto microseconds = [](Clock::duration time) {
+        return std::chrono::duration<double, std::micro>(time).count();
     };
-    const double atFirst = quickestOf(100);
-    quickestOf(10000);
-    const double atLast = quickestOf(100);
-    RecordProperty("microseconds", std::to_string(atFirst) + " " + std::to_string(atLast));
-    EXPECT_LT(atLast, 4 * atFirst);
+
+    // The quickest of 100 lines recorded, and the time the pane takes to show them, each the best of a few rounds.
+    struct Times
+    {
+        double line = std::numeric_limits<double>::max(), shown = line;
+    };
+    const auto timeRounds = [&](const std::function<void()>& prepare) {
+        Times best;
+        for (int round = 0; round < 5; ++round)
+        {
+            prepare();
+            Pump();
+            for (int i = 0; i < 100; ++i)
+            {
+                const auto start = Clock::now();
+                ScriptGenerator::EmitLoad("Image1", "a.png");
+                best.line = std::min(best.line, microseconds(Clock::now() - start));
+            }
+            const auto start = Clock::now();
+            pane.ShowWaitingLines();
+            best.shown = std::min(best.shown, microseconds(Clock::now() - start));
+        }
+        return best;
+    };
+    const Times atFirst = timeRounds([&] { document.Clear(); });
+    const Times atLast = timeRounds([] {
+        for (int i = 0; i < 10000; ++i)
+            ScriptGenerator::EmitLoad("Image1", "a.png");
+    });
+    RecordProperty("microseconds", std::to_string(atFirst.line) + " " + std::to_string(atLast.line) + " " +
+                                       std::to_string(atFirst.shown) + " " + std::to_string(atLast.shown));
+    EXPECT_LT(atLast.line, 1.5 * atFirst.line);
+    EXPECT_LT(atLast.shown, 1.5 * atFirst.shown);
+
+    ScriptGenerator::EmitLoad("Image1", "newest.png");
+    Pump();
+    const int newest = pane.LineFromPosition(pane.FindText(0, pane.GetLength(), "newest.png"));
+    EXPECT_GT(newest, pane.GetFirstVisibleLine());
+    EXPECT_LT(newest, pane.GetFirstVisibleLine() + pane.LinesOnScreen()) << "the newest line is in sight";
 }
 
 } // namespace
