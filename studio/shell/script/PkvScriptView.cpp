@@ -73,11 +73,11 @@ void PkvScriptView::ShowWaitingLines()
     if (m_waitingLines.empty())
         return;
     wxString text;
-    std::vector<std::pair<int, ScriptStyle>> runs; // in the bytes that the control keeps
+    std::string styles; // one for each byte that the control keeps
     const auto add = [&](const ScriptSpan& span) {
         const wxString part = ToWx(span.text);
         text += part;
-        runs.emplace_back(static_cast<int>(part.utf8_str().length()), span.style);
+        styles.append(part.utf8_str().length(), static_cast<char>(span.style));
     };
     for (const ScriptLine& line : std::exchange(m_waitingLines, {}))
     {
@@ -90,8 +90,7 @@ void PkvScriptView::ShowWaitingLines()
     SetReadOnly(false);
     InsertText(position, text);
     StartStyling(position);
-    for (const auto& [length, style] : runs)
-        SetStyling(length, static_cast<int>(style));
+    SetStyleBytes(static_cast<int>(styles.size()), styles.data());
     SetReadOnly(true);
     ScrollToLine(GetLineCount());
 }

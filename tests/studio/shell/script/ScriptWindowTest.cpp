@@ -157,7 +157,7 @@ TEST(ScriptWindow, ALongScriptTakesLinesAsQuicklyAsANewOne)
     };
     const auto timeRounds = [&](const std::function<void()>& prepare) {
         Times best;
-        for (int round = 0; round < 5; ++round)
+        for (int round = 0; round < 8; ++round)
         {
             prepare();
             Pump();
@@ -181,7 +181,9 @@ TEST(ScriptWindow, ALongScriptTakesLinesAsQuicklyAsANewOne)
     RecordProperty("microseconds", std::to_string(atFirst.line) + " " + std::to_string(atLast.line) + " " +
                                        std::to_string(atFirst.shown) + " " + std::to_string(atLast.shown));
     EXPECT_LT(atLast.line, 1.5 * atFirst.line);
-    EXPECT_LT(atLast.shown, 1.5 * atFirst.shown);
+    // Eight batches shown within a few milliseconds can all meet a core shared with another process: on a loaded
+    // machine their best varies twofold. Showing again what was shown before would cost a hundred times as much.
+    EXPECT_LT(atLast.shown, 2.5 * atFirst.shown);
 
     ScriptGenerator::EmitLoad("Image1", "newest.png");
     Pump();
