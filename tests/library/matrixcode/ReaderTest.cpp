@@ -114,6 +114,29 @@ TEST(MatrixCodeReader, ReadsTurnedInvertedAndMirroredSymbols)
             }
 }
 
+// At 2 pixels a module the clock track lies within 2 pixels of the edge, nearer than the transitions are first counted.
+TEST(MatrixCodeReader, ReadsSymbolsOfTwoPixelsAModuleTurnedAndOffTheGrid)
+{
+    constexpr double kScale = 2;
+    const std::string text = "2718281";
+    const ModulePattern pattern = EncodeWithDmtx(text, DmtxEncodation::Ascii, 14, 14);
+    for (const double angle : {0, 6, 12, 18, 24, 27})
+        for (const double offset : {0.0, 0.5})
+        {
+            SCOPED_TRACE(testing::Message() << angle << " degrees, " << offset << " px off");
+            const auto [image, placement] = RenderSymbol(pattern, {.scale = kScale,
+                                                                   .angle = angle,
+                                                                   .samplesPerSide = 16,
+                                                                   .width = 48,
+                                                                   .height = 48,
+                                                                   .centre = ImagePoint{24 + offset, 24 + offset}});
+            const EMatrixCode code = Read(image);
+            EXPECT_EQ(code.GetDecodedString(), text);
+            if (!code.GetDecodedString().empty())
+                EXPECT_LT(DistanceBetween(code.GetCenter(), placement.Centre()), kScale);
+        }
+}
+
 TEST(MatrixCodeReader, ReadsTheOlderFamilies)
 {
     ModulePattern known = KnownEcc050Symbol();

@@ -13,6 +13,12 @@ constexpr int kThickness = 2;
 /// How many pixels inside an edge its modules are looked at.
 constexpr float kJustInside = 2;
 
+/// Where a clock track is looked for again when none shows that far in. A candidate's side lies within about half a
+/// pixel of the symbol's edge, and the clock track of modules of 2 pixels lies 0 to 2 pixels inside the edge, so that
+/// 2 pixels inside the side is mostly the data beside it. The band of 2 pixels around this line, 0 to 2 pixels inside
+/// the side, lies on the clock track and stays on the symbol.
+constexpr float kNearerInside = 1;
+
 constexpr size_t kLeastTransitions = 5;
 
 using SideGauges = std::array<ELineGauge, kNumSides>;
@@ -72,16 +78,20 @@ SideFit FitCandidateSides(const EROIBW8& image, const MatrixCodeCandidate& candi
 
 bool CheckTimingSidesByPointGauge(const EROIBW8& image, const MatrixCodeCandidate& candidate, const SideFit& fit)
 {
+    // The nearer look is only along the first side that the fit took for a clock track and the next, where a symbol
+    // has the other: on noise, looking along all four lets more candidates through to be read in vain.
+    constexpr int kTimingSides = 2;
     const Quad corners = candidate.corners.StartingAt(fit.FirstTimingSide());
-    for (int side = 0; side < kNumSides; ++side)
-    {
-        const Segment inside = corners.Side(side).Moved(corners.InwardNormal(side) * kJustInside);
-        const std::vector<Point> transitions =
-            FindTransitions(image, side % 2 == 0 ? inside.Reversed() : inside, corners.SideLength(side % 2),
-                            ETransitionType_Bw, kThickness, candidate.grey);
-        if (transitions.size() >= kLeastTransitions)
-            return true;
-    }
+    for (const float inset : {kJustInside, kNearerInside})
+        for (int side = 0; side < (inset == kJustInside ? kNumSides : kTimingSides); ++side)
+        {
+            const Segment inside = corners.Side(side).Moved(corners.InwardNormal(side) * inset);
+            const std::vector<Point> transitions =
+                FindTransitions(image, side % 2 == 0 ? inside.Reversed() : inside, corners.SideLength(side % 2),
+                                ETransitionType_Bw, kThickness, candidate.grey);
+            if (transitions.size() >= kLeastTransitions)
+                return true;
+        }
     return false;
 }
 

@@ -26,7 +26,8 @@ struct SideFit
 /// Fits a line to the outermost edge of each side.
 SideFit FitCandidateSides(const EROIBW8& image, const MatrixCodeCandidate& candidate, const ReadContext& context);
 
-/// Whether just inside at least one side there are as many transitions as the shortest clock track has.
+/// Whether just inside at least one side there are as many transitions as the shortest clock track has: 2 pixels in,
+/// or else 1 pixel inside a side that the fit took for a clock track, where a clock track of modules of 2 pixels lies.
 bool CheckTimingSidesByPointGauge(const EROIBW8& image, const MatrixCodeCandidate& candidate, const SideFit& fit);
 
 } // namespace Veltrane::Ambrix::ZarnMatrixCode
