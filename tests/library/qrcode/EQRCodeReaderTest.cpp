@@ -455,3 +455,63 @@ TEST(EQRCode, DrawsItsGridWhereTheSymbolLiesInTheImage)
         EXPECT_TRUE(SamePixels(image, grid(withOwnPen ? EC24(255, 0, 255) : EC24(0, 255, 0))));
     }
 }
+
+TEST(EQRCodeReader, TheBasicModeFramesSymbolsWhereTheyLie)
+{
+    // The finder centres come from the template match and three corners from them: on upright symbols at sub-pixel
+    // places and on the turned ones, neither may lean to one side. Upright corners lie as close as the centres; turned
+    // ones are only as good as the patterns' sizes. Pixel centres lie half a pixel in from where the renderer counts.
+    std::vector<TurnedSymbol> symbols = TurnedSymbols();
+    const size_t numTurned = symbols.size();
+    for (const double shift : {0.0, 0.25, 0.5, 0.75})
+        for (const int version : {2, 5})
+        {
+            std::string text = "version " + std::to_string(version) + " +" + std::to_string(shift).substr(0, 4);
+            RenderedSymbol rendered =
+                RenderSymbol(Symbol(text, version), {.scale = 4,
+                                                     .samplesPerSide = 16,
+                                                     .width = 200,
+                                                     .height = 200,
+                                                     .centre = ImagePoint{100 + shift, 100 + shift / 2}});
+            symbols.push_back({std::move(text), std::move(rendered), version});
+        }
+
+    EQRCodeReader reader;
+    EPoint sumOfCentres, sumOfCorners;
+    int numCodes = 0;
+    for (size_t i = 0; i < symbols.size(); ++i)
+    {
+        const TurnedSymbol& symbol = symbols[i];
+        const float size = 4.0f * float(symbol.version) + 17, centre = 3.5f;
+        const auto errorOf = [&](const EPoint& found, float column, float row) {
+            const ImagePoint truth = symbol.rendered.placement.At(column, row);
+            return found - EPoint(float(truth.x - 0.5), float(truth.y - 0.5));
+        };
+        for (const EQRCode& code : reader.Read(symbol.rendered.image))
+        {
+            const auto& corners = code.GetGeometry().GetCorners();
+            const auto& centres = code.GetGeometry().GetFinderCentres();
+            const std::array<EPoint, 3> centreErrors = {errorOf(centres[0], size - centre, centre),
+                                                        errorOf(centres[1], centre, centre),
+                                                        errorOf(centres[2], centre, size - centre)};
+            const std::array<EPoint, 4> cornerErrors = {errorOf(corners[0], size, 0), errorOf(corners[1], 0, 0),
+                                                        errorOf(corners[2], 0, size), errorOf(corners[3], size, size)};
+            for (const EPoint& error : centreErrors)
+            {
+                EXPECT_LE(error.Norm(), 0.3f) << symbol.text;
+                sumOfCentres = sumOfCentres + error;
+            }
+            for (const EPoint& error : cornerErrors)
+            {
+                if (i >= numTurned)
+                    EXPECT_LE(error.Norm(), 0.2f) << symbol.text;
+                sumOfCorners = sumOfCorners + error;
+            }
+            ++numCodes;
+        }
+    }
+    ASSERT_GT(numCodes, 0);
+    const EPoint centreBias = sumOfCentres / float(3 * numCodes), cornerBias = sumOfCorners / float(4 * numCodes);
+    EXPECT_LE(centreBias.Norm(), 0.05f) << centreBias.X << ", " << centreBias.Y;
+    EXPECT_LE(cornerBias.Norm(), 0.1f) << cornerBias.X << ", " << cornerBias.Y;
+}

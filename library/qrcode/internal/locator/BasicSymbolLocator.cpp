@@ -82,8 +82,13 @@ std::optional<FinderMatch> BasicSymbolLocator::MatchFinderTemplate(const ERectan
     matcher.SetMaxAngle(rectangle.GetAngle() + kAngleRange);
     matcher.SetMinScale(kMinScale);
     matcher.SetMaxScale(kMaxScale);
-    return MatchInWindow(matcher, DrawFinderTemplate(width, height, 0, inverted), m_roi,
-                         SearchWindow(CornersOf(rectangle), kWindowMargin, m_roi), m_settings.minPatternScore);
+    std::optional<FinderMatch> match =
+        MatchInWindow(matcher, DrawFinderTemplate(width, height, 0, inverted), m_roi,
+                      SearchWindow(CornersOf(rectangle), kWindowMargin, m_roi), m_settings.minPatternScore);
+    // The pattern's centre is the template's middle, in the pixel-centred coordinates of the edges and the gauges.
+    if (match)
+        match->centre = TemplateMiddle(*match);
+    return match;
 }
 
 std::optional<MatchedFinderPattern> BasicSymbolLocator::VerifyFinderPattern(const RefinedFinderPattern& refined) const

@@ -2,7 +2,10 @@
 
 #include "core/EException.h"
 #include "core/Rounding.h"
+#include "core/Zarn.h"
 #include "qrcode/internal/FinderModules.h"
+
+#include <cmath>
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
@@ -146,7 +149,18 @@ std::optional<FinderMatch> MatchInWindow(EMatcher& matcher, const EImageBW8& fin
     const EMatchPosition best = matcher.GetPosition(0);
     if (best.Score < minScore || best.Score == 0)
         return std::nullopt;
-    return FinderMatch{{best.CenterX + float(window.left), best.CenterY + float(window.top)}, best.Angle, best.Score};
+    return FinderMatch{{best.CenterX + float(window.left), best.CenterY + float(window.top)},
+                       best.Angle,
+                       best.Score,
+                       best.ScaleX,
+                       best.ScaleY};
+}
+
+EPoint TemplateMiddle(const FinderMatch& match)
+{
+    const float radians = Zarn::ToRadians(match.angle), cosine = std::cos(radians), sine = std::sin(radians);
+    const float halfX = 0.5f * match.scaleX, halfY = 0.5f * match.scaleY;
+    return {match.centre.X - (cosine * halfX - sine * halfY), match.centre.Y - (sine * halfX + cosine * halfY)};
 }
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

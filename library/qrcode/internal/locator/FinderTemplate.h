@@ -23,10 +23,18 @@ bool IsTooLargeForFinder(int width, int height, const EBaseROI& roi);
 
 struct FinderMatch
 {
-    EPoint centre; ///< In the ROI, counted from the outer corner of its first pixel.
-    float angle;   ///< In the current unit.
+    /// In the ROI, whose pixel centres lie at whole coordinates: where the matcher placed the template's point
+    /// (width / 2, height / 2), which lies half a pixel beyond the template's middle along both of its axes.
+    EPoint centre;
+    float angle; ///< In the current unit.
     float score;
+    float scaleX = 1;
+    float scaleY = 1;
 };
+
+/// The middle of the matched template in the ROI, where pixel centres lie at whole coordinates as a gauge counts them:
+/// the matched point moved back by half a pixel along each of the template's axes, turned and scaled as it was found.
+EPoint TemplateMiddle(const FinderMatch& match);
 
 /// The best match in a window of the ROI, with a matcher whose ranges are set. Nothing if its score is too low, if the
 /// window is empty or leaves the image, or if the matcher refuses the template.
