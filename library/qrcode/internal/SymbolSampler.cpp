@@ -167,9 +167,11 @@ float SymbolSampler::NearestPixel(const EPoint& point) const
 
 void SymbolSampler::RasterizeQuad(const ModuleCell& cell)
 {
+    // The rows are those of the rounded corners, as the edges below walk them, so that the margin left out at the top
+    // is as wide as at the bottom.
     const DeviceRect box = BoundingBox(cell);
-    m_firstRow = box.top;
-    m_spans.assign(box.height, {INT_MAX, INT_MIN});
+    m_firstRow = RoundToNearest(std::min({cell[0].Y, cell[1].Y, cell[2].Y, cell[3].Y}));
+    m_spans.assign(std::max(box.Bottom() - m_firstRow, 0), {INT_MAX, INT_MIN});
 
     std::array<DevicePoint, 4> pixels;
     std::transform(cell.begin(), cell.end(), pixels.begin(), [](const EPoint& corner) {

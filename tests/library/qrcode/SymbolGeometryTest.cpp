@@ -95,6 +95,24 @@ TEST(SymbolSampler, ACellGivesItsInnerMeanOrItsNearestPixel)
     EXPECT_EQ(sampler.MeasureCellLevel(Square(-20, 0, 8)), 14);
 }
 
+TEST(SymbolSampler, ACellIsAveragedAboutItsMiddle)
+{
+    // Grey levels that count the rows, or the columns: a cell's level is ten times the row, or the column, in the
+    // middle of the pixels it averages. Rows and columns are taken alike, within half a pixel of the cell's middle.
+    const EImageBW8 rows = MakeImage(40, 40, [](int, int y) { return 10 * y; });
+    const EImageBW8 columns = MakeImage(40, 40, [](int x, int) { return 10 * x; });
+    SymbolSampler rowSampler(rows, 0), columnSampler(columns, 0);
+    for (const float offset : {0.0f, 0.2f, 0.4f, 0.5f, 0.6f, 0.8f})
+    {
+        SCOPED_TRACE(offset);
+        const float middle = 10 + offset + 4;
+        const float byRows = rowSampler.MeasureCellLevel(Square(10, 10 + offset, 8)) / 10;
+        const float byColumns = columnSampler.MeasureCellLevel(Square(10 + offset, 10, 8)) / 10;
+        EXPECT_EQ(byRows, byColumns);
+        EXPECT_NEAR(byRows, middle, 0.5f);
+    }
+}
+
 TEST(SymbolSampler, DegenerateSymbolsGiveDefinedConfidences)
 {
     const EImageBW8 flat(40, 40), noise = RandomImage(40, 40);
