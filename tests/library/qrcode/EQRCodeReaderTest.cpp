@@ -8,6 +8,8 @@
 #include "support/symbols/TestEncoders.h"
 
 #include <chrono>
+#include <cmath>
+#include <numeric>
 #include <set>
 
 using namespace Veltrane::Ambrix;
@@ -63,6 +65,32 @@ void ExpectLocated(const EQRCode& code, const SymbolPlacement& placement)
                 testing::ElementsAre(at(size, 0), at(0, 0), at(0, size), at(size, size)));
     EXPECT_THAT(code.GetGeometry().GetFinderCentres(),
                 testing::ElementsAre(at(size - 3.5, 3.5), at(3.5, 3.5), at(3.5, size - 3.5)));
+}
+
+/// The image seen through a lens whose spread of a point is a Gaussian of the given standard deviation in pixels.
+EImageBW8 Blurred(const EImageBW8& image, double sigma)
+{
+    const int width = image.GetWidth(), height = image.GetHeight(), reach = static_cast<int>(std::ceil(3 * sigma));
+    std::vector<double> weights(2 * reach + 1);
+    for (int i = -reach; i <= reach; ++i)
+        weights[i + reach] = std::exp(-i * i / (2 * sigma * sigma));
+    const double total = std::accumulate(weights.begin(), weights.end(), 0.0);
+    const auto along = [&](int x, int y, int dx, int dy, const auto& level) {
+        double sum = 0;
+        for (int i = -reach; i <= reach; ++i)
+            sum +=
+                weights[i + reach] * level(std::clamp(x + i * dx, 0, width - 1), std::clamp(y + i * dy, 0, height - 1));
+        return sum / total;
+    };
+    std::vector<double> rows(size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            rows[size_t(y) * width + x] =
+                along(x, y, 1, 0, [&](int u, int v) { return double(image.GetPixel(u, v).Value); });
+    return MakeImage(width, height, [&](int x, int y) {
+        return static_cast<int>(
+            std::lround(along(x, y, 0, 1, [&](int u, int v) { return rows[size_t(v) * width + u]; })));
+    });
 }
 
 std::string FailureOf(const std::function<void()>& call)
@@ -428,6 +456,30 @@ TEST(EQRCodeReader, NeitherDependsOnNorChangesTheAngleUnit)
     reader.SetPerspectiveMode(EQRCodePerspectiveMode{2});
     EXPECT_EQ(FailureOf([&] { reader.Read(); }), "Invalid QR Code Reader Perspective Mode");
     EXPECT_EQ(Zarn::GetAngleUnit(), EAngleUnit_Radians);
+}
+
+TEST(EQRCodeReader, TheImprovedModeReadsLightlyBlurredSymbolsOfThreePixelsAModule)
+{
+    // A blurred edge rises over about two pixels either side of where it lies. The searches across the edges of a
+    // finder pattern's core must hold all of that, or the edge counts as cut off and the outline is lost.
+    EQRCodeReader reader;
+    reader.SetPerspectiveMode(EQRCodePerspectiveMode_Improved);
+    for (const double scale : {3.25, 3.5})
+        for (const int angle : {0, 30, 45, 60})
+            for (const double offset : {0.0, 0.5})
+            {
+                const std::string text = "blurred at " + std::to_string(angle);
+                const int side = static_cast<int>(33 * scale * 1.5);
+                const RenderedSymbol rendered = RenderSymbol(
+                    Symbol(text, 2), {.scale = scale,
+                                      .angle = double(angle),
+                                      .samplesPerSide = 16,
+                                      .width = side,
+                                      .height = side,
+                                      .centre = ImagePoint{side / 2.0 + offset, side / 2.0 + 0.6 * offset}});
+                EXPECT_EQ(MessagesOf(reader.Read(Blurred(rendered.image, 0.7))), Messages{text})
+                    << scale << " pixels a module, offset " << offset;
+            }
 }
 
 TEST(EQRCode, DrawsItsGridWhereTheSymbolLiesInTheImage)

@@ -10,9 +10,13 @@ namespace
 constexpr int kRayCount = 28;
 constexpr int kRaysPerSide = kRayCount / 4;
 
-// Where a ray along an axis starts and ends, in modules from the centre.
-constexpr float kRayStart = 1.1f;
-constexpr float kRayEnd = 1.9f;
+// Where a ray along an axis starts and ends, in modules from the centre: from halfway into the core to the middle of
+// the light ring around it. The core's edge lies at 1.5 modules, and the whole of its slope must lie inside the
+// search, since a transition that the end of its search cuts off counts for nothing: blurred by a spread of 0.7 px, an
+// edge rises over some 2 px to either side, more than the 0.4 module that a shorter ray leaves at 3 px a module. No
+// other edge of the same sense comes nearer than the pattern's outer border at 3.5 modules.
+constexpr float kRayStart = 0.75f;
+constexpr float kRayEnd = 2.0f;
 
 /// 1 less the mean distance of the samples from their edge, as a share of its length.
 constexpr float kMinConfidence = 0.85f;
