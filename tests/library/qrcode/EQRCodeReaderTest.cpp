@@ -189,12 +189,24 @@ TEST_P(InBothModes, ReadsTwoSymbolsInAChildRoi)
 
 TEST_P(InBothModes, SearchesForAFinderPatternThatTheScanMisses)
 {
-    // A dark module beside the core breaks every run through its middle.
+    // A dark module beside the core breaks every run through its middle. The pattern that the search finds lies
+    // where it was drawn, as those that the scan finds do. Pixel centres lie half a pixel in from where the renderer
+    // counts.
     for (const auto& [x, y] : {std::pair(1, 3), {19, 3}, {1, 21}})
     {
         ModulePattern damaged = Symbol("damaged", 2);
         damaged.Flip(x, y);
-        EXPECT_EQ(Read(RenderSymbol(damaged, {.scale = 6}).image), Messages{"damaged"}) << x << ", " << y;
+        const RenderedSymbol rendered = RenderSymbol(damaged, {.scale = 6});
+        EXPECT_EQ(Read(rendered.image), Messages{"damaged"}) << x << ", " << y;
+
+        const auto at = [&](double column, double row) {
+            const ImagePoint point = rendered.placement.At(column, row);
+            return IsAt(point.x - 0.5, point.y - 0.5, 0.3);
+        };
+        for (const EQRCode& code : reader.Read(rendered.image))
+            EXPECT_THAT(code.GetGeometry().GetFinderCentres(),
+                        testing::ElementsAre(at(21.5, 3.5), at(3.5, 3.5), at(3.5, 21.5)))
+                << x << ", " << y;
     }
 }
 

@@ -187,7 +187,7 @@ std::optional<int> ImprovedSymbolLocator::SearchThird(MatchedFinderQuad predicte
     const std::optional<FinderMatch> match = MatchFinderQuad(predicted.quad, predicted.inverted);
     if (!match)
         return std::nullopt;
-    predicted.quad.RotateTo(Zarn::ToRadians(match->angle), match->centre);
+    predicted.quad.RotateTo(Zarn::ToRadians(match->angle), TemplateMiddle(*match));
     predicted.score = match->score;
     m_uniqueQuads.push_back(predicted);
     return static_cast<int>(m_uniqueQuads.size()) - 1;
