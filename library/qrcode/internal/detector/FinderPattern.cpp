@@ -59,7 +59,8 @@ void MergeInto(FinderPattern& pattern, const FinderPattern& crossing)
     update(pattern.sizeY, crossing.sizeY);
 }
 
-/// Neither merges into nor takes in any other: each comparison of a place or a size with it fails.
+/// A pattern that is not finite neither merges into another nor takes one in: each comparison of a place or a size
+/// with it fails, so the grid leaves it out.
 bool IsFinite(const FinderPattern& pattern)
 {
     return std::isfinite(pattern.centre.X) && std::isfinite(pattern.centre.Y) && std::isfinite(pattern.sizeX) &&
@@ -69,6 +70,28 @@ bool IsFinite(const FinderPattern& pattern)
 int CellIndex(float offset, float cellSize, int cells)
 {
     return static_cast<int>(std::clamp(std::floor(double{offset} / cellSize), 0.0, cells - 1.0));
+}
+
+/// As std::partition_point, searched outwards from a hint, in a time that grows with the logarithm of the distance.
+template <class Iterator, class Predicate>
+Iterator PartitionPointNear(Iterator first, Iterator last, Iterator hint, Predicate predicate)
+{
+    std::ptrdiff_t step = 1;
+    if (hint != last && predicate(*hint))
+        for (Iterator low = hint + 1;; low += step + 1, step *= 2) // The point lies at low or after it.
+        {
+            if (last - low <= step)
+                return std::partition_point(low, last, predicate);
+            if (!predicate(low[step]))
+                return std::partition_point(low, low + step, predicate);
+        }
+    for (Iterator high = hint;; high -= step, step *= 2) // The point lies at high or before it.
+    {
+        if (high - first <= step)
+            return std::partition_point(first, high, predicate);
+        if (predicate(high[-step]))
+            return std::partition_point(high - step + 1, high, predicate);
+    }
 }
 
 } // namespace
@@ -92,14 +115,19 @@ void ColumnRunIndex::AddColumn(std::span<const FinderRun> runs)
 void ColumnRunIndex::Cross(const FinderRun& row, float minIsotropy, std::vector<FinderPattern>& crossings)
 {
     const float tolerance = CentreTolerance(row), line = static_cast<float>(row.line);
-    const auto first = std::partition_point(m_columns.begin(), m_columns.end(), [&](const Column& column) {
-        return OffsetFromCentre(row, column.line) < -tolerance;
-    });
+    // The runs of a row come in the order of their centres, and the rows in the order of their lines, so each search
+    // starts where the last one ended.
+    const auto first =
+        PartitionPointNear(m_columns.begin(), m_columns.end(), m_columns.begin() + m_nearestColumn,
+                           [&](const Column& column) { return OffsetFromCentre(row, column.line) < -tolerance; });
+    m_nearestColumn = first - m_columns.begin();
     for (auto column = first; column != m_columns.end() && !(OffsetFromCentre(row, column->line) > tolerance); ++column)
     {
         const auto centreOf = [](const Entry& entry) { return entry.Run(0).Centre(); };
-        auto entry = std::partition_point(column->byCentre.begin(), column->byCentre.end(),
-                                          [&](const Entry& entry) { return centreOf(entry) < line - column->reach; });
+        const auto entries = column->byCentre.begin();
+        auto entry = PartitionPointNear(entries, column->byCentre.end(), entries + column->nearestEntry,
+                                        [&](const Entry& entry) { return centreOf(entry) < line - column->reach; });
+        column->nearestEntry = entry - entries;
         m_accepted.clear();
         for (; entry != column->byCentre.end() && centreOf(*entry) <= line + column->reach; ++entry)
         {
@@ -126,7 +154,6 @@ PatternMerger::PatternMerger(const EPoint& least, const EPoint& greatest) : m_or
     };
     m_columns = cells(greatest.X - least.X, m_cellSize.X);
     m_rows = cells(greatest.Y - least.Y, m_cellSize.Y);
-    m_firstInCell.assign(std::size_t(m_columns) * m_rows, kNoPattern);
 }
 
 int PatternMerger::CellOf(const EPoint& centre) const
@@ -137,6 +164,8 @@ int PatternMerger::CellOf(const EPoint& centre) const
 
 void PatternMerger::Link(int pattern)
 {
+    if (m_firstInCell.empty())
+        m_firstInCell.assign(std::size_t(m_columns) * m_rows, kNoPattern);
     int& first = m_firstInCell[m_cellOf[pattern]];
     m_nextInCell[pattern] = first;
     first = pattern;
@@ -153,7 +182,7 @@ void PatternMerger::Unlink(int pattern)
 void PatternMerger::Add(const FinderPattern& crossing)
 {
     bool merged = false;
-    if (IsFinite(crossing))
+    if (IsFinite(crossing) && !m_firstInCell.empty())
     {
         // Each pattern lies in one cell, so it is a candidate once; and merging changes only the pattern merged into,
         // so the order of the candidates does not matter.

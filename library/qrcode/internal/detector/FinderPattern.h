@@ -59,11 +59,13 @@ private:
     struct Column
     {
         int line = 0;
-        float reach = 0;             ///< The greatest distance from a run's centre at which a row may cross it.
-        std::vector<Entry> byCentre; ///< One per run found on the column.
+        float reach = 0;                 ///< The greatest distance from a run's centre at which a row may cross it.
+        std::vector<Entry> byCentre;     ///< One per run found on the column.
+        std::ptrdiff_t nearestEntry = 0; ///< Where the last search of byCentre ended.
     };
 
     std::vector<Column> m_columns;                         ///< One per scanned column that holds a run.
+    std::ptrdiff_t m_nearestColumn = 0;                    ///< Where the last search of m_columns ended.
     std::vector<std::pair<int, FinderPattern>> m_accepted; ///< The crossings on one column, as many as its runs.
 };
 
@@ -93,10 +95,10 @@ private:
     int m_rows = 1;
 
     std::vector<FinderPattern> m_patterns; ///< No more than the crossings added.
-    std::vector<int> m_firstInCell;        ///< One per cell, which are at most kMaxCells x kMaxCells.
-    std::vector<int> m_nextInCell;         ///< One per pattern.
-    std::vector<int> m_cellOf;             ///< One per pattern; kNoPattern for one without a finite place and size.
-    std::vector<int> m_candidates;         ///< The patterns of the cells that a crossing reaches.
+    std::vector<int> m_firstInCell; ///< One per cell, at most kMaxCells x kMaxCells; none before the first pattern.
+    std::vector<int> m_nextInCell;  ///< One per pattern.
+    std::vector<int> m_cellOf;      ///< One per pattern; kNoPattern for one without a finite place and size.
+    std::vector<int> m_candidates;  ///< The patterns of the cells that a crossing reaches.
 };
 
 /// The crossings of runs that have one polarity and whose lengths are in a ratio of at least minIsotropy. The column

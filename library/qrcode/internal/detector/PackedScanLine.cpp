@@ -14,22 +14,27 @@ constexpr double kDistinctShare = 0x1p-20;
 
 } // namespace
 
-PackedScanLine::PackedScanLine(const ScanLine& transitions)
-    : m_positions(transitions.size()), m_rising(transitions.size())
+PackedScanLine::PackedScanLine(const ScanLine& transitions) : m_size(static_cast<std::uint32_t>(transitions.size()))
 {
+    if (transitions.empty())
+    {
+        m_skipsBelow = std::numeric_limits<float>::infinity();
+        return;
+    }
+    m_positions = std::make_unique_for_overwrite<float[]>(m_size);
+    m_rising = std::make_unique<std::uint64_t[]>((m_size + kBitsPerWord - 1) / kBitsPerWord);
     float leastGap = std::numeric_limits<float>::infinity();
-    for (std::size_t i = 0; i < transitions.size(); ++i)
+    for (std::size_t i = 0; i < m_size; ++i)
     {
         m_positions[i] = transitions[i].position;
-        m_rising[i] = transitions[i].rising;
+        m_rising[i / kBitsPerWord] |= std::uint64_t{transitions[i].rising} << (i % kBitsPerWord);
         if (i > 0)
             leastGap = std::min(leastGap, m_positions[i] - m_positions[i - 1]);
     }
     // A line whose positions do not rise, or rise by too little for every target, is always walked from its start.
     if (leastGap > 0)
-        m_skipsBelow =
-            double{leastGap} / kDistinctShare -
-            (m_positions.empty() ? 0 : std::max(std::abs(m_positions.front()), std::abs(m_positions.back())));
+        m_skipsBelow = static_cast<float>(double{leastGap} / kDistinctShare -
+                                          std::max(std::abs(m_positions[0]), std::abs(m_positions[m_size - 1])));
 }
 
 std::optional<float> PackedScanLine::FindNearest(float target, bool rising, float tolerance) const
@@ -45,8 +50,8 @@ int PackedScanLine::WalkStart(float target, bool rising) const
 {
     if (!(std::abs(target) < m_skipsBelow))
         return 0;
-    auto last = std::upper_bound(m_positions.begin(), m_positions.end(), target) - m_positions.begin() - 1;
-    while (last > 0 && m_rising[last] != rising)
+    auto last = std::upper_bound(m_positions.get(), m_positions.get() + m_size, target) - m_positions.get() - 1;
+    while (last > 0 && (*this)[last].rising != rising)
         --last;
     return static_cast<int>(std::max<std::ptrdiff_t>(last, 0));
 }
