@@ -95,10 +95,10 @@ private:
     int m_rows = 1;
 
     std::vector<FinderPattern> m_patterns; ///< No more than the crossings added.
-    std::vector<int> m_firstInCell; ///< One per cell, at most kMaxCells x kMaxCells; none before the first pattern.
-    std::vector<int> m_nextInCell;  ///< One per pattern.
-    std::vector<int> m_cellOf;      ///< One per pattern; kNoPattern for one without a finite place and size.
-    std::vector<int> m_candidates;  ///< The patterns of the cells that a crossing reaches.
+    std::vector<int> m_firstInCell;        ///< One per cell, at most 1024 x 1024; none before the first pattern.
+    std::vector<int> m_nextInCell;         ///< One per pattern.
+    std::vector<int> m_cellOf;             ///< One per pattern; kNoPattern for one without a finite place and size.
+    std::vector<int> m_candidates;         ///< Those of the cells that a crossing reaches, no more than all.
 };
 
 /// The crossings of runs that have one polarity and whose lengths are in a ratio of at least minIsotropy. The column
