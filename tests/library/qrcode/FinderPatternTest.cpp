@@ -4,6 +4,8 @@
 #include "support/Images.h"
 #include "support/Points.h"
 
+#include <random>
+
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Ambrix::ZarnQRCode;
 using namespace Veltrane::Testing;
@@ -115,4 +117,143 @@ TEST(FinderTemplate, HasTheLevelsTheShearAndTheMixedEdges)
 
     // The first module ends at 10 3/7 pixels.
     EXPECT_EQ(DrawFinderTemplateAntialiased(73, 70, 0, false).GetPixel(10, 35).Value, (3 * 8 + 4 * 255) / 7);
+}
+
+namespace
+{
+
+/// Crossing and merging as the plain rules put them: every row run against every column run, and every crossing against
+/// every pattern listed before it.
+std::vector<FinderPattern> CrossAndMergeEveryPair(const std::vector<FinderRun>& rows,
+                                                  const std::vector<FinderRun>& columns, float minIsotropy)
+{
+    const auto tolerance = [](const FinderRun& run) { return std::max(0.05f * run.Length(), 1.5f); };
+    std::vector<FinderPattern> crossings;
+    for (const FinderRun& row : rows)
+        for (const FinderRun& column : columns)
+            if (column.inverted == row.inverted &&
+                std::min(row.Length(), column.Length()) / std::max(row.Length(), column.Length()) >= minIsotropy &&
+                std::abs(float(column.line) - row.Centre()) <= tolerance(row) &&
+                std::abs(float(row.line) - column.Centre()) <= tolerance(column))
+                crossings.push_back({{(row.Centre() + float(column.line)) / 2, (float(row.line) + column.Centre()) / 2},
+                                     row.Length(),
+                                     column.Length(),
+                                     row,
+                                     column});
+
+    std::vector<FinderPattern> patterns;
+    for (const FinderPattern& crossing : crossings)
+    {
+        bool merged = false;
+        for (FinderPattern& pattern : patterns)
+        {
+            const auto ratio = [](float a, float b) { return std::min(a, b) / std::max(a, b); };
+            if (ratio(crossing.sizeX, pattern.sizeX) < 0.9f || ratio(crossing.sizeY, pattern.sizeY) < 0.9f ||
+                std::abs(crossing.centre.X - pattern.centre.X) > std::max(crossing.sizeX / 14, 1.5f) ||
+                std::abs(crossing.centre.Y - pattern.centre.Y) > std::max(crossing.sizeY / 14, 1.5f))
+                continue;
+            const double weight = pattern.count++;
+            for (auto [mean, value] : {std::pair(&pattern.centre.X, crossing.centre.X),
+                                       {&pattern.centre.Y, crossing.centre.Y},
+                                       {&pattern.sizeX, crossing.sizeX},
+                                       {&pattern.sizeY, crossing.sizeY}})
+                *mean = float((value + weight * *mean) / pattern.count);
+            merged = true;
+        }
+        if (!merged)
+            patterns.push_back(crossing);
+    }
+    return patterns;
+}
+
+bool SameRun(const FinderRun& first, const FinderRun& second)
+{
+    return first.start == second.start && first.end == second.end && first.line == second.line &&
+           first.inverted == second.inverted;
+}
+
+} // namespace
+
+// Runs cluster about patterns of many sizes, so that crossings merge, some into two patterns at once, means move from
+// one cell of the merger's grid to the next, and long column runs share columns with short ones.
+TEST(FinderPattern, CrossingAndMergingFindWhatComparingEveryPairFinds)
+{
+    std::mt19937 random(37);
+    const auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    for (int trial = 0; trial < 20; ++trial)
+    {
+        std::vector<FinderRun> rows, columns;
+        for (int cluster = 0; cluster < 40; ++cluster)
+        {
+            const EPoint centre(uniform(0, 600), uniform(0, 400));
+            const float length = std::exp(uniform(std::log(7.f), std::log(400.f)));
+            const bool inverted = random() % 4 == 0;
+            const int step = 1 + int(random() % 2), lines = 1 + int(random() % 5);
+            for (int k = -lines; k <= lines; ++k)
+                for (std::vector<FinderRun>* runs : {&rows, &columns})
+                {
+                    const bool isRow = runs == &rows;
+                    const float along = (isRow ? centre.X : centre.Y) + uniform(-0.08f, 0.08f) * length;
+                    const float half = length * uniform(0.45f, 0.55f);
+                    const int line = (int(isRow ? centre.Y : centre.X) / step + k) * step;
+                    runs->push_back({along - half, along + half, line, inverted});
+                }
+        }
+        std::stable_sort(columns.begin(), columns.end(), [](auto& a, auto& b) { return a.line < b.line; });
+        std::shuffle(rows.begin(), rows.end(), random);
+
+        const float minIsotropy = trial % 5 == 0 ? 0 : 0.8f;
+        const std::vector<FinderPattern> expected = CrossAndMergeEveryPair(rows, columns, minIsotropy);
+        const std::vector<FinderPattern> patterns = MergeCrossings(CrossRuns(rows, columns, minIsotropy));
+        ASSERT_EQ(patterns.size(), expected.size()) << trial;
+        for (std::size_t i = 0; i < patterns.size(); ++i)
+        {
+            const FinderPattern &found = patterns[i], &truth = expected[i];
+            EXPECT_TRUE(found.centre.X == truth.centre.X && found.centre.Y == truth.centre.Y &&
+                        found.sizeX == truth.sizeX && found.sizeY == truth.sizeY && found.count == truth.count &&
+                        SameRun(found.rowRun, truth.rowRun) && SameRun(found.columnRun, truth.columnRun))
+                << trial << ": pattern " << i;
+        }
+    }
+}
+
+// The lookup skips the transitions before the target only where the walk from the start of the line would pass them
+// all; lines with equal or nearly equal positions, or out of order, are walked.
+TEST(FinderPatternDetector, LooksUpATransitionAsTheWalkFromTheStartOfTheLineDoes)
+{
+    std::mt19937 random(12);
+    const auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    for (int trial = 0; trial < 300; ++trial)
+    {
+        ScanLine line;
+        float position = uniform(-1, 5);
+        for (int i = int(random() % 40); i > 0; --i)
+        {
+            const int kind = int(random() % 20);
+            position += kind == 0                     ? 0
+                        : kind == 1                   ? position * 1e-7f
+                        : kind == 2 && trial % 3 == 0 ? -1
+                                                      : uniform(0.3f, 9);
+            line.push_back({position, random() % 3 != 0 ? line.size() % 2 == 1 : random() % 2 == 0});
+        }
+        const PackedScanLine packed(line);
+        for (int probe = 0; probe < 50; ++probe)
+        {
+            const int kind = int(random() % 25);
+            const float target = kind == 0   ? NAN
+                                 : kind == 1 ? INFINITY
+                                 : kind == 2 ? 1e9f
+                                             : uniform(-10, position + 10);
+            const bool rising = random() % 2 == 0;
+            const float tolerance = random() % 10 == 0 ? INFINITY : uniform(0, 6);
+            const std::optional<int> walked = FindNearestTransition(line, 0, target, rising, tolerance);
+            EXPECT_EQ(packed.FindNearest(target, rising, tolerance),
+                      walked ? std::optional(line[*walked].position) : std::nullopt)
+                << trial << ", " << target << ", " << rising << ", " << tolerance;
+        }
+    }
 }

@@ -5,6 +5,8 @@
 #include "qrcode/internal/detector/FinderRun.h"
 
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
@@ -29,12 +31,82 @@ struct FinderPattern
     EPoint ModuleSize() const { return EPoint(rowRun.Length(), columnRun.Length()) / kFinderModules; }
 };
 
+/// The runs of the scanned columns, ready to be crossed with those of the rows. Each column's runs are kept in the
+/// order of their centres, so that a row run meets only those near its line.
+class ColumnRunIndex
+{
+public:
+    /// The runs of one column, all with its line, in the order found. Columns come in the order of their lines.
+    void AddColumn(std::span<const FinderRun> runs);
+
+    /// Appends the crossings of a row run with runs that have its polarity and whose lengths are in a ratio of at least
+    /// minIsotropy to its own: in the order of the columns, and on each column in the order in which its runs were
+    /// found.
+    void Cross(const FinderRun& row, float minIsotropy, std::vector<FinderPattern>& crossings);
+
+private:
+    /// A column run, without the line that its column holds.
+    struct Entry
+    {
+        float start = 0;
+        float end = 0;
+        int order = 0; ///< Among the runs of its column.
+        bool inverted = false;
+
+        FinderRun Run(int line) const { return {start, end, line, inverted}; }
+    };
+
+    struct Column
+    {
+        int line = 0;
+        float reach = 0;                 ///< The greatest distance from a run's centre at which a row may cross it.
+        std::vector<Entry> byCentre;     ///< One per run found on the column.
+        std::ptrdiff_t nearestEntry = 0; ///< Where the last search of byCentre ended.
+    };
+
+    std::vector<Column> m_columns;                         ///< One per scanned column that holds a run.
+    std::ptrdiff_t m_nearestColumn = 0;                    ///< Where the last search of m_columns ended.
+    std::vector<std::pair<int, FinderPattern>> m_accepted; ///< The crossings on one column, as many as its runs.
+};
+
+/// Merges each crossing into every earlier pattern that has nearly its size and place, or else starts a new one. The
+/// patterns are kept in a grid of their centres, so that a crossing is compared only with those near it.
+class PatternMerger
+{
+public:
+    /// Sizes the grid for crossings whose centres lie between the two corners; any others are merged as well.
+    PatternMerger(const EPoint& least, const EPoint& greatest);
+
+    void Add(const FinderPattern& crossing);
+
+    /// The patterns in the order of the crossings that started them.
+    std::vector<FinderPattern> TakePatterns() { return std::move(m_patterns); }
+
+private:
+    static constexpr int kNoPattern = -1;
+
+    int CellOf(const EPoint& centre) const;
+    void Link(int pattern);
+    void Unlink(int pattern);
+
+    EPoint m_origin;
+    EPoint m_cellSize;
+    int m_columns = 1;
+    int m_rows = 1;
+
+    std::vector<FinderPattern> m_patterns; ///< No more than the crossings added.
+    std::vector<int> m_firstInCell;        ///< One per cell, at most 1024 x 1024; none before the first pattern.
+    std::vector<int> m_nextInCell;         ///< One per pattern.
+    std::vector<int> m_cellOf;             ///< One per pattern; kNoPattern for one without a finite place and size.
+    std::vector<int> m_candidates;         ///< Those of the cells that a crossing reaches, no more than all.
+};
+
 /// The crossings of runs that have one polarity and whose lengths are in a ratio of at least minIsotropy. The column
 /// runs must be in the order of their columns.
 std::vector<FinderPattern> CrossRuns(std::span<const FinderRun> rowRuns, std::span<const FinderRun> columnRuns,
                                      float minIsotropy);
 
-/// Merges each crossing into every earlier pattern that has nearly its size and place, or else starts a new one.
+/// As PatternMerger does.
 std::vector<FinderPattern> MergeCrossings(std::span<const FinderPattern> crossings);
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

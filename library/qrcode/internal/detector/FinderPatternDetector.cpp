@@ -17,7 +17,14 @@ enum class Lines
     Columns
 };
 
-std::vector<ScanLine> Scan(const EROIBW8& roi, Lines lines, int step)
+int LineCount(const EROIBW8& roi, Lines lines, int step)
+{
+    return ((lines == Lines::Rows ? roi.GetHeight() : roi.GetWidth()) + step - 1) / step;
+}
+
+/// Measures every scanned line with one gauge and hands its transitions on, line by line.
+template <class OnLine>
+void Scan(const EROIBW8& roi, Lines lines, int step, OnLine&& onLine)
 {
     const bool alongX = lines == Lines::Rows;
     const float halfLength = static_cast<float>(alongX ? roi.GetWidth() : roi.GetHeight()) / 2;
@@ -25,38 +32,28 @@ std::vector<ScanLine> Scan(const EROIBW8& roi, Lines lines, int step)
     gauge.SetTolerances(halfLength, Zarn::FromRadians(alongX ? 0 : kQuarterTurn));
     gauge.SetHVConstraint(true);
 
-    std::vector<ScanLine> scanned;
+    ScanLine transitions; // Of one line, reused for the next.
     for (int line = 0; line < (alongX ? roi.GetHeight() : roi.GetWidth()); line += step)
     {
         gauge.SetCenter(alongX ? EPoint(halfLength, float(line)) : EPoint(float(line), halfLength));
         gauge.Measure(&roi);
-        ScanLine& transitions = scanned.emplace_back(gauge.GetNumMeasuredPoints());
+        transitions.resize(gauge.GetNumMeasuredPoints());
         for (int i = 0; i < std::ssize(transitions); ++i)
         {
             const EPoint point = gauge.GetMeasuredPoint(i);
             transitions[i] = {alongX ? point.X : point.Y, gauge.GetMeasuredPeak(i).amplitude > 0};
         }
+        onLine(line, transitions);
     }
-    return scanned;
 }
 
-std::vector<FinderRun> RunsOf(const std::vector<ScanLine>& lines, int step)
-{
-    std::vector<FinderRun> runs;
-    for (int i = 0; i < std::ssize(lines); ++i)
-        FindRuns(lines[i], i * step, runs);
-    return runs;
-}
-
-std::optional<float> FindTransition(const std::vector<ScanLine>& lines, int step, float across, float along,
+std::optional<float> FindTransition(const std::vector<PackedScanLine>& lines, int step, float across, float along,
                                     bool rising, float tolerance)
 {
     const int line = FloorToInt(across + 0.5f);
     if (line < 0 || line / step >= std::ssize(lines))
         return std::nullopt;
-    const ScanLine& transitions = lines[line / step];
-    const std::optional<int> index = FindNearestTransition(transitions, 0, along, rising, tolerance);
-    return index ? std::optional(transitions[*index].position) : std::nullopt;
+    return lines[line / step].FindNearest(along, rising, tolerance);
 }
 
 } // namespace
@@ -70,20 +67,43 @@ int ScanStep(EQRCodeScanPrecision precision, const EBaseROI& roi)
 FinderPatternDetector::FinderPatternDetector(const EROIBW8& roi, int scanStep, float minPatternIsotropy)
     : m_roi(roi), m_scanStep(scanStep)
 {
-    const std::vector<FinderRun> rowRuns = ScanRows(), columnRuns = ScanColumns();
-    m_patterns = MergeCrossings(CrossRuns(rowRuns, columnRuns, minPatternIsotropy));
+    ColumnRunIndex columnRuns = ScanColumns();
+    m_patterns = ScanRows(columnRuns, minPatternIsotropy);
 }
 
-std::vector<FinderRun> FinderPatternDetector::ScanRows()
+ColumnRunIndex FinderPatternDetector::ScanColumns()
 {
-    m_rows = Scan(m_roi, Lines::Rows, m_scanStep);
-    return RunsOf(m_rows, m_scanStep);
+    ColumnRunIndex index;
+    std::vector<FinderRun> runs; // Of one column.
+    m_columns.reserve(LineCount(m_roi, Lines::Columns, m_scanStep));
+    Scan(m_roi, Lines::Columns, m_scanStep, [&](int line, const ScanLine& transitions) {
+        m_columns.emplace_back(transitions);
+        runs.clear();
+        FindRuns(transitions, line, runs);
+        index.AddColumn(runs);
+    });
+    return index;
 }
 
-std::vector<FinderRun> FinderPatternDetector::ScanColumns()
+std::vector<FinderPattern> FinderPatternDetector::ScanRows(ColumnRunIndex& columnRuns, float minPatternIsotropy)
 {
-    m_columns = Scan(m_roi, Lines::Columns, m_scanStep);
-    return RunsOf(m_columns, m_scanStep);
+    PatternMerger merger({0, 0}, {float(m_roi.GetWidth()), float(m_roi.GetHeight())});
+    std::vector<FinderRun> runs;          // Of one row.
+    std::vector<FinderPattern> crossings; // Of one run.
+    m_rows.reserve(LineCount(m_roi, Lines::Rows, m_scanStep));
+    Scan(m_roi, Lines::Rows, m_scanStep, [&](int line, const ScanLine& transitions) {
+        m_rows.emplace_back(transitions);
+        runs.clear();
+        FindRuns(transitions, line, runs);
+        for (const FinderRun& run : runs)
+        {
+            crossings.clear();
+            columnRuns.Cross(run, minPatternIsotropy, crossings);
+            for (const FinderPattern& crossing : crossings)
+                merger.Add(crossing);
+        }
+    });
+    return merger.TakePatterns();
 }
 
 std::optional<float> FinderPatternDetector::FindRowTransition(const EPoint& point, bool rising, float tolerance) const

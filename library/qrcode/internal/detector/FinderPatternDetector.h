@@ -3,6 +3,7 @@
 #include "core/EImage.h"
 #include "qrcode/EQRCodeTypes.h"
 #include "qrcode/internal/detector/FinderPattern.h"
+#include "qrcode/internal/detector/PackedScanLine.h"
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
@@ -27,15 +28,18 @@ public:
     std::optional<float> FindColumnTransition(const EPoint& point, bool rising, float tolerance) const;
 
 private:
-    /// Keeps the transitions of every scanned row, or column, and returns the runs found on them.
-    std::vector<FinderRun> ScanRows();
-    std::vector<FinderRun> ScanColumns();
+    /// Keeps the transitions of every scanned column, and gives the runs found on them.
+    ColumnRunIndex ScanColumns();
+
+    /// Keeps the transitions of every scanned row, crosses the runs of each with those of the columns as the row is
+    /// scanned, and merges the crossings. So neither the row runs nor the crossings are ever held all at once.
+    std::vector<FinderPattern> ScanRows(ColumnRunIndex& columnRuns, float minPatternIsotropy);
 
     const EROIBW8& m_roi;
     int m_scanStep;
-    std::vector<ScanLine> m_rows;
-    std::vector<ScanLine> m_columns;
-    std::vector<FinderPattern> m_patterns;
+    std::vector<PackedScanLine> m_rows;    ///< One per scanned row.
+    std::vector<PackedScanLine> m_columns; ///< One per scanned column.
+    std::vector<FinderPattern> m_patterns; ///< No more than one per crossing of a row run and a column run.
 };
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -72,29 +72,6 @@ std::optional<int> TestRun(const ScanLine& transitions, int start)
 
 } // namespace
 
-std::optional<int> FindNearestTransition(const ScanLine& transitions, int start, float target, bool rising,
-                                         float tolerance)
-{
-    if (transitions.empty())
-        return std::nullopt;
-
-    int nearest = start;
-    float least = std::abs(target - transitions[start].position);
-    for (int i = start + 1; i < std::ssize(transitions); ++i)
-    {
-        if (transitions[i].rising != rising)
-            continue;
-        const float distance = std::abs(target - transitions[i].position);
-        if (distance >= least)
-            break;
-        nearest = i;
-        least = distance;
-    }
-    if (transitions[nearest].rising != rising || least > tolerance)
-        return std::nullopt;
-    return nearest;
-}
-
 void FindRuns(const ScanLine& transitions, int line, std::vector<FinderRun>& runs)
 {
     for (int start = 0; start + kRunEdges <= std::ssize(transitions); ++start)

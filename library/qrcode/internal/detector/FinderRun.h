@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -29,9 +31,29 @@ struct FinderRun
 };
 
 /// Walks from a transition on, over those of one sense, for as long as they come closer to the target. Gives the index
-/// of the closest if it is within the tolerance.
-std::optional<int> FindNearestTransition(const ScanLine& transitions, int start, float target, bool rising,
-                                         float tolerance);
+/// of the closest if it is within the tolerance. Any line whose [i] gives a ScanTransition will do.
+template <class Line>
+std::optional<int> FindNearestTransition(const Line& transitions, int start, float target, bool rising, float tolerance)
+{
+    if (transitions.empty())
+        return std::nullopt;
+
+    int nearest = start;
+    float least = std::abs(target - transitions[start].position);
+    for (int i = start + 1; i < std::ssize(transitions); ++i)
+    {
+        if (transitions[i].rising != rising)
+            continue;
+        const float distance = std::abs(target - transitions[i].position);
+        if (distance >= least)
+            break;
+        nearest = i;
+        least = distance;
+    }
+    if (transitions[nearest].rising != rising || least > tolerance)
+        return std::nullopt;
+    return nearest;
+}
 
 /// Appends the runs of a line. Noise inside a stretch is stepped over, and each edge is expected where the ones before
 /// it suggest, so that a run may drift with perspective.

@@ -1,0 +1,59 @@
+#include "qrcode/internal/detector/PackedScanLine.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Veltrane::Ambrix::ZarnQRCode
+{
+namespace
+{
+
+/// Two float distances from a target differ when the positions they are measured from differ by more than this share
+/// of the distance, which is at most the target's magnitude and the line's added. It leaves a margin of four.
+constexpr double kDistinctShare = 0x1p-20;
+
+} // namespace
+
+PackedScanLine::PackedScanLine(const ScanLine& transitions) : m_size(static_cast<std::uint32_t>(transitions.size()))
+{
+    if (transitions.empty())
+    {
+        m_skipsBelow = std::numeric_limits<float>::infinity();
+        return;
+    }
+    m_positions = std::make_unique_for_overwrite<float[]>(m_size);
+    m_rising = std::make_unique<std::uint64_t[]>((m_size + kBitsPerWord - 1) / kBitsPerWord);
+    float leastGap = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < m_size; ++i)
+    {
+        m_positions[i] = transitions[i].position;
+        m_rising[i / kBitsPerWord] |= std::uint64_t{transitions[i].rising} << (i % kBitsPerWord);
+        if (i > 0)
+            leastGap = std::min(leastGap, m_positions[i] - m_positions[i - 1]);
+    }
+    // A line whose positions do not rise, or rise by too little for every target, is always walked from its start.
+    if (leastGap > 0)
+        m_skipsBelow = static_cast<float>(double{leastGap} / kDistinctShare -
+                                          std::max(std::abs(m_positions[0]), std::abs(m_positions[m_size - 1])));
+}
+
+std::optional<float> PackedScanLine::FindNearest(float target, bool rising, float tolerance) const
+{
+    const std::optional<int> index = FindNearestTransition(*this, WalkStart(target, rising), target, rising, tolerance);
+    return index ? std::optional(m_positions[*index]) : std::nullopt;
+}
+
+/// From the first transition the walk passes every transition of the sense up to the target, each nearer than the one
+/// before, and holds the last of them as it leaves it; so it may as well start there. That holds as long as no two
+/// positions are so close that their float distances from the target come out equal, which would stop the walk early.
+int PackedScanLine::WalkStart(float target, bool rising) const
+{
+    if (!(std::abs(target) < m_skipsBelow))
+        return 0;
+    auto last = std::upper_bound(m_positions.get(), m_positions.get() + m_size, target) - m_positions.get() - 1;
+    while (last > 0 && (*this)[last].rising != rising)
+        --last;
+    return static_cast<int>(std::max<std::ptrdiff_t>(last, 0));
+}
+
+} // namespace Veltrane::Ambrix::ZarnQRCode
