@@ -16,32 +16,40 @@ namespace
 struct LiveRun
 {
     int x, length, pixelClass;
-    int label = -1;
+    int object = -1;
 };
 
-/// An object that still has runs in the row above or in the current one.
+/// The part of a run that an object needs to keep: a third of a whole record.
+struct KeptRun
+{
+    int x, y, length;
+
+    friend bool operator<(const KeptRun& a, const KeptRun& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); }
+};
+
+/// An object that has runs in the row above or in the current one, or that went into such an object in this row.
 struct OpenObject
 {
-    std::vector<ECodedImageRun> runs; ///< At most the largest area; emptied for good once the area leaves the range.
+    int mergedInto;  ///< Itself while it survives.
+    int startNumber; ///< How many objects were started before it: what numbers the objects that survive.
+    int pixelClass = 0;
+    std::vector<KeptRun> runs; ///< At most the largest area; emptied for good once the area leaves the range.
     int64_t area = 0;
     int lastRow = -1;
     bool tooLarge = false;
 };
 
-/// An object in range, under the label that numbers it.
+/// An object in range, and how many objects were started before it.
 struct KeptObject
 {
-    int label;
-    std::vector<ECodedImageRun> runs;
+    int startNumber;
+    int pixelClass;
+    std::vector<KeptRun> runs;
 };
 
-bool InRasterOrder(const ECodedImageRun& a, const ECodedImageRun& b)
-{
-    return std::tie(a.Y, a.X) < std::tie(b.Y, b.X);
-}
-
-/// Links the runs of each row to those of the row above as ObjectBuilder::LinkRuns does, so that the objects and the
-/// labels that survive their merges are the same, but forgets every run of the row above once the row is done.
+/// Links the runs of each row to those of the row above as ObjectBuilder::LinkRuns does, so that the same objects
+/// survive their merges and keep the order in which they were started, but forgets the row above once a row is done,
+/// and with it the objects that were merged or closed.
 class Scanner
 {
 public:
@@ -56,7 +64,12 @@ public:
                 m_current.push_back({x, end - x, pixelClass});
         }
         LinkRow(y);
+        for (LiveRun& run : m_current)
+            run.object = Survivor(run.object);
         CloseObjectsLeftAbove(y);
+        for (const int slot : m_retired)
+            m_freeSlots.push_back(slot);
+        m_retired.clear();
         std::swap(m_above, m_current);
         m_current.clear();
     }
@@ -66,27 +79,17 @@ public:
     {
         CloseObjectsLeftAbove(lastRow + 1);
         std::sort(m_kept.begin(), m_kept.end(),
-                  [](const KeptObject& a, const KeptObject& b) { return a.label < b.label; });
+                  [](const KeptObject& a, const KeptObject& b) { return a.startNumber < b.startNumber; });
         return std::move(m_kept);
     }
 
 private:
-    /// A label that was merged holds the label it went into; one that survives holds -1 - its open object.
-    static bool IsSurvivor(int entry) { return entry < 0; }
-
-    int Survivor(int label)
+    int Survivor(int slot)
     {
-        while (!IsSurvivor(m_labels[label]))
-        {
-            const int next = m_labels[label];
-            if (!IsSurvivor(m_labels[next]))
-                m_labels[label] = m_labels[next];
-            label = next;
-        }
-        return label;
+        while (m_open[slot].mergedInto != slot)
+            slot = m_open[slot].mergedInto = m_open[m_open[slot].mergedInto].mergedInto;
+        return slot;
     }
-
-    OpenObject& ObjectOf(int survivor) { return m_open[-1 - m_labels[survivor]]; }
 
     void LinkRow(int y)
     {
@@ -103,20 +106,20 @@ private:
             {
                 if (m_above[above].pixelClass != run.pixelClass)
                     continue;
-                const int survivor = Survivor(m_above[above].label);
-                if (run.label >= 0 && run.label != survivor)
-                    Merge(run.label, survivor);
-                run.label = survivor;
+                const int survivor = Survivor(m_above[above].object);
+                if (run.object >= 0 && run.object != survivor)
+                    Merge(run.object, survivor);
+                run.object = survivor;
             }
-            if (run.label < 0)
-                run.label = NewObject();
-            Add(ObjectOf(run.label), {run.x, y, run.length, run.pixelClass});
+            if (run.object < 0)
+                run.object = NewObject(run.pixelClass);
+            Add(m_open[run.object], {run.x, y, run.length});
         }
     }
 
-    int NewObject()
+    int NewObject(int pixelClass)
     {
-        int slot = static_cast<int>(m_open.size());
+        auto slot = static_cast<int>(m_open.size());
         if (m_freeSlots.empty())
             m_open.emplace_back();
         else
@@ -124,14 +127,14 @@ private:
             slot = m_freeSlots.back();
             m_freeSlots.pop_back();
         }
-        m_labels.push_back(-1 - slot);
-        return static_cast<int>(m_labels.size()) - 1;
+        m_open[slot] = {.mergedInto = slot, .startNumber = m_startedCount++, .pixelClass = pixelClass};
+        return slot;
     }
 
-    void Add(OpenObject& object, const ECodedImageRun& run)
+    void Add(OpenObject& object, const KeptRun& run)
     {
-        object.lastRow = run.Y;
-        object.area += run.Length;
+        object.lastRow = run.y;
+        object.area += run.length;
         if (!object.tooLarge)
             object.runs.push_back(run);
         LeaveRangeIfTooLarge(object);
@@ -146,14 +149,14 @@ private:
     static void LeaveRange(OpenObject& object)
     {
         object.tooLarge = true;
-        std::vector<ECodedImageRun>().swap(object.runs);
+        std::vector<KeptRun>().swap(object.runs);
     }
 
-    /// The runs of both are kept in any order: a kept object sorts its own.
-    void Merge(int label, int survivor)
+    /// The runs of both are kept in any order: a kept object sorts its own. The slot of the one merged stays taken
+    /// until the row is done, for the runs that still name it.
+    void Merge(int slot, int survivor)
     {
-        const int slot = -1 - m_labels[label];
-        OpenObject &from = m_open[slot], &into = ObjectOf(survivor);
+        OpenObject &from = m_open[slot], &into = m_open[survivor];
         into.area += from.area;
         into.lastRow = std::max(into.lastRow, from.lastRow);
         if (from.tooLarge)
@@ -165,14 +168,9 @@ private:
                 std::swap(from.runs, into.runs);
             into.runs.insert(into.runs.end(), from.runs.begin(), from.runs.end());
         }
-        Release(slot);
-        m_labels[label] = survivor;
-    }
-
-    void Release(int slot)
-    {
-        m_open[slot] = OpenObject();
-        m_freeSlots.push_back(slot);
+        std::vector<KeptRun>().swap(from.runs);
+        from.mergedInto = survivor;
+        m_retired.push_back(slot);
     }
 
     /// The objects that had a run in the row above and have none in this one.
@@ -180,28 +178,25 @@ private:
     {
         for (const LiveRun& run : m_above)
         {
-            const int survivor = Survivor(run.label);
-            OpenObject& object = ObjectOf(survivor);
+            const int survivor = Survivor(run.object);
+            OpenObject& object = m_open[survivor];
             if (object.lastRow != y - 1)
                 continue; // Still open, or already closed.
             object.lastRow = INT32_MIN;
             if (!object.tooLarge && object.area >= m_settings.smallestArea)
             {
-                std::sort(object.runs.begin(), object.runs.end(), InRasterOrder);
-                m_kept.push_back({survivor, std::move(object.runs)});
+                std::sort(object.runs.begin(), object.runs.end());
+                m_kept.push_back({object.startNumber, object.pixelClass, std::move(object.runs)});
             }
-            m_closing.push_back(-1 - m_labels[survivor]);
+            std::vector<KeptRun>().swap(object.runs);
+            m_retired.push_back(survivor);
         }
-        for (const int slot : m_closing)
-            Release(slot);
-        m_closing.clear();
     }
 
     ObjectScan::Settings m_settings;
-    std::vector<int> m_labels; ///< One for each object started, so at most one for each run of the ROI.
-    std::vector<OpenObject>
-        m_open; ///< One for each object with a run in the two rows; each holds runs only while in range.
-    std::vector<int> m_freeSlots, m_closing;
+    int m_startedCount = 0;
+    std::vector<OpenObject> m_open; ///< At most one for each run of two rows, and each holds runs only while in range.
+    std::vector<int> m_freeSlots, m_retired;
     std::vector<LiveRun> m_above, m_current; ///< Each at most half a row's width, plus one.
     std::vector<KeptObject> m_kept;          ///< At most one run for each pixel of the objects in range.
 };
@@ -244,18 +239,18 @@ ObjectScan::ObjectScan(const EROIBW8& roi, const EROIBW8& thresholds, const Sett
     for (size_t number = 0; number < kept.size(); ++number)
     {
         ECodedImageObject& object = objects[number];
-        std::vector<ECodedImageRun>& own = kept[number].runs;
-        object = {own.front().Class, static_cast<int>(number), static_cast<int>(own.size())};
+        std::vector<KeptRun>& own = kept[number].runs;
+        object = {kept[number].pixelClass, static_cast<int>(number), static_cast<int>(own.size())};
         object.FirstRun = runs.data() + runs.size();
         for (size_t i = 0; i < own.size(); ++i)
         {
-            ECodedImageRun& run = runs.emplace_back(own[i]);
-            run.ObjectNumber = object.ObjectNumber;
+            ECodedImageRun& run =
+                runs.emplace_back(ECodedImageRun{own[i].x, own[i].y, own[i].length, object.Class, object.ObjectNumber});
             run.Object = &object;
             run.NextInObject = i + 1 < own.size() ? &run + 1 : nullptr;
         }
         object.LastRun = &runs.back();
-        std::vector<ECodedImageRun>().swap(own);
+        std::vector<KeptRun>().swap(own);
     }
     m_state->objects.Assign(std::move(objects));
     m_state->objects.SelectAll();
