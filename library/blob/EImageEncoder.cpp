@@ -61,10 +61,11 @@ void EImageEncoder::EncodeSource(const EBaseROI& source, const EROIBW8* mask, EC
     if (m_continuousMode)
         m_continuousMode->CheckWidth(source.GetWidth());
 
-    // The work is done aside, so that a failure leaves the caller's objects, and any selection of them, intact.
+    // The work is done aside, so that a failure of the checks leaves the caller's objects, and any selection of them,
+    // intact. Once they have passed, the segmenter frees the caller's layers before it writes its runs.
     ECodedImage2 result = BeginEncoding(source.GetWidth(), source.GetHeight(), GetContinuousModeEnabled());
     result.SetOrigin(originX, originY);
-    segmenter.Encode(source, mask, result);
+    segmenter.Encode(source, mask, result, &codedImage);
     EndEncoding(result);
 
     if (m_continuousMode)

@@ -63,7 +63,8 @@ public:
     /// @name Encoding
     /// A mask is at least as large as the source, and only the pixels whose mask pixel is not 0 are encoded. A failure
     /// leaves the coded image and the continuous mode as they were: that of GetCurrentSegmenter, those of the
-    /// segmenter's CheckLayerIndices and Encode, or EError_NoImageAncestor.
+    /// segmenter's CheckLayerIndices and Encode, or EError_NoImageAncestor. The old layers are freed before the new
+    /// runs are written, so memory that runs out after that leaves the coded image without layers.
     /// @{
     void Encode(const EBaseROI& source, ECodedImage2& codedImage);
     void Encode(const EBaseROI& source, const EROIBW8& mask, ECodedImage2& codedImage);

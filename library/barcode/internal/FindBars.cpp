@@ -1,6 +1,6 @@
 #include "barcode/internal/Bars.h"
 
-#include "blob/classic/ECodedImage.h"
+#include "blob/classic/ObjectScan.h"
 #include "core/engine/PixelView.h"
 #include "geometry/Angles.h"
 #include "imaging/Imaging.h"
@@ -88,25 +88,20 @@ std::vector<Bar> FindBars(const EROIBW8& roi)
         return {};
 
     const EImageBW8 levels = MakeLevelImage(roi);
-    ECodedImage blobs;
-    blobs.SetThresholdImage(&levels);
-    blobs.SetBlackClass(1);
-    blobs.SetWhiteClass(2);
-    blobs.BuildObjects(&roi);
-    blobs.AnalyseObjects(Feature_Area);
-    blobs.FilterObjectsByFeature(Feature_Area, kSmallestArea, largestArea, EFeatureFilter_UnselectOutOfRange);
-    if (blobs.SelectedObjectCount() == 0)
+    ClassicBlob::ObjectScan blobs(
+        roi, levels, {.blackClass = 1, .whiteClass = 2, .smallestArea = kSmallestArea, .largestArea = largestArea});
+    if (blobs.Count() == 0)
         return {};
-    blobs.AnalyseObjects(Feature_GravityCenterX, Feature_GravityCenterY, Feature_EllipseWidth, Feature_EllipseHeight,
-                         Feature_EllipseAngle);
+    blobs.Analyse({Feature_Area, Feature_GravityCenterX, Feature_GravityCenterY, Feature_EllipseWidth,
+                   Feature_EllipseHeight, Feature_EllipseAngle});
 
     std::vector<Bar> bars;
-    for (const ECodedImageObject* blob = blobs.FirstObject(); blob && blob->Selected; blob = blobs.NextObject(blob))
+    for (int blob = 0; blob < blobs.Count(); ++blob)
     {
-        const auto feature = [&](EObjectFeature which) { return blobs.ObjectFloatFeature(which, blob); };
+        const auto feature = [&](EObjectFeature which) { return blobs.FloatFeature(which, blob); };
         const float length = kSidePerAxis * feature(Feature_EllipseWidth);
         const float width = kSidePerAxis * feature(Feature_EllipseHeight);
-        const auto area = static_cast<float>(blobs.ObjectIntFeature(Feature_Area, blob));
+        const auto area = static_cast<float>(blobs.IntFeature(Feature_Area, blob));
         if (length >= kLeastElongation * width && area > kLeastFullness * length * width)
             bars.push_back({feature(Feature_GravityCenterX), feature(Feature_GravityCenterY), length,
                             FoldAngle(kQuarterTurn - feature(Feature_EllipseAngle))});

@@ -10,7 +10,8 @@ uint32_t EImageSegmenter::GetSingleEncodedLayerIndex() const
     Throw(EError_NoSingleEncodedLayer);
 }
 
-void EImageSegmenter::Encode(const EBaseROI& source, const EROIBW8* mask, ECodedImage2& codedImage)
+void EImageSegmenter::Encode(const EBaseROI& source, const EROIBW8* mask, ECodedImage2& codedImage,
+                             ECodedImage2* replaced)
 {
     const EImageType type = source.GetType();
     Check(Takes(type), mask && type == EImageType_BW16 ? EError_InvalidImageType : EError_InvalidImageTypeForSegmenter);
@@ -28,7 +29,7 @@ void EImageSegmenter::Encode(const EBaseROI& source, const EROIBW8* mask, ECoded
         Check(layer.HasRows(0, source.GetHeight()) && layer.GetWidth() >= source.GetWidth(),
               EError_ImageProcessingFailed);
     }
-    WriteRuns({source, mask, codedImage});
+    WriteRuns({source, mask, codedImage, replaced});
 }
 
 } // namespace Veltrane::Ambrix::Segmenters

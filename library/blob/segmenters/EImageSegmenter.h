@@ -13,6 +13,18 @@ struct Segmentation
     const EBaseROI& source;
     const EROIBW8* mask;
     ECodedImage2& codedImage;
+
+    /// The objects that the encoding replaces, or null. Their layers go as the first row is written, when every
+    /// setting has been checked, so that a failure before that keeps them, and the old and the new runs never take
+    /// memory together.
+    ECodedImage2* replaced = nullptr;
+
+    /// Every segmenter calls it once, before it writes its first row.
+    void BeginRows() const
+    {
+        if (replaced)
+            replaced->DeleteLayers();
+    }
 };
 
 /// Decides which layer of a coded image each pixel belongs to.
@@ -43,8 +55,10 @@ public:
     /// Throws EError_InvalidImageTypeForSegmenter for a pixel type that it does not take (EError_InvalidImageType for
     /// BW16 with a mask), EError_ImageSizeMismatch for a mask smaller than the source, EError_NoImageMemory or
     /// EError_RoiOutsideImage for a source or a mask whose pixels cannot be read, and EError_ImageProcessingFailed for
-    /// layers that are smaller than the source.
-    void Encode(const EBaseROI& source, const EROIBW8* mask, ECodedImage2& codedImage);
+    /// layers that are smaller than the source. The layers of the replaced coded image, if any, are deleted once the
+    /// checks have passed.
+    void Encode(const EBaseROI& source, const EROIBW8* mask, ECodedImage2& codedImage,
+                ECodedImage2* replaced = nullptr);
 
     /// Tells its listener when the segmenter is destroyed.
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }

@@ -30,6 +30,7 @@ void EncodeLabels(const Segmentation& job, uint16_t lowest, uint16_t highest)
     const PixelView source(job.source);
     std::vector<std::vector<RunSpan>> spansOf(highest + 1u);
     std::vector<uint16_t> labelsOfRow;
+    job.BeginRows();
     for (int y = 0; y < source.RowCount(); ++y)
     {
         const uint8_t* mask = job.mask ? job.mask->PixelAt(0, y) : nullptr;

@@ -16,6 +16,20 @@ void RunTable::InitLayerRows(int xOrigin, int yOrigin, int width, int height)
     m_height = height;
     m_runs.clear();
     m_firstRuns.clear();
+    m_firstRuns.reserve(static_cast<size_t>(std::max(height, 0)));
+}
+
+void RunTable::ReserveFor(int row, size_t runCount)
+{
+    if (runCount <= m_runs.capacity())
+        return;
+
+    // A table is filled from the top: room for the rows below at the density of those above, and an eighth more, moves
+    // the runs about once instead of at every doubling. No row holds more than every other column.
+    const auto rowsAbove = static_cast<size_t>(row - m_yOrigin + 1), rows = static_cast<size_t>(m_height);
+    const size_t mostRuns = rows * (static_cast<size_t>(m_width) / 2 + 1);
+    const size_t projected = runCount * rows / rowsAbove + runCount / 8;
+    m_runs.reserve(std::min(std::max(projected, 2 * m_runs.capacity()), std::max(mostRuns, runCount)));
 }
 
 void RunTable::SetRowRuns(int row, std::span<const RunSpan> spans)
@@ -36,7 +50,10 @@ void RunTable::SetRowRuns(int row, std::span<const RunSpan> spans)
         if (index >= m_firstRuns.size())
             m_firstRuns.resize(index + 1, GetRunCount());
         if (count > oldCount)
+        {
+            ReserveFor(row, GetRunCount() + (count - oldCount));
             m_runs.insert(m_runs.begin() + first, count - oldCount, ERun{});
+        }
         else
             m_runs.erase(m_runs.begin() + first + count, m_runs.begin() + first + oldCount);
     }

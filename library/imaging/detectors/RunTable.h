@@ -79,6 +79,9 @@ public:
     }
 
 private:
+    /// Room for that many runs while the given row is written.
+    void ReserveFor(int row, size_t runCount);
+
     int m_xOrigin = 0;
     int m_yOrigin = 0;
     int m_width = 0;

@@ -1,23 +1,22 @@
 #include "blob/coded/internal/RunUnionFind.h"
 
-#include <numeric>
-
 namespace Veltrane::Ambrix
 {
 
 RunUnionFind::RunUnionFind(const RunTable& table) : m_table(table)
 {
-    m_parents.Resize(table.GetRunCount());
+    m_links.Resize(table.GetRunCount());
     m_ranks.Resize(table.GetRunCount());
-    std::iota(m_parents.begin(), m_parents.end(), 0u);
+    for (uint32_t run = 0; run < table.GetRunCount(); ++run)
+        m_links[run].component = run;
 }
 
 void RunUnionFind::Union(uint32_t first, uint32_t second)
 {
-    Union(m_parents.data(), m_ranks.data(), first, second);
+    Union({m_links.data()}, m_ranks.data(), first, second);
 }
 
-inline void RunUnionFind::Union(uint32_t* parents, uint8_t* ranks, uint32_t first, uint32_t second)
+inline void RunUnionFind::Union(Parents parents, uint8_t* ranks, uint32_t first, uint32_t second)
 {
     uint32_t root = Find(parents, first), other = Find(parents, second);
     if (root == other)
@@ -29,7 +28,7 @@ inline void RunUnionFind::Union(uint32_t* parents, uint8_t* ranks, uint32_t firs
         ++ranks[root];
 }
 
-inline uint32_t RunUnionFind::Find(uint32_t* parents, uint32_t run)
+inline uint32_t RunUnionFind::Find(Parents parents, uint32_t run)
 {
     uint32_t parent = parents[run];
     while (parents[parent] != parent)
@@ -51,7 +50,7 @@ void RunUnionFind::JoinWithRowAbove(int row, int reach)
     // Local pointers: the ranks are bytes, and a store through them would otherwise make the compiler reload every
     // array's address in the loop.
     const ERun* runs = m_table.GetRuns().data();
-    uint32_t* parents = m_parents.data();
+    const Parents parents{m_links.data()};
     uint8_t* ranks = m_ranks.data();
     const uint32_t rowStart = m_table.GetFirstRunNumber(row), rowEnd = m_table.GetFirstRunNumber(row + 1);
     for (uint32_t above = m_table.GetFirstRunNumber(row - 1), current = rowStart; above < rowStart && current < rowEnd;)
@@ -115,24 +114,28 @@ void RunUnionFind::UnionBorder(uint32_t run)
 ComponentTable RunUnionFind::BuildComponentTable()
 {
     const uint32_t runCount = m_table.GetRunCount();
-    ComponentTable table;
-    table.runs.Resize(runCount);
+    const Parents parents{m_links.data()};
+    for (uint32_t run = 0; run < runCount; ++run)
+        Find(parents, run); // Now every run's parent is its root.
 
+    // The roots are numbered in their order, in the next-run field, which is free until the chains are made.
     uint32_t componentCount = 0;
     for (uint32_t run = 0; run < runCount; ++run)
-    {
-        table.runs[run].component = componentCount;
-        componentCount += m_parents[run] == run;
-    }
+        if (parents[run] == run)
+            m_links[run].nextRun = componentCount++;
 
+    ComponentTable table;
     table.components.Resize(componentCount, {.chainHead = runCount, .runCount = 0});
     for (uint32_t run = 0; run < runCount; ++run)
     {
-        const uint32_t number = table.runs[Find(m_parents.data(), run)].component;
+        // A root before this run already holds its number in the component field.
+        const uint32_t root = parents[run];
+        const uint32_t number = root < run ? m_links[root].component : m_links[root].nextRun;
         ComponentTable::Component& component = table.components[number];
-        table.runs[run] = {number, component.chainHead};
+        m_links[run] = {number, component.chainHead};
         component = {run, component.runCount + 1};
     }
+    table.runs = std::move(m_links);
     return table;
 }
 

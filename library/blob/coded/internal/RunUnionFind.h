@@ -24,20 +24,29 @@ public:
     /// One of the runs that JoinBorder or JoinLastRow found.
     std::optional<uint32_t> GetFirstBorderRun() const { return m_firstBorderRun; }
 
+    /// Once: the table takes the memory of the sets.
     ComponentTable BuildComponentTable();
 
 private:
     void JoinWithRowAbove(int row, int reach);
     void UnionBorderRow(int row);
     void UnionBorder(uint32_t run);
+    /// The parent of each run, in the component field of the run's link, so that the table can be built in its place.
+    struct Parents
+    {
+        ComponentTable::Link* links;
+
+        uint32_t& operator[](uint32_t run) const { return links[run].component; }
+    };
+
     void Union(uint32_t first, uint32_t second);
-    static void Union(uint32_t* parents, uint8_t* ranks, uint32_t first, uint32_t second);
+    static void Union(Parents parents, uint8_t* ranks, uint32_t first, uint32_t second);
 
     /// The root of a run's set, which then becomes its parent.
-    static uint32_t Find(uint32_t* parents, uint32_t run);
+    static uint32_t Find(Parents parents, uint32_t run);
 
     const RunTable& m_table;
-    PodArray<uint32_t> m_parents; ///< A root is its own parent.
+    PodArray<ComponentTable::Link> m_links; ///< One for each run of the table. A root is its own parent.
     PodArray<uint8_t> m_ranks;
     std::optional<uint32_t> m_firstBorderRun;
 };

@@ -16,6 +16,7 @@ void EncodeClassRows(const Segmentation& job, std::span<const ClassLayer> layers
     for (const ClassLayer& layer : layers)
         outputs.emplace_back(RunEncoder(layer.pixelClass), job.codedImage.GetLayer(layer.index));
 
+    job.BeginRows();
     const int width = job.source.GetWidth();
     const WorkRow classes(width);
     for (int y = 0; y < job.source.GetHeight(); ++y)
