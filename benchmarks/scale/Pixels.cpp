@@ -125,7 +125,7 @@ struct RingTables
 {
     EImageBW16 xs, ys;
 
-    explicit RingTables(const EImageBW8& scene)
+    explicit RingTables(const EBaseROI& scene)
     {
         const int width = scene.GetWidth(), height = scene.GetHeight();
         const float outer = static_cast<float>(std::min(width, height)) / 2;
@@ -134,24 +134,39 @@ struct RingTables
     }
 };
 
-Run RingWarp(const EImageBW8& scene)
+/// The scene in colour, made beforehand, with three equal components.
+std::shared_ptr<EImageC24> ColorScene(const EImageBW8& scene)
 {
-    auto tables = std::make_shared<RingTables>(scene);
-    auto ours = Destination(scene);
-    return [&scene, tables, ours] { ZarnImage::Warp(&scene, ours.get(), &tables->xs, &tables->ys); };
+    auto color = std::make_shared<EImageC24>(scene.GetWidth(), scene.GetHeight());
+    cv::cvtColor(AsMat(scene), AsMat(*color), cv::COLOR_GRAY2BGR);
+    return color;
+}
+
+template <class Image>
+Run RingWarp(std::shared_ptr<const Image> source)
+{
+    auto tables = std::make_shared<RingTables>(*source);
+    auto ours = std::make_shared<Image>(source->GetWidth(), source->GetHeight());
+    return [source, tables, ours] { ZarnImage::Warp(source.get(), ours.get(), &tables->xs, &tables->ys); };
 }
 
 /// The peer's table in its fastest form, made beforehand as ours is.
-Run PeerRingWarp(const EImageBW8& scene)
+Run PeerRingWarp(std::shared_ptr<const EBaseROI> source)
 {
-    const RingTables tables(scene);
+    const RingTables tables(*source);
     auto positions = std::make_shared<cv::Mat>();
     cv::merge(std::vector{AsMat(tables.xs), AsMat(tables.ys)}, *positions);
     positions->convertTo(*positions, CV_16S);
-    return [&scene, positions] {
+    return [source, positions] {
         cv::Mat theirs;
-        cv::remap(AsMat(scene), theirs, *positions, {}, cv::INTER_NEAREST);
+        cv::remap(AsMat(*source), theirs, *positions, {}, cv::INTER_NEAREST);
     };
+}
+
+/// The scene is kept alive by the case's caller.
+std::shared_ptr<const EImageBW8> Borrowed(const EImageBW8& scene)
+{
+    return {std::shared_ptr<const EImageBW8>(), &scene};
 }
 
 /// A file of this process's own, removed with the last copy of the run.
@@ -189,8 +204,14 @@ const Cases cases = {
     {"filter/harris", Input::Photo, Harris, PeerHarris},
     {"filter/histogram", Input::Photo, Histogram, PeerHistogram},
     {"geometry/scale-rotate", Input::Photo, ScaleRotate, PeerScaleRotate},
-    {"geometry/ring-warp", Input::Photo, RingWarp, PeerRingWarp},
-    {"geometry/ring-warp-noise", Input::Noise, RingWarp, PeerRingWarp},
+    {"geometry/ring-warp", Input::Photo, [](const EImageBW8& scene) { return RingWarp<EImageBW8>(Borrowed(scene)); },
+     [](const EImageBW8& scene) { return PeerRingWarp(Borrowed(scene)); }},
+    {"geometry/ring-warp-noise", Input::Noise,
+     [](const EImageBW8& scene) { return RingWarp<EImageBW8>(Borrowed(scene)); },
+     [](const EImageBW8& scene) { return PeerRingWarp(Borrowed(scene)); }},
+    {"geometry/color-ring-warp", Input::Photo,
+     [](const EImageBW8& scene) { return RingWarp<EImageC24>(ColorScene(scene)); },
+     [](const EImageBW8& scene) { return PeerRingWarp(ColorScene(scene)); }},
     {"file/bmp-load", Input::Photo, LoadBmp, {}},
     {"file/bmp-save", Input::Photo, SaveBmp, {}},
 };

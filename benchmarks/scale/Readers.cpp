@@ -41,18 +41,24 @@ Prepare ZBar(bool isQRCode)
     };
 }
 
+/// Finding nothing is a failure to these readers, and what the cases expect.
+void ReadingNothing(const std::function<void()>& read)
+{
+    try
+    {
+        read();
+    }
+    catch (const EException&)
+    {
+    }
+}
+
 Run BarCodes(const EImageBW8& scene)
 {
     auto reader = std::make_shared<EBarCode>();
     return [&scene, reader] {
         std::string text;
-        try
-        {
-            reader->Read(&scene, text);
-        }
-        catch (const EException&) // Nothing found is a failure here, and what the case expects.
-        {
-        }
+        ReadingNothing([&] { reader->Read(&scene, text); });
     };
 }
 
@@ -60,7 +66,7 @@ Run BarCodes(const EImageBW8& scene)
 Run MatrixCodes(const EImageBW8& scene)
 {
     auto reader = std::make_shared<EMatrixCodeReader>();
-    return [&scene, reader] { reader->Read(&scene); };
+    return [&scene, reader] { ReadingNothing([&] { reader->Read(&scene); }); };
 }
 
 const Cases cases = {
