@@ -41,7 +41,7 @@ struct Size
 };
 
 constexpr Size kSizes[] = {{640, 480}, {2400, 1800}, {6000, 4000}};
-constexpr int kFewestCalls = 1, kMostCalls = 5;
+constexpr int kFewestCalls = 1, kMostCalls = 11;
 constexpr double kSecondsOfCalls = 3;
 constexpr double kKilobytesPerMegabyte = 1024;
 

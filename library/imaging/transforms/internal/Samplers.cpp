@@ -268,7 +268,7 @@ void WarpRow(const PixelView source, const int16_t* xs, const int16_t* ys, uint3
     static constexpr uint8_t kBlack[channels] = {};
     int i = 0;
 #if AMBRIX_SIMD
-    // A gather's offsets are 32-bit; a grey gather reads a whole word, a colour one a word from one byte left at most.
+    // A gather's offsets are 32-bit: the pixels of a larger source are taken one by one.
     const int64_t lastOffset = int64_t{source.height - 1} * source.pitch + int64_t{source.width} * channels;
     const bool gathers = !source.IsEmpty() && source.width >= (channels == 1 ? kGatherBytes : 2) &&
                          lastOffset <= std::numeric_limits<int32_t>::max();
