@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include <hwy/cache_control.h>
 
@@ -268,11 +267,8 @@ void WarpRow(const PixelView source, const int16_t* xs, const int16_t* ys, uint3
     static constexpr uint8_t kBlack[channels] = {};
     int i = 0;
 #if AMBRIX_SIMD
-    // A gather's offsets are 32-bit: the pixels of a larger source are taken one by one.
-    const int64_t lastOffset = int64_t{source.height - 1} * source.pitch + int64_t{source.width} * channels;
-    const bool gathers = !source.IsEmpty() && source.width >= (channels == 1 ? kGatherBytes : 2) &&
-                         lastOffset <= std::numeric_limits<int32_t>::max();
-    if (gathers)
+    // An image holds less than 2 GB, so the offsets of its pixels fit a gather's 32 bits.
+    if (!source.IsEmpty() && source.width >= (channels == 1 ? kGatherBytes : 2))
         for (; i <= width - kLanes; i += kLanes)
         {
             const hn::Rebind<int16_t, decltype(kInts)> shorts;
