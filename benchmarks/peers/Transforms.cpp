@@ -43,10 +43,33 @@ void Warp(Bench& bench)
                   [&] { return LargestDifference(ours, theirs) == 0; });
 }
 
+/// A camera of 6000 x 4000 pixels, the scene stretched over it, unrolled from a ring between a quarter and a half of
+/// its height about its middle into its own size: each destination row then reads from most of the source's rows.
+template <class Image>
+void WarpCameraRing(Bench& bench, const Image& scene)
+{
+    constexpr int kWidth = 6000, kHeight = 4000;
+    constexpr float kOuterRadius = kHeight / 2.0f;
+    Image source(kWidth, kHeight), ours(kWidth, kHeight);
+    cv::resize(AsMat(scene), AsMat(source), AsMat(source).size());
+    EImageBW16 xs, ys;
+    ZarnImage::SetCircleWarp(kWidth / 2.0f, kHeight / 2.0f, kHeight, kOuterRadius / 2, kOuterRadius, kWidth, 0, 360,
+                             &xs, &ys);
+    cv::Mat positions, theirs;
+    cv::merge(std::vector{AsMat(xs), AsMat(ys)}, positions);
+    positions.convertTo(positions, CV_16S);
+
+    bench.Compare([&] { ZarnImage::Warp(&source, &ours, &xs, &ys); },
+                  [&] { cv::remap(AsMat(source), theirs, positions, {}, cv::INTER_NEAREST); },
+                  [&] { return LargestDifference(ours, theirs) == 0; });
+}
+
 const Cases cases = {
     {"geometry/scale-rotate", [](Bench& bench) { ScaleRotate(bench, bench.grey); }},
     {"geometry/color-scale-rotate", [](Bench& bench) { ScaleRotate(bench, bench.color); }},
     {"geometry/warp", Warp},
+    {"geometry/ring-warp-6000x4000", [](Bench& bench) { WarpCameraRing(bench, bench.grey); }},
+    {"geometry/color-ring-warp-6000x4000", [](Bench& bench) { WarpCameraRing(bench, bench.color); }},
 };
 
 } // namespace

@@ -44,7 +44,7 @@ struct Case
     Input input;
     Prepare ours;
     Prepare peer;        ///< Empty where no peer is installed.
-    int calls = 0;       ///< 0: up to five, while they take less than a few seconds.
+    int calls = 0;       ///< 0: up to eleven, while they take less than a few seconds.
     bool isLong = false; ///< Run only on request: it takes minutes and gigabytes at the largest size.
 };
 

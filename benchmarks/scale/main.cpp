@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -41,7 +40,7 @@ struct Size
 };
 
 constexpr Size kSizes[] = {{640, 480}, {2400, 1800}, {6000, 4000}};
-constexpr int kFewestCalls = 1, kMostCalls = 5;
+constexpr int kFewestCalls = 1, kMostCalls = 11;
 constexpr double kSecondsOfCalls = 3;
 constexpr double kKilobytesPerMegabyte = 1024;
 
@@ -69,7 +68,9 @@ long StatusKilobytes(std::string_view field)
 void ResetPeak()
 {
     malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
+    std::ofstream reset("/proc/self/clear_refs");
+    if (!(reset << "5" << std::flush))
+        throw std::runtime_error("Cannot reset the peak resident memory.");
 }
 
 EImageBW8 MakeScene(Input input, Size size, const std::string& photoPath)
@@ -104,9 +105,8 @@ Figures Measure(const Case& which, bool isPeer, Size size, const std::string& ph
     figures.held = StatusKilobytes("VmRSS");
     std::vector<double> times;
     double spent = 0;
-    const int most = which.calls > 0 ? which.calls : kMostCalls;
-    while (static_cast<int>(times.size()) < (which.calls > 0 ? which.calls : kFewestCalls) ||
-           (static_cast<int>(times.size()) < most && spent < kSecondsOfCalls * 1000))
+    const int fewest = which.calls > 0 ? which.calls : kFewestCalls, most = which.calls > 0 ? which.calls : kMostCalls;
+    while (std::ssize(times) < fewest || (std::ssize(times) < most && spent < kSecondsOfCalls * 1000))
     {
         const auto start = std::chrono::steady_clock::now();
         run();
@@ -138,6 +138,7 @@ std::optional<Figures> MeasureApart(const std::string& name, bool isPeer, Size s
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         throw std::runtime_error("Cannot make a pipe.");
+    const std::string self = SelfPath(), width = std::to_string(size.width), height = std::to_string(size.height);
     std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0)
@@ -145,12 +146,16 @@ std::optional<Figures> MeasureApart(const std::string& name, bool isPeer, Size s
         dup2(pipeEnds[1], STDOUT_FILENO);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        const std::string self = SelfPath(), width = std::to_string(size.width), height = std::to_string(size.height);
         execl(self.c_str(), self.c_str(), "--photo", photoPath.c_str(), "--run", name.c_str(), isPeer ? "peer" : "ours",
               width.c_str(), height.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeEnds[1]);
+    if (child < 0)
+    {
+        close(pipeEnds[0]);
+        throw std::runtime_error("Cannot start a process.");
+    }
     std::string output;
     char buffer[256];
     for (ssize_t read; (read = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)

@@ -135,6 +135,20 @@ HWY_INLINE Ints GatherLevels(const PixelView& source, Ints x, Ints y)
     return hn::IfThenElseZero(hn::And(x == column, y == line), ByteOf<0>(words >> hn::ShiftLeft<3>(column - first)));
 }
 
+/// Colours, 0 beyond the source, stored as they lie in a row. At the right edge the word is fetched a byte further
+/// left, so that no gather reads past the last pixel.
+HWY_INLINE void GatherColours(const PixelView& source, Ints x, Ints y, uint8_t* row)
+{
+    const Ints zero = hn::Zero(kInts), lastColumn = hn::Set(kInts, source.width - 1);
+    const Ints column = hn::Clamp(x, zero, lastColumn);
+    const Ints line = hn::Clamp(y, zero, hn::Set(kInts, source.height - 1));
+    const Ints back = hn::IfThenElseZero(column == lastColumn, hn::Set(kInts, 1));
+    const Ints words = Gather(source.pixels, line * hn::Set(kInts, source.pitch) + column * hn::Set(kInts, 3) - back);
+    const Ints colours = hn::IfThenElseZero(hn::And(x == column, y == line), words >> hn::ShiftLeft<3>(back));
+    hn::StoreInterleaved3(hn::DemoteTo(kBytes, ByteOf<0>(colours)), hn::DemoteTo(kBytes, ByteOf<1>(colours)),
+                          hn::DemoteTo(kBytes, ByteOf<2>(colours)), kBytes, row);
+}
+
 /// Mixes two levels with a weight of 8 bits, without dividing.
 HWY_INLINE Ints Mix(Ints first, Ints second, Ints weight)
 {
@@ -253,13 +267,17 @@ void WarpRow(const PixelView source, const int16_t* xs, const int16_t* ys, uint3
     static constexpr uint8_t kBlack[channels] = {};
     int i = 0;
 #if AMBRIX_SIMD
-    if (channels == 1 && source.width >= kGatherBytes && !source.IsEmpty())
+    // An image holds less than 2 GB, so the offsets of its pixels fit a gather's 32 bits.
+    if (!source.IsEmpty() && source.width >= (channels == 1 ? kGatherBytes : 2))
         for (; i <= width - kLanes; i += kLanes)
         {
             const hn::Rebind<int16_t, decltype(kInts)> shorts;
             const Ints x = hn::PromoteTo(kInts, hn::LoadU(shorts, xs + i)) + hn::Set(kInts, offsetX);
             const Ints y = hn::PromoteTo(kInts, hn::LoadU(shorts, ys + i)) + hn::Set(kInts, offsetY);
-            hn::StoreU(hn::DemoteTo(kBytes, GatherLevels(source, x, y)), kBytes, row + i);
+            if constexpr (channels == 1)
+                hn::StoreU(hn::DemoteTo(kBytes, GatherLevels(source, x, y)), kBytes, row + i);
+            else
+                GatherColours(source, x, y, row + i * channels);
         }
 #endif
     for (; i < width; ++i)
@@ -270,13 +288,34 @@ void WarpRow(const PixelView source, const int16_t* xs, const int16_t* ys, uint3
     }
 }
 
+/// Neighbouring destination pixels of a table, such as one that unrolls a ring, may come from far-apart source rows:
+/// one destination row then reads a line of the cache, on a page of its own, for nearly every pixel, and the next row
+/// reads most of them again. While the source fits the last-level cache they are still there, and rows go fastest.
+/// Beyond, the destination goes in tiles, whose rows read again what the row above read while it is in the nearest
+/// caches and its pages are mapped; wide tiles keep the reads of the tables long.
+constexpr int64_t kCachedSourceBytes = int64_t{32} << 20;
+constexpr int kWarpTileColumns = 1024;
+constexpr int kWarpTileRows = 32;
+
 void WarpRows(const PixelView& source, const PixelView& destination, const PixelView& tableX, const PixelView& tableY,
               int offsetX, int offsetY)
 {
     const auto warp = source.BytesPerPixel() == 1 ? WarpRow<1> : WarpRow<3>;
-    for (int y = 0; y < destination.RowCount(); ++y)
-        warp(source, tableX.Row<int16_t>(y), tableY.Row<int16_t>(y), offsetX, offsetY, destination.width,
-             destination.Row(y));
+    const int channels = source.BytesPerPixel();
+    const bool tiled = int64_t{source.RowCount()} * source.pitch > kCachedSourceBytes;
+    const int tileColumns = tiled ? kWarpTileColumns : std::max(destination.width, 1);
+    const int tileRows = tiled ? kWarpTileRows : 1;
+    for (int top = 0; top < destination.RowCount(); top += tileRows)
+    {
+        const int bottom = std::min(top + tileRows, destination.RowCount());
+        for (int left = 0; left < destination.width; left += tileColumns)
+        {
+            const int width = std::min(tileColumns, destination.width - left);
+            for (int y = top; y < bottom; ++y)
+                warp(source, tableX.Row<int16_t>(y) + left, tableY.Row<int16_t>(y) + left, offsetX, offsetY, width,
+                     destination.Row(y) + left * channels);
+        }
+    }
 }
 
 } // namespace

@@ -294,6 +294,31 @@ TEST(Warp, EqualsTheReferenceAlsoInPlace)
     ExpectWarpEqualsRemap<EC24>();
 }
 
+/// A source larger than the last-level cache is warped in tiles of 1024 x 32: the tables here end within a tile both
+/// ways, and their positions spread over the whole source, a little beyond it on each side.
+template <class Pixel>
+void ExpectLargeWarpEqualsRemap(int sourceWidth, int sourceHeight)
+{
+    const auto source = RandomImage<Pixel>(sourceWidth, sourceHeight);
+    cv::Mat_<cv::Vec2s> positions(75, 2100);
+    cv::randu(positions, cv::Scalar(-5, -5), cv::Scalar(sourceWidth + 5, sourceHeight + 5));
+    const auto xs = MakeImage<EBW16>(2100, 75, [&](int x, int y) { return positions(y, x)[0]; });
+    const auto ys = MakeImage<EBW16>(2100, 75, [&](int x, int y) { return positions(y, x)[1]; });
+    cv::Mat expected;
+    cv::remap(AsMat(source), expected, positions, {}, cv::INTER_NEAREST);
+    ForEachInstructionSet([&] {
+        auto result = RandomImage<Pixel>(2100, 75);
+        Warp(&source, &result, &xs, &ys);
+        EXPECT_TRUE(SamePixels(result, ImageOf<Pixel>(expected)));
+    });
+}
+
+TEST(Warp, ASourceBeyondTheCacheGivesTheSamePixels)
+{
+    ExpectLargeWarpEqualsRemap<EBW8>(6000, 6000);
+    ExpectLargeWarpEqualsRemap<EC24>(6000, 2000);
+}
+
 TEST(Warp, UnrollsARingClockwiseWithItsOuterEdgeOnTop)
 {
     const auto source = MakeImage(640, 480, [](int x, int y) { return std::min(std::hypot(x - 320, y - 240), 255.0); });
