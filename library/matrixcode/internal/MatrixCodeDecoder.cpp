@@ -18,7 +18,7 @@ EMatrixCode MatrixCodeDecoder::ReadSymbol(const EROIBW8& roi, const MatrixCodeSe
     m_firstGoodHypothesis.reset();
 
     CandidateLocator locator(context, levels);
-    ReadMemory memory;
+    ReadMemory memory(roi);
     const Attempt symbol = AutoReadSymbol(locator, memory, context);
     m_gridDecoder.FinishRead(symbol.has_value(), m_firstGoodHypothesis);
     return MakeResult(*symbol, locator.LocationThreshold(), context);
