@@ -230,7 +230,7 @@ TEST(MatrixCodeImages, AreNumberedByTheirPixels)
     }
 
     // Past its bytes, each image is new.
-    DistinctImages few(KeptImage::BytesOf(binary));
+    DistinctImages few(KeptImage(binary).Bytes());
     EXPECT_EQ(few.NumberOf(binary), few.NumberOf(binary));
     EXPECT_NE(few.NumberOf(grey), few.NumberOf(grey));
 }
@@ -245,7 +245,10 @@ TEST(MatrixCodeImages, AKeptImageGivesItsPixelsBack)
         KeptImage(*image).CopyTo(restored);
         EXPECT_TRUE(SamePixels(restored, *image));
     }
-    EXPECT_EQ(KeptImage::BytesOf(binary), 3u * 5u);
+    EXPECT_EQ(KeptImage(binary).Bytes(), 3u * 5u);
+    EXPECT_EQ(KeptImage(grey).Bytes(), 21u * 5u);
+    EXPECT_FALSE(KeptImage::Within(grey, 21 * 5 - 1));
+    EXPECT_TRUE(KeptImage::Within(binary, 3 * 5));
 }
 
 TEST(MatrixCodeAutoDetect, ReadsWithoutAnOrientationAndReportsTheRealContrast)

@@ -36,10 +36,10 @@ public:
         else
         {
             make(latest.image);
-            if (const std::size_t bytes = KeptImage::BytesOf(latest.image); m_keptBytes + bytes <= m_mostKeptBytes)
+            if (std::optional<KeptImage> copy = KeptImage::Within(latest.image, m_mostKeptBytes - m_keptBytes))
             {
-                m_kept.push_back({pixels, contrast, KeptImage(latest.image)});
-                m_keptBytes += bytes;
+                m_keptBytes += copy->Bytes();
+                m_kept.push_back({pixels, contrast, std::move(*copy)});
             }
         }
         latest.pixels = pixels;

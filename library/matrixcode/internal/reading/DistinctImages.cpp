@@ -48,8 +48,10 @@ std::size_t RowBytes(int width, bool isBinary)
 
 } // namespace
 
-KeptImage::KeptImage(const EROIBW8& image)
-    : m_width(image.GetWidth()), m_height(image.GetHeight()), m_isBinary(IsBinary(image)),
+KeptImage::KeptImage(const EROIBW8& image) : KeptImage(image, IsBinary(image)) {}
+
+KeptImage::KeptImage(const EROIBW8& image, bool isBinary)
+    : m_width(image.GetWidth()), m_height(image.GetHeight()), m_isBinary(isBinary),
       m_rowBytes(RowBytes(m_width, m_isBinary)), m_bytes(m_rowBytes * std::size_t(m_height))
 {
     for (int y = 0; y < m_height; ++y)
@@ -64,9 +66,18 @@ KeptImage::KeptImage(const EROIBW8& image)
     }
 }
 
-std::size_t KeptImage::BytesOf(const EROIBW8& image)
+std::optional<KeptImage> KeptImage::Within(const EROIBW8& image, std::size_t mostBytes)
 {
-    return RowBytes(image.GetWidth(), IsBinary(image)) * std::size_t(image.GetHeight());
+    // The scan for a binary image is spared where not even its bits would fit.
+    const auto bytes = [&](bool isBinary) {
+        return RowBytes(image.GetWidth(), isBinary) * std::size_t(image.GetHeight());
+    };
+    if (bytes(true) > mostBytes)
+        return std::nullopt;
+    const bool isBinary = IsBinary(image);
+    if (bytes(isBinary) > mostBytes)
+        return std::nullopt;
+    return KeptImage(image, isBinary);
 }
 
 bool KeptImage::HasPixelsOf(const EROIBW8& image) const
@@ -111,10 +122,10 @@ int DistinctImages::NumberOf(const EROIBW8& image)
             return kept.number;
 
     const int number = m_count++;
-    if (const std::size_t bytes = KeptImage::BytesOf(image); m_keptBytes + bytes <= m_mostKeptBytes)
+    if (std::optional<KeptImage> copy = KeptImage::Within(image, m_mostKeptBytes - m_keptBytes))
     {
-        m_kept.push_back({KeptImage(image), number});
-        m_keptBytes += bytes;
+        m_keptBytes += copy->Bytes();
+        m_kept.push_back({std::move(*copy), number});
     }
     return number;
 }

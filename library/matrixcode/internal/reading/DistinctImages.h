@@ -3,6 +3,7 @@
 #include "core/EImage.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
@@ -15,8 +16,9 @@ class KeptImage
 public:
     explicit KeptImage(const EROIBW8& image);
 
-    /// What a copy of the image would take.
-    static std::size_t BytesOf(const EROIBW8& image);
+    /// Nothing if the copy would take more bytes than that.
+    static std::optional<KeptImage> Within(const EROIBW8& image, std::size_t mostBytes);
+
     std::size_t Bytes() const { return m_bytes.size(); }
 
     bool HasPixelsOf(const EROIBW8& image) const;
@@ -25,6 +27,8 @@ public:
     void CopyTo(EROIBW8& image) const;
 
 private:
+    KeptImage(const EROIBW8& image, bool isBinary);
+
     int m_width, m_height;
     bool m_isBinary;
     std::size_t m_rowBytes;
