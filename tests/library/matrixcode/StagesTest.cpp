@@ -204,6 +204,14 @@ TEST(MatrixCodeGridSearch, SearchesTheSamePixelsOnlyOnce)
     EXPECT_ERROR(scene.Grids().SearchRegular(scene.truth), EError_TimeoutReached);
     scene.settings.timeOut_ = MatrixCodeSettings().timeOut_;
     EXPECT_EQ(TextOf(scene.Grids().SearchRegular(scene.truth)), kText);
+
+    // A store without room for a key makes the failed search again.
+    FailedGridSearches full(0);
+    const GridSearch forgetting(PixelView(undecodable), scene.candidate.corners, scene.fit, scene.decoder,
+                                {1, full, scene.triedGrids}, scene.context);
+    EXPECT_FALSE(forgetting.SearchRegular(scene.truth));
+    scene.settings.timeOut_ = 0;
+    EXPECT_ERROR(forgetting.SearchRegular(scene.truth), EError_TimeoutReached);
 }
 
 // A binarised image is kept a bit a pixel: its last pixel, and a grey level in place of white, still tell it apart.
