@@ -4,12 +4,51 @@
 #include "matrixcode/internal/Grading.h"
 #include "matrixcode/internal/reading/CandidateReader.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
+namespace
+{
+
+/// At the end of a read, however it ends, and after all that it made is freed: frees the pyramid and, after a read of a
+/// large image, gives the system back the memory that the heap keeps free. glibc keeps freed heap memory for the
+/// process, so a program that reads camera images would hold the peak of its last read until the next.
+class MemoryReturnPelk
+{
+public:
+    MemoryReturnPelk(ImagePyramid& pyramid, const EROIBW8& roi)
+        : m_pyramid(pyramid), m_isLarge(int64_t{roi.GetWidth()} * roi.GetHeight() >= kLargePixels)
+    {
+    }
+    MemoryReturnPelk(const MemoryReturnPelk&) = delete;
+    MemoryReturnPelk& operator=(const MemoryReturnPelk&) = delete;
+
+    ~MemoryReturnPelk()
+    {
+        m_pyramid.Clear();
+#ifdef __GLIBC__
+        if (m_isLarge)
+            malloc_trim(0);
+#endif
+    }
+
+private:
+    /// Below a megapixel, the read's memory is small, and reads follow each other quickly.
+    static constexpr int64_t kLargePixels = int64_t{1} << 20;
+
+    ImagePyramid& m_pyramid;
+    bool m_isLarge;
+};
+
+} // namespace
 
 EMatrixCode MatrixCodeDecoder::ReadSymbol(const EROIBW8& roi, const MatrixCodeSettings& settings,
                                           const MatrixCodeSearchParams& params, Purpose purpose)
 {
+    const MemoryReturnPelk returnMemory(m_pyramid, roi); // first, so that it runs last
     const AngleUnitPelk radians(EAngleUnit_Radians);
     const ReadContext context(roi, settings, params, purpose);
     const PyramidLevels levels = ChoosePyramidLevels(roi.GetWidth(), roi.GetHeight(), settings);
@@ -18,7 +57,7 @@ EMatrixCode MatrixCodeDecoder::ReadSymbol(const EROIBW8& roi, const MatrixCodeSe
     m_firstGoodHypothesis.reset();
 
     CandidateLocator locator(context, levels);
-    ReadMemory memory;
+    ReadMemory memory(roi);
     const Attempt symbol = AutoReadSymbol(locator, memory, context);
     m_gridDecoder.FinishRead(symbol.has_value(), m_firstGoodHypothesis);
     return MakeResult(*symbol, locator.LocationThreshold(), context);

@@ -14,7 +14,7 @@ struct ReadMemory;
 /// (location/), measures their sides (sides/), guesses at their sizes (hypotheses/), and samples them (reading/) until
 /// a grid decodes (decoder/). geometry/Quad.h tells how all of them number corners and sides.
 ///
-/// No read depends on an earlier one: what it keeps only saves memory from being allocated again.
+/// No read depends on an earlier one, and none keeps its images after it.
 class MatrixCodeDecoder
 {
 public:

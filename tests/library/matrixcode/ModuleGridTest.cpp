@@ -144,13 +144,40 @@ TEST(ModuleGrid, SettlesOnlyTheCorrectionsThatAnotherSamplingConfirms)
 TEST(GridDigestSet, KnowsAGridAgainUntilItIsCleared)
 {
     ModuleGrid grid(SizeOf(ELogicalSize_12x12));
-    GridDigestSet tried;
-    EXPECT_TRUE(tried.Insert(grid));
-    EXPECT_FALSE(tried.Insert(grid));
-    grid.At(11, 11) = Module::Background;
-    EXPECT_TRUE(tried.Insert(grid));
-    tried.Clear();
-    EXPECT_TRUE(tried.Insert(grid));
+    for (const std::size_t keptBytes : {std::size_t{1} << 20, std::size_t{0}})
+    {
+        GridDigestSet tried(keptBytes);
+        EXPECT_TRUE(tried.Insert(grid));
+        EXPECT_FALSE(tried.Insert(grid)) << keptBytes;
+        grid.At(11, 11) = Module::Background;
+        EXPECT_TRUE(tried.Insert(grid));
+        tried.Clear();
+        EXPECT_TRUE(tried.Insert(grid));
+        grid.At(11, 11) = Module::Ink;
+    }
+}
+
+// Two 10 x 10 grids, their 64 inner modules the bits of two counters, whose digests fold to the same key: the grids
+// that the set keeps are told apart by their modules; past its bytes, by their keys alone.
+TEST(GridDigestSet, TellsGridsOfOneKeyApartByTheirModules)
+{
+    const auto gridOf = [](std::uint64_t bits) {
+        ModuleGrid grid(SizeOf(ELogicalSize_10x10));
+        for (int i = 0; i < 64; ++i)
+            grid.At(1 + i % 8, 1 + i / 8) = (bits >> i & 1) ? Module::Ink : Module::Background;
+        return grid;
+    };
+    const ModuleGrid first = gridOf(51860), second = gridOf(84113);
+    ASSERT_EQ(GridDigestKey(first), GridDigestKey(second));
+
+    GridDigestSet keeping(2 * first.Modules().size());
+    EXPECT_TRUE(keeping.Insert(first));
+    EXPECT_TRUE(keeping.Insert(second));
+    EXPECT_FALSE(keeping.Insert(first));
+
+    GridDigestSet full(first.Modules().size() - 1);
+    EXPECT_TRUE(full.Insert(first));
+    EXPECT_FALSE(full.Insert(second));
 }
 
 TEST(GridDigestSet, DigestsAsFips180Does)

@@ -7,6 +7,11 @@
 #include "support/symbols/SymbolRenderer.h"
 
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Testing;
@@ -441,4 +446,75 @@ TEST(MatrixCodeReader, DropsADecodeThatNoSymbolOfItsSizeCouldHold)
     ASSERT_EQ(decoded.text, std::string(7, '\xFF') + "\x02"); // 'H' + 1 XOR 'I' + 1
     const EImageBW8 image = RenderSymbol(sum).image;
     EXPECT_EQ(ErrorOf([&] { EMatrixCodeReader().Read(&image); }), EError_CouldNotDecodeSymbol);
+}
+
+namespace
+{
+
+/// Dark squares of print scattered over light paper, both a little noisy: many blobs, and none a symbol.
+EImageBW8 PrintWithoutSymbol(int width, int height)
+{
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> grain(0, 29);
+    EImageBW8 image = MakeImage(width, height, [&](int, int) { return 200 + grain(random) % 20; });
+    std::uniform_int_distribution<int> side(6, 40), left(0, width - 41), top(0, height - 41);
+    for (int square = 0; square < width * height / 2000; ++square)
+    {
+        const int s = side(random), x0 = left(random), y0 = top(random);
+        for (int y = y0; y < y0 + s; ++y)
+            for (int x = x0; x < x0 + s; ++x)
+                image.SetPixel(static_cast<uint8_t>(30 + grain(random)), x, y);
+    }
+    return image;
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+long StatusKilobytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stol(line.substr(field.size() + 1));
+    return 0;
+}
+
+} // namespace
+
+// One read in a fresh process, which the heap would otherwise have grown for: the buffers of each pass, split by the
+// small entries kept among them, grew it by a few buffers a pass (by about 120 MB on this image), where the read holds
+// about 30 MB.
+TEST(MatrixCodeReader, AReadKeepsToTheMemoryThatItHolds)
+{
+    if (kSanitized)
+        GTEST_SKIP() << "A sanitizer's own memory hides that of the read.";
+    constexpr long kMostGrowthMegabytes = 72;
+    const EImageBW8 print = PrintWithoutSymbol(1200, 900);
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const long before = StatusKilobytes("VmRSS");
+        EMatrixCodeReader reader;
+        const int error = ErrorOf([&] { reader.Read(&print); });
+        const long growth[] = {error, (StatusKilobytes("VmHWM") - before) / 1024};
+        _exit(write(channel[1], growth, sizeof(growth)) == sizeof(growth) ? 0 : 1);
+    }
+    close(channel[1]);
+    long growth[2] = {0, 0};
+    const bool reported = read(channel[0], growth, sizeof(growth)) == sizeof(growth);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(reported && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(growth[0], EError_CouldNotDecodeSymbol);
+    EXPECT_LT(growth[1], kMostGrowthMegabytes);
 }

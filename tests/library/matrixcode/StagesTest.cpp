@@ -45,9 +45,13 @@ struct Scene
                  ContrastOf(options.ink > options.background), (options.ink + options.background) / 2};
     }
 
-    GridSearch Grids() { return {PixelView(image), candidate.corners, fit, decoder, {0, failures}, context}; }
+    GridSearch Grids()
+    {
+        return {PixelView(image), candidate.corners, fit, decoder, {0, failures, triedGrids}, context};
+    }
 
     static constexpr int kFirstCorner = kCornerM;
+    static constexpr std::size_t kStoreBytes = std::size_t{1} << 20;
 
     RenderedSymbol rendered;
     EImageBW8& image = rendered.image;
@@ -56,7 +60,8 @@ struct Scene
     ReadContext context{image, settings, params, Purpose::Reading};
     ImagePyramid pyramid;
     GridDecoder decoder;
-    FailedGridSearches failures;
+    FailedGridSearches failures{kStoreBytes};
+    GridDigestSet triedGrids{kStoreBytes};
     MatrixCodeCandidate candidate;
     SideFit fit;
     SizeHypothesis truth;
@@ -188,7 +193,7 @@ TEST(MatrixCodeGridSearch, SearchesTheSamePixelsOnlyOnce)
         ruined.Flip(2 + module % 12, 2 + module / 12);
     const EImageBW8 undecodable = RenderSymbol(ruined, {}).image;
     const GridSearch onRuined(PixelView(undecodable), scene.candidate.corners, scene.fit, scene.decoder,
-                              {1, scene.failures}, scene.context);
+                              {1, scene.failures, scene.triedGrids}, scene.context);
     EXPECT_FALSE(onRuined.SearchRegular(scene.truth));
 
     // Any search now ends the read: the one that failed is not made again, but the same outline on other pixels is.
@@ -199,23 +204,59 @@ TEST(MatrixCodeGridSearch, SearchesTheSamePixelsOnlyOnce)
     EXPECT_ERROR(scene.Grids().SearchRegular(scene.truth), EError_TimeoutReached);
     scene.settings.timeOut_ = MatrixCodeSettings().timeOut_;
     EXPECT_EQ(TextOf(scene.Grids().SearchRegular(scene.truth)), kText);
+
+    // A store without room for a key makes the failed search again.
+    FailedGridSearches full(0);
+    const GridSearch forgetting(PixelView(undecodable), scene.candidate.corners, scene.fit, scene.decoder,
+                                {1, full, scene.triedGrids}, scene.context);
+    EXPECT_FALSE(forgetting.SearchRegular(scene.truth));
+    scene.settings.timeOut_ = 0;
+    EXPECT_ERROR(forgetting.SearchRegular(scene.truth), EError_TimeoutReached);
 }
 
+// A binarised image is kept a bit a pixel: its last pixel, and a grey level in place of white, still tell it apart.
 TEST(MatrixCodeImages, AreNumberedByTheirPixels)
 {
-    const EImageBW8 image = RandomImage(40, 30);
-    EImageBW8 copy = image, changed = image, wider(41, 30);
-    changed.SetPixel(static_cast<uint8_t>(*changed.PixelAt(39, 29) ^ 1), 39, 29);
-    EROIBW8 part(&wider, 1, 0, 40, 30);
-    ZarnImage::Oper(EArithmeticLogicOperation_Copy, &image, &part);
+    const EImageBW8 grey = RandomImage(43, 30);
+    const EImageBW8 binary = MakeImage(43, 30, [&](int x, int y) { return grey.GetPixel(x, y).Value < 128 ? 0 : 255; });
+    for (const EImageBW8* image : {&grey, &binary})
+    {
+        EImageBW8 copy = *image, changed = *image, greyed = *image, wider(44, 30);
+        changed.SetPixel(static_cast<uint8_t>(~changed.PixelAt(42, 29)[0]), 42, 29);
+        greyed.SetPixel(static_cast<uint8_t>(binary.PixelAt(0, 0)[0] == 255 ? 254 : 1), 0, 0);
+        EROIBW8 part(&wider, 1, 0, 43, 30);
+        ZarnImage::Oper(EArithmeticLogicOperation_Copy, image, &part);
 
-    DistinctImages images;
-    const int first = images.NumberOf(image);
-    EXPECT_EQ(images.NumberOf(copy), first);
-    EXPECT_EQ(images.NumberOf(part), first);
-    EXPECT_NE(images.NumberOf(changed), first);
-    EXPECT_NE(images.NumberOf(wider), first);
-    EXPECT_EQ(images.NumberOf(changed), images.NumberOf(changed));
+        DistinctImages images(std::size_t{1} << 20);
+        const int first = images.NumberOf(*image);
+        EXPECT_EQ(images.NumberOf(copy), first);
+        EXPECT_EQ(images.NumberOf(part), first);
+        EXPECT_NE(images.NumberOf(changed), first);
+        EXPECT_NE(images.NumberOf(greyed), first);
+        EXPECT_NE(images.NumberOf(wider), first);
+        EXPECT_EQ(images.NumberOf(changed), images.NumberOf(changed));
+    }
+
+    // Past its bytes, each image is new.
+    DistinctImages few(KeptImage(binary).Bytes());
+    EXPECT_EQ(few.NumberOf(binary), few.NumberOf(binary));
+    EXPECT_NE(few.NumberOf(grey), few.NumberOf(grey));
+}
+
+TEST(MatrixCodeImages, AKeptImageGivesItsPixelsBack)
+{
+    const EImageBW8 grey = RandomImage(21, 5);
+    const EImageBW8 binary = MakeImage(21, 5, [](int x, int y) { return (x * 7 + y) % 3 == 0 ? 255 : 0; });
+    for (const EImageBW8* image : {&grey, &binary})
+    {
+        EImageBW8 restored(21, 5);
+        KeptImage(*image).CopyTo(restored);
+        EXPECT_TRUE(SamePixels(restored, *image));
+    }
+    EXPECT_EQ(KeptImage(binary).Bytes(), 3u * 5u);
+    EXPECT_EQ(KeptImage(grey).Bytes(), 21u * 5u);
+    EXPECT_FALSE(KeptImage::Within(grey, 21 * 5 - 1));
+    EXPECT_TRUE(KeptImage::Within(binary, 3 * 5));
 }
 
 TEST(MatrixCodeAutoDetect, ReadsWithoutAnOrientationAndReportsTheRealContrast)
@@ -223,7 +264,7 @@ TEST(MatrixCodeAutoDetect, ReadsWithoutAnOrientationAndReportsTheRealContrast)
     ForEachScene([](Scene& scene) {
         scene.params.RemoveContrast(Opposite(scene.truth.contrast));
         const ReadContext context(scene.image, scene.settings, scene.params, Purpose::Reading);
-        AutoDetectImages madeImages;
+        AutoDetectImages madeImages(std::size_t{1} << 20);
         const Attempt symbol = AutoDetector(scene.image, 0, Preparation::Copy, scene.decoder, madeImages, context)
                                    .AutoDetectCandidate(scene.candidate.corners,
                                                         {.size = scene.truth.size, .contrast = scene.truth.contrast});
@@ -275,7 +316,7 @@ TEST_F(MatrixCodeStableDecoder, DoesNotCountErrorsThatAnotherThresholdAvoids)
     Spoil(2, 5);
     Spoil(5, 30);
     Spoil(8, 100);
-    StableDecoder decoder(scene.decoder, scene.truth, StableDecoder::Trials::Few, scene.context);
+    StableDecoder decoder(scene.decoder, scene.truth, scene.context);
     const Attempt symbol = Decode(decoder);
     ASSERT_EQ(TextOf(symbol), kText);
     EXPECT_EQ(symbol->errorsCorrected, 1);
@@ -285,7 +326,7 @@ TEST_F(MatrixCodeStableDecoder, DoesNotCountErrorsThatAnotherThresholdAvoids)
 
 TEST_F(MatrixCodeStableDecoder, ASearchBelievesASmallSymbolAtTheThirdDifferentGrid)
 {
-    StableDecoder decoder(scene.decoder, scene.truth, StableDecoder::Trials::Many, scene.context);
+    StableDecoder decoder(scene.decoder, scene.truth, scene.triedGrids, scene.context);
     for (int repeat = 0; repeat < 3; ++repeat)
         EXPECT_FALSE(Decode(decoder));
     Spoil(2, 100);
@@ -380,24 +421,29 @@ TEST(MatrixCodeImages, ThePyramidHalvesInEveryMode)
     EXPECT_ERROR(pyramid.Build(), EError_InvalidImageType);
 }
 
+// Of the inverse, the result must be that of an inverted copy.
 TEST(MatrixCodeImages, LocalBinarizeKeepsItsWindowInside)
 {
     const EImageBW8 source = RandomImage(23, 12);
-    for (const auto& [asked, noise] : {std::pair{0, 0}, {3, 2}, {30, -10}})
-    {
-        const int half = std::min(asked, 5), area = (2 * half + 1) * (2 * half + 1);
-        const EImageBW8 expected = MakeImage(23, 12, [&, margin = noise](int x, int y) {
-            int sum = 0;
-            for (int dy = -half; dy <= half; ++dy)
-                for (int dx = -half; dx <= half; ++dx)
-                    sum +=
-                        source.GetPixel(std::clamp(x, half, 22 - half) + dx, std::clamp(y, half, 11 - half) + dy).Value;
-            return (source.GetPixel(x, y).Value - margin) * area < sum ? 0 : 255;
-        });
-        EImageBW8 binary(23, 12);
-        LocalBinarize(source, binary, asked, noise);
-        EXPECT_TRUE(SamePixels(binary, expected)) << asked;
-    }
+    for (const bool ofInverse : {false, true})
+        for (const auto& [asked, noise] : {std::pair{0, 0}, {3, 2}, {30, -10}})
+        {
+            const int half = std::min(asked, 5), area = (2 * half + 1) * (2 * half + 1);
+            const auto level = [&](int x, int y) {
+                const int value = source.GetPixel(x, y).Value;
+                return ofInverse ? 255 - value : value;
+            };
+            const EImageBW8 expected = MakeImage(23, 12, [&, margin = noise](int x, int y) {
+                int sum = 0;
+                for (int dy = -half; dy <= half; ++dy)
+                    for (int dx = -half; dx <= half; ++dx)
+                        sum += level(std::clamp(x, half, 22 - half) + dx, std::clamp(y, half, 11 - half) + dy);
+                return (level(x, y) - margin) * area < sum ? 0 : 255;
+            });
+            EImageBW8 binary(23, 12);
+            LocalBinarize(source, binary, asked, noise, ofInverse);
+            EXPECT_TRUE(SamePixels(binary, expected)) << asked << (ofInverse ? " of the inverse" : "");
+        }
 }
 
 TEST(MatrixCodeImages, RectifyingUndoesPerspective)

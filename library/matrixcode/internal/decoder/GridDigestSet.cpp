@@ -39,6 +39,22 @@ void Compress(ChainingValues& chain, const std::uint8_t* block)
 
 } // namespace
 
+namespace
+{
+
+/// Words 0, 2 and the one at byte 14 of the digest, little-endian, folded together.
+std::uint32_t KeyOf(std::span<const std::uint8_t> modules)
+{
+    const Sha1Digest digest = Sha1(modules);
+    std::uint32_t key = 0;
+    for (const int start : {0, 8, 14})
+        for (int i = 0; i < 4; ++i)
+            key ^= std::uint32_t{digest[start + i]} << 8 * i;
+    return key;
+}
+
+} // namespace
+
 Sha1Digest Sha1(std::span<const std::uint8_t> message)
 {
     const std::uint64_t bitCount = 8 * message.size();
@@ -64,34 +80,101 @@ Sha1Digest Sha1(std::span<const std::uint8_t> message)
 std::uint32_t GridDigestKey(const ModuleGrid& grid)
 {
     const std::span<const Module> modules = grid.Modules();
-    const Sha1Digest digest = Sha1({reinterpret_cast<const std::uint8_t*>(modules.data()), modules.size()});
-    std::uint32_t key = 0;
-    for (const int start : {0, 8, 14})
-        for (int i = 0; i < 4; ++i)
-            key ^= std::uint32_t{digest[start + i]} << 8 * i;
-    return key;
+    return KeyOf({reinterpret_cast<const std::uint8_t*>(modules.data()), modules.size()});
 }
 
 bool GridDigestSet::Insert(const ModuleGrid& grid)
 {
     const std::span<const Module> modules = grid.Modules();
-    const std::string_view bytes(reinterpret_cast<const char*>(modules.data()), modules.size());
-    if (m_grids.contains(bytes))
-        return false; // its key went in with it
-
-    if (m_keptBytes + bytes.size() <= kMostKeptBytes)
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(modules.data()), modules.size());
+    const std::size_t hash = std::hash<std::string_view>()({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (IsKept(bytes, hash))
+        return false;
+    if (m_kept.size() + bytes.size() <= m_mostKeptBytes)
     {
-        m_keptBytes += bytes.size();
-        m_grids.emplace(bytes);
+        Keep(bytes, hash);
+        return true;
     }
-    return m_keys.insert(GridDigestKey(grid)).second;
+
+    std::vector<std::uint32_t>& keys = Keys();
+    const std::uint32_t key = GridDigestKey(grid);
+    const auto place = std::lower_bound(keys.begin(), keys.end(), key);
+    if (place != keys.end() && *place == key)
+        return false;
+    keys.insert(place, key);
+    return true;
 }
 
 void GridDigestSet::Clear()
 {
+    m_kept.clear();
+    for (const std::size_t slot : m_takenSlots)
+        m_index[slot] = {};
+    m_takenSlots.clear();
+    m_entryCount = 0;
     m_keys.clear();
-    m_grids.clear();
-    m_keptBytes = 0;
+    m_keysMade = false;
+}
+
+bool GridDigestSet::IsKept(std::span<const std::uint8_t> bytes, std::size_t hash) const
+{
+    if (m_index.empty())
+        return false;
+    const std::size_t mask = m_index.size() - 1;
+    for (std::size_t slot = hash & mask; m_index[slot].size != 0; slot = (slot + 1) & mask)
+    {
+        const Entry& entry = m_index[slot];
+        if (entry.hash == hash && entry.size == bytes.size() &&
+            std::equal(bytes.begin(), bytes.end(), m_kept.begin() + std::ptrdiff_t(entry.offset)))
+            return true;
+    }
+    return false;
+}
+
+void GridDigestSet::Keep(std::span<const std::uint8_t> bytes, std::size_t hash)
+{
+    // At most half the slots are taken, so that a search ends soon at a free one.
+    constexpr std::size_t kFirstSlots = 64;
+    if (2 * (m_entryCount + 1) > m_index.size())
+    {
+        std::vector<Entry> entries;
+        for (const Entry& entry : m_index)
+            if (entry.size != 0)
+                entries.push_back(entry);
+        m_index.assign(std::max(kFirstSlots, 2 * m_index.size()), Entry{});
+        m_takenSlots.clear();
+        for (const Entry& entry : entries)
+            Index(entry);
+    }
+    Index({hash, m_kept.size(), bytes.size()});
+    m_kept.insert(m_kept.end(), bytes.begin(), bytes.end());
+    ++m_entryCount;
+}
+
+void GridDigestSet::Index(const Entry& entry)
+{
+    const std::size_t mask = m_index.size() - 1;
+    std::size_t slot = entry.hash & mask;
+    while (m_index[slot].size != 0)
+        slot = (slot + 1) & mask;
+    m_index[slot] = entry;
+    m_takenSlots.push_back(slot);
+}
+
+std::vector<std::uint32_t>& GridDigestSet::Keys()
+{
+    if (!m_keysMade)
+    {
+        for (const Entry& entry : m_index)
+            if (entry.size != 0)
+            {
+                m_keys.push_back(KeyOf({m_kept.data() + entry.offset, entry.size}));
+            }
+        std::sort(m_keys.begin(), m_keys.end());
+        m_keys.erase(std::unique(m_keys.begin(), m_keys.end()), m_keys.end());
+        m_keysMade = true;
+    }
+    return m_keys;
 }
 
 } // namespace Veltrane::Ambrix::ZarnMatrixCode

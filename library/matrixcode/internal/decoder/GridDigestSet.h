@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
@@ -18,30 +18,42 @@ Sha1Digest Sha1(std::span<const std::uint8_t> message);
 /// The digest of a grid's modules, folded to 32 bits.
 std::uint32_t GridDigestKey(const ModuleGrid& grid);
 
-/// Remembers which sampled grids a search has tried, so that it decodes none twice. Two grids with the same key count
-/// as one.
+/// Remembers which sampled grids a search has tried, so that it decodes none twice. It keeps the grids themselves, one
+/// after another in a store that a read makes once and that keeps its memory from one search to the next, and a grid
+/// counts as tried only if it equals a kept one. Past the bytes that it may keep, grids are told apart by their keys:
+/// two grids with the same key count as one there.
 class GridDigestSet
 {
 public:
+    explicit GridDigestSet(std::size_t mostKeptBytes) : m_mostKeptBytes(mostKeptBytes) {}
+
     /// False if the grid was tried before.
     bool Insert(const ModuleGrid& grid);
 
     void Clear();
 
 private:
-    /// A search samples the same grid again and again, and a digest costs more than the sampling. So the grids
-    /// themselves are kept as well, while they take little memory: one that comes again is known without its digest.
-    static constexpr std::size_t kMostKeptBytes = std::size_t{8} << 20;
-
-    /// Looks grids up without copying them.
-    struct BytesHash : std::hash<std::string_view>
+    struct Entry
     {
-        using is_transparent = void;
+        std::size_t hash = 0;
+        std::size_t offset = 0;
+        std::size_t size = 0;
     };
 
-    std::unordered_set<std::uint32_t> m_keys;
-    std::unordered_set<std::string, BytesHash, std::equal_to<>> m_grids;
-    std::size_t m_keptBytes = 0;
+    bool IsKept(std::span<const std::uint8_t> bytes, std::size_t hash) const;
+    void Keep(std::span<const std::uint8_t> bytes, std::size_t hash);
+    void Index(const Entry& entry);
+
+    /// Sorted. Made from the kept grids when the first grid is not kept.
+    std::vector<std::uint32_t>& Keys();
+
+    std::size_t m_mostKeptBytes;
+    std::vector<std::uint8_t> m_kept;
+    std::size_t m_entryCount = 0;
+    std::vector<Entry> m_index; ///< Open addressing over a power of two slots; a size of 0 marks a free one.
+    std::vector<std::size_t> m_takenSlots;
+    std::vector<std::uint32_t> m_keys;
+    bool m_keysMade = false;
 };
 
 } // namespace Veltrane::Ambrix::ZarnMatrixCode

@@ -11,13 +11,19 @@ namespace
 {
 
 /// Slides the window along a row, over the sums of the columns of its height.
+///
+/// Of the inverse, with window area A and sum S: (255 - p) A < (255 A - S) + A n exactly when p A > S - A n.
+template <bool OfInverse>
 void BinarizeRow(const uint8_t* source, uint8_t* destination, std::span<const int32_t> columnSums, int halfSize,
                  int noise)
 {
     const int side = 2 * halfSize + 1, width = static_cast<int>(columnSums.size());
     const int64_t area = int64_t{side} * side;
-    int64_t sum = std::accumulate(columnSums.begin(), columnSums.begin() + side, area * noise);
-    const auto binarize = [&](int x) { destination[x] = source[x] * area < sum ? 0 : UINT8_MAX; };
+    int64_t sum = std::accumulate(columnSums.begin(), columnSums.begin() + side, area * (OfInverse ? -noise : noise));
+    const auto binarize = [&](int x) {
+        const int64_t weighted = source[x] * area;
+        destination[x] = (OfInverse ? weighted > sum : weighted < sum) ? 0 : UINT8_MAX;
+    };
 
     int x = 0;
     for (; x <= halfSize; ++x)
@@ -53,7 +59,7 @@ struct Perspective
 
 } // namespace
 
-void LocalBinarize(const EROIBW8& source, EROIBW8& destination, int halfSize, int noise)
+void LocalBinarize(const EROIBW8& source, EROIBW8& destination, int halfSize, int noise, bool ofInverse)
 {
     const auto [to, from] = CheckedViews(&destination, &source);
     if (from.IsEmpty())
@@ -74,7 +80,7 @@ void LocalBinarize(const EROIBW8& source, EROIBW8& destination, int halfSize, in
             for (int x = 0; x < width; ++x)
                 sums[x] += entering[x] - leaving[x];
         }
-        BinarizeRow(from.Row(y), to.Row(y), columnSums, half, noise);
+        (ofInverse ? BinarizeRow<true> : BinarizeRow<false>)(from.Row(y), to.Row(y), columnSums, half, noise);
     }
 }
 

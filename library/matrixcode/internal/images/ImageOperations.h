@@ -12,7 +12,10 @@ constexpr int kBinaryThreshold = 128;
 
 /// A pixel becomes 0 if it is darker than the mean of the window around it plus the noise, else 255. The window shrinks
 /// to fit the image, and near a border it moves inward. The two images have one size and share no pixel.
-void LocalBinarize(const EROIBW8& source, EROIBW8& destination, int halfSize, int noise);
+///
+/// Of the inverse, the source is binarised as if each pixel were 255 minus itself, with the same result, and no
+/// inverted copy is made.
+void LocalBinarize(const EROIBW8& source, EROIBW8& destination, int halfSize, int noise, bool ofInverse = false);
 
 /// Sizes the destination and fills it with the nearest pixels of a quadrilateral seen in perspective, corner 0 at its
 /// top left. What lies outside the source is 0.

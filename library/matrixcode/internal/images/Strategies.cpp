@@ -80,14 +80,8 @@ std::vector<int32_t> StrategyOrder(const MatrixCodeSearchParams& params)
 void BinarizeInk(const EROIBW8& source, EROIBW8& destination, EMatrixCodeContrastMode contrast,
                  const MatrixCodeSettings& settings)
 {
-    EImageBW8 inverted;
-    if (contrast == EMatrixCodeContrastMode_BlackOnWhite)
-    {
-        inverted.SetSize(&source);
-        ZarnImage::Oper(EArithmeticLogicOperation_Invert, &source, &inverted);
-    }
-    LocalBinarize(inverted.IsEmpty() ? source : inverted, destination, settings.preprocLocalBinHalfKSize_,
-                  settings.preprocLocalBinNoise_);
+    LocalBinarize(source, destination, settings.preprocLocalBinHalfKSize_, settings.preprocLocalBinNoise_,
+                  contrast == EMatrixCodeContrastMode_BlackOnWhite);
 }
 
 void PreparePyramid(ImagePyramid& pyramid, const EROIBW8& roi, Preparation preparation, int parameter,

@@ -72,7 +72,7 @@ void CandidateLocator::PromoteCandidates(const PixelView& image)
 
 void CandidateLocator::LevelSearch(const EROIBW8& image, int level, const Strategy& strategy)
 {
-    EncodeBlobs(image, strategy.segmentation);
+    EncodeBlobs(image, level, strategy.segmentation);
     const PixelView pixels(image);
     for (const ECodedImageObject* blob = m_codedImage.FirstObject(); blob; blob = m_codedImage.NextObject(blob))
     {
@@ -87,23 +87,24 @@ void CandidateLocator::LevelSearch(const EROIBW8& image, int level, const Strate
     }
 }
 
-void CandidateLocator::EncodeBlobs(const EROIBW8& image, Segmentation segmentation)
+void CandidateLocator::EncodeBlobs(const EROIBW8& image, int level, Segmentation segmentation)
 {
+    EImageBW8 &gradient = m_gradients[level], &binary = m_binaries[level];
     const EROIBW8* coded = &image;
     if (segmentation == Segmentation::Gradient || segmentation == Segmentation::LocalGradient)
     {
-        m_gradient.SetSize(&image);
-        ZarnImage::ConvolGradient(&image, &m_gradient);
-        coded = &m_gradient;
+        gradient.SetSize(&image);
+        ZarnImage::ConvolGradient(&image, &gradient);
+        coded = &gradient;
     }
 
     int threshold = kBinaryThreshold;
     if (segmentation == Segmentation::LocalGradient)
     {
-        m_binary.SetSize(&image);
-        LocalBinarize(m_gradient, m_binary, m_context.settings.locationLocalBinHalfKSize_,
+        binary.SetSize(&image);
+        LocalBinarize(gradient, binary, m_context.settings.locationLocalBinHalfKSize_,
                       m_context.settings.locationLocalBinNoise_);
-        coded = &m_binary;
+        coded = &binary;
     }
     else if (segmentation != Segmentation::Binary)
     {

@@ -20,7 +20,10 @@ PyramidLevels ChoosePyramidLevels(int width, int height, const MatrixCodeSetting
 class CandidateLocator
 {
 public:
-    CandidateLocator(const ReadContext& context, PyramidLevels levels) : m_context(context), m_levels(levels) {}
+    CandidateLocator(const ReadContext& context, PyramidLevels levels)
+        : m_context(context), m_levels(levels), m_gradients(levels.count), m_binaries(levels.count)
+    {
+    }
 
     /// In the pixels of level 0, the highest score first.
     std::vector<MatrixCodeCandidate> Locate(const ImagePyramid& pyramid, const Strategy& strategy);
@@ -31,7 +34,7 @@ public:
 private:
     void PromoteCandidates(const PixelView& image);
     void LevelSearch(const EROIBW8& image, int level, const Strategy& strategy);
-    void EncodeBlobs(const EROIBW8& image, Segmentation segmentation);
+    void EncodeBlobs(const EROIBW8& image, int level, Segmentation segmentation);
     bool CanBeSymbol(const BlobOutline& outline, int blobArea, const PixelView& image) const;
     void AddCandidate(const PixelView& image, int level, const BlobOutline& outline);
 
@@ -39,8 +42,9 @@ private:
     PyramidLevels m_levels;
     std::vector<MatrixCodeCandidate> m_candidates;
     int m_locationThreshold = kBinaryThreshold;
-    EImageBW8 m_gradient;
-    EImageBW8 m_binary;
+    /// One of each a level, made once a read.
+    std::vector<EImageBW8> m_gradients;
+    std::vector<EImageBW8> m_binaries;
     ECodedImage m_codedImage;
 };
 

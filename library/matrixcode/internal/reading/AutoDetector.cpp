@@ -77,30 +77,12 @@ Attempt AutoDetector::AutoDetectCandidate(const Quad& outline, const SizeHypothe
     return std::nullopt;
 }
 
-const EImageBW8* AutoDetectImages::Keep(int pixels, EMatrixCodeContrastMode contrast, EImageBW8& image)
-{
-    const std::size_t bytes = std::size_t(image.GetWidth()) * std::size_t(image.GetHeight());
-    if (m_keptBytes + bytes > kMostKeptBytes)
-        return nullptr;
-    m_keptBytes += bytes;
-    return &m_images.insert_or_assign({pixels, contrast}, std::move(image)).first->second;
-}
-
 PixelView AutoDetector::PrepareAutoDetectImage(EMatrixCodeContrastMode contrast)
 {
-    if (const EImageBW8* made = m_madeImages.Find(m_pixels, contrast))
-        return PixelView(*made);
-
-    EImageBW8& workImage = m_workImages[contrast];
-    if (workImage.IsEmpty())
-    {
-        workImage.SetSize(&m_image);
-        BinarizeInk(m_image, workImage, contrast, m_context.settings);
-        EraseSpecks(workImage, m_context);
-        if (const EImageBW8* made = m_madeImages.Keep(m_pixels, contrast, workImage))
-            return PixelView(*made);
-    }
-    return PixelView(workImage);
+    return m_madeImages.Get(m_pixels, contrast, m_image, [&](EImageBW8& image) {
+        BinarizeInk(m_image, image, contrast, m_context.settings);
+        EraseSpecks(image, m_context);
+    });
 }
 
 Attempt AutoDetector::AutoDetect(const PixelView& image, const Quad& centres, ELogicalSize size, SizeHypothesis& model)
@@ -120,10 +102,9 @@ Attempt AutoDetector::AutoDetect(const PixelView& image, const Quad& centres, EL
         model.readingThreshold = border.Threshold(model.contrast);
     }
 
-    return StableDecoder(m_decoder, model, StableDecoder::Trials::Few, m_context)
-        .Decode(centres, [&](EFlipping flipping) {
-            return SampleGridBilinear(image, InGridOrder(centres, flipping), SizeOf(model.size));
-        });
+    return StableDecoder(m_decoder, model, m_context).Decode(centres, [&](EFlipping flipping) {
+        return SampleGridBilinear(image, InGridOrder(centres, flipping), SizeOf(model.size));
+    });
 }
 
 } // namespace Veltrane::Ambrix::ZarnMatrixCode

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "matrixcode/internal/reading/DistinctImages.h"
 #include "matrixcode/internal/reading/StableDecoder.h"
-
-#include <map>
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
@@ -11,24 +10,61 @@ namespace Veltrane::Ambrix::ZarnMatrixCode
 void EraseSpecks(EImageBW8& image, const ReadContext& context);
 
 /// The AutoDetect images that a read has made, by the number of the pixels they were made from (DistinctImages) and the
-/// contrast: the same pixels give the same image.
+/// contrast: the same pixels give the same image. Each contrast has one image for the pixels in use, made once a read;
+/// copies of the first ones that were made are kept for the rest of the read.
 class AutoDetectImages
 {
 public:
-    /// Null if there is none.
-    const EImageBW8* Find(int pixels, EMatrixCodeContrastMode contrast) const
+    /// The copies take at most these bytes.
+    explicit AutoDetectImages(std::size_t mostKeptBytes) : m_mostKeptBytes(mostKeptBytes) {}
+
+    /// The image of the pixels with that number. On their first use, make fills it, sized like the given image.
+    template <class Make>
+    PixelView Get(int pixels, EMatrixCodeContrastMode contrast, const EROIBW8& like, Make make)
     {
-        const auto found = m_images.find({pixels, contrast});
-        return found == m_images.end() ? nullptr : &found->second;
+        Latest& latest = m_latest[contrast];
+        if (latest.pixels == pixels)
+            return PixelView(latest.image);
+
+        latest.pixels = kNoPixels; // until it is filled: making it can end the read
+        latest.image.SetSize(&like);
+        const auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept& made) {
+            return made.pixels == pixels && made.contrast == contrast;
+        });
+        if (kept != m_kept.end())
+            kept->image.CopyTo(latest.image);
+        else
+        {
+            make(latest.image);
+            if (std::optional<KeptImage> copy = KeptImage::Within(latest.image, m_mostKeptBytes - m_keptBytes))
+            {
+                m_keptBytes += copy->Bytes();
+                m_kept.push_back({pixels, contrast, std::move(*copy)});
+            }
+        }
+        latest.pixels = pixels;
+        return PixelView(latest.image);
     }
 
-    /// Null, and the image left where it was, once the images take much memory.
-    const EImageBW8* Keep(int pixels, EMatrixCodeContrastMode contrast, EImageBW8& image);
-
 private:
-    static constexpr std::size_t kMostKeptBytes = std::size_t{64} << 20;
+    static constexpr int kNoPixels = -1;
 
-    std::map<std::pair<int, EMatrixCodeContrastMode>, EImageBW8> m_images;
+    struct Latest
+    {
+        int pixels = kNoPixels;
+        EImageBW8 image;
+    };
+
+    struct Kept
+    {
+        int pixels;
+        EMatrixCodeContrastMode contrast;
+        KeptImage image;
+    };
+
+    std::size_t m_mostKeptBytes;
+    std::array<Latest, 2> m_latest;
+    std::vector<Kept> m_kept;
     std::size_t m_keptBytes = 0;
 };
 
@@ -62,7 +98,6 @@ private:
     GridDecoder& m_decoder;
     AutoDetectImages& m_madeImages;
     const ReadContext& m_context;
-    std::array<EImageBW8, 2> m_workImages;
 };
 
 } // namespace Veltrane::Ambrix::ZarnMatrixCode

@@ -5,6 +5,26 @@
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
+namespace
+{
+
+constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+
+std::size_t BytesOf(const EROIBW8& roi)
+{
+    return std::size_t(roi.GetWidth()) * std::size_t(roi.GetHeight());
+}
+
+} // namespace
+
+ReadMemory::ReadMemory(const EROIBW8& roi)
+    : images(std::max(4 * BytesOf(roi), 16 * kMegabyte)),                   // four grey images, or 16 MB for small ones
+      failedCandidates(std::max(BytesOf(roi) / 8, kMegabyte), &pool),       // an eighth of the image, or 1 MB
+      failedGridSearches(std::max(BytesOf(roi) / 2, 4 * kMegabyte), &pool), // half the image, or 4 MB
+      autoDetectImages(std::max(2 * BytesOf(roi), 16 * kMegabyte)),         // sixteen binary images, or 16 MB
+      triedGrids(std::max(BytesOf(roi), kMegabyte))                         // the image, or 1 MB
+{
+}
 
 CandidateReader::CandidateReader(const ImagePyramid& pyramid, const PreparedImage& image, GridDecoder& decoder,
                                  const ReadContext& context, ReadMemory& memory)
@@ -99,7 +119,7 @@ Attempt CandidateReader::TryCorners()
         const Quad centres = ModuleCentreCorners(m_candidate.corners, SideCounts::Of(m_candidate.corners, size))
                                  .StartingAt(FirstTimingSideOf(hypothesis.orientation));
         const PixelView image(m_pyramid.Level(hypothesis.level));
-        StableDecoder decoder(m_decoder, hypothesis, StableDecoder::Trials::Few, m_context);
+        StableDecoder decoder(m_decoder, hypothesis, m_context);
         return Allowed(decoder.Decode(centres, [&](EFlipping flipping) {
             return SampleGridFromCorners(image, hypothesis.level, InGridOrder(centres, flipping), size);
         }));
@@ -189,7 +209,7 @@ GridSearch CandidateReader::Grids() const
             m_candidate.corners,
             m_sideFit,
             m_decoder,
-            {m_preparedImage.pixels, m_memory.failedGridSearches},
+            {m_preparedImage.pixels, m_memory.failedGridSearches, m_memory.triedGrids},
             m_context};
 }
 

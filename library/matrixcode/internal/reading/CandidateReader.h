@@ -5,16 +5,27 @@
 #include "matrixcode/internal/reading/FailedCandidates.h"
 #include "matrixcode/internal/reading/GridSearch.h"
 
+#include <memory_resource>
+
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
 
-/// What a read keeps of its passes, so that it does nothing twice on the same pixels.
+/// What a read keeps of its passes, so that it does nothing twice on the same pixels, and the stores that its searches
+/// reuse. Each is bounded by a share of the image, so that a read's memory follows the image that it reads.
+///
+/// The small entries that a read keeps to its end come from a pool of its own. Among the buffers that its passes take
+/// and give back, each would split a freed buffer, too small then for the next, and the heap would grow by a buffer a
+/// pass.
 struct ReadMemory
 {
+    explicit ReadMemory(const EROIBW8& roi);
+
+    std::pmr::monotonic_buffer_resource pool;
     DistinctImages images;
     FailedCandidates failedCandidates;
     FailedGridSearches failedGridSearches;
     AutoDetectImages autoDetectImages;
+    GridDigestSet triedGrids;
 };
 
 /// Reads the candidates of one prepared pyramid. For each it forms hypotheses, and makes a fixed series of attempts

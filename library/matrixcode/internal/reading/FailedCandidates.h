@@ -4,6 +4,7 @@
 #include "matrixcode/internal/location/MatrixCodeCandidate.h"
 
 #include <map>
+#include <memory_resource>
 #include <optional>
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
@@ -29,9 +30,16 @@ public:
     /// What a failed candidate leaves for the read's report: the size of its first good hypothesis, if any.
     using Outcome = std::optional<ELogicalSize>;
 
+    /// The entries come from the pool and take at most these bytes; after that, a failed candidate is not added.
+    explicit FailedCandidates(std::size_t mostBytes, std::pmr::memory_resource* pool = std::pmr::get_default_resource())
+        : m_failed(pool), m_mostEntries(mostBytes / kEntryBytes)
+    {
+    }
+
     void Add(const PreparedImage& image, const MatrixCodeCandidate& candidate, Outcome outcome)
     {
-        m_failed.emplace(KeyOf(image, candidate), outcome);
+        if (m_failed.size() < m_mostEntries)
+            m_failed.emplace(KeyOf(image, candidate), outcome);
     }
 
     /// Nothing unless the candidate's corners and grey levels, to the bit, have failed on that image.
@@ -62,7 +70,11 @@ private:
         return key;
     }
 
-    std::map<Key, Outcome> m_failed;
+    /// With the links of its node in the map.
+    static constexpr std::size_t kEntryBytes = sizeof(std::pair<const Key, Outcome>) + 4 * sizeof(void*);
+
+    std::pmr::map<Key, Outcome> m_failed;
+    std::size_t m_mostEntries;
 };
 
 } // namespace Veltrane::Ambrix::ZarnMatrixCode

@@ -191,8 +191,18 @@ Attempt GridSearch::TemplateImpls(SizeHypothesis hypothesis, ELogicalSize size, 
         return std::nullopt;
     Attempt symbol = SearchShifts(hypothesis, size, positions);
     if (!symbol)
-        m_memory.failures.Add(std::move(key));
+        m_memory.failures.Add(key);
     return symbol;
+}
+
+void FailedGridSearches::Add(const Key& key)
+{
+    // With the vector and the links of its node in the set.
+    const std::size_t bytes = key.size() * sizeof(std::uint32_t) + sizeof(*m_keys.begin()) + 4 * sizeof(void*);
+    if (m_bytes + bytes > m_mostBytes)
+        return;
+    m_bytes += bytes;
+    m_keys.emplace(key.begin(), key.end());
 }
 
 FailedGridSearches::Key GridSearch::KeyOf(const SizeHypothesis& hypothesis, ELogicalSize size,
@@ -228,7 +238,7 @@ Attempt GridSearch::SearchShifts(SizeHypothesis hypothesis, ELogicalSize size, c
     const Quad centres = InsetByHalfModule(m_outline, counts);
 
     hypothesis.size = size;
-    StableDecoder decoder(m_decoder, hypothesis, StableDecoder::Trials::Many, m_context);
+    StableDecoder decoder(m_decoder, hypothesis, m_memory.triedGrids, m_context);
     Lattice lattice(m_image, hypothesis.readingThreshold, m_context.WorkingContrast(), counts, positions);
 
     // The clock track along axis 1 runs from M to F whatever T is: an M for which no F shows it needs no T.

@@ -3,6 +3,7 @@
 #include "matrixcode/internal/reading/StableDecoder.h"
 #include "matrixcode/internal/sides/TimingSides.h"
 
+#include <memory_resource>
 #include <set>
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
@@ -16,11 +17,31 @@ class FailedGridSearches
 public:
     using Key = std::vector<std::uint32_t>;
 
+    /// The keys come from the pool and take at most these bytes; after that, a failed search is not added.
+    explicit FailedGridSearches(std::size_t mostBytes,
+                                std::pmr::memory_resource* pool = std::pmr::get_default_resource())
+        : m_keys(pool), m_mostBytes(mostBytes)
+    {
+    }
+
     bool Contains(const Key& key) const { return m_keys.contains(key); }
-    void Add(Key key) { m_keys.insert(std::move(key)); }
+    void Add(const Key& key);
 
 private:
-    std::set<Key> m_keys;
+    struct InOrder
+    {
+        using is_transparent = void;
+
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const
+        {
+            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+        }
+    };
+
+    std::pmr::set<std::pmr::vector<std::uint32_t>, InOrder> m_keys;
+    std::size_t m_mostBytes;
+    std::size_t m_bytes = 0;
 };
 
 /// What the grid searches of a read share beside the decoder.
@@ -28,6 +49,7 @@ struct GridSearchMemory
 {
     int imageNumber = 0; ///< Of the pixels searched (DistinctImages).
     FailedGridSearches& failures;
+    GridDigestSet& triedGrids; ///< Of the search under way.
 };
 
 /// The lattice stage. It moves the corners M, T and F of a candidate inward, step by step over one module in both

@@ -38,7 +38,7 @@ Attempt StableDecoder::GetStableDecoding(const ModuleLevels& levels)
         return std::nullopt;
 
     std::optional<std::string> text = DecodeGrid();
-    if (!text || (isWeak && m_trials == Trials::Many && !IsConfirmed(*text)))
+    if (!text || (isWeak && m_triedGrids && !IsConfirmed(*text)))
         return std::nullopt;
     if (m_decoder.CorrectedModules() > 0)
         text = Stabilise(levels, *text);
@@ -67,7 +67,7 @@ bool StableDecoder::Classify(const ModuleLevels& levels, int threshold)
     std::transform(levels.begin(), levels.end(), modules, modules, [=](float level, Module blank) {
         return level == kNotSampled ? blank : level < static_cast<float>(threshold) ? dark : light;
     });
-    return m_trials == Trials::Few || m_triedGrids.Insert(m_decoder.Grid());
+    return !m_triedGrids || m_triedGrids->Insert(m_decoder.Grid());
 }
 
 std::optional<std::string> StableDecoder::DecodeGrid()

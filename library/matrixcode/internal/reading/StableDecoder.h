@@ -14,19 +14,20 @@ namespace Veltrane::Ambrix::ZarnMatrixCode
 class StableDecoder
 {
 public:
-    enum class Trials
+    /// For a few trials. The size of the hypothesis must be known.
+    StableDecoder(GridDecoder& decoder, const SizeHypothesis& hypothesis, const ReadContext& context)
+        : m_decoder(decoder), m_hypothesis(hypothesis), m_context(context)
     {
-        Few,
+    }
 
-        /// Thousands of grids that differ little. None is decoded twice, and the two smallest sizes of ECC 200, of
-        /// which a wrong one would sooner or later pass, must give the same text three times in a row.
-        Many
-    };
-
-    /// The size of the hypothesis must be known.
-    StableDecoder(GridDecoder& decoder, const SizeHypothesis& hypothesis, Trials trials, const ReadContext& context)
-        : m_decoder(decoder), m_hypothesis(hypothesis), m_trials(trials), m_context(context)
+    /// For thousands of grids that differ little. None is decoded twice: the set, emptied now, holds those tried. And
+    /// the two smallest sizes of ECC 200, of which a wrong one would sooner or later pass, must give the same text
+    /// three times in a row.
+    StableDecoder(GridDecoder& decoder, const SizeHypothesis& hypothesis, GridDigestSet& triedGrids,
+                  const ReadContext& context)
+        : m_decoder(decoder), m_hypothesis(hypothesis), m_context(context), m_triedGrids(&triedGrids)
     {
+        triedGrids.Clear();
     }
 
     /// Tries the symbol as it is and mirrored, as far as the search allows. The centres of the corner modules are in
@@ -61,9 +62,8 @@ private:
 
     GridDecoder& m_decoder;
     SizeHypothesis m_hypothesis;
-    Trials m_trials;
     const ReadContext& m_context;
-    GridDigestSet m_triedGrids;
+    GridDigestSet* m_triedGrids = nullptr;                   ///< Null for a few trials.
     std::array<std::optional<std::string>, 3> m_recentTexts; // none at first: an empty text, too, needs three decodes
     size_t m_nextRecentText = 0;
 };
