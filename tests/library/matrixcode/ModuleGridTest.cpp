@@ -65,7 +65,9 @@ TEST(SymbolSize, HoldsTheLargestPayloadButNotOneCodewordMore)
         for (const auto& [largest, more] : largestAndMore)
         {
             if (largest.size() <= kZintLongestInput)
+            {
                 EXPECT_EQ(DecodedGrid(EncodeDataMatrix(largest, symbol.rows, symbol.columns)).text, largest);
+            }
             EXPECT_THROW(EncodeDataMatrix(more, symbol.rows, symbol.columns), std::runtime_error);
             EXPECT_TRUE(FitsSymbol(size, largest)) << largest;
             EXPECT_FALSE(FitsSymbol(size, more)) << more;

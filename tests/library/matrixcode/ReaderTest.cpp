@@ -138,7 +138,9 @@ TEST(MatrixCodeReader, ReadsSymbolsOfTwoPixelsAModuleTurnedAndOffTheGrid)
             const EMatrixCode code = Read(image);
             EXPECT_EQ(code.GetDecodedString(), text);
             if (!code.GetDecodedString().empty())
+            {
                 EXPECT_LT(DistanceBetween(code.GetCenter(), placement.Centre()), kScale);
+            }
         }
 }
 
