@@ -2,6 +2,7 @@
 
 #include "core/engine/Checks.h"
 #include "finding/EPatternFinder.h"
+#include "finding/internal/points/CandidateSelection.h"
 #include "finding/internal/points/GradientScores.h"
 #include "finding/internal/points/ScoreGrid4D.h"
 
@@ -55,7 +56,7 @@ public:
     float AcceptRatio() const { return m_model.AcceptRatio[m_mode]; }
 
     /// Every pose that reaches the accept ratio, and the best of the others while there are fewer than wanted.
-    Candidates ScanPoses(size_t wanted);
+    ScannedCandidates ScanPoses(size_t wanted);
 
     /// Climbs to a peak of the score, and on request on to its top between the steps.
     FindPositionCandidate Climb(Pose pose, Window window, bool interpolate);
@@ -126,7 +127,7 @@ std::span<const float> LevelSearch::Score(const PosedModel& posed, Interval colu
     return m_scores;
 }
 
-Candidates LevelSearch::ScanPoses(size_t wanted)
+ScannedCandidates LevelSearch::ScanPoses(size_t wanted)
 {
     // The cells of a score grid of every pose, with a border of one cell.
     constexpr double kMostPoses = 1 << 30;
@@ -140,7 +141,8 @@ Candidates LevelSearch::ScanPoses(size_t wanted)
     Check(work <= EPatternFinder::kMaxScanWork, EError_TooManyFindPoses);
 
     const float ratio = AcceptRatio();
-    Candidates accepted;
+    ScannedCandidates scanned(wanted);
+    size_t accepted = 0;
     CandidateQueue others(wanted);
     const auto scanRow = [&](const PosedModel& posed, Interval columns, int y, int angle, int scale) {
         int x = columns.first;
@@ -148,8 +150,8 @@ Candidates LevelSearch::ScanPoses(size_t wanted)
         {
             if (score >= ratio)
             {
-                Check(accepted.size() < EPatternFinder::kMaxScanCandidates, EError_TooManyFindPoses);
-                accepted.emplace_back(x, y, angle, scale, score);
+                Check(accepted++ < EPatternFinder::kMaxScanCandidates, EError_TooManyFindPoses);
+                scanned.Add({x, y, angle, scale, score});
                 others.Shrink();
             }
             else if (others.WouldKeep(score))
@@ -170,8 +172,8 @@ Candidates LevelSearch::ScanPoses(size_t wanted)
                 scanRow(posed, positions.x, y, angle, scale);
         }
     }
-    others.DrainInto(accepted);
-    return accepted;
+    others.DrainInto(scanned);
+    return scanned;
 }
 
 FindPositionCandidate LevelSearch::Climb(Pose best, Window window, bool interpolate)
@@ -218,46 +220,6 @@ FindPositionCandidate LevelSearch::Climb(Pose best, Window window, bool interpol
     return peak;
 }
 
-/// Keeps the wanted number of sorted candidates, and any more that reach a score.
-void KeepBest(Candidates& candidates, size_t wanted, float alsoFrom)
-{
-    size_t kept = std::min(wanted, candidates.size());
-    while (kept < candidates.size() && candidates[kept].Score >= alsoFrom)
-        ++kept;
-    candidates.resize(kept);
-}
-
-/// A long list ends at the first clear step down in score, or at half of the best.
-void SelectScanned(Candidates& candidates, size_t wanted, float acceptRatio)
-{
-    constexpr size_t kSpare = 20;
-    constexpr float kClearStep = 0.02f;
-    if (candidates.empty())
-        return;
-    SortByScore(candidates);
-    KeepBest(candidates, wanted, acceptRatio * candidates.back().Score);
-
-    size_t kept = std::min(wanted + kSpare, candidates.size());
-    while (kept < candidates.size() && candidates[kept - 1].Score - candidates[kept].Score <= kClearStep &&
-           candidates[kept].Score >= 0.5f * candidates[0].Score)
-        ++kept;
-    candidates.resize(kept);
-}
-
-/// Above the finest level, a candidate that is one step off could still beat the last of the wanted ones.
-void SelectClimbed(Candidates& candidates, size_t wanted, int level, float acceptRatio)
-{
-    SortByScore(candidates);
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-
-    const size_t kept = std::min(wanted, candidates.size());
-    if (level > 0 && kept > 0)
-        KeepBest(candidates, kept, acceptRatio * candidates[kept - 1].Score);
-    else
-        candidates.resize(kept);
-    DropScoresBelow(candidates, -1);
-}
-
 } // namespace
 
 SearchResult FindPoints(const FinderModel& model, Pyramid& pyramid, const EPatternFinderSettings& settings)
@@ -267,8 +229,7 @@ SearchResult FindPoints(const FinderModel& model, Pyramid& pyramid, const EPatte
 
     const int top = static_cast<int>(pyramid.size()) - 1;
     LevelSearch scan(model, pyramid, top, settings);
-    SearchResult result{scan.ScanPoses(settings.maxInstances), scan.Angles(), scan.Scales()};
-    SelectScanned(result.candidates, settings.maxInstances, scan.AcceptRatio());
+    SearchResult result{scan.ScanPoses(settings.maxInstances).Select(scan.AcceptRatio()), scan.Angles(), scan.Scales()};
 
     const Window window = FirstWindow(settings, model.Kind);
     for (int level = top - 1; level >= 0 && !result.candidates.empty(); --level)
