@@ -93,7 +93,7 @@ LevelSearch::LevelSearch(const FinderModel& model, Pyramid& pyramid, int level, 
     }
     else
     {
-        m_image = PixelView(images.SearchImage);
+        m_image = PixelView(images.Grey());
         m_greyBorder = images.BorderWidth;
     }
 }
