@@ -7,6 +7,7 @@
 #include "finding/internal/points/ScoreGrid4D.h"
 
 #include <map>
+#include <unordered_map>
 
 namespace Veltrane::Ambrix::ZarnFind_Internals
 {
@@ -19,6 +20,17 @@ struct Pose
     int y;
     int angle;
     int scale;
+
+    friend bool operator==(const Pose&, const Pose&) = default;
+};
+
+struct HashPose
+{
+    size_t operator()(const Pose& pose) const
+    {
+        const auto mix = [](uint64_t seed, int value) { return (seed ^ static_cast<uint32_t>(value)) * 0x100000001b3; };
+        return mix(mix(mix(mix(0xcbf29ce484222325, pose.x), pose.y), pose.angle), pose.scale);
+    }
 };
 
 /// The offsets from a pose that one pass of the local search tries.
@@ -65,6 +77,7 @@ private:
     PosedModel PoseModel(int angle, int scale) const;
     const PosedModel& CachedPose(int angle, int scale);
     std::span<const float> Score(const PosedModel& posed, Interval columns, int y);
+    FindPositionCandidate Remember(const FindPositionCandidate& peak);
 
     const LevelModel& m_model;
     EFindContrastMode m_mode;
@@ -75,6 +88,11 @@ private:
     int m_greyBorder = 0; ///< The margin of an extended grey image, in which points do not count.
     std::map<std::pair<int, int>, PosedModel> m_poses;
     std::vector<float> m_scores;
+
+    // Once a climb has left its first window, where it ends depends on the pose that it has reached alone: every later
+    // window is the same, and so is the score to beat. Bounded by the poses that the climbs of the level moved to.
+    std::unordered_map<Pose, FindPositionCandidate, HashPose> m_peaks;
+    std::vector<Pose> m_reached; ///< By the climb in hand.
 };
 
 LevelSearch::LevelSearch(const FinderModel& model, Pyramid& pyramid, int level, const EPatternFinderSettings& settings)
@@ -201,10 +219,17 @@ FindPositionCandidate LevelSearch::Climb(Pose best, Window window, bool interpol
         }
     };
 
+    m_reached.clear();
     for (bool hasImproved = true; hasImproved; window.x.last = window.y.last = 1)
     {
         const Pose center = best;
         const float centerScore = bestScore;
+        if (centerScore != kNoScore)
+        {
+            if (const auto known = m_peaks.find(center); known != m_peaks.end())
+                return Remember(known->second);
+            m_reached.push_back(center);
+        }
         const Interval angles = window.angle.Around(center.angle, m_angles.Indices());
         const Interval scales = window.scale.Around(center.scale, m_scales.Indices());
         grid = {};
@@ -217,6 +242,13 @@ FindPositionCandidate LevelSearch::Climb(Pose best, Window window, bool interpol
     FindPositionCandidate peak(best.x, best.y, best.angle, best.scale, bestScore);
     if (interpolate && bestScore < 1)
         grid.RefinePeak4D(peak);
+    return Remember(peak);
+}
+
+FindPositionCandidate LevelSearch::Remember(const FindPositionCandidate& peak)
+{
+    for (const Pose& pose : m_reached)
+        m_peaks.emplace(pose, peak);
     return peak;
 }
 
