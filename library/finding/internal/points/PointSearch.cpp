@@ -6,7 +6,6 @@
 #include "finding/internal/points/GradientScores.h"
 #include "finding/internal/points/ScoreGrid4D.h"
 
-#include <map>
 #include <unordered_map>
 
 namespace Veltrane::Ambrix::ZarnFind_Internals
@@ -86,7 +85,7 @@ private:
     PixelView m_image;
     int m_margin;
     int m_greyBorder = 0; ///< The margin of an extended grey image, in which points do not count.
-    std::map<std::pair<int, int>, PosedModel> m_poses;
+    std::unordered_map<uint64_t, PosedModel> m_poses; ///< By angle and scale; bounded by kMostCachedPoints.
     std::vector<float> m_scores;
 
     // Once a climb has left its first window, where it ends depends on the pose that it has reached alone: every later
@@ -124,13 +123,14 @@ PosedModel LevelSearch::PoseModel(int angle, int scale) const
 
 const PosedModel& LevelSearch::CachedPose(int angle, int scale)
 {
-    if (const auto found = m_poses.find({angle, scale}); found != m_poses.end())
+    const uint64_t key = uint64_t{static_cast<uint32_t>(angle)} << 32 | static_cast<uint32_t>(scale);
+    if (const auto found = m_poses.find(key); found != m_poses.end())
         return found->second;
 
     constexpr size_t kMostCachedPoints = 500'000;
     if (m_poses.size() * m_model.ModelPoints.size() > kMostCachedPoints)
         m_poses.clear();
-    return m_poses[{angle, scale}] = PoseModel(angle, scale);
+    return m_poses[key] = PoseModel(angle, scale);
 }
 
 std::span<const float> LevelSearch::Score(const PosedModel& posed, Interval columns, int y)
