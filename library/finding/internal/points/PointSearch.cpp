@@ -60,7 +60,9 @@ Window FirstWindow(const EPatternFinderSettings& settings, PatternType kind)
 class LevelSearch
 {
 public:
-    LevelSearch(const FinderModel& model, Pyramid& pyramid, int level, const EPatternFinderSettings& settings);
+    /// The climbers are the candidates that will climb on the level.
+    LevelSearch(const FinderModel& model, Pyramid& pyramid, int level, const EPatternFinderSettings& settings,
+                size_t climbers = 0);
 
     const PoseSteps& Angles() const { return m_angles; }
     const PoseSteps& Scales() const { return m_scales; }
@@ -94,23 +96,30 @@ private:
     std::vector<Pose> m_reached; ///< By the climb in hand.
 };
 
-LevelSearch::LevelSearch(const FinderModel& model, Pyramid& pyramid, int level, const EPatternFinderSettings& settings)
+LevelSearch::LevelSearch(const FinderModel& model, Pyramid& pyramid, int level, const EPatternFinderSettings& settings,
+                         size_t climbers)
     : m_model(model.LevelModels[level]), m_mode(settings.contrastMode), m_margin(SearchMargin(level))
 {
     const float unit = ComputeStepUnit(model.LearntRoi.width, model.LearntRoi.height);
     m_angles = PoseSteps::Covering(settings.angleBias, settings.angleTolerance, unit, level);
     m_scales = PoseSteps::Covering(settings.scaleBias, settings.scaleTolerance, unit, level);
 
-    // Below the top, the two largest levels are read in too few places to be worth a gradient image.
+    // Below the top, the two largest levels are read in too few places to be worth a gradient image, and so is any
+    // level that fewer points are compared on than it has pixels. Without a margin, whose gradients would differ, the
+    // grey levels give the same gradients as the image would, also along its edges.
+    constexpr double kCellsPerClimb = 64;
     PyramidLevel& images = pyramid[level];
-    if (level > 1 || &images == &pyramid.back())
+    const PixelView grey(images.Grey());
+    const double comparisons = double(climbers) * kCellsPerClimb * double(m_model.ModelPoints.size());
+    const bool isReadLittle = level <= 1 || (images.BorderWidth == 0 && comparisons < double(grey.width) * grey.height);
+    if (&images == &pyramid.back() || !isReadLittle)
     {
         images.ComputeGradients();
         m_image = PixelView(images.GradientImage);
     }
     else
     {
-        m_image = PixelView(images.Grey());
+        m_image = grey;
         m_greyBorder = images.BorderWidth;
     }
 }
@@ -136,7 +145,9 @@ const PosedModel& LevelSearch::CachedPose(int angle, int scale)
 std::span<const float> LevelSearch::Score(const PosedModel& posed, Interval columns, int y)
 {
     m_scores.resize(columns.Count());
-    const PixelBox clear = posed.Box.PositionsIn(m_image, m_greyBorder);
+    // Many at a time where every point has its neighbours inside the image.
+    const int spare = m_image.BytesPerPixel() == 1 ? std::max(m_greyBorder, 1) : 0;
+    const PixelBox clear = posed.Box.PositionsIn(m_image, spare);
     if (clear.Contains(columns.first, y) && clear.Contains(columns.last, y))
         ScoreRow(posed, m_image, columns.first, y, m_mode, m_scores);
     else
@@ -266,7 +277,7 @@ SearchResult FindPoints(const FinderModel& model, Pyramid& pyramid, const EPatte
     const Window window = FirstWindow(settings, model.Kind);
     for (int level = top - 1; level >= 0 && !result.candidates.empty(); --level)
     {
-        LevelSearch search(model, pyramid, level, settings);
+        LevelSearch search(model, pyramid, level, settings, result.candidates.size());
         for (FindPositionCandidate& candidate : result.candidates)
         {
             const Pose start{2 * candidate.Column(), 2 * candidate.Row(),
