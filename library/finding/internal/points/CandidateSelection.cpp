@@ -1,6 +1,8 @@
 #include "finding/internal/points/CandidateSelection.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 
 namespace Veltrane::Ambrix::ZarnFind_Internals
 {
@@ -23,28 +25,33 @@ void KeepSortedBest(Candidates& candidates, size_t count)
     std::sort(candidates.begin(), candidates.end(), CompareCandidateScores());
 }
 
-/// Sorts candidates to the front, each once, until count of them lead or the list ends; the rest follow in no order.
-/// The first `sorted` lead already, and none of the rest is better. Gives how many lead.
-size_t SortDistinctBest(Candidates& candidates, size_t sorted, size_t count)
+/// Keeps the first of each set of equal candidates, in no particular order.
+void DropCopies(Candidates& candidates)
 {
-    while (sorted < count && sorted < candidates.size())
+    // Open addressing on the fields' bits, where a zero of either sign is one value, as it is for the comparison.
+    const auto hash = [](const FindPositionCandidate& candidate) {
+        uint64_t seed = 0xcbf29ce484222325;
+        for (const float field :
+             {candidate.X, candidate.Y, candidate.AngleIndex, candidate.ScaleIndex, candidate.Score})
+            seed = (seed ^ std::bit_cast<uint32_t>(field + 0.0f)) * 0x100000001b3;
+        return static_cast<size_t>(seed ^ seed >> 29);
+    };
+    constexpr uint32_t kFree = UINT32_MAX;
+    std::vector<uint32_t> slots(std::bit_ceil(2 * candidates.size() + 1), kFree); // bounded by 4 x the candidates
+    const size_t mask = slots.size() - 1;
+    size_t kept = 0;
+    for (const FindPositionCandidate& candidate : candidates)
     {
-        // At least what is missing, and more each time.
-        const size_t chunk = std::min(candidates.size() - sorted, std::max(count - sorted, sorted));
-        const auto first = candidates.begin() + static_cast<ptrdiff_t>(sorted);
-        const auto last = first + static_cast<ptrdiff_t>(chunk);
-        if (last != candidates.end())
-            std::nth_element(first, last, candidates.end(), CompareCandidateScores());
-        std::sort(first, last, CompareCandidateScores());
-
-        // A copy can only be of the last one that led, as none of the rest is better.
-        const auto distinctEnd = std::unique(sorted > 0 ? first - 1 : first, last);
-        const auto copies = last - distinctEnd, rest = candidates.end() - last;
-        std::move(candidates.end() - std::min(copies, rest), candidates.end(), distinctEnd);
-        candidates.resize(candidates.size() - static_cast<size_t>(copies));
-        sorted = static_cast<size_t>(distinctEnd - candidates.begin());
+        size_t slot = hash(candidate) & mask;
+        while (slots[slot] != kFree && !(candidates[slots[slot]] == candidate))
+            slot = (slot + 1) & mask;
+        if (slots[slot] == kFree)
+        {
+            slots[slot] = static_cast<uint32_t>(kept);
+            candidates[kept++] = candidate;
+        }
     }
-    return sorted;
+    candidates.resize(kept);
 }
 
 /// Keeps the wanted number of sorted candidates, and any more that reach a score.
@@ -114,19 +121,23 @@ Candidates ScannedCandidates::Select(float acceptRatio) &&
 
 void SelectClimbed(Candidates& candidates, size_t wanted, int level, float acceptRatio)
 {
-    size_t sorted = SortDistinctBest(candidates, 0, wanted);
-    const size_t kept = std::min(wanted, sorted);
+    DropCopies(candidates);
+    const size_t kept = std::min(wanted, candidates.size());
     if (level > 0 && kept > 0)
     {
-        // Copies count here too, so at least every distinct candidate that reaches the score is sorted.
-        const float alsoFrom = acceptRatio * candidates[kept - 1].Score;
-        sorted = SortDistinctBest(candidates, sorted, CountScoresFrom(candidates, alsoFrom));
-        candidates.resize(sorted);
-        KeepBest(candidates, kept, alsoFrom);
+        // The last of the kept, and the rest that reach its score times the ratio.
+        const auto last = candidates.begin() + static_cast<ptrdiff_t>(kept - 1);
+        std::nth_element(candidates.begin(), last, candidates.end(), CompareCandidateScores());
+        const float alsoFrom = acceptRatio * last->Score;
+        candidates.erase(
+            std::partition(last + 1, candidates.end(),
+                           [alsoFrom](const FindPositionCandidate& candidate) { return candidate.Score >= alsoFrom; }),
+            candidates.end());
+        std::sort(candidates.begin(), candidates.end(), CompareCandidateScores());
     }
     else
     {
-        candidates.resize(kept);
+        KeepSortedBest(candidates, kept);
     }
     DropScoresBelow(candidates, -1);
 }
