@@ -6,7 +6,9 @@
 #include "finding/internal/points/GradientScores.h"
 #include "finding/internal/points/ScoreGrid4D.h"
 
+#include <span>
 #include <unordered_map>
+#include <utility>
 
 namespace Veltrane::Ambrix::ZarnFind_Internals
 {
@@ -23,13 +25,61 @@ struct Pose
     friend bool operator==(const Pose&, const Pose&) = default;
 };
 
-struct HashPose
+/// Where the climbs that reached a pose ended. Open addressing on the pose, never more than half full.
+class ClimbEnds
 {
-    size_t operator()(const Pose& pose) const
+public:
+    const FindPositionCandidate* Find(const Pose& pose) const
+    {
+        const Slot& slot = m_slots[SlotOf(pose)];
+        return slot.peak == kFree ? nullptr : &m_peaks[slot.peak];
+    }
+
+    /// The poses are new.
+    void Add(std::span<const Pose> poses, const FindPositionCandidate& peak)
+    {
+        m_peaks.push_back(peak);
+        for (const Pose& pose : poses)
+        {
+            if (2 * (m_used + 1) > m_slots.size())
+                Grow();
+            m_slots[SlotOf(pose)] = {pose, static_cast<uint32_t>(m_peaks.size() - 1)};
+            ++m_used;
+        }
+    }
+
+private:
+    static constexpr uint32_t kFree = UINT32_MAX;
+
+    struct Slot
+    {
+        Pose pose{};
+        uint32_t peak = kFree;
+    };
+
+    /// The slot that holds the pose, or the free one where it belongs.
+    size_t SlotOf(const Pose& pose) const
     {
         const auto mix = [](uint64_t seed, int value) { return (seed ^ static_cast<uint32_t>(value)) * 0x100000001b3; };
-        return mix(mix(mix(mix(0xcbf29ce484222325, pose.x), pose.y), pose.angle), pose.scale);
+        const uint64_t hash = mix(mix(mix(mix(0xcbf29ce484222325, pose.x), pose.y), pose.angle), pose.scale);
+        const size_t mask = m_slots.size() - 1;
+        size_t slot = static_cast<size_t>(hash ^ hash >> 29) & mask;
+        while (m_slots[slot].peak != kFree && !(m_slots[slot].pose == pose))
+            slot = (slot + 1) & mask;
+        return slot;
     }
+
+    void Grow()
+    {
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(2 * m_slots.size()));
+        for (const Slot& slot : old)
+            if (slot.peak != kFree)
+                m_slots[SlotOf(slot.pose)] = slot;
+    }
+
+    std::vector<Slot> m_slots = std::vector<Slot>(1024); ///< Bounded by twice the poses that climbs moved to.
+    std::vector<FindPositionCandidate> m_peaks;          ///< Bounded by the climbs that ended.
+    size_t m_used = 0;
 };
 
 /// The offsets from a pose that one pass of the local search tries.
@@ -78,7 +128,7 @@ private:
     PosedModel PoseModel(int angle, int scale) const;
     const PosedModel& CachedPose(int angle, int scale);
     std::span<const float> Score(const PosedModel& posed, Interval columns, int y);
-    FindPositionCandidate Remember(const FindPositionCandidate& peak);
+    FindPositionCandidate Remember(FindPositionCandidate peak);
 
     const LevelModel& m_model;
     EFindContrastMode m_mode;
@@ -91,8 +141,8 @@ private:
     std::vector<float> m_scores;
 
     // Once a climb has left its first window, where it ends depends on the pose that it has reached alone: every later
-    // window is the same, and so is the score to beat. Bounded by the poses that the climbs of the level moved to.
-    std::unordered_map<Pose, FindPositionCandidate, HashPose> m_peaks;
+    // window is the same, and so is the score to beat.
+    ClimbEnds m_ends;
     std::vector<Pose> m_reached; ///< By the climb in hand.
 };
 
@@ -237,8 +287,8 @@ FindPositionCandidate LevelSearch::Climb(Pose best, Window window, bool interpol
         const float centerScore = bestScore;
         if (centerScore != kNoScore)
         {
-            if (const auto known = m_peaks.find(center); known != m_peaks.end())
-                return Remember(known->second);
+            if (const FindPositionCandidate* known = m_ends.Find(center))
+                return Remember(FindPositionCandidate(*known));
             m_reached.push_back(center);
         }
         const Interval angles = window.angle.Around(center.angle, m_angles.Indices());
@@ -256,10 +306,10 @@ FindPositionCandidate LevelSearch::Climb(Pose best, Window window, bool interpol
     return Remember(peak);
 }
 
-FindPositionCandidate LevelSearch::Remember(const FindPositionCandidate& peak)
+FindPositionCandidate LevelSearch::Remember(FindPositionCandidate peak)
 {
-    for (const Pose& pose : m_reached)
-        m_peaks.emplace(pose, peak);
+    if (!m_reached.empty())
+        m_ends.Add(m_reached, peak);
     return peak;
 }
 
