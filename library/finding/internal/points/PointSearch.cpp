@@ -143,7 +143,7 @@ private:
     // Once a climb has left its first window, where it ends depends on the pose that it has reached alone: every later
     // window is the same, and so is the score to beat.
     ClimbEnds m_ends;
-    std::vector<Pose> m_reached; ///< By the climb in hand.
+    std::vector<Pose> m_reached; ///< By the climb in hand: bounded by its windows after the first.
 };
 
 LevelSearch::LevelSearch(const FinderModel& model, Pyramid& pyramid, int level, const EPatternFinderSettings& settings,
