@@ -155,13 +155,15 @@ LevelSearch::LevelSearch(const FinderModel& model, Pyramid& pyramid, int level, 
     m_scales = PoseSteps::Covering(settings.scaleBias, settings.scaleTolerance, unit, level);
 
     // Below the top, the two largest levels are read in too few places to be worth a gradient image, and so is any
-    // level that fewer points are compared on than it has pixels. Without a margin, whose gradients would differ, the
-    // grey levels give the same gradients as the image would, also along its edges.
-    constexpr double kCellsPerClimb = 64;
+    // level whose climbs compare fewer points than it has pixels, times what a point costs more on the grey levels than
+    // a pixel of the gradient image costs to make. Without a margin, whose gradients would differ, the grey levels give
+    // the same gradients as the image would, also along its edges.
+    constexpr double kCellsPerClimb = 64, kGreyCost = 4;
     PyramidLevel& images = pyramid[level];
     const PixelView grey(images.Grey());
     const double comparisons = double(climbers) * kCellsPerClimb * double(m_model.ModelPoints.size());
-    const bool isReadLittle = level <= 1 || (images.BorderWidth == 0 && comparisons < double(grey.width) * grey.height);
+    const bool isReadLittle =
+        level <= 1 || (images.BorderWidth == 0 && comparisons < kGreyCost * double(grey.width) * grey.height);
     if (&images == &pyramid.back() || !isReadLittle)
     {
         images.ComputeGradients();
