@@ -40,7 +40,8 @@ private:
     float m_dropBelow = -std::numeric_limits<float>::infinity(); ///< Candidates below this score are worse than enough
                                                                  ///< of those already kept.
 
-    // Bounded by twice what the last compaction kept: every score from half of the best up, and wanted + kSpare more.
+    // Bounded by kFirstCompaction, or by twice what the last compaction kept: every score from half of the best up, and
+    // wanted + kSpare more.
     Candidates m_store;
     size_t m_compactAt = kFirstCompaction;
     static constexpr size_t kFirstCompaction = 4096;
