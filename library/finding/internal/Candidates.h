@@ -83,10 +83,11 @@ public:
         PopExcess();
     }
 
-    void DrainInto(Candidates& candidates)
+    template <class Store>
+    void DrainInto(Store& store)
     {
         for (; !m_weakestFirst.empty(); m_weakestFirst.pop())
-            candidates.push_back(m_weakestFirst.top());
+            store.Add(m_weakestFirst.top());
     }
 
 private:
@@ -97,6 +98,7 @@ private:
     }
 
     size_t m_capacity;
+    // Bounded by the capacity, which is at most the wanted number of instances.
     std::priority_queue<FindPositionCandidate, Candidates, CompareCandidateScores> m_weakestFirst;
 };
 

@@ -25,10 +25,13 @@ Pyramid BuildSearchPyramid(const FinderModel& model, const EROIBW8& searchField,
 {
     if (settings.findExtension > 0)
         return BuildPyramidExtended(searchField, reductions, settings.findExtension, model.Kind);
+    // Points are only read inside the field, which outlives the pyramid. The gauges of contrasting regions may
+    // reach beyond a ROI, into pixels that a copy does not have.
     if (model.Kind == PatternType_ConsistentEdges)
-        return BuildPyramidEdges(searchField, reductions);
+        return BuildPyramidEdges(searchField, reductions, FirstLevel::Source);
     const bool isThin = model.Kind == PatternType_ThinStructure;
-    return BuildPyramidThin(searchField, reductions, isThin ? settings.coarseToFineAnalysisMode : BlockValue::Mean);
+    return BuildPyramidThin(searchField, reductions, isThin ? settings.coarseToFineAnalysisMode : BlockValue::Mean,
+                            isThin ? FirstLevel::Source : FirstLevel::Copy);
 }
 
 } // namespace

@@ -17,23 +17,26 @@ PixelView InsideMargin(const EBaseROI& image, int margin)
     return {image, margin, margin, image.GetWidth() - 2 * margin, image.GetHeight() - 2 * margin};
 }
 
-Pyramid StartWith(const EROIBW8& source)
+Pyramid StartWith(const EROIBW8& source, FirstLevel first)
 {
     Pyramid pyramid(1);
-    pyramid[0].SearchImage = EImageBW8(source);
+    if (first == FirstLevel::Source)
+        pyramid[0].Source = &source;
+    else
+        pyramid[0].SearchImage = EImageBW8(source);
     return pyramid;
 }
 
 int LimitReductions(const Pyramid& pyramid, int reductions)
 {
-    const EImageBW8& last = pyramid.back().SearchImage;
+    const EROIBW8& last = pyramid.back().Grey();
     return std::min(reductions, CountPossibleReductions(last.GetWidth(), last.GetHeight()));
 }
 
 /// Adds a black level of half the size of the last.
 PixelView AddLevel(Pyramid& pyramid)
 {
-    const PixelView last(pyramid.back().SearchImage);
+    const PixelView last(pyramid.back().Grey());
     EImageBW8& next = pyramid.emplace_back().SearchImage;
     next.SetSize(Halved(last.width), Halved(last.height));
     return PixelView(next);
@@ -46,7 +49,7 @@ void AddExtendedLevel(Pyramid& pyramid, PatternType kind)
     if (kind != PatternType_ConsistentEdges)
     {
         const PixelView next = AddLevel(pyramid);
-        ReduceByTwo(PixelView(pyramid[level - 1].SearchImage), next, BlockValue::Mean);
+        ReduceByTwo(PixelView(pyramid[level - 1].Grey()), next, BlockValue::Mean);
     }
     else if (LimitReductions(pyramid, 1) == 0)
         AddLevel(pyramid);
@@ -58,11 +61,12 @@ void AddExtendedLevel(Pyramid& pyramid, PatternType kind)
 
 void AddMargin(PyramidLevel& level, int margin)
 {
-    const PixelView inner(level.SearchImage);
+    const PixelView inner(level.Grey());
     Check(margin <= (INT_MAX - std::max(inner.width, inner.height)) / 2, EError_ImageTooLarge);
     EImageBW8 extended(inner.width + 2 * margin, inner.height + 2 * margin);
     IPPEngine::CopyBlock(inner, InsideMargin(extended, margin));
     level.SearchImage = std::move(extended);
+    level.Source = nullptr;
     level.BorderWidth = margin;
 }
 
@@ -70,8 +74,8 @@ void AddMargin(PyramidLevel& level, int margin)
 
 void PyramidLevel::ComputeGradients()
 {
-    GradientImage.SetSize(&SearchImage);
-    ComputeGradientImage(InsideMargin(SearchImage, BorderWidth), InsideMargin(GradientImage, BorderWidth));
+    GradientImage.SetSize(Grey().GetWidth(), Grey().GetHeight());
+    ComputeGradientImage(InsideMargin(Grey(), BorderWidth), InsideMargin(GradientImage, BorderWidth));
 }
 
 int CountPossibleReductions(int width, int height)
@@ -88,7 +92,7 @@ void BuildGaussPyramidBW8(Pyramid& pyramid, int reductions)
     for (int left = LimitReductions(pyramid, reductions); left > 0; --left)
     {
         const PixelView next = AddLevel(pyramid);
-        PyrDownGauss5x5BW8(PixelView(pyramid.end()[-2].SearchImage), next);
+        PyrDownGauss5x5BW8(PixelView(pyramid.end()[-2].Grey()), next);
     }
 }
 
@@ -97,7 +101,7 @@ void BuildFilterPyramidBW8(Pyramid& pyramid, int reductions, std::span<const flo
     int left = LimitReductions(pyramid, reductions);
     if (left <= 0)
         return;
-    for (WorkImage floats = ToFloats(pyramid.back().SearchImage); left > 0; --left)
+    for (WorkImage floats = ToFloats(pyramid.back().Grey()); left > 0; --left)
     {
         floats = FilterFloats(floats, taps, 2);
         pyramid.emplace_back().SearchImage = ToGrey(floats);
@@ -109,28 +113,29 @@ void BuildWaveletPyramidBW8(Pyramid& pyramid, int reductions)
     BuildFilterPyramidBW8(pyramid, reductions, WaveletLowPassKernel);
 }
 
-Pyramid BuildPyramidEdges(const EROIBW8& source, int reductions)
+Pyramid BuildPyramidEdges(const EROIBW8& source, int reductions, FirstLevel first)
 {
-    Pyramid pyramid = StartWith(source);
+    Pyramid pyramid = StartWith(source, first);
     BuildGaussPyramidBW8(pyramid, std::min(reductions, kLastGaussLevel));
     BuildWaveletPyramidBW8(pyramid, reductions - kLastGaussLevel);
     return pyramid;
 }
 
-Pyramid BuildPyramidThin(const EROIBW8& source, int reductions, BlockValue value)
+Pyramid BuildPyramidThin(const EROIBW8& source, int reductions, BlockValue value, FirstLevel first)
 {
-    Pyramid pyramid = StartWith(source);
+    Pyramid pyramid = StartWith(source, first);
     for (int left = LimitReductions(pyramid, reductions); left > 0; --left)
     {
         const PixelView next = AddLevel(pyramid);
-        ReduceByTwo(PixelView(pyramid.end()[-2].SearchImage), next, value);
+        ReduceByTwo(PixelView(pyramid.end()[-2].Grey()), next, value);
     }
     return pyramid;
 }
 
 Pyramid BuildPyramidExtended(const EROIBW8& source, int reductions, int extension, PatternType kind)
 {
-    Pyramid pyramid = StartWith(source);
+    // Every level gets a margin, and so its own image.
+    Pyramid pyramid = StartWith(source, FirstLevel::Source);
     while (std::ssize(pyramid) <= reductions)
         AddExtendedLevel(pyramid, kind);
     for (PyramidLevel& level : pyramid)

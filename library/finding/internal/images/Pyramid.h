@@ -19,11 +19,20 @@ constexpr int kLastGaussLevel = 3;
 
 struct PyramidLevel
 {
-    EImageBW8 SearchImage;
-    EImageBW32 GradientImage; ///< Empty until it is computed.
-    int BorderWidth = 0;      ///< Of the black margin that both images have on every side.
+    EImageBW8 SearchImage;           ///< Empty on a first level that is the source itself.
+    EImageBW32 GradientImage;        ///< Empty until it is computed.
+    int BorderWidth = 0;             ///< Of the black margin that both images have on every side.
+    const EROIBW8* Source = nullptr; ///< That source.
 
+    const EROIBW8& Grey() const { return Source ? *Source : SearchImage; }
     void ComputeGradients();
+};
+
+/// A pyramid that only reads its source, and ends before it, can take the source as its first level instead of a copy.
+enum class FirstLevel
+{
+    Copy,
+    Source
 };
 
 using Pyramid = std::vector<PyramidLevel>;
@@ -35,8 +44,8 @@ void BuildGaussPyramidBW8(Pyramid& pyramid, int reductions);
 void BuildFilterPyramidBW8(Pyramid& pyramid, int reductions, std::span<const float> taps);
 void BuildWaveletPyramidBW8(Pyramid& pyramid, int reductions);
 
-Pyramid BuildPyramidEdges(const EROIBW8& source, int reductions);
-Pyramid BuildPyramidThin(const EROIBW8& source, int reductions, BlockValue value);
+Pyramid BuildPyramidEdges(const EROIBW8& source, int reductions, FirstLevel first = FirstLevel::Copy);
+Pyramid BuildPyramidThin(const EROIBW8& source, int reductions, BlockValue value, FirstLevel first = FirstLevel::Copy);
 
 /// Has all the levels asked for, each with a margin that is halved like the image. Throws EError_ImageTooLarge.
 Pyramid BuildPyramidExtended(const EROIBW8& source, int reductions, int extension, PatternType kind);

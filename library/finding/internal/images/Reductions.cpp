@@ -38,12 +38,20 @@ void SumColumns(const PixelView& source, int y, uint16_t* sums)
     int x = 0;
 #if AMBRIX_SIMD
     constexpr hn::Rebind<uint8_t, decltype(kWords)> kBytes;
+    // The two rows that the next call reads first, at the columns weighed now, a row's time before it needs them: an
+    // image larger than the cache would otherwise keep each load waiting, as rows read side by side are not fetched
+    // ahead.
+    const uint8_t *next = row(3), *afterNext = row(4);
     for (; x + kLanes <= width; x += kLanes)
+    {
+        __builtin_prefetch(next + x);
+        __builtin_prefetch(afterNext + x);
         hn::StoreU(
             WeighLanes(hn::PromoteTo(kWords, hn::LoadU(kBytes, a + x)), hn::PromoteTo(kWords, hn::LoadU(kBytes, b + x)),
                        hn::PromoteTo(kWords, hn::LoadU(kBytes, c + x)), hn::PromoteTo(kWords, hn::LoadU(kBytes, d + x)),
                        hn::PromoteTo(kWords, hn::LoadU(kBytes, e + x))),
             kWords, sums + x);
+    }
 #endif
     for (; x < width; ++x)
         sums[x] = static_cast<uint16_t>(Weigh(a[x], b[x], c[x], d[x], e[x]));

@@ -2,10 +2,13 @@
 
 #include "core/engine/Checks.h"
 #include "finding/EPatternFinder.h"
+#include "finding/internal/points/CandidateSelection.h"
 #include "finding/internal/points/GradientScores.h"
 #include "finding/internal/points/ScoreGrid4D.h"
 
-#include <map>
+#include <span>
+#include <unordered_map>
+#include <utility>
 
 namespace Veltrane::Ambrix::ZarnFind_Internals
 {
@@ -18,6 +21,65 @@ struct Pose
     int y;
     int angle;
     int scale;
+
+    friend bool operator==(const Pose&, const Pose&) = default;
+};
+
+/// Where the climbs that reached a pose ended. Open addressing on the pose, never more than half full.
+class ClimbEnds
+{
+public:
+    const FindPositionCandidate* Find(const Pose& pose) const
+    {
+        const Slot& slot = m_slots[SlotOf(pose)];
+        return slot.peak == kFree ? nullptr : &m_peaks[slot.peak];
+    }
+
+    /// The poses are new.
+    void Add(std::span<const Pose> poses, const FindPositionCandidate& peak)
+    {
+        m_peaks.push_back(peak);
+        for (const Pose& pose : poses)
+        {
+            if (2 * (m_used + 1) > m_slots.size())
+                Grow();
+            m_slots[SlotOf(pose)] = {pose, static_cast<uint32_t>(m_peaks.size() - 1)};
+            ++m_used;
+        }
+    }
+
+private:
+    static constexpr uint32_t kFree = UINT32_MAX;
+
+    struct Slot
+    {
+        Pose pose{};
+        uint32_t peak = kFree;
+    };
+
+    /// The slot that holds the pose, or the free one where it belongs.
+    size_t SlotOf(const Pose& pose) const
+    {
+        const auto mix = [](uint64_t seed, int value) { return (seed ^ static_cast<uint32_t>(value)) * 0x100000001b3; };
+        const uint64_t hash = mix(mix(mix(mix(0xcbf29ce484222325, pose.x), pose.y), pose.angle), pose.scale);
+        const size_t mask = m_slots.size() - 1;
+        size_t slot = static_cast<size_t>(hash ^ hash >> 29) & mask;
+        while (m_slots[slot].peak != kFree && !(m_slots[slot].pose == pose))
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(2 * m_slots.size()));
+        for (const Slot& slot : old)
+            if (slot.peak != kFree)
+                m_slots[SlotOf(slot.pose)] = slot;
+    }
+
+    std::vector<Slot> m_slots = std::vector<Slot>(1024); ///< Bounded by twice the poses that climbs moved to.
+    std::vector<FindPositionCandidate> m_peaks;          ///< Bounded by the climbs that ended.
+    size_t m_used = 0;
 };
 
 /// The offsets from a pose that one pass of the local search tries.
@@ -48,14 +110,16 @@ Window FirstWindow(const EPatternFinderSettings& settings, PatternType kind)
 class LevelSearch
 {
 public:
-    LevelSearch(const FinderModel& model, Pyramid& pyramid, int level, const EPatternFinderSettings& settings);
+    /// The climbers are the candidates that will climb on the level.
+    LevelSearch(const FinderModel& model, Pyramid& pyramid, int level, const EPatternFinderSettings& settings,
+                size_t climbers = 0);
 
     const PoseSteps& Angles() const { return m_angles; }
     const PoseSteps& Scales() const { return m_scales; }
     float AcceptRatio() const { return m_model.AcceptRatio[m_mode]; }
 
     /// Every pose that reaches the accept ratio, and the best of the others while there are fewer than wanted.
-    Candidates ScanPoses(size_t wanted);
+    ScannedCandidates ScanPoses(size_t wanted);
 
     /// Climbs to a peak of the score, and on request on to its top between the steps.
     FindPositionCandidate Climb(Pose pose, Window window, bool interpolate);
@@ -64,6 +128,7 @@ private:
     PosedModel PoseModel(int angle, int scale) const;
     const PosedModel& CachedPose(int angle, int scale);
     std::span<const float> Score(const PosedModel& posed, Interval columns, int y);
+    FindPositionCandidate Remember(FindPositionCandidate peak);
 
     const LevelModel& m_model;
     EFindContrastMode m_mode;
@@ -72,27 +137,41 @@ private:
     PixelView m_image;
     int m_margin;
     int m_greyBorder = 0; ///< The margin of an extended grey image, in which points do not count.
-    std::map<std::pair<int, int>, PosedModel> m_poses;
+    std::unordered_map<uint64_t, PosedModel> m_poses; ///< By angle and scale; bounded by kMostCachedPoints.
     std::vector<float> m_scores;
+
+    // Once a climb has left its first window, where it ends depends on the pose that it has reached alone: every later
+    // window is the same, and so is the score to beat.
+    ClimbEnds m_ends;
+    std::vector<Pose> m_reached; ///< By the climb in hand: bounded by its windows after the first.
 };
 
-LevelSearch::LevelSearch(const FinderModel& model, Pyramid& pyramid, int level, const EPatternFinderSettings& settings)
+LevelSearch::LevelSearch(const FinderModel& model, Pyramid& pyramid, int level, const EPatternFinderSettings& settings,
+                         size_t climbers)
     : m_model(model.LevelModels[level]), m_mode(settings.contrastMode), m_margin(SearchMargin(level))
 {
     const float unit = ComputeStepUnit(model.LearntRoi.width, model.LearntRoi.height);
     m_angles = PoseSteps::Covering(settings.angleBias, settings.angleTolerance, unit, level);
     m_scales = PoseSteps::Covering(settings.scaleBias, settings.scaleTolerance, unit, level);
 
-    // Below the top, the two largest levels are read in too few places to be worth a gradient image.
+    // Below the top, the two largest levels are read in too few places to be worth a gradient image, and so is any
+    // level whose climbs compare fewer points than it has pixels, times what a point costs more on the grey levels than
+    // a pixel of the gradient image costs to make. Without a margin, whose gradients would differ, the grey levels give
+    // the same gradients as the image would, also along its edges.
+    constexpr double kCellsPerClimb = 64, kGreyCost = 4;
     PyramidLevel& images = pyramid[level];
-    if (level > 1 || &images == &pyramid.back())
+    const PixelView grey(images.Grey());
+    const double comparisons = double(climbers) * kCellsPerClimb * double(m_model.ModelPoints.size());
+    const bool isReadLittle =
+        level <= 1 || (images.BorderWidth == 0 && comparisons < kGreyCost * double(grey.width) * grey.height);
+    if (&images == &pyramid.back() || !isReadLittle)
     {
         images.ComputeGradients();
         m_image = PixelView(images.GradientImage);
     }
     else
     {
-        m_image = PixelView(images.SearchImage);
+        m_image = grey;
         m_greyBorder = images.BorderWidth;
     }
 }
@@ -105,19 +184,22 @@ PosedModel LevelSearch::PoseModel(int angle, int scale) const
 
 const PosedModel& LevelSearch::CachedPose(int angle, int scale)
 {
-    if (const auto found = m_poses.find({angle, scale}); found != m_poses.end())
+    const uint64_t key = uint64_t{static_cast<uint32_t>(angle)} << 32 | static_cast<uint32_t>(scale);
+    if (const auto found = m_poses.find(key); found != m_poses.end())
         return found->second;
 
     constexpr size_t kMostCachedPoints = 500'000;
     if (m_poses.size() * m_model.ModelPoints.size() > kMostCachedPoints)
         m_poses.clear();
-    return m_poses[{angle, scale}] = PoseModel(angle, scale);
+    return m_poses[key] = PoseModel(angle, scale);
 }
 
 std::span<const float> LevelSearch::Score(const PosedModel& posed, Interval columns, int y)
 {
     m_scores.resize(columns.Count());
-    const PixelBox clear = posed.Box.PositionsIn(m_image, m_greyBorder);
+    // Many at a time where every point has its neighbours inside the image.
+    const int spare = m_image.BytesPerPixel() == 1 ? std::max(m_greyBorder, 1) : 0;
+    const PixelBox clear = posed.Box.PositionsIn(m_image, spare);
     if (clear.Contains(columns.first, y) && clear.Contains(columns.last, y))
         ScoreRow(posed, m_image, columns.first, y, m_mode, m_scores);
     else
@@ -126,7 +208,7 @@ std::span<const float> LevelSearch::Score(const PosedModel& posed, Interval colu
     return m_scores;
 }
 
-Candidates LevelSearch::ScanPoses(size_t wanted)
+ScannedCandidates LevelSearch::ScanPoses(size_t wanted)
 {
     // The cells of a score grid of every pose, with a border of one cell.
     constexpr double kMostPoses = 1 << 30;
@@ -140,7 +222,8 @@ Candidates LevelSearch::ScanPoses(size_t wanted)
     Check(work <= EPatternFinder::kMaxScanWork, EError_TooManyFindPoses);
 
     const float ratio = AcceptRatio();
-    Candidates accepted;
+    ScannedCandidates scanned(wanted);
+    size_t accepted = 0;
     CandidateQueue others(wanted);
     const auto scanRow = [&](const PosedModel& posed, Interval columns, int y, int angle, int scale) {
         int x = columns.first;
@@ -148,8 +231,8 @@ Candidates LevelSearch::ScanPoses(size_t wanted)
         {
             if (score >= ratio)
             {
-                Check(accepted.size() < EPatternFinder::kMaxScanCandidates, EError_TooManyFindPoses);
-                accepted.emplace_back(x, y, angle, scale, score);
+                Check(accepted++ < EPatternFinder::kMaxScanCandidates, EError_TooManyFindPoses);
+                scanned.Add({x, y, angle, scale, score});
                 others.Shrink();
             }
             else if (others.WouldKeep(score))
@@ -170,8 +253,8 @@ Candidates LevelSearch::ScanPoses(size_t wanted)
                 scanRow(posed, positions.x, y, angle, scale);
         }
     }
-    others.DrainInto(accepted);
-    return accepted;
+    others.DrainInto(scanned);
+    return scanned;
 }
 
 FindPositionCandidate LevelSearch::Climb(Pose best, Window window, bool interpolate)
@@ -199,10 +282,17 @@ FindPositionCandidate LevelSearch::Climb(Pose best, Window window, bool interpol
         }
     };
 
+    m_reached.clear();
     for (bool hasImproved = true; hasImproved; window.x.last = window.y.last = 1)
     {
         const Pose center = best;
         const float centerScore = bestScore;
+        if (centerScore != kNoScore)
+        {
+            if (const FindPositionCandidate* known = m_ends.Find(center))
+                return Remember(FindPositionCandidate(*known));
+            m_reached.push_back(center);
+        }
         const Interval angles = window.angle.Around(center.angle, m_angles.Indices());
         const Interval scales = window.scale.Around(center.scale, m_scales.Indices());
         grid = {};
@@ -215,47 +305,14 @@ FindPositionCandidate LevelSearch::Climb(Pose best, Window window, bool interpol
     FindPositionCandidate peak(best.x, best.y, best.angle, best.scale, bestScore);
     if (interpolate && bestScore < 1)
         grid.RefinePeak4D(peak);
+    return Remember(peak);
+}
+
+FindPositionCandidate LevelSearch::Remember(FindPositionCandidate peak)
+{
+    if (!m_reached.empty())
+        m_ends.Add(m_reached, peak);
     return peak;
-}
-
-/// Keeps the wanted number of sorted candidates, and any more that reach a score.
-void KeepBest(Candidates& candidates, size_t wanted, float alsoFrom)
-{
-    size_t kept = std::min(wanted, candidates.size());
-    while (kept < candidates.size() && candidates[kept].Score >= alsoFrom)
-        ++kept;
-    candidates.resize(kept);
-}
-
-/// A long list ends at the first clear step down in score, or at half of the best.
-void SelectScanned(Candidates& candidates, size_t wanted, float acceptRatio)
-{
-    constexpr size_t kSpare = 20;
-    constexpr float kClearStep = 0.02f;
-    if (candidates.empty())
-        return;
-    SortByScore(candidates);
-    KeepBest(candidates, wanted, acceptRatio * candidates.back().Score);
-
-    size_t kept = std::min(wanted + kSpare, candidates.size());
-    while (kept < candidates.size() && candidates[kept - 1].Score - candidates[kept].Score <= kClearStep &&
-           candidates[kept].Score >= 0.5f * candidates[0].Score)
-        ++kept;
-    candidates.resize(kept);
-}
-
-/// Above the finest level, a candidate that is one step off could still beat the last of the wanted ones.
-void SelectClimbed(Candidates& candidates, size_t wanted, int level, float acceptRatio)
-{
-    SortByScore(candidates);
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-
-    const size_t kept = std::min(wanted, candidates.size());
-    if (level > 0 && kept > 0)
-        KeepBest(candidates, kept, acceptRatio * candidates[kept - 1].Score);
-    else
-        candidates.resize(kept);
-    DropScoresBelow(candidates, -1);
 }
 
 } // namespace
@@ -267,13 +324,12 @@ SearchResult FindPoints(const FinderModel& model, Pyramid& pyramid, const EPatte
 
     const int top = static_cast<int>(pyramid.size()) - 1;
     LevelSearch scan(model, pyramid, top, settings);
-    SearchResult result{scan.ScanPoses(settings.maxInstances), scan.Angles(), scan.Scales()};
-    SelectScanned(result.candidates, settings.maxInstances, scan.AcceptRatio());
+    SearchResult result{scan.ScanPoses(settings.maxInstances).Select(scan.AcceptRatio()), scan.Angles(), scan.Scales()};
 
     const Window window = FirstWindow(settings, model.Kind);
     for (int level = top - 1; level >= 0 && !result.candidates.empty(); --level)
     {
-        LevelSearch search(model, pyramid, level, settings);
+        LevelSearch search(model, pyramid, level, settings, result.candidates.size());
         for (FindPositionCandidate& candidate : result.candidates)
         {
             const Pose start{2 * candidate.Column(), 2 * candidate.Row(),

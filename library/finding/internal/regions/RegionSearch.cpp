@@ -182,11 +182,11 @@ Candidates FinalSelection::Select(std::span<const FindPositionCandidate> sorted,
 SearchResult FindRegions(const FinderModel& model, const Pyramid& pyramid, const EPatternFinderSettings& settings)
 {
     const int top = static_cast<int>(pyramid.size()) - 1;
-    RegionScorer topScorer(model, top, pyramid[top].SearchImage);
+    RegionScorer topScorer(model, top, pyramid[top].Grey());
     Candidates candidates = ScanPositions(topScorer);
     for (int level = top - 1; level >= 0; --level)
     {
-        RegionScorer scorer(model, level, pyramid[level].SearchImage);
+        RegionScorer scorer(model, level, pyramid[level].Grey());
         for (FindPositionCandidate& candidate : candidates)
             candidate = FindBestBelow(candidate, scorer, LocalWindow(settings), level);
         DropScoresBelow(candidates, 0);
@@ -194,7 +194,7 @@ SearchResult FindRegions(const FinderModel& model, const Pyramid& pyramid, const
     SortByScore(candidates);
 
     SearchResult result;
-    result.candidates = FinalSelection(model, pyramid[0].SearchImage).Select(candidates, settings.maxInstances);
+    result.candidates = FinalSelection(model, pyramid[0].Grey()).Select(candidates, settings.maxInstances);
     return result;
 }
 
