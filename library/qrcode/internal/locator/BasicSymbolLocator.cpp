@@ -107,7 +107,7 @@ std::optional<MatchedFinderPattern> BasicSymbolLocator::VerifyFinderPattern(cons
 void BasicSymbolLocator::FindPairs()
 {
     m_pairs.clear();
-    m_detectedPatterns = static_cast<int>(m_uniquePatterns.size());
+    IndexDetectedPatterns(m_uniquePatterns);
     for (int first = 0; first < std::ssize(m_uniquePatterns); ++first)
         for (int second = first + 1; second < std::ssize(m_uniquePatterns); ++second)
         {
@@ -166,7 +166,8 @@ BasicSymbolLocator::Prediction BasicSymbolLocator::PredictThirdFromDiagonal(cons
 
 std::optional<int> BasicSymbolLocator::LookUpThirdPattern(MatchedFinderPattern predicted, const EPoint& tolerance)
 {
-    if (const std::optional<int> listed = FindMatchingPattern(m_uniquePatterns, predicted, tolerance))
+    if (const std::optional<int> listed =
+            FindMatchingPattern(m_uniquePatterns, m_detectedIndex, m_detectedPatterns, predicted, tolerance))
         return listed;
     return FindPatternInWindow(std::move(predicted));
 }

@@ -105,7 +105,7 @@ std::optional<FinderMatch> ImprovedSymbolLocator::MatchFinderQuad(const PatternQ
 void ImprovedSymbolLocator::BuildPairs()
 {
     m_pairs.clear();
-    m_detectedPatterns = static_cast<int>(m_uniqueQuads.size());
+    IndexDetectedPatterns(m_uniqueQuads);
     for (int first = 0; first < std::ssize(m_uniqueQuads); ++first)
         for (int second = first + 1; second < std::ssize(m_uniqueQuads); ++second)
         {
@@ -177,7 +177,8 @@ ImprovedSymbolLocator::Prediction ImprovedSymbolLocator::PredictThirdsAcross(con
 
 std::optional<int> ImprovedSymbolLocator::FindOrSearchThird(MatchedFinderQuad predicted, const EPoint& tolerance)
 {
-    if (const std::optional<int> listed = FindMatchingPattern(m_uniqueQuads, predicted, tolerance))
+    if (const std::optional<int> listed =
+            FindMatchingPattern(m_uniqueQuads, m_detectedIndex, m_detectedPatterns, predicted, tolerance))
         return listed;
     return SearchThird(std::move(predicted));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qrcode/internal/detector/FinderPatternDetector.h"
+#include "qrcode/internal/locator/PatternIndex.h"
 #include "qrcode/internal/locator/SymbolFrame.h"
 
 #include <functional>
@@ -67,11 +68,16 @@ protected:
     virtual EPoint EstimateFourthCorner(const SymbolFrame& frame) const = 0;
     virtual EdgeMeasurement GetEdgeMeasurement() const = 0;
 
+    /// Takes the patterns listed so far for those that the detector found, which come before those that a search
+    /// appends, and sorts them by place.
+    template <class Pattern>
+    void IndexDetectedPatterns(const std::vector<Pattern>& patterns);
+
     const FinderPatternDetector& m_detector;
     const EROIBW8& m_roi;
     LocatorSettings m_settings;
-    /// The patterns that the detector found, which come before those that a search appends.
     int m_detectedPatterns = 0;
+    PatternIndex m_detectedIndex;
 
 private:
     /// The geometry, if the triplet frames a symbol of a wanted version near the ROI.
@@ -110,6 +116,21 @@ void SymbolLocator::ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirds
     }
 }
 
+template <class Pattern>
+void SymbolLocator::IndexDetectedPatterns(const std::vector<Pattern>& patterns)
+{
+    // Cells as large as the largest pattern hold the band between two patterns within a few cells across.
+    std::vector<EPoint> centres;
+    float largest = 0;
+    for (const Pattern& pattern : patterns)
+    {
+        centres.push_back(pattern.Centre());
+        largest = std::max(largest, pattern.Side());
+    }
+    m_detectedPatterns = static_cast<int>(patterns.size());
+    m_detectedIndex = PatternIndex(centres, largest);
+}
+
 /// Appends a pattern to a list, unless it is the same as one there. Of those two the higher score stays.
 template <class Pattern>
 void MergePattern(std::vector<Pattern>& unique, const Pattern& pattern)
@@ -122,39 +143,46 @@ void MergePattern(std::vector<Pattern>& unique, const Pattern& pattern)
         *twin = pattern;
 }
 
-/// The index of the listed pattern that resembles a predicted one and lies nearest to it, within a tolerance.
+/// The index of the listed pattern that resembles a predicted one and lies nearest to it, within a tolerance; of two
+/// as near, the first. The index holds the patterns before the first given, and those from it on are few.
 template <class Pattern>
-std::optional<int> FindMatchingPattern(const std::vector<Pattern>& unique, const Pattern& predicted,
-                                       const EPoint& tolerance)
+std::optional<int> FindMatchingPattern(const std::vector<Pattern>& unique, const PatternIndex& index, int indexed,
+                                       const Pattern& predicted, const EPoint& tolerance)
 {
     const EPoint target = predicted.Centre();
     std::optional<int> nearest;
-    for (int i = 0; i < std::ssize(unique); ++i)
-        if (IsWithin(unique[i].Centre(), target, tolerance) && predicted.Resembles(unique[i]) &&
-            (!nearest || unique[i].Centre().Distance(target) < unique[*nearest].Centre().Distance(target)))
-            nearest = i;
+    float nearestDistance = 0;
+    const auto consider = [&](int i) {
+        if (IsWithin(unique[i].Centre(), target, tolerance) && predicted.Resembles(unique[i]))
+            if (const float distance = unique[i].Centre().Distance(target);
+                !nearest || distance < nearestDistance || (distance == nearestDistance && i < *nearest))
+                nearest = i, nearestDistance = distance;
+        return false;
+    };
+    index.Any(BoxAround(target, tolerance), consider);
+    for (int i = indexed; i < std::ssize(unique); ++i)
+        consider(i);
     return nearest;
 }
 
-/// True if one of the first patterns of the list, like the two of a pair, lies between them: in the band that their
-/// sides span, and clear of both. Between two finder patterns of a symbol lie only its own modules, which the detector
-/// does not take for a finder pattern; a template search, sent to where a third is predicted, may.
+/// True if one of the indexed patterns, like the two of a pair, lies between them: in the band that their sides span,
+/// and clear of both. Between two finder patterns of a symbol lie only its own modules, which the detector does not
+/// take for a finder pattern; a template search, sent to where a third is predicted, may.
 template <class Pattern>
-bool IsPatternBetween(const std::vector<Pattern>& patterns, int count, int first, int second)
+bool IsPatternBetween(const std::vector<Pattern>& patterns, const PatternIndex& index, int first, int second)
 {
     const Pattern &one = patterns[first], &other = patterns[second];
     const EPoint start = one.Centre(), way = other.Centre() - start;
     const float length = way.Norm();
     const float halfSide = std::max(one.Side(), other.Side()) / 2, apart = 2 * halfSide;
-    for (int i = 0; i < count; ++i)
-    {
+    if (!(length - apart >= apart))
+        return false;
+    return index.Any(BandBetween(start, other.Centre(), apart, halfSide), [&](int i) {
         const EPoint offset = patterns[i].Centre() - start;
         const float along = offset.Dot(way) / length;
-        if (along >= apart && along <= length - apart && std::abs(offset.Cross(way)) / length < halfSide &&
-            i != first && i != second && one.Resembles(patterns[i]))
-            return true;
-    }
-    return false;
+        return along >= apart && along <= length - apart && std::abs(offset.Cross(way)) / length < halfSide &&
+               i != first && i != second && one.Resembles(patterns[i]);
+    });
 }
 
 /// How far a third pattern may lie from its prediction: a tenth of the way there, but at least a given distance.
