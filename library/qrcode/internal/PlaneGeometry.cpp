@@ -99,9 +99,13 @@ CornerVectors RectangleCornerVectors(const ERectangle& rectangle)
 
 Alignment FindFacingSide(const ERectangle& rectangle, const EPoint& direction)
 {
+    return FindFacingSide(RectangleCornerVectors(rectangle), direction);
+}
+
+Alignment FindFacingSide(const CornerVectors& vectors, const EPoint& direction)
+{
     constexpr float kMaxCosine = 0.06f;
     const auto faces = [&](const EPoint& side) { return std::abs(CosineBetween(direction, side)) < kMaxCosine; };
-    const CornerVectors vectors = RectangleCornerVectors(rectangle);
     if (faces(vectors.antiDiagonal) || faces(vectors.diagonal))
         return Alignment::Diagonal;
     return faces(vectors.sideY) ? Alignment::SideX : faces(vectors.sideX) ? Alignment::SideY : Alignment::None;

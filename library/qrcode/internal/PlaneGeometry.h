@@ -109,6 +109,8 @@ enum class Alignment
 
 /// Decides by what the direction is perpendicular to, within 3.4 degrees.
 Alignment FindFacingSide(const ERectangle& rectangle, const EPoint& direction);
+/// The same, from the rectangle's RectangleCornerVectors.
+Alignment FindFacingSide(const CornerVectors& vectors, const EPoint& direction);
 
 struct LineFit
 {

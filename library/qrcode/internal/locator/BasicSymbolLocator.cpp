@@ -103,24 +103,32 @@ std::optional<MatchedFinderPattern> BasicSymbolLocator::VerifyFinderPattern(cons
     return MatchedFinderPattern{{match->centre, size.X, size.Y, match->angle}, pattern.IsInverted(), match->score};
 }
 
-// Patterns that a search appends later can be the third of a pair, but form no pairs of their own.
+// Patterns that a search appends later can be the third of a pair, but form no pairs of their own. What a pattern
+// brings to a pair is worked out once: a texture of finder patterns makes millions of pairs to weigh.
 void BasicSymbolLocator::FindPairs()
 {
     m_pairs.clear();
     IndexDetectedPatterns(m_uniquePatterns);
+    std::vector<float> angles;
+    std::vector<CornerVectors> sides;
+    for (const MatchedFinderPattern& pattern : m_uniquePatterns)
+    {
+        angles.push_back(pattern.rectangle.GetAngleRadians());
+        sides.push_back(RectangleCornerVectors(pattern.rectangle));
+    }
     for (int first = 0; first < std::ssize(m_uniquePatterns); ++first)
         for (int second = first + 1; second < std::ssize(m_uniquePatterns); ++second)
         {
-            const ERectangle& one = m_uniquePatterns[first].rectangle;
-            const ERectangle& other = m_uniquePatterns[second].rectangle;
-            const std::optional<float> angle =
-                AverageAngles(one.GetAngleRadians(), other.GetAngleRadians(), kPairAngleTolerance);
-            if (!angle || m_uniquePatterns[second].inverted != m_uniquePatterns[first].inverted)
+            if (m_uniquePatterns[second].inverted != m_uniquePatterns[first].inverted)
+                continue;
+            const std::optional<float> angle = AverageAngles(angles[first], angles[second], kPairAngleTolerance);
+            if (!angle)
                 continue;
 
-            Alignment side = FindFacingSide(one, other - one);
+            const EPoint way = m_uniquePatterns[second].Centre() - m_uniquePatterns[first].Centre();
+            Alignment side = FindFacingSide(sides[first], way);
             if (side == Alignment::None)
-                side = FindFacingSide(other, other - one);
+                side = FindFacingSide(sides[second], way);
             if (side != Alignment::None && !HasPatternBetween(first, second))
                 m_pairs.push_back({first, second, *angle, side});
         }

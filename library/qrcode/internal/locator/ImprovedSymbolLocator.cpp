@@ -101,24 +101,29 @@ std::optional<FinderMatch> ImprovedSymbolLocator::MatchFinderQuad(const PatternQ
     return MatchInWindow(matcher, finderTemplate, m_roi, window, m_settings.minPatternScore);
 }
 
-// Quads that a search appends later can be the third of a pair, but form no pairs of their own.
+// Quads that a search appends later can be the third of a pair, but form no pairs of their own. The directions of a
+// quad are worked out once, and weighed first: a texture of finder patterns makes millions of pairs, and few of
+// them run along a quad's side or diagonal.
 void ImprovedSymbolLocator::BuildPairs()
 {
     m_pairs.clear();
     IndexDetectedPatterns(m_uniqueQuads);
+    std::vector<EPoint> centres;
+    std::vector<CornerVectors> directions;
+    for (const MatchedFinderQuad& quad : m_uniqueQuads)
+    {
+        centres.push_back(quad.Centre());
+        directions.push_back(quad.quad.Directions());
+    }
     for (int first = 0; first < std::ssize(m_uniqueQuads); ++first)
         for (int second = first + 1; second < std::ssize(m_uniqueQuads); ++second)
         {
-            const MatchedFinderQuad& one = m_uniqueQuads[first];
-            const MatchedFinderQuad& other = m_uniqueQuads[second];
-            if (!one.Resembles(other))
-                continue;
-
-            const EPoint way = other.Centre() - one.Centre();
-            Alignment kind = FindParallelSide(one.quad, way);
+            const EPoint way = centres[second] - centres[first];
+            Alignment kind = FindParallelSide(directions[first], way);
             if (kind == Alignment::None)
-                kind = FindParallelSide(other.quad, way);
-            if (kind != Alignment::None && !HasPatternBetween(first, second))
+                kind = FindParallelSide(directions[second], way);
+            if (kind != Alignment::None && m_uniqueQuads[first].Resembles(m_uniqueQuads[second]) &&
+                !HasPatternBetween(first, second))
                 m_pairs.push_back({first, second, kind});
         }
 }

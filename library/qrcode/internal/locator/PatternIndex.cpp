@@ -59,57 +59,57 @@ PatternIndex::PatternIndex(const std::vector<EPoint>& centres, float cellSide)
             m_patterns[next[cellOf(centres[i])]++] = i;
 }
 
-std::vector<PatternIndex::RowSpan> PatternIndex::CoveredCells(const Corners& region) const
+int PatternIndex::CellOf(float offset, int cells) const
 {
-    std::vector<RowSpan> spans;
-    if (m_patterns.empty())
-        return spans;
-    if (!std::ranges::all_of(region, IsFinite))
-    {
-        for (int row = 0; row < m_rows; ++row)
-            spans.push_back({row, 0, m_columns - 1});
-        return spans;
-    }
+    // Kept within the grid as a float before it is truncated.
+    return static_cast<int>(std::clamp(std::floor(offset / m_cellSide), -1.0f, float(cells)));
+}
 
-    // The cell that a coordinate falls in, from the origin, kept within the grid as a float before it is truncated.
-    const auto cellOf = [&](float offset, int cells) {
-        return static_cast<int>(std::clamp(std::floor(offset / m_cellSide), -1.0f, float(cells)));
-    };
+std::pair<int, int> PatternIndex::CoveredRows(const Corners& region) const
+{
+    if (m_patterns.empty())
+        return {0, -1};
+    if (!std::ranges::all_of(region, IsFinite))
+        return {0, m_rows - 1};
     const auto [lowest, highest] =
         std::ranges::minmax(region, [](const EPoint& one, const EPoint& other) { return one.Y < other.Y; });
-    const float top = lowest.Y - kRegionMargin, bottom = highest.Y + kRegionMargin;
-    const int lastRow = std::min(cellOf(bottom - m_origin.Y, m_rows), m_rows - 1);
-    for (int row = std::max(cellOf(top - m_origin.Y, m_rows), 0); row <= lastRow; ++row)
+    return {std::max(CellOf(lowest.Y - kRegionMargin - m_origin.Y, m_rows), 0),
+            std::min(CellOf(highest.Y + kRegionMargin - m_origin.Y, m_rows), m_rows - 1)};
+}
+
+std::optional<std::pair<int, int>> PatternIndex::CoveredCells(const Corners& region, int row) const
+{
+    if (!std::ranges::all_of(region, IsFinite))
+        return std::pair(0, m_columns - 1);
+
+    // Where the region's sides cross the row, and its corners within it. The rows overlap by the margin, for a centre
+    // that rounding put in the row beside.
+    const float rowTop = m_origin.Y + float(row) * m_cellSide - kRegionMargin;
+    const float rowBottom = m_origin.Y + float(row + 1) * m_cellSide + kRegionMargin;
+    float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+    const auto include = [&](float x) { left = std::min(left, x), right = std::max(right, x); };
+    for (int side = 0; side < 4; ++side)
     {
-        // Where the region's sides cross the row, and the corners within it. The rows overlap by the margin, for a
-        // centre that rounding put in the row beside.
-        const float rowTop = std::max(top, m_origin.Y + float(row) * m_cellSide - kRegionMargin);
-        const float rowBottom = std::min(bottom, m_origin.Y + float(row + 1) * m_cellSide + kRegionMargin);
-        float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
-        for (int side = 0; side < 4; ++side)
+        EPoint from = region[side], to = region[(side + 1) % 4];
+        if (from.Y > to.Y)
+            std::swap(from, to);
+        if (to.Y < rowTop || from.Y > rowBottom)
+            continue;
+        if (to.Y == from.Y)
         {
-            EPoint from = region[side], to = region[(side + 1) % 4];
-            if (from.Y > to.Y)
-                std::swap(from, to);
-            if (to.Y < rowTop || from.Y > rowBottom)
-                continue;
-            const auto include = [&](float x) { left = std::min(left, x), right = std::max(right, x); };
-            if (to.Y == from.Y)
-            {
-                include(from.X);
-                include(to.X);
-                continue;
-            }
-            const auto xAt = [&](float y) { return from.X + (to.X - from.X) * ((y - from.Y) / (to.Y - from.Y)); };
-            include(xAt(std::max(from.Y, rowTop)));
-            include(xAt(std::min(to.Y, rowBottom)));
+            include(from.X);
+            include(to.X);
+            continue;
         }
-        const int first = std::max(cellOf(left - kRegionMargin - m_origin.X, m_columns), 0);
-        const int last = std::min(cellOf(right + kRegionMargin - m_origin.X, m_columns), m_columns - 1);
-        if (left <= right && first <= last)
-            spans.push_back({row, first, last});
+        const auto xAt = [&](float y) { return from.X + (to.X - from.X) * ((y - from.Y) / (to.Y - from.Y)); };
+        include(xAt(std::max(from.Y, rowTop)));
+        include(xAt(std::min(to.Y, rowBottom)));
     }
-    return spans;
+    const int first = std::max(CellOf(left - kRegionMargin - m_origin.X, m_columns), 0);
+    const int last = std::min(CellOf(right + kRegionMargin - m_origin.X, m_columns), m_columns - 1);
+    if (!(left <= right) || first > last)
+        return std::nullopt;
+    return std::pair(first, last);
 }
 
 Corners BandBetween(const EPoint& start, const EPoint& end, float clear, float halfWidth)

@@ -25,12 +25,12 @@ public:
     bool Any(const Corners& region, Visit visit) const;
 
 private:
-    /// The first and the last cell of each row that the region covers, or of every row for a region not finite.
-    struct RowSpan
-    {
-        int row, first, last;
-    };
-    std::vector<RowSpan> CoveredCells(const Corners& region) const;
+    /// The rows that the region may cover, from the first to the last; every row for a region that is not finite.
+    std::pair<int, int> CoveredRows(const Corners& region) const;
+    /// The first and the last cell of the row that the region may cover, if any.
+    std::optional<std::pair<int, int>> CoveredCells(const Corners& region, int row) const;
+    /// The row or column that an offset from the origin falls in, or -1 before the first and the count beyond the last.
+    int CellOf(float offset, int cells) const;
 
     EPoint m_origin;
     float m_cellSide = 1;
@@ -42,16 +42,18 @@ private:
 template <class Visit>
 bool PatternIndex::Any(const Corners& region, Visit visit) const
 {
-    for (const RowSpan& span : CoveredCells(region))
-        for (int i = m_cellStarts[span.row * m_columns + span.first];
-             i < m_cellStarts[span.row * m_columns + span.last + 1]; ++i)
-            if (visit(m_patterns[i]))
-                return true;
+    const auto [firstRow, lastRow] = CoveredRows(region);
+    for (int row = firstRow; row <= lastRow; ++row)
+        if (const std::optional<std::pair<int, int>> cells = CoveredCells(region, row))
+            for (int i = m_cellStarts[row * m_columns + cells->first];
+                 i < m_cellStarts[row * m_columns + cells->second + 1]; ++i)
+                if (visit(m_patterns[i]))
+                    return true;
     return false;
 }
 
 /// The band between two points that a pattern between them lies in: from `clear` beyond the first to `clear` before
-/// the second, and less than `halfWidth` from the line through them. Empty where the two lie less than 2 `clear` apart.
+/// the second, and less than `halfWidth` from the line through them. The two must lie at least 2 `clear` apart.
 Corners BandBetween(const EPoint& start, const EPoint& end, float clear, float halfWidth);
 
 /// The points that differ from a centre by no more than a tolerance's X and Y.

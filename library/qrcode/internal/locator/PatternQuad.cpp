@@ -109,9 +109,13 @@ bool IsSimilarQuad(const PatternQuad& first, const PatternQuad& second)
 
 Alignment FindParallelSide(const PatternQuad& quad, const EPoint& direction)
 {
+    return FindParallelSide(quad.Directions(), direction);
+}
+
+Alignment FindParallelSide(const CornerVectors& vectors, const EPoint& direction)
+{
     constexpr float kMinCosine = 0.9f;
     const auto follows = [&](const EPoint& side) { return std::abs(CosineBetween(direction, side)) > kMinCosine; };
-    const CornerVectors vectors = quad.Directions();
     if (follows(vectors.antiDiagonal) || follows(vectors.diagonal))
         return Alignment::Diagonal;
     return follows(vectors.sideY) ? Alignment::SideY : follows(vectors.sideX) ? Alignment::SideX : Alignment::None;

@@ -51,5 +51,7 @@ bool IsSimilarQuad(const PatternQuad& first, const PatternQuad& second);
 
 /// Decides by what the direction is parallel to, within 26 degrees. The diagonals come first.
 Alignment FindParallelSide(const PatternQuad& quad, const EPoint& direction);
+/// The same, from the quad's Directions.
+Alignment FindParallelSide(const CornerVectors& directions, const EPoint& direction);
 
 } // namespace Veltrane::Ambrix::ZarnQRCode
