@@ -65,9 +65,7 @@ void BasicSymbolLocator::VerifyPatterns()
 
 int BasicSymbolLocator::MergePatterns()
 {
-    m_uniquePatterns.clear();
-    for (const MatchedFinderPattern& matched : m_matchedPatterns)
-        MergePattern(m_uniquePatterns, matched);
+    m_uniquePatterns = WithoutDuplicates(m_matchedPatterns);
     return static_cast<int>(m_uniquePatterns.size());
 }
 
@@ -107,8 +105,6 @@ std::optional<MatchedFinderPattern> BasicSymbolLocator::VerifyFinderPattern(cons
 // brings to a pair is worked out once: a texture of finder patterns makes millions of pairs to weigh.
 void BasicSymbolLocator::FindPairs()
 {
-    m_pairs.clear();
-    IndexDetectedPatterns(m_uniquePatterns);
     std::vector<float> angles;
     std::vector<CornerVectors> sides;
     for (const MatchedFinderPattern& pattern : m_uniquePatterns)
@@ -116,22 +112,23 @@ void BasicSymbolLocator::FindPairs()
         angles.push_back(pattern.rectangle.GetAngleRadians());
         sides.push_back(RectangleCornerVectors(pattern.rectangle));
     }
-    for (int first = 0; first < std::ssize(m_uniquePatterns); ++first)
-        for (int second = first + 1; second < std::ssize(m_uniquePatterns); ++second)
-        {
+    m_pairs = FindPairsBetweenDetected(
+        m_uniquePatterns,
+        [&](int first, int second, const std::function<bool(int)>&) -> std::optional<FinderPatternPair> {
             if (m_uniquePatterns[second].inverted != m_uniquePatterns[first].inverted)
-                continue;
+                return std::nullopt;
             const std::optional<float> angle = AverageAngles(angles[first], angles[second], kPairAngleTolerance);
             if (!angle)
-                continue;
+                return std::nullopt;
 
             const EPoint way = m_uniquePatterns[second].Centre() - m_uniquePatterns[first].Centre();
             Alignment side = FindFacingSide(sides[first], way);
             if (side == Alignment::None)
                 side = FindFacingSide(sides[second], way);
-            if (side != Alignment::None && !HasPatternBetween(first, second))
-                m_pairs.push_back({first, second, *angle, side});
-        }
+            if (side == Alignment::None)
+                return std::nullopt;
+            return FinderPatternPair{first, second, *angle, side};
+        });
 }
 
 std::vector<int> BasicSymbolLocator::FindThirdPatterns(const FinderPatternPair& pair)

@@ -75,9 +75,7 @@ std::optional<MatchedFinderQuad> ImprovedSymbolLocator::VerifyOutline(const Find
 
 int ImprovedSymbolLocator::MergeDuplicates()
 {
-    m_uniqueQuads.clear();
-    for (const MatchedFinderQuad& matched : m_matchedQuads)
-        MergePattern(m_uniqueQuads, matched);
+    m_uniqueQuads = WithoutDuplicates(m_matchedQuads);
     return static_cast<int>(m_uniqueQuads.size());
 }
 
@@ -106,26 +104,20 @@ std::optional<FinderMatch> ImprovedSymbolLocator::MatchFinderQuad(const PatternQ
 // them run along a quad's side or diagonal.
 void ImprovedSymbolLocator::BuildPairs()
 {
-    m_pairs.clear();
-    IndexDetectedPatterns(m_uniqueQuads);
-    std::vector<EPoint> centres;
     std::vector<CornerVectors> directions;
     for (const MatchedFinderQuad& quad : m_uniqueQuads)
-    {
-        centres.push_back(quad.Centre());
         directions.push_back(quad.quad.Directions());
-    }
-    for (int first = 0; first < std::ssize(m_uniqueQuads); ++first)
-        for (int second = first + 1; second < std::ssize(m_uniqueQuads); ++second)
-        {
-            const EPoint way = centres[second] - centres[first];
+    m_pairs = FindPairsBetweenDetected(
+        m_uniqueQuads,
+        [&](int first, int second, const std::function<bool(int)>& resembles) -> std::optional<FinderQuadPair> {
+            const EPoint way = m_uniqueQuads[second].Centre() - m_uniqueQuads[first].Centre();
             Alignment kind = FindParallelSide(directions[first], way);
             if (kind == Alignment::None)
                 kind = FindParallelSide(directions[second], way);
-            if (kind != Alignment::None && m_uniqueQuads[first].Resembles(m_uniqueQuads[second]) &&
-                !HasPatternBetween(first, second))
-                m_pairs.push_back({first, second, kind});
-        }
+            if (kind == Alignment::None || !resembles(second))
+                return std::nullopt;
+            return FinderQuadPair{first, second, kind};
+        });
 }
 
 std::vector<int> ImprovedSymbolLocator::FindThirds(const FinderQuadPair& pair)

@@ -112,6 +112,51 @@ std::optional<std::pair<int, int>> PatternIndex::CoveredCells(const Corners& reg
     return std::pair(first, last);
 }
 
+MovingPatternGrid::MovingPatternGrid(const std::vector<EPoint>& places, float cellSide)
+{
+    EPoint low(std::numeric_limits<float>::max(), std::numeric_limits<float>::max()), high = low * -1;
+    int count = 0;
+    for (const EPoint& place : places)
+        if (IsFinite(place))
+        {
+            low = {std::min(low.X, place.X), std::min(low.Y, place.Y)};
+            high = {std::max(high.X, place.X), std::max(high.Y, place.Y)};
+            ++count;
+        }
+    if (count == 0)
+        return;
+    const EPoint extent = high - low;
+    m_origin = low;
+    m_cellSide = std::max({cellSide, std::sqrt(extent.X * extent.Y / float(count)), 1.0f});
+    m_columns = static_cast<int>(extent.X / m_cellSide) + 1;
+    m_rows = static_cast<int>(extent.Y / m_cellSide) + 1;
+    m_cells.resize(std::size_t(m_columns) * m_rows);
+}
+
+std::optional<int> MovingPatternGrid::CellOf(const EPoint& place) const
+{
+    if (m_cells.empty() || !IsFinite(place))
+        return std::nullopt;
+    const EPoint offset = (place - m_origin) / m_cellSide;
+    const auto clamped = [](float value, int cells) {
+        return static_cast<int>(std::clamp(std::floor(value), 0.0f, float(cells - 1)));
+    };
+    return clamped(offset.Y, m_rows) * m_columns + clamped(offset.X, m_columns);
+}
+
+void MovingPatternGrid::Add(int index, const EPoint& place)
+{
+    if (const std::optional<int> cell = CellOf(place))
+        m_cells[*cell].push_back(index);
+}
+
+void MovingPatternGrid::Move(int index, const EPoint& from, const EPoint& to)
+{
+    if (const std::optional<int> cell = CellOf(from))
+        std::erase(m_cells[*cell], index);
+    Add(index, to);
+}
+
 Corners BandBetween(const EPoint& start, const EPoint& end, float clear, float halfWidth)
 {
     const EPoint along = UnitVector(end - start), across(-along.Y, along.X);

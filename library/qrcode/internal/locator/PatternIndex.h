@@ -2,6 +2,9 @@
 
 #include "qrcode/internal/PlaneGeometry.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace Veltrane::Ambrix::ZarnQRCode
@@ -50,6 +53,51 @@ bool PatternIndex::Any(const Corners& region, Visit visit) const
                 if (visit(m_patterns[i]))
                     return true;
     return false;
+}
+
+/// Indices at places that change, sorted into square cells: a list to which patterns are added, and in which one may
+/// take the place of another.
+class MovingPatternGrid
+{
+public:
+    /// Over the places that the patterns can have, in cells of at least the given side.
+    MovingPatternGrid(const std::vector<EPoint>& places, float cellSide);
+
+    /// A place that is not finite is kept nowhere, and found by no search.
+    void Add(int index, const EPoint& place);
+    void Move(int index, const EPoint& from, const EPoint& to);
+
+    /// Calls visit with each index placed within reach of the point in X and in Y, and perhaps others; each once.
+    template <class Visit>
+    void ForEachNear(const EPoint& point, float reach, Visit visit) const;
+
+private:
+    std::optional<int> CellOf(const EPoint& place) const;
+
+    EPoint m_origin;
+    float m_cellSide = 1;
+    int m_columns = 0, m_rows = 0;
+    std::vector<std::vector<int>> m_cells;
+};
+
+template <class Visit>
+void MovingPatternGrid::ForEachNear(const EPoint& point, float reach, Visit visit) const
+{
+    if (m_cells.empty() || !std::isfinite(point.X) || !std::isfinite(point.Y) || !std::isfinite(reach))
+        return;
+    // A margin keeps the places on the border of the reach, whatever the rounding.
+    const auto cellOf = [&](float offset, int cells) {
+        return static_cast<int>(std::clamp(std::floor(offset / m_cellSide), 0.0f, float(cells - 1)));
+    };
+    const float margin = std::abs(reach) + 1;
+    const int left = cellOf(point.X - margin - m_origin.X, m_columns);
+    const int right = cellOf(point.X + margin - m_origin.X, m_columns);
+    const int top = cellOf(point.Y - margin - m_origin.Y, m_rows);
+    const int bottom = cellOf(point.Y + margin - m_origin.Y, m_rows);
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column)
+            for (const int index : m_cells[std::size_t(row) * m_columns + column])
+                visit(index);
 }
 
 /// The band between two points that a pattern between them lies in: from `clear` beyond the first to `clear` before

@@ -1,5 +1,10 @@
 #include "qrcode/internal/locator/SymbolLocator.h"
 
+#include "qrcode/internal/FinderModules.h"
+#include "qrcode/internal/decoder/SymbolFormat.h"
+
+#include <numbers>
+
 namespace Veltrane::Ambrix::ZarnQRCode
 {
 
@@ -49,6 +54,17 @@ bool SymbolLocator::HasPatternBetweenSides(const FinderPatternTriplet& triplet) 
             longest = side, corner = place;
     return HasPatternBetween(triplet[corner], triplet[(corner + 1) % 3]) ||
            HasPatternBetween(triplet[corner], triplet[(corner + 2) % 3]);
+}
+
+float SymbolLocator::MaxPairDistance(float side) const
+{
+    // The diagonal of the largest symbol wanted, from the centre of a corner pattern to the centre of the one across,
+    // in modules of the larger pattern; and half as much again, for a symbol seen in perspective and for patterns
+    // measured small.
+    constexpr float kLeeway = 1.5f;
+    const int version = std::clamp(m_settings.maxVersion, 1, LastVersion(kModel2));
+    const float centres = float(ModuleCount(version) - kFinderModules) * std::numbers::sqrt2_v<float>;
+    return centres * side / kFinderModules * kLeeway;
 }
 
 EPoint PredictionTolerance(const EPoint& way, const EPoint& least)
