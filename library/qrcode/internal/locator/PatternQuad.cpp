@@ -114,7 +114,11 @@ Alignment FindParallelSide(const PatternQuad& quad, const EPoint& direction)
 
 Alignment FindParallelSide(const CornerVectors& vectors, const EPoint& direction)
 {
-    constexpr float kMinCosine = 0.9f;
+    // Within 6 degrees. The way between two patterns of a symbol runs along their sides and diagonals, for a shear
+    // keeps lines parallel and a perspective that the reader follows turns a pattern's sides by a fraction of a degree
+    // against it; what is left is the error of the outlines, which stays under 4 degrees for blurred symbols of 2.5
+    // pixels a module turned at any angle. A looser test makes a texture of finder patterns pair nearly all of them.
+    constexpr float kMinCosine = 0.9945219f;
     const auto follows = [&](const EPoint& side) { return std::abs(CosineBetween(direction, side)) > kMinCosine; };
     if (follows(vectors.antiDiagonal) || follows(vectors.diagonal))
         return Alignment::Diagonal;

@@ -49,7 +49,7 @@ private:
 /// distance.
 bool IsSimilarQuad(const PatternQuad& first, const PatternQuad& second);
 
-/// Decides by what the direction is parallel to, within 26 degrees. The diagonals come first.
+/// Decides by what the direction is parallel to, within 6 degrees. The diagonals come first.
 Alignment FindParallelSide(const PatternQuad& quad, const EPoint& direction);
 /// The same, from the quad's Directions.
 Alignment FindParallelSide(const CornerVectors& directions, const EPoint& direction);
