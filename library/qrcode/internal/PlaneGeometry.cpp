@@ -99,13 +99,20 @@ CornerVectors RectangleCornerVectors(const ERectangle& rectangle)
 
 Alignment FindFacingSide(const ERectangle& rectangle, const EPoint& direction)
 {
-    return FindFacingSide(RectangleCornerVectors(rectangle), direction);
+    return FindFacingSideOfUnits(UnitVectors(RectangleCornerVectors(rectangle)), UnitVector(direction));
 }
 
-Alignment FindFacingSide(const CornerVectors& vectors, const EPoint& direction)
+CornerVectors UnitVectors(const CornerVectors& vectors)
+{
+    return {UnitVector(vectors.sideX), UnitVector(vectors.sideY), UnitVector(vectors.diagonal),
+            UnitVector(vectors.antiDiagonal)};
+}
+
+// The dot product of unit vectors is CosineBetween, bit for bit.
+Alignment FindFacingSideOfUnits(const CornerVectors& vectors, const EPoint& unitDirection)
 {
     constexpr float kMaxCosine = 0.06f;
-    const auto faces = [&](const EPoint& side) { return std::abs(CosineBetween(direction, side)) < kMaxCosine; };
+    const auto faces = [&](const EPoint& side) { return std::abs(unitDirection.Dot(side)) < kMaxCosine; };
     if (faces(vectors.antiDiagonal) || faces(vectors.diagonal))
         return Alignment::Diagonal;
     return faces(vectors.sideY) ? Alignment::SideX : faces(vectors.sideX) ? Alignment::SideY : Alignment::None;

@@ -109,8 +109,12 @@ enum class Alignment
 
 /// Decides by what the direction is perpendicular to, within 3.4 degrees.
 Alignment FindFacingSide(const ERectangle& rectangle, const EPoint& direction);
-/// The same, from the rectangle's RectangleCornerVectors.
-Alignment FindFacingSide(const CornerVectors& vectors, const EPoint& direction);
+/// The same, from the rectangle's RectangleCornerVectors and the direction made unit vectors (UnitVectors): the test
+/// of many directions against one pattern, with the same outcome.
+Alignment FindFacingSideOfUnits(const CornerVectors& units, const EPoint& unitDirection);
+
+/// Each vector divided by its length.
+CornerVectors UnitVectors(const CornerVectors& vectors);
 
 struct LineFit
 {

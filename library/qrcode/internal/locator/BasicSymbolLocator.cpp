@@ -110,7 +110,7 @@ void BasicSymbolLocator::FindPairs()
     for (const MatchedFinderPattern& pattern : m_uniquePatterns)
     {
         angles.push_back(pattern.rectangle.GetAngleRadians());
-        sides.push_back(RectangleCornerVectors(pattern.rectangle));
+        sides.push_back(UnitVectors(RectangleCornerVectors(pattern.rectangle)));
     }
     m_pairs = FindPairsBetweenDetected(
         m_uniquePatterns,
@@ -121,10 +121,10 @@ void BasicSymbolLocator::FindPairs()
             if (!angle)
                 return std::nullopt;
 
-            const EPoint way = m_uniquePatterns[second].Centre() - m_uniquePatterns[first].Centre();
-            Alignment side = FindFacingSide(sides[first], way);
+            const EPoint way = UnitVector(m_uniquePatterns[second].Centre() - m_uniquePatterns[first].Centre());
+            Alignment side = FindFacingSideOfUnits(sides[first], way);
             if (side == Alignment::None)
-                side = FindFacingSide(sides[second], way);
+                side = FindFacingSideOfUnits(sides[second], way);
             if (side == Alignment::None)
                 return std::nullopt;
             return FinderPatternPair{first, second, *angle, side};

@@ -106,14 +106,14 @@ void ImprovedSymbolLocator::BuildPairs()
 {
     std::vector<CornerVectors> directions;
     for (const MatchedFinderQuad& quad : m_uniqueQuads)
-        directions.push_back(quad.quad.Directions());
+        directions.push_back(UnitVectors(quad.quad.Directions()));
     m_pairs = FindPairsBetweenDetected(
         m_uniqueQuads,
         [&](int first, int second, const std::function<bool(int)>& resembles) -> std::optional<FinderQuadPair> {
-            const EPoint way = m_uniqueQuads[second].Centre() - m_uniqueQuads[first].Centre();
-            Alignment kind = FindParallelSide(directions[first], way);
+            const EPoint way = UnitVector(m_uniqueQuads[second].Centre() - m_uniqueQuads[first].Centre());
+            Alignment kind = FindParallelSideOfUnits(directions[first], way);
             if (kind == Alignment::None)
-                kind = FindParallelSide(directions[second], way);
+                kind = FindParallelSideOfUnits(directions[second], way);
             if (kind == Alignment::None || !resembles(second))
                 return std::nullopt;
             return FinderQuadPair{first, second, kind};

@@ -51,7 +51,8 @@ bool IsSimilarQuad(const PatternQuad& first, const PatternQuad& second);
 
 /// Decides by what the direction is parallel to, within 6 degrees. The diagonals come first.
 Alignment FindParallelSide(const PatternQuad& quad, const EPoint& direction);
-/// The same, from the quad's Directions.
-Alignment FindParallelSide(const CornerVectors& directions, const EPoint& direction);
+/// The same, from the quad's Directions and the direction made unit vectors (UnitVectors): the test of many
+/// directions against one quad, with the same outcome.
+Alignment FindParallelSideOfUnits(const CornerVectors& units, const EPoint& unitDirection);
 
 } // namespace Veltrane::Ambrix::ZarnQRCode
