@@ -97,11 +97,6 @@ CornerVectors RectangleCornerVectors(const ERectangle& rectangle)
     return {topRight - topLeft, bottomLeft - topLeft, bottomRight - topLeft, bottomLeft - topRight};
 }
 
-Alignment FindFacingSide(const ERectangle& rectangle, const EPoint& direction)
-{
-    return FindFacingSideOfUnits(UnitVectors(RectangleCornerVectors(rectangle)), UnitVector(direction));
-}
-
 CornerVectors UnitVectors(const CornerVectors& vectors)
 {
     return {UnitVector(vectors.sideX), UnitVector(vectors.sideY), UnitVector(vectors.diagonal),
@@ -109,7 +104,7 @@ CornerVectors UnitVectors(const CornerVectors& vectors)
 }
 
 // The dot product of unit vectors is CosineBetween, bit for bit.
-Alignment FindFacingSideOfUnits(const CornerVectors& vectors, const EPoint& unitDirection)
+Alignment FindFacingSide(const CornerVectors& vectors, const EPoint& unitDirection)
 {
     constexpr float kMaxCosine = 0.06f;
     const auto faces = [&](const EPoint& side) { return std::abs(unitDirection.Dot(side)) < kMaxCosine; };

@@ -107,14 +107,12 @@ enum class Alignment
     Diagonal ///< Either of them.
 };
 
-/// Decides by what the direction is perpendicular to, within 3.4 degrees.
-Alignment FindFacingSide(const ERectangle& rectangle, const EPoint& direction);
-/// The same, from the rectangle's RectangleCornerVectors and the direction made unit vectors (UnitVectors): the test
-/// of many directions against one pattern, with the same outcome.
-Alignment FindFacingSideOfUnits(const CornerVectors& units, const EPoint& unitDirection);
-
 /// Each vector divided by its length.
 CornerVectors UnitVectors(const CornerVectors& vectors);
+
+/// Decides by what a direction is perpendicular to, within 3.4 degrees, from the UnitVectors of a rectangle's
+/// RectangleCornerVectors and the direction as a unit vector: a pattern's are worked out once for all its pairs.
+Alignment FindFacingSide(const CornerVectors& unitVectors, const EPoint& unitDirection);
 
 struct LineFit
 {

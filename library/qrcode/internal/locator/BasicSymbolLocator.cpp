@@ -122,9 +122,9 @@ void BasicSymbolLocator::FindPairs()
                 return std::nullopt;
 
             const EPoint way = UnitVector(m_uniquePatterns[second].Centre() - m_uniquePatterns[first].Centre());
-            Alignment side = FindFacingSideOfUnits(sides[first], way);
+            Alignment side = FindFacingSide(sides[first], way);
             if (side == Alignment::None)
-                side = FindFacingSideOfUnits(sides[second], way);
+                side = FindFacingSide(sides[second], way);
             if (side == Alignment::None)
                 return std::nullopt;
             return FinderPatternPair{first, second, *angle, side};

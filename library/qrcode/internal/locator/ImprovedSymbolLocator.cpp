@@ -111,9 +111,9 @@ void ImprovedSymbolLocator::BuildPairs()
         m_uniqueQuads,
         [&](int first, int second, const std::function<bool(int)>& resembles) -> std::optional<FinderQuadPair> {
             const EPoint way = UnitVector(m_uniqueQuads[second].Centre() - m_uniqueQuads[first].Centre());
-            Alignment kind = FindParallelSideOfUnits(directions[first], way);
+            Alignment kind = FindParallelSide(directions[first], way);
             if (kind == Alignment::None)
-                kind = FindParallelSideOfUnits(directions[second], way);
+                kind = FindParallelSide(directions[second], way);
             if (kind == Alignment::None || !resembles(second))
                 return std::nullopt;
             return FinderQuadPair{first, second, kind};

@@ -107,13 +107,8 @@ bool IsSimilarQuad(const PatternQuad& first, const PatternQuad& second)
     });
 }
 
-Alignment FindParallelSide(const PatternQuad& quad, const EPoint& direction)
-{
-    return FindParallelSideOfUnits(UnitVectors(quad.Directions()), UnitVector(direction));
-}
-
 // The dot product of unit vectors is CosineBetween, bit for bit.
-Alignment FindParallelSideOfUnits(const CornerVectors& vectors, const EPoint& unitDirection)
+Alignment FindParallelSide(const CornerVectors& vectors, const EPoint& unitDirection)
 {
     // Within 6 degrees. The way between two patterns of a symbol runs along their sides and diagonals, for a shear
     // keeps lines parallel and a perspective that the reader follows turns a pattern's sides by a fraction of a degree

@@ -49,10 +49,8 @@ private:
 /// distance.
 bool IsSimilarQuad(const PatternQuad& first, const PatternQuad& second);
 
-/// Decides by what the direction is parallel to, within 6 degrees. The diagonals come first.
-Alignment FindParallelSide(const PatternQuad& quad, const EPoint& direction);
-/// The same, from the quad's Directions and the direction made unit vectors (UnitVectors): the test of many
-/// directions against one quad, with the same outcome.
-Alignment FindParallelSideOfUnits(const CornerVectors& units, const EPoint& unitDirection);
+/// Decides by what a direction is parallel to, within 6 degrees, from the UnitVectors of a quad's Directions and the
+/// direction as a unit vector: a quad's are worked out once for all its pairs. The diagonals come first.
+Alignment FindParallelSide(const CornerVectors& unitVectors, const EPoint& unitDirection);
 
 } // namespace Veltrane::Ambrix::ZarnQRCode
