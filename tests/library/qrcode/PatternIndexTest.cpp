@@ -1,7 +1,9 @@
 #include "qrcode/internal/locator/PatternIndex.h"
+#include "qrcode/internal/locator/SymbolLocator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -77,4 +79,71 @@ TEST(PatternIndex, StopsAtTheFirstAcceptedAndGoesThroughAllForARegionNotFinite)
     EXPECT_TRUE(index.Any(BoxAround({250, 250}, {400, 400}), [&](int) { return ++calls == 2; }));
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(PatternIndex().Any(BoxAround({0, 0}, {1e6f, 1e6f}), [](int) { return true; }));
+}
+
+namespace
+{
+
+/// Enough of a finder pattern for the merge: the same as another within three modules, by centre and side.
+struct Mark
+{
+    EPoint centre;
+    float side = 21;
+    float score = 0;
+
+    EPoint Centre() const { return centre; }
+    float Side() const { return side; }
+    bool IsSameAs(const Mark& other) const
+    {
+        const float reach = std::min(side, other.side) * 3 / 7;
+        return std::abs(centre.X - other.centre.X) <= reach && std::abs(centre.Y - other.centre.Y) <= reach;
+    }
+    bool operator==(const Mark& other) const
+    {
+        return centre.X == other.centre.X && centre.Y == other.centre.Y && side == other.side && score == other.score;
+    }
+};
+
+/// The merge as a plain look through the whole list.
+std::vector<Mark> MergedByListing(const std::vector<Mark>& marks)
+{
+    std::vector<Mark> unique;
+    for (const Mark& mark : marks)
+    {
+        const auto twin = std::ranges::find_if(unique, [&](const Mark& listed) { return mark.IsSameAs(listed); });
+        if (twin == unique.end())
+            unique.push_back(mark);
+        else if (twin->score < mark.score)
+            *twin = mark;
+    }
+    return unique;
+}
+
+} // namespace
+
+TEST(PatternIndex, MergesAsALookThroughTheWholeListDoes)
+{
+    // Clusters of marks of two sizes, each found a few times a few pixels apart, so that a better mark moves a listed
+    // one towards or away from the next, and some of them far off or not finite.
+    std::mt19937 generator(11);
+    std::uniform_real_distribution<float> place(0, 600), jitter(-12, 12), score(0, 1);
+    for (int trial = 0; trial < 50; ++trial)
+    {
+        std::vector<Mark> marks;
+        for (int cluster = 0; cluster < 40; ++cluster)
+        {
+            const EPoint centre(place(generator), place(generator));
+            const float side = cluster % 3 ? 21 : 42;
+            for (int copy = 0; copy < 4; ++copy)
+                marks.push_back({centre + EPoint(jitter(generator), jitter(generator)), side, score(generator)});
+        }
+        marks.push_back({{5000, -3000}, 21, 0.5f});
+        marks.push_back({{std::numeric_limits<float>::quiet_NaN(), 10}, 21, 0.9f});
+        std::shuffle(marks.begin(), marks.end(), generator);
+        const std::vector<Mark> merged = WithoutDuplicates(marks), expected = MergedByListing(marks);
+        ASSERT_EQ(merged.size(), expected.size()) << "trial " << trial;
+        for (std::size_t i = 0; i < merged.size(); ++i)
+            if (!std::isnan(expected[i].centre.X))
+                EXPECT_EQ(merged[i], expected[i]) << "trial " << trial << ", mark " << i;
+    }
 }

@@ -82,13 +82,9 @@ protected:
     /// third is predicted, may.
     template <class Pattern, class Resembles>
     bool IsPatternBetween(const std::vector<Pattern>& patterns, int first, int second, Resembles resembles) const;
+
     virtual EPoint EstimateFourthCorner(const SymbolFrame& frame) const = 0;
     virtual EdgeMeasurement GetEdgeMeasurement() const = 0;
-
-    /// Takes the patterns listed so far for those that the detector found, which come before those that a search
-    /// appends, and sorts them by place.
-    template <class Pattern>
-    void IndexDetectedPatterns(const std::vector<Pattern>& patterns);
 
     /// What the look for pairs weighs of a pattern that the detector found, worked out once.
     struct PatternPlace
@@ -107,11 +103,16 @@ protected:
     const FinderPatternDetector& m_detector;
     const EROIBW8& m_roi;
     LocatorSettings m_settings;
+    /// The patterns that the detector found come first in a mode's list, before those that a search appends.
     int m_detectedPatterns = 0;
     std::vector<PatternPlace> m_detectedPlaces;
     PatternIndex m_detectedIndex;
 
 private:
+    /// Takes the patterns listed so far for those that the detector found, and sorts them by place.
+    template <class Pattern>
+    void IndexDetectedPatterns(const std::vector<Pattern>& patterns);
+
     /// The farthest apart that the centres of two finder patterns of one symbol of the wanted versions can lie, for
     /// the longer side of the two patterns.
     float MaxPairDistance(float side) const;
