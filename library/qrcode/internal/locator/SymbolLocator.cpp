@@ -22,7 +22,13 @@ std::optional<SymbolGeometry> SymbolLocator::BuildSymbolCandidate(const FinderPa
     const EdgeMeasurement edges = GetEdgeMeasurement();
     EPoint& fourthCorner = geometry.corners.back();
     for (int pass = 0; pass < edges.passes; ++pass)
-        fourthCorner = frame.MeasureFourthCorner(m_roi, fourthCorner, edges.share, edges.minSamples);
+    {
+        // A pass that measures nothing leaves the corner where it was, and so would every pass after it.
+        const EPoint measured = frame.MeasureFourthCorner(m_roi, fourthCorner, edges.share, edges.minSamples);
+        if (measured.X == fourthCorner.X && measured.Y == fourthCorner.Y)
+            break;
+        fourthCorner = measured;
+    }
     return IsNearRoi(geometry.corners, m_roi) ? std::optional(geometry) : std::nullopt;
 }
 

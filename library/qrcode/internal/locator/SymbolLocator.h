@@ -114,7 +114,7 @@ private:
     void IndexDetectedPatterns(const std::vector<Pattern>& patterns);
 
     /// The farthest apart that the centres of two finder patterns of one symbol of the wanted versions can lie, for
-    /// the longer side of the two patterns.
+    /// the longer side of the larger pattern.
     float MaxPairDistance(float side) const;
 
     /// The geometry, if the triplet frames a symbol of a wanted version near the ROI.
@@ -179,6 +179,9 @@ auto SymbolLocator::FindPairsBetweenDetected(const std::vector<Pattern>& pattern
     // A texture of finder patterns makes millions of pairs, and the pairs of one pattern ask again and again whether
     // the same patterns between them are like it.
     std::vector<signed char> resemblesFirst;
+    std::vector<float> reaches;
+    for (const PatternPlace& place : m_detectedPlaces)
+        reaches.push_back(MaxPairDistance(place.side));
     for (int first = 0; first < m_detectedPatterns; ++first)
     {
         resemblesFirst.assign(m_detectedPatterns, -1);
@@ -189,8 +192,8 @@ auto SymbolLocator::FindPairsBetweenDetected(const std::vector<Pattern>& pattern
         };
         for (int second = first + 1; second < m_detectedPatterns; ++second)
         {
-            const float reach = MaxPairDistance(std::max(m_detectedPlaces[first].side, m_detectedPlaces[second].side));
-            if (!(m_detectedPlaces[first].centre.Distance(m_detectedPlaces[second].centre) <= reach))
+            const float reach = std::max(reaches[first], reaches[second]);
+            if (!((m_detectedPlaces[second].centre - m_detectedPlaces[first].centre).SquaredNorm() <= reach * reach))
                 continue;
             if (std::optional<Pair> pair = isPair(first, second, resembles))
                 if (!IsPatternBetween(patterns, first, second, resembles))
