@@ -10,9 +10,11 @@ namespace Veltrane::Ambrix
 /// or light on dark. Micro QR is not read.
 ///
 /// A read scans for finder patterns, confirms them by template matching, groups them in threes, samples the modules of
-/// each symbol that they frame, and decodes those. It follows at most 64 pairs of patterns, from the top of the field
-/// down: a texture that passes for hundreds of finder patterns cannot keep it for long, but may hide a symbol below it.
-/// A reader serves one thread at a time.
+/// each symbol that they frame, and decodes those. It follows every two patterns that one symbol could hold: alike,
+/// the way between them along a side or a diagonal of one of them, no farther apart than the largest version wanted
+/// allows, no pattern like them between them, and neither of them a pattern of a symbol already read. So it passes
+/// over no symbol, and its work grows with the patterns and not with their pairs: a texture of finder patterns keeps it
+/// about half a second for every thousand. A reader serves one thread at a time.
 class EQRCodeReader
 {
 public:

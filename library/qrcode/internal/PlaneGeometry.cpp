@@ -97,11 +97,17 @@ CornerVectors RectangleCornerVectors(const ERectangle& rectangle)
     return {topRight - topLeft, bottomLeft - topLeft, bottomRight - topLeft, bottomLeft - topRight};
 }
 
-Alignment FindFacingSide(const ERectangle& rectangle, const EPoint& direction)
+CornerVectors UnitVectors(const CornerVectors& vectors)
+{
+    return {UnitVector(vectors.sideX), UnitVector(vectors.sideY), UnitVector(vectors.diagonal),
+            UnitVector(vectors.antiDiagonal)};
+}
+
+// The dot product of unit vectors is CosineBetween, bit for bit.
+Alignment FindFacingSide(const CornerVectors& vectors, const EPoint& unitDirection)
 {
     constexpr float kMaxCosine = 0.06f;
-    const auto faces = [&](const EPoint& side) { return std::abs(CosineBetween(direction, side)) < kMaxCosine; };
-    const CornerVectors vectors = RectangleCornerVectors(rectangle);
+    const auto faces = [&](const EPoint& side) { return std::abs(unitDirection.Dot(side)) < kMaxCosine; };
     if (faces(vectors.antiDiagonal) || faces(vectors.diagonal))
         return Alignment::Diagonal;
     return faces(vectors.sideY) ? Alignment::SideX : faces(vectors.sideX) ? Alignment::SideY : Alignment::None;

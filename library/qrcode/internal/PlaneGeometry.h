@@ -107,8 +107,12 @@ enum class Alignment
     Diagonal ///< Either of them.
 };
 
-/// Decides by what the direction is perpendicular to, within 3.4 degrees.
-Alignment FindFacingSide(const ERectangle& rectangle, const EPoint& direction);
+/// Each vector divided by its length.
+CornerVectors UnitVectors(const CornerVectors& vectors);
+
+/// Decides by what a direction is perpendicular to, within 3.4 degrees, from the UnitVectors of a rectangle's
+/// RectangleCornerVectors and the direction as a unit vector: a pattern's are worked out once for all its pairs.
+Alignment FindFacingSide(const CornerVectors& unitVectors, const EPoint& unitDirection);
 
 struct LineFit
 {

@@ -301,6 +301,39 @@ TEST_P(InBothModes, ReadsEveryCodeOfASheet)
     EXPECT_EQ(Read(RenderSymbol(ModulePattern::Sheet(symbols, 4, 6), {.scale = 3}).image), texts);
 }
 
+TEST_P(InBothModes, ReadsEveryCodeOfASheetOfMixedVersionsWithNarrowQuietZones)
+{
+    // Two rows of codes of versions 1 to 7, each row aligned at its top and each column at its left, with quiet zones
+    // of 2 to 4 modules between the widest codes of two columns: the finder patterns of a row lie on the line through
+    // those of each code in it, and a pair of patterns of two codes holds one of a third code between them, or none.
+    constexpr int kScale = 3, kRowGap = 2;
+    const std::array<std::array<int, 4>, 2> versions{{{1, 4, 2, 7}, {3, 1, 5, 2}}};
+    const std::array<int, 3> columnGaps{2, 3, 4};
+    std::array<int, 4> lefts{};
+    for (int column = 1; column < 4; ++column)
+        lefts[column] = lefts[column - 1] + columnGaps[column - 1] + 17 +
+                        4 * std::max(versions[0][column - 1], versions[1][column - 1]);
+    const int tallest = 17 + 4 * std::ranges::max(versions[0]);
+
+    ModulePattern sheet(lefts[3] + 17 + 4 * 7, tallest + kRowGap + 17 + 4 * std::ranges::max(versions[1]));
+    Messages readAlone;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 4; ++column)
+        {
+            const std::string text = "v" + std::to_string(versions[row][column]) + " at " + std::to_string(column);
+            const ModulePattern code = Symbol(text, versions[row][column]);
+            for (int y = 0; y < code.Rows(); ++y)
+                for (int x = 0; x < code.Columns(); ++x)
+                    sheet.Set(lefts[column] + x, row * (tallest + kRowGap) + y, code.IsInk(x, y));
+            if (Read(RenderSymbol(code, {.scale = kScale}).image).contains(text))
+                readAlone.insert(text);
+        }
+    EXPECT_EQ(readAlone.size(), 8u);
+
+    const Messages read = Read(RenderSymbol(sheet, {.scale = kScale}).image);
+    EXPECT_TRUE(std::ranges::includes(read, readAlone)) << testing::PrintToString(read);
+}
+
 TEST_P(InBothModes, SurvivesSymbolsThatTheBorderCuts)
 {
     // The corner without a finder pattern points out of each side of the image in turn.

@@ -65,9 +65,7 @@ void BasicSymbolLocator::VerifyPatterns()
 
 int BasicSymbolLocator::MergePatterns()
 {
-    m_uniquePatterns.clear();
-    for (const MatchedFinderPattern& matched : m_matchedPatterns)
-        MergePattern(m_uniquePatterns, matched);
+    m_uniquePatterns = WithoutDuplicates(m_matchedPatterns);
     return static_cast<int>(m_uniquePatterns.size());
 }
 
@@ -103,27 +101,34 @@ std::optional<MatchedFinderPattern> BasicSymbolLocator::VerifyFinderPattern(cons
     return MatchedFinderPattern{{match->centre, size.X, size.Y, match->angle}, pattern.IsInverted(), match->score};
 }
 
-// Patterns that a search appends later can be the third of a pair, but form no pairs of their own.
+// Patterns that a search appends later can be the third of a pair, but form no pairs of their own. What a pattern
+// brings to a pair is worked out once: a texture of finder patterns makes millions of pairs to weigh.
 void BasicSymbolLocator::FindPairs()
 {
-    m_pairs.clear();
-    m_detectedPatterns = static_cast<int>(m_uniquePatterns.size());
-    for (int first = 0; first < std::ssize(m_uniquePatterns); ++first)
-        for (int second = first + 1; second < std::ssize(m_uniquePatterns); ++second)
-        {
-            const ERectangle& one = m_uniquePatterns[first].rectangle;
-            const ERectangle& other = m_uniquePatterns[second].rectangle;
-            const std::optional<float> angle =
-                AverageAngles(one.GetAngleRadians(), other.GetAngleRadians(), kPairAngleTolerance);
-            if (!angle || m_uniquePatterns[second].inverted != m_uniquePatterns[first].inverted)
-                continue;
+    std::vector<float> angles;
+    std::vector<CornerVectors> sides;
+    for (const MatchedFinderPattern& pattern : m_uniquePatterns)
+    {
+        angles.push_back(pattern.rectangle.GetAngleRadians());
+        sides.push_back(UnitVectors(RectangleCornerVectors(pattern.rectangle)));
+    }
+    m_pairs = FindPairsBetweenDetected(
+        m_uniquePatterns,
+        [&](int first, int second, const std::function<bool(int)>&) -> std::optional<FinderPatternPair> {
+            if (m_uniquePatterns[second].inverted != m_uniquePatterns[first].inverted)
+                return std::nullopt;
+            const std::optional<float> angle = AverageAngles(angles[first], angles[second], kPairAngleTolerance);
+            if (!angle)
+                return std::nullopt;
 
-            Alignment side = FindFacingSide(one, other - one);
+            const EPoint way = UnitVector(m_uniquePatterns[second].Centre() - m_uniquePatterns[first].Centre());
+            Alignment side = FindFacingSide(sides[first], way);
             if (side == Alignment::None)
-                side = FindFacingSide(other, other - one);
-            if (side != Alignment::None && !HasPatternBetween(first, second))
-                m_pairs.push_back({first, second, *angle, side});
-        }
+                side = FindFacingSide(sides[second], way);
+            if (side == Alignment::None)
+                return std::nullopt;
+            return FinderPatternPair{first, second, *angle, side};
+        });
 }
 
 std::vector<int> BasicSymbolLocator::FindThirdPatterns(const FinderPatternPair& pair)
@@ -166,7 +171,8 @@ BasicSymbolLocator::Prediction BasicSymbolLocator::PredictThirdFromDiagonal(cons
 
 std::optional<int> BasicSymbolLocator::LookUpThirdPattern(MatchedFinderPattern predicted, const EPoint& tolerance)
 {
-    if (const std::optional<int> listed = FindMatchingPattern(m_uniquePatterns, predicted, tolerance))
+    if (const std::optional<int> listed =
+            FindMatchingPattern(m_uniquePatterns, m_detectedIndex, m_detectedPatterns, predicted, tolerance))
         return listed;
     return FindPatternInWindow(std::move(predicted));
 }

@@ -65,7 +65,8 @@ private:
     FinderShape ShapeOf(int pattern) const override;
     bool HasPatternBetween(int first, int second) const override
     {
-        return IsPatternBetween(m_uniquePatterns, m_detectedPatterns, first, second);
+        return IsPatternBetween(m_uniquePatterns, first, second,
+                                [&](int i) { return m_uniquePatterns[first].Resembles(m_uniquePatterns[i]); });
     }
     EPoint EstimateFourthCorner(const SymbolFrame& frame) const override;
     EdgeMeasurement GetEdgeMeasurement() const override { return {.share = 1, .minSamples = 0}; }

@@ -75,9 +75,7 @@ std::optional<MatchedFinderQuad> ImprovedSymbolLocator::VerifyOutline(const Find
 
 int ImprovedSymbolLocator::MergeDuplicates()
 {
-    m_uniqueQuads.clear();
-    for (const MatchedFinderQuad& matched : m_matchedQuads)
-        MergePattern(m_uniqueQuads, matched);
+    m_uniqueQuads = WithoutDuplicates(m_matchedQuads);
     return static_cast<int>(m_uniqueQuads.size());
 }
 
@@ -101,26 +99,25 @@ std::optional<FinderMatch> ImprovedSymbolLocator::MatchFinderQuad(const PatternQ
     return MatchInWindow(matcher, finderTemplate, m_roi, window, m_settings.minPatternScore);
 }
 
-// Quads that a search appends later can be the third of a pair, but form no pairs of their own.
+// Quads that a search appends later can be the third of a pair, but form no pairs of their own. The directions of a
+// quad are worked out once, and weighed first: a texture of finder patterns makes millions of pairs, and few of
+// them run along a quad's side or diagonal.
 void ImprovedSymbolLocator::BuildPairs()
 {
-    m_pairs.clear();
-    m_detectedPatterns = static_cast<int>(m_uniqueQuads.size());
-    for (int first = 0; first < std::ssize(m_uniqueQuads); ++first)
-        for (int second = first + 1; second < std::ssize(m_uniqueQuads); ++second)
-        {
-            const MatchedFinderQuad& one = m_uniqueQuads[first];
-            const MatchedFinderQuad& other = m_uniqueQuads[second];
-            if (!one.Resembles(other))
-                continue;
-
-            const EPoint way = other.Centre() - one.Centre();
-            Alignment kind = FindParallelSide(one.quad, way);
+    std::vector<CornerVectors> directions;
+    for (const MatchedFinderQuad& quad : m_uniqueQuads)
+        directions.push_back(UnitVectors(quad.quad.Directions()));
+    m_pairs = FindPairsBetweenDetected(
+        m_uniqueQuads,
+        [&](int first, int second, const std::function<bool(int)>& resembles) -> std::optional<FinderQuadPair> {
+            const EPoint way = UnitVector(m_uniqueQuads[second].Centre() - m_uniqueQuads[first].Centre());
+            Alignment kind = FindParallelSide(directions[first], way);
             if (kind == Alignment::None)
-                kind = FindParallelSide(other.quad, way);
-            if (kind != Alignment::None && !HasPatternBetween(first, second))
-                m_pairs.push_back({first, second, kind});
-        }
+                kind = FindParallelSide(directions[second], way);
+            if (kind == Alignment::None || !resembles(second))
+                return std::nullopt;
+            return FinderQuadPair{first, second, kind};
+        });
 }
 
 std::vector<int> ImprovedSymbolLocator::FindThirds(const FinderQuadPair& pair)
@@ -177,7 +174,8 @@ ImprovedSymbolLocator::Prediction ImprovedSymbolLocator::PredictThirdsAcross(con
 
 std::optional<int> ImprovedSymbolLocator::FindOrSearchThird(MatchedFinderQuad predicted, const EPoint& tolerance)
 {
-    if (const std::optional<int> listed = FindMatchingPattern(m_uniqueQuads, predicted, tolerance))
+    if (const std::optional<int> listed =
+            FindMatchingPattern(m_uniqueQuads, m_detectedIndex, m_detectedPatterns, predicted, tolerance))
         return listed;
     return SearchThird(std::move(predicted));
 }

@@ -66,7 +66,8 @@ private:
     FinderShape ShapeOf(int pattern) const override;
     bool HasPatternBetween(int first, int second) const override
     {
-        return IsPatternBetween(m_uniqueQuads, m_detectedPatterns, first, second);
+        return IsPatternBetween(m_uniqueQuads, first, second,
+                                [&](int i) { return m_uniqueQuads[first].Resembles(m_uniqueQuads[i]); });
     }
     EPoint EstimateFourthCorner(const SymbolFrame& frame) const override;
     /// The estimate of the fourth corner leans on the directions of two finder patterns, and on a large or turned

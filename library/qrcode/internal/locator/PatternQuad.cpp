@@ -107,11 +107,15 @@ bool IsSimilarQuad(const PatternQuad& first, const PatternQuad& second)
     });
 }
 
-Alignment FindParallelSide(const PatternQuad& quad, const EPoint& direction)
+// The dot product of unit vectors is CosineBetween, bit for bit.
+Alignment FindParallelSide(const CornerVectors& vectors, const EPoint& unitDirection)
 {
-    constexpr float kMinCosine = 0.9f;
-    const auto follows = [&](const EPoint& side) { return std::abs(CosineBetween(direction, side)) > kMinCosine; };
-    const CornerVectors vectors = quad.Directions();
+    // Within 6 degrees. The way between two patterns of a symbol runs along their sides and diagonals, for a shear
+    // keeps lines parallel and a perspective that the reader follows turns a pattern's sides by a fraction of a degree
+    // against it; what is left is the error of the outlines, which stays under 4 degrees for blurred symbols of 2.5
+    // pixels a module turned at any angle. A looser test makes a texture of finder patterns pair nearly all of them.
+    constexpr float kMinCosine = 0.9945219f;
+    const auto follows = [&](const EPoint& side) { return std::abs(unitDirection.Dot(side)) > kMinCosine; };
     if (follows(vectors.antiDiagonal) || follows(vectors.diagonal))
         return Alignment::Diagonal;
     return follows(vectors.sideY) ? Alignment::SideY : follows(vectors.sideX) ? Alignment::SideX : Alignment::None;

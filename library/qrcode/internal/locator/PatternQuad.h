@@ -49,7 +49,8 @@ private:
 /// distance.
 bool IsSimilarQuad(const PatternQuad& first, const PatternQuad& second);
 
-/// Decides by what the direction is parallel to, within 26 degrees. The diagonals come first.
-Alignment FindParallelSide(const PatternQuad& quad, const EPoint& direction);
+/// Decides by what a direction is parallel to, within 6 degrees, from the UnitVectors of a quad's Directions and the
+/// direction as a unit vector: a quad's are worked out once for all its pairs. The diagonals come first.
+Alignment FindParallelSide(const CornerVectors& unitVectors, const EPoint& unitDirection);
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

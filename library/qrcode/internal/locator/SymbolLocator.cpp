@@ -1,5 +1,10 @@
 #include "qrcode/internal/locator/SymbolLocator.h"
 
+#include "qrcode/internal/FinderModules.h"
+#include "qrcode/internal/decoder/SymbolFormat.h"
+
+#include <numbers>
+
 namespace Veltrane::Ambrix::ZarnQRCode
 {
 
@@ -17,7 +22,13 @@ std::optional<SymbolGeometry> SymbolLocator::BuildSymbolCandidate(const FinderPa
     const EdgeMeasurement edges = GetEdgeMeasurement();
     EPoint& fourthCorner = geometry.corners.back();
     for (int pass = 0; pass < edges.passes; ++pass)
-        fourthCorner = frame.MeasureFourthCorner(m_roi, fourthCorner, edges.share, edges.minSamples);
+    {
+        // A pass that measures nothing leaves the corner where it was, and so would every pass after it.
+        const EPoint measured = frame.MeasureFourthCorner(m_roi, fourthCorner, edges.share, edges.minSamples);
+        if (measured.X == fourthCorner.X && measured.Y == fourthCorner.Y)
+            break;
+        fourthCorner = measured;
+    }
     return IsNearRoi(geometry.corners, m_roi) ? std::optional(geometry) : std::nullopt;
 }
 
@@ -49,6 +60,17 @@ bool SymbolLocator::HasPatternBetweenSides(const FinderPatternTriplet& triplet) 
             longest = side, corner = place;
     return HasPatternBetween(triplet[corner], triplet[(corner + 1) % 3]) ||
            HasPatternBetween(triplet[corner], triplet[(corner + 2) % 3]);
+}
+
+float SymbolLocator::MaxPairDistance(float side) const
+{
+    // The diagonal of the largest symbol wanted, from the centre of a corner pattern to the centre of the one across,
+    // in modules of the larger pattern; and half as much again, for a symbol seen in perspective and for patterns
+    // measured small.
+    constexpr float kLeeway = 1.5f;
+    const int version = std::clamp(m_settings.maxVersion, 1, LastVersion(kModel2));
+    const float centres = float(ModuleCount(version) - kFinderModules) * std::numbers::sqrt2_v<float>;
+    return centres * side / kFinderModules * kLeeway;
 }
 
 EPoint PredictionTolerance(const EPoint& way, const EPoint& least)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "qrcode/internal/detector/FinderPatternDetector.h"
+#include "qrcode/internal/locator/PatternIndex.h"
 #include "qrcode/internal/locator/SymbolFrame.h"
 
 #include <functional>
 #include <set>
+#include <type_traits>
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
@@ -25,12 +27,13 @@ using SymbolReader = std::function<bool(const SymbolGeometry&)>;
 /// third must lie; and each three give a frame. A perspective mode says what shape a pattern has, and runs those steps
 /// for that shape. Patterns are named by their indices in the mode's list.
 ///
-/// A texture of rings or of finder patterns can give hundreds of patterns, and their pairs grow with the square of
-/// their number, each searching for its third and framing symbols to sample. What bounds that work passes over nothing
-/// that a symbol makes. A symbol holds no finder pattern between two of its own: two patterns with a detected one like
-/// them between them are no pair, and three are no frame when one lies between the corner pattern and another. And two
-/// of the patterns of symbols read are no pair, nor three with one of them a frame, for a pattern belongs to one
-/// symbol.
+/// A texture of rings or of finder patterns can give thousands of patterns. What bounds the work is what can be a
+/// symbol, and it passes over nothing that a symbol makes. Two patterns are a pair only if they lie close enough for a
+/// symbol of the wanted versions to hold both, the way between them runs along a side or a diagonal of one of them,
+/// and no detected pattern like them lies between them: a symbol holds none there. Three are no frame when one lies
+/// between the corner pattern and another. And a pattern of a symbol read is in no further pair or frame, for a
+/// pattern belongs to one symbol. The detected patterns are sorted by place, so that a look between two of them, or
+/// for a third where a pair predicts one, goes through those nearby.
 class SymbolLocator
 {
 public:
@@ -56,24 +59,64 @@ protected:
         int passes = 1;
     };
 
-    /// Reads each three patterns once: those of a pair with each of the thirds that it finds, pairs in order. Two
-    /// patterns of symbols already read are passed over, and so are three with one such pattern.
+    /// Reads each three patterns once: those of a pair with each of the thirds that it finds, pairs in order. A pair
+    /// with a pattern of a symbol already read is passed over, as are three with one such pattern: a pattern belongs
+    /// to one symbol.
     template <class Pair, class ThirdsOf>
     void ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirdsOf, const SymbolReader& read);
+
+    /// Calls isPair (first, second, resembles) for each two patterns that the detector found, first before second and
+    /// in the order of the list, that lie close enough for a symbol of the wanted versions to hold both, and keeps
+    /// those it accepts unless a pattern lies between them. resembles (i) says, once for each, whether the first is
+    /// like pattern i; isPair gives what the pair keeps of them, or nothing.
+    template <class Pattern, class IsPair>
+    auto FindPairsBetweenDetected(const std::vector<Pattern>& patterns, IsPair isPair);
 
     virtual FinderShape ShapeOf(int pattern) const = 0;
     /// True if a pattern that the detector found, like the two, lies between them (see IsPatternBetween).
     virtual bool HasPatternBetween(int first, int second) const = 0;
+
+    /// True if one of the patterns that the detector found, like the first of two as resembles (i) says, lies between
+    /// them: in the band that their sides span, and clear of both. Between two finder patterns of a symbol lie only
+    /// its own modules, which the detector does not take for a finder pattern; a template search, sent to where a
+    /// third is predicted, may.
+    template <class Pattern, class Resembles>
+    bool IsPatternBetween(const std::vector<Pattern>& patterns, int first, int second, Resembles resembles) const;
+
     virtual EPoint EstimateFourthCorner(const SymbolFrame& frame) const = 0;
     virtual EdgeMeasurement GetEdgeMeasurement() const = 0;
+
+    /// What the look for pairs weighs of a pattern that the detector found, worked out once.
+    struct PatternPlace
+    {
+        EPoint centre;
+        float side; ///< The longer one.
+    };
+
+    template <class Pattern>
+    PatternPlace PlaceOf(const std::vector<Pattern>& patterns, int pattern) const
+    {
+        return pattern < m_detectedPatterns ? m_detectedPlaces[pattern]
+                                            : PatternPlace{patterns[pattern].Centre(), patterns[pattern].Side()};
+    }
 
     const FinderPatternDetector& m_detector;
     const EROIBW8& m_roi;
     LocatorSettings m_settings;
-    /// The patterns that the detector found, which come before those that a search appends.
+    /// The patterns that the detector found come first in a mode's list, before those that a search appends.
     int m_detectedPatterns = 0;
+    std::vector<PatternPlace> m_detectedPlaces;
+    PatternIndex m_detectedIndex;
 
 private:
+    /// Takes the patterns listed so far for those that the detector found, and sorts them by place.
+    template <class Pattern>
+    void IndexDetectedPatterns(const std::vector<Pattern>& patterns);
+
+    /// The farthest apart that the centres of two finder patterns of one symbol of the wanted versions can lie, for
+    /// the longer side of the larger pattern.
+    float MaxPairDistance(float side) const;
+
     /// The geometry, if the triplet frames a symbol of a wanted version near the ROI.
     std::optional<SymbolGeometry> BuildSymbolCandidate(const FinderPatternTriplet& triplet) const;
 
@@ -94,7 +137,7 @@ void SymbolLocator::ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirds
     std::set<std::set<int>> seen;
     for (const Pair& pair : pairs)
     {
-        if (IsPartOfReadSymbol(pair.first) && IsPartOfReadSymbol(pair.second))
+        if (IsPartOfReadSymbol(pair.first) || IsPartOfReadSymbol(pair.second))
             continue;
         for (const int third : thirdsOf(pair))
         {
@@ -110,51 +153,132 @@ void SymbolLocator::ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirds
     }
 }
 
-/// Appends a pattern to a list, unless it is the same as one there. Of those two the higher score stays.
 template <class Pattern>
-void MergePattern(std::vector<Pattern>& unique, const Pattern& pattern)
+void SymbolLocator::IndexDetectedPatterns(const std::vector<Pattern>& patterns)
 {
-    const auto twin =
-        std::find_if(unique.begin(), unique.end(), [&](const Pattern& listed) { return pattern.IsSameAs(listed); });
-    if (twin == unique.end())
-        unique.push_back(pattern);
-    else if (twin->score < pattern.score)
-        *twin = pattern;
+    // Cells as large as the largest pattern hold the band between two patterns within a few cells across.
+    m_detectedPlaces.clear();
+    std::vector<EPoint> centres;
+    float largest = 0;
+    for (const Pattern& pattern : patterns)
+    {
+        m_detectedPlaces.push_back({pattern.Centre(), pattern.Side()});
+        centres.push_back(pattern.Centre());
+        largest = std::max(largest, pattern.Side());
+    }
+    m_detectedPatterns = static_cast<int>(patterns.size());
+    m_detectedIndex = PatternIndex(centres, largest);
 }
 
-/// The index of the listed pattern that resembles a predicted one and lies nearest to it, within a tolerance.
+template <class Pattern, class IsPair>
+auto SymbolLocator::FindPairsBetweenDetected(const std::vector<Pattern>& patterns, IsPair isPair)
+{
+    IndexDetectedPatterns(patterns);
+    using Pair = typename std::invoke_result_t<IsPair, int, int, std::function<bool(int)>>::value_type;
+    std::vector<Pair> pairs;
+    // A texture of finder patterns makes millions of pairs, and the pairs of one pattern ask again and again whether
+    // the same patterns between them are like it.
+    std::vector<signed char> resemblesFirst;
+    std::vector<float> reaches;
+    for (const PatternPlace& place : m_detectedPlaces)
+        reaches.push_back(MaxPairDistance(place.side));
+    for (int first = 0; first < m_detectedPatterns; ++first)
+    {
+        resemblesFirst.assign(m_detectedPatterns, -1);
+        const std::function<bool(int)> resembles = [&](int i) {
+            if (resemblesFirst[i] < 0)
+                resemblesFirst[i] = patterns[first].Resembles(patterns[i]);
+            return resemblesFirst[i] == 1;
+        };
+        for (int second = first + 1; second < m_detectedPatterns; ++second)
+        {
+            const float reach = std::max(reaches[first], reaches[second]);
+            if (!((m_detectedPlaces[second].centre - m_detectedPlaces[first].centre).SquaredNorm() <= reach * reach))
+                continue;
+            if (std::optional<Pair> pair = isPair(first, second, resembles))
+                if (!IsPatternBetween(patterns, first, second, resembles))
+                    pairs.push_back(*pair);
+        }
+    }
+    return pairs;
+}
+
+template <class Pattern, class Resembles>
+bool SymbolLocator::IsPatternBetween(const std::vector<Pattern>& patterns, int first, int second,
+                                     Resembles resembles) const
+{
+    const PatternPlace one = PlaceOf(patterns, first), other = PlaceOf(patterns, second);
+    const EPoint start = one.centre, way = other.centre - start;
+    const float length = way.Norm();
+    const float halfSide = std::max(one.side, other.side) / 2, apart = 2 * halfSide;
+    if (!(length - apart >= apart))
+        return false;
+    return m_detectedIndex.Any(BandBetween(start, other.centre, apart, halfSide), [&](int i) {
+        const EPoint offset = m_detectedPlaces[i].centre - start;
+        const float along = offset.Dot(way) / length;
+        return along >= apart && along <= length - apart && std::abs(offset.Cross(way)) / length < halfSide &&
+               i != first && i != second && resembles(i);
+    });
+}
+
+/// The patterns without those that are the same as one before them, in their order; of two that are the same, the one
+/// of the higher score takes the place of the first. A pattern is the same as another only within three modules of
+/// it, so each looks only at the patterns listed near it.
 template <class Pattern>
-std::optional<int> FindMatchingPattern(const std::vector<Pattern>& unique, const Pattern& predicted,
-                                       const EPoint& tolerance)
+std::vector<Pattern> WithoutDuplicates(const std::vector<Pattern>& patterns)
+{
+    const auto reachOf = [](const Pattern& pattern) { return pattern.Side() / kFinderPerCore; };
+    std::vector<EPoint> centres;
+    float largest = 0;
+    for (const Pattern& pattern : patterns)
+    {
+        centres.push_back(pattern.Centre());
+        largest = std::max(largest, reachOf(pattern));
+    }
+    MovingPatternGrid grid(centres, largest);
+
+    std::vector<Pattern> unique;
+    for (const Pattern& pattern : patterns)
+    {
+        std::optional<int> twin;
+        grid.ForEachNear(pattern.Centre(), reachOf(pattern), [&](int listed) {
+            if ((!twin || listed < *twin) && pattern.IsSameAs(unique[listed]))
+                twin = listed;
+        });
+        if (!twin)
+        {
+            grid.Add(static_cast<int>(unique.size()), pattern.Centre());
+            unique.push_back(pattern);
+        }
+        else if (unique[*twin].score < pattern.score)
+        {
+            grid.Move(*twin, unique[*twin].Centre(), pattern.Centre());
+            unique[*twin] = pattern;
+        }
+    }
+    return unique;
+}
+
+/// The index of the listed pattern that resembles a predicted one and lies nearest to it, within a tolerance; of two
+/// as near, the first. The index holds the patterns before the first given, and those from it on are few.
+template <class Pattern>
+std::optional<int> FindMatchingPattern(const std::vector<Pattern>& unique, const PatternIndex& index, int indexed,
+                                       const Pattern& predicted, const EPoint& tolerance)
 {
     const EPoint target = predicted.Centre();
     std::optional<int> nearest;
-    for (int i = 0; i < std::ssize(unique); ++i)
-        if (IsWithin(unique[i].Centre(), target, tolerance) && predicted.Resembles(unique[i]) &&
-            (!nearest || unique[i].Centre().Distance(target) < unique[*nearest].Centre().Distance(target)))
-            nearest = i;
+    float nearestDistance = 0;
+    const auto consider = [&](int i) {
+        if (IsWithin(unique[i].Centre(), target, tolerance) && predicted.Resembles(unique[i]))
+            if (const float distance = unique[i].Centre().Distance(target);
+                !nearest || distance < nearestDistance || (distance == nearestDistance && i < *nearest))
+                nearest = i, nearestDistance = distance;
+        return false;
+    };
+    index.Any(BoxAround(target, tolerance), consider);
+    for (int i = indexed; i < std::ssize(unique); ++i)
+        consider(i);
     return nearest;
-}
-
-/// True if one of the first patterns of the list, like the two of a pair, lies between them: in the band that their
-/// sides span, and clear of both. Between two finder patterns of a symbol lie only its own modules, which the detector
-/// does not take for a finder pattern; a template search, sent to where a third is predicted, may.
-template <class Pattern>
-bool IsPatternBetween(const std::vector<Pattern>& patterns, int count, int first, int second)
-{
-    const Pattern &one = patterns[first], &other = patterns[second];
-    const EPoint start = one.Centre(), way = other.Centre() - start;
-    const float length = way.Norm();
-    const float halfSide = std::max(one.Side(), other.Side()) / 2, apart = 2 * halfSide;
-    for (int i = 0; i < count; ++i)
-    {
-        const EPoint offset = patterns[i].Centre() - start;
-        const float along = offset.Dot(way) / length;
-        if (along >= apart && along <= length - apart && std::abs(offset.Cross(way)) / length < halfSide &&
-            i != first && i != second && one.Resembles(patterns[i]))
-            return true;
-    }
-    return false;
 }
 
 /// How far a third pattern may lie from its prediction: a tenth of the way there, but at least a given distance.
