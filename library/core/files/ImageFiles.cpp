@@ -32,20 +32,24 @@ std::unique_ptr<EBaseROI> ReadSerializedImage(ESerializer& serializer)
     return image;
 }
 
+/// An image file open at its start, and whether it is the library's own. The caller holds the image-file lock.
+/// The file is read where it lies: its bytes are never held beside the pixels.
+std::pair<std::unique_ptr<EFileSerializer>, bool> OpenImageFile(const std::string& path)
+{
+    auto file = ESerializer::CreateFileReader(path);
+    Check(file->GetBytesLeft() <= std::numeric_limits<int>::max(), EError_ImageTooLarge);
+    std::string signature(std::min<uint64_t>(file->GetBytesLeft(), 2), '\0');
+    file->Serialize(signature.data(), signature.size(), "signature");
+    file->Seek(0);
+    return {std::move(file), signature == std::string_view("E\x01", 2)};
+}
+
 /// The picture in a file, in the pixel type that loses nothing of it.
 std::unique_ptr<EBaseROI> ReadImage(const std::string& path)
 {
     const std::lock_guard lock(GetImageFileCriticalSection());
-    const auto file = ESerializer::CreateFileReader(path);
-    Check(file->GetBytesLeft() <= std::numeric_limits<int>::max(), EError_ImageTooLarge);
-
-    // The file is read where it lies: its bytes are never held beside the pixels.
-    std::string signature(std::min<uint64_t>(file->GetBytesLeft(), 2), '\0');
-    file->Serialize(signature.data(), signature.size(), "signature");
-    file->Seek(0);
-    if (signature != std::string_view("E\x01", 2))
-        return CommonFormats::Decode(*file);
-    return ReadSerializedImage(*file);
+    const auto [file, serialized] = OpenImageFile(path);
+    return serialized ? ReadSerializedImage(*file) : CommonFormats::Decode(*file);
 }
 
 std::unique_ptr<EBaseROI> ConvertedCopy(const EBaseROI& source, EImageType type)
@@ -177,7 +181,11 @@ EImageType Zarn::GetFilePixelType(const std::string& path)
 {
     try
     {
-        return ReadImage(path)->GetPlanesPerPixel() == 1 ? EImageType_BW8 : EImageType_C24;
+        const std::lock_guard lock(GetImageFileCriticalSection());
+        const auto [file, serialized] = OpenImageFile(path);
+        const bool grey =
+            serialized ? ReadSerializedImage(*file)->GetPlanesPerPixel() == 1 : CommonFormats::IsGrey(*file);
+        return grey ? EImageType_BW8 : EImageType_C24;
     }
     catch (const EException&)
     {

@@ -235,6 +235,37 @@ TEST_F(ImageFiles, ALargeImageIsReadAndWrittenWithAtMostOneCopyOfItsPixels)
     check(colour, m_folder.File("colour.png"));
 }
 
+TEST_F(ImageFiles, PixelTypeOfAFileIsToldFromItsHeaderYetACutFileIsRefused)
+{
+    constexpr int kWidth = 3000, kHeight = 2000;
+    constexpr int64_t kSlack = 4 << 20;
+    const auto grey = RandomImage<EBW8>(kWidth, kHeight);
+    const auto colour = RandomImage<EC24>(kWidth, kHeight);
+    for (const char* extension : {".bmp", ".jpg", ".png"})
+    {
+        const std::string path = m_folder.File("large"s + extension);
+        for (const auto& [image, type] :
+             {std::pair<const EBaseROI&, EImageType>{grey, EImageType_BW8}, {colour, EImageType_C24}})
+        {
+            image.Save(path);
+            const PeakMemory peak;
+            EXPECT_EQ(Zarn::GetFilePixelType(path), type) << path;
+            if (!kUnderSanitizer)
+                EXPECT_LE(peak.Above(), kSlack) << path;
+        }
+    }
+
+    testing::internal::CaptureStderr();
+    for (const EImageFileType format : {EImageFileType_Bmp, EImageFileType_Jpeg, EImageFileType_Jpeg2000,
+                                        EImageFileType_Png, EImageFileType_Tiff, EImageFileType_Serialized})
+    {
+        RandomImage<EC24>(128, 128, 2).Save(m_path, format);
+        std::filesystem::resize_file(m_path, std::filesystem::file_size(m_path) * 3 / 4);
+        EXPECT_ERROR(Zarn::GetFilePixelType(m_path), EError_UnknownFileFormat) << ", format " << format;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(ImageFiles, FailedSaveLeavesTheOldFileAndNothingElse)
 {
     const std::string path = m_folder.File("old.BMP");

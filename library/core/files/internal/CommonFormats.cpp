@@ -8,8 +8,10 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -107,13 +109,17 @@ std::unique_ptr<EBaseROI> CopyRows(FIBITMAP* bitmap, EImageType type)
     return image;
 }
 
+bool IsGreyColor(RGBQUAD color)
+{
+    return color.rgbRed == color.rgbGreen && color.rgbRed == color.rgbBlue;
+}
+
 /// FreeImage's own conversion to grey levels rounds some of them down.
 std::unique_ptr<EBaseROI> ApplyPalette(Bitmap indexed)
 {
     FIBITMAP* const bitmap = indexed.get();
     const std::span palette(FreeImage_GetPalette(bitmap), FreeImage_GetColorsUsed(bitmap));
-    const auto isGrey = [](RGBQUAD color) { return color.rgbRed == color.rgbGreen && color.rgbRed == color.rgbBlue; };
-    if (!std::all_of(palette.begin(), palette.end(), isGrey))
+    if (!std::all_of(palette.begin(), palette.end(), IsGreyColor))
     {
         if (FreeImage_IsTransparent(bitmap))
             return CopyRows(Converted(std::move(indexed), FreeImage_ConvertTo32Bits, EError_NotEnoughMemory).get(),
@@ -375,12 +381,160 @@ bool LacksBmpRows(const std::string& head, uint64_t length, FIBITMAP* header)
     return compression != kRle8 && compression != kRle4 && BmpField(head, kPixelOffsetField) + rows > length;
 }
 
+/// The CRC-32 of PNG chunks (ISO 3309), continued from a previous sum.
+uint32_t Crc32(const uint8_t* bytes, size_t count, uint32_t crc)
+{
+    static const auto table = [] {
+        std::array<uint32_t, 256> entries{};
+        for (uint32_t n = 0; n < entries.size(); ++n)
+        {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320 ^ c >> 1 : c >> 1;
+            entries[n] = c;
+        }
+        return entries;
+    }();
+    crc = ~crc;
+    for (size_t i = 0; i < count; ++i)
+        crc = table[(crc ^ bytes[i]) & 0xFF] ^ crc >> 8;
+    return ~crc;
+}
+
+uint32_t BigEndian32(const uint8_t* bytes)
+{
+    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+/// Whether every chunk up to the end chunk lies whole in a PNG file, with the sum of each critical chunk right: what
+/// the decoder refuses a file for, short of what its pixels hold. The decoder only warns of a wrong sum in any other.
+bool IsWholePng(FileStream& stream)
+{
+    constexpr uint64_t kSignatureSize = 8, kPrefixSize = 8, kSumSize = 4;
+    constexpr uint32_t kLongestChunk = 0x7FFFFFFF;
+    constexpr uint8_t kAncillaryBit = 0x20;
+    constexpr size_t kPiece = size_t{1} << 20;
+    std::vector<uint8_t> piece;
+    for (uint64_t position = kSignatureSize;;)
+    {
+        std::array<uint8_t, kPrefixSize> prefix{};
+        if (stream.ReadAt(position, prefix.data(), prefix.size()) != prefix.size())
+            return false;
+        const uint32_t length = BigEndian32(prefix.data());
+        const uint64_t end = position + kPrefixSize + length + kSumSize;
+        if (length > kLongestChunk || end > stream.Length())
+            return false;
+        if (!(prefix[4] & kAncillaryBit))
+        {
+            uint32_t crc = Crc32(prefix.data() + 4, 4, 0);
+            piece.resize(std::min<size_t>(length, kPiece));
+            for (uint64_t done = 0; done < length;)
+            {
+                const size_t count = std::min<uint64_t>(length - done, kPiece);
+                if (stream.ReadAt(position + kPrefixSize + done, piece.data(), count) != count)
+                    return false;
+                crc = Crc32(piece.data(), count, crc);
+                done += count;
+            }
+            std::array<uint8_t, kSumSize> sum{};
+            if (stream.ReadAt(end - kSumSize, sum.data(), sum.size()) != sum.size() || BigEndian32(sum.data()) != crc)
+                return false;
+        }
+        if (std::memcmp(prefix.data() + 4, "IEND", 4) == 0)
+            return true;
+        position = end;
+    }
+}
+
 int SaveFlags(FREE_IMAGE_FORMAT codec, int quality)
 {
     // A quality of 0 would ask for the default.
     if (codec == FIF_JPEG)
         return std::max(quality, 1);
     return codec == FIF_JP2 ? quality : 0;
+}
+
+/// A file whose format is known, and in which the damage that the codecs would hide has been looked for.
+class CheckedFile
+{
+public:
+    explicit CheckedFile(EFileSerializer& file) : m_stream(file)
+    {
+        Check(m_stream.Length() != 0, EError_UnknownFileFormat);
+        constexpr uint64_t kFieldsEnd = kCompressionField + sizeof(uint32_t);
+        m_head = ReadHead(m_stream, kFieldsEnd);
+        const std::string& head = m_head;
+        ShortenBmpHeader(m_stream, head);
+
+        m_stream.Rewind();
+        const FREE_IMAGE_FORMAT found = FreeImage_GetFileTypeFromHandle(m_stream.IO(), m_stream.Handle());
+        m_codec = FindFormat([&](const Format& format) { return format.codec == found; }).codec;
+        Check(m_codec != FIF_JPEG || !LacksJpegEnd(m_stream), EError_FileErrorWhileReading);
+        Check(m_codec != FIF_BMP || !LacksBmpRows(head, m_stream.Length(), Load(FIF_LOAD_NOPIXELS).get()),
+              EError_FileErrorWhileReading);
+    }
+
+    FREE_IMAGE_FORMAT Codec() const { return m_codec; }
+
+    /// Whether a file that its header describes can be told from one that the decoder would refuse, without
+    /// decoding it: the checks above find the JPEG and BMP files cut short, the PNG chunks tell their own lengths and
+    /// sums. Compressed BMP rows, TIFF strips and JPEG 2000 code blocks are only known by decoding them.
+    bool IsWholeWithoutDecoding()
+    {
+        constexpr uint32_t kNone = 0, kBitFields = 3;
+        const uint32_t compression = BmpField(m_head, kCompressionField);
+        return m_codec == FIF_JPEG || (m_codec == FIF_BMP && (compression == kNone || compression == kBitFields)) ||
+               (m_codec == FIF_PNG && IsWholePng(m_stream));
+    }
+
+    /// A measurement needs the stored levels, not those that a display would show.
+    int DecodeFlags() const { return m_codec == FIF_PNG ? PNG_IGNOREGAMMA : m_codec == FIF_JPEG ? JPEG_ACCURATE : 0; }
+
+    Bitmap Load(int flags)
+    {
+        m_stream.Rewind();
+        return Checked(FreeImage_LoadFromHandle(m_codec, m_stream.IO(), m_stream.Handle(), flags),
+                       EError_FileErrorWhileReading);
+    }
+
+private:
+    const QuietTiffPelk m_quiet;
+    FileStream m_stream;
+    std::string m_head;
+    FREE_IMAGE_FORMAT m_codec = FIF_UNKNOWN;
+};
+
+/// Whether ToImage makes a grey image of a bitmap that has only its header, if the header tells.
+std::optional<bool> IsGreyHeader(FIBITMAP* header)
+{
+    switch (FreeImage_GetImageType(header))
+    {
+    case FIT_BITMAP: break;
+    case FIT_UINT16:
+    case FIT_UINT32: return true;
+    case FIT_RGB16:
+    case FIT_RGBA16: return false;
+    default: return {};
+    }
+
+    switch (const unsigned bits = FreeImage_GetBPP(header))
+    {
+    case 1:
+    case 4:
+    case 8: {
+        const std::span palette(FreeImage_GetPalette(header), FreeImage_GetColorsUsed(header));
+        if (!std::all_of(palette.begin(), palette.end(), IsGreyColor))
+            return false;
+        // A palette too short for the indices is found damaged by the decoding.
+        if (palette.size() <= (size_t{1} << bits) - 1)
+            return {};
+        return true;
+    }
+    case 16:
+    case 24:
+    case 32: return false;
+    default: return {};
+    }
 }
 
 } // namespace
@@ -398,28 +552,18 @@ EImageFileType FormatOfExtension(const std::string& path)
 
 std::unique_ptr<EBaseROI> Decode(EFileSerializer& file)
 {
-    FileStream stream(file);
-    Check(stream.Length() != 0, EError_UnknownFileFormat);
-    constexpr uint64_t kFieldsEnd = kCompressionField + sizeof(uint32_t);
-    const std::string head = ReadHead(stream, kFieldsEnd);
-    ShortenBmpHeader(stream, head);
+    CheckedFile checked(file);
+    return ToImage(checked.Load(checked.DecodeFlags()));
+}
 
-    const QuietTiffPelk quiet;
-    stream.Rewind();
-    const FREE_IMAGE_FORMAT found = FreeImage_GetFileTypeFromHandle(stream.IO(), stream.Handle());
-    const FREE_IMAGE_FORMAT codec = FindFormat([&](const Format& format) { return format.codec == found; }).codec;
-
-    const auto load = [&](int flags) {
-        stream.Rewind();
-        return Checked(FreeImage_LoadFromHandle(codec, stream.IO(), stream.Handle(), flags),
-                       EError_FileErrorWhileReading);
-    };
-    Check(codec != FIF_JPEG || !LacksJpegEnd(stream), EError_FileErrorWhileReading);
-    Check(codec != FIF_BMP || !LacksBmpRows(head, stream.Length(), load(FIF_LOAD_NOPIXELS).get()),
-          EError_FileErrorWhileReading);
-
-    // A measurement needs the stored levels, not those that a display would show.
-    return ToImage(load(codec == FIF_PNG ? PNG_IGNOREGAMMA : codec == FIF_JPEG ? JPEG_ACCURATE : 0));
+bool IsGrey(EFileSerializer& file)
+{
+    CheckedFile checked(file);
+    if (FreeImage_FIFSupportsNoPixels(checked.Codec()) && checked.IsWholeWithoutDecoding())
+        if (const std::optional<bool> grey =
+                IsGreyHeader(checked.Load(checked.DecodeFlags() | FIF_LOAD_NOPIXELS).get()))
+            return *grey;
+    return ToImage(checked.Load(checked.DecodeFlags()))->GetPlanesPerPixel() == 1;
 }
 
 void Encode(const EBaseROI& image, EImageFileType type, int quality, const std::string& path)

@@ -19,6 +19,10 @@ EImageFileType FormatOfExtension(const std::string& path);
 /// a damaged file.
 std::unique_ptr<EBaseROI> Decode(EFileSerializer& file);
 
+/// Whether Decode would give a grey image, told from the header alone where the codec can read it apart; the pixels
+/// are then not read, nor checked. Throws as Decode does.
+bool IsGrey(EFileSerializer& file);
+
 /// Replaces the file at a path. The quality is that of JPEG or the ratio of JPEG 2000.
 /// Throws EError_InvalidImageType if the format cannot hold the pixel type, before any file is touched.
 void Encode(const EBaseROI& image, EImageFileType format, int quality, const std::string& path);
