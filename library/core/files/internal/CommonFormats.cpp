@@ -381,23 +381,37 @@ bool LacksBmpRows(const std::string& head, uint64_t length, FIBITMAP* header)
     return compression != kRle8 && compression != kRle4 && BmpField(head, kPixelOffsetField) + rows > length;
 }
 
-/// The CRC-32 of PNG chunks (ISO 3309), continued from a previous sum.
+/// The CRC-32 of PNG chunks (ISO 3309), continued from a previous sum. Eight bytes a step, each through a table of
+/// its own (slicing by 8): the sum of a 24-megapixel file takes milliseconds, not tens of them.
 uint32_t Crc32(const uint8_t* bytes, size_t count, uint32_t crc)
 {
-    static const auto table = [] {
-        std::array<uint32_t, 256> entries{};
-        for (uint32_t n = 0; n < entries.size(); ++n)
+    static const auto tables = [] {
+        std::array<std::array<uint32_t, 256>, 8> entries{};
+        for (uint32_t n = 0; n < 256; ++n)
         {
             uint32_t c = n;
             for (int k = 0; k < 8; ++k)
                 c = c & 1 ? 0xEDB88320 ^ c >> 1 : c >> 1;
-            entries[n] = c;
+            entries[0][n] = c;
         }
+        for (uint32_t n = 0; n < 256; ++n)
+            for (size_t slice = 1; slice < entries.size(); ++slice)
+                entries[slice][n] = entries[0][entries[slice - 1][n] & 0xFF] ^ entries[slice - 1][n] >> 8;
         return entries;
     }();
     crc = ~crc;
-    for (size_t i = 0; i < count; ++i)
-        crc = table[(crc ^ bytes[i]) & 0xFF] ^ crc >> 8;
+    for (; count >= 8; bytes += 8, count -= 8)
+    {
+        uint32_t low = 0, high = 0;
+        std::memcpy(&low, bytes, 4);
+        std::memcpy(&high, bytes + 4, 4);
+        low ^= crc; // files are little-endian, and so is the host
+        crc = tables[7][low & 0xFF] ^ tables[6][low >> 8 & 0xFF] ^ tables[5][low >> 16 & 0xFF] ^ tables[4][low >> 24] ^
+              tables[3][high & 0xFF] ^ tables[2][high >> 8 & 0xFF] ^ tables[1][high >> 16 & 0xFF] ^
+              tables[0][high >> 24];
+    }
+    for (; count > 0; ++bytes, --count)
+        crc = tables[0][(crc ^ *bytes) & 0xFF] ^ crc >> 8;
     return ~crc;
 }
 
