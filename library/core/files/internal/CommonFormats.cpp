@@ -193,9 +193,10 @@ Bitmap ToBitmap(const EBaseROI& image)
     return bitmap;
 }
 
-/// A file as the codecs read and write it, through the calls that FreeImage makes of its memory streams, so that
-/// they behave alike. A reader sees its first bytes replaced by a head of the caller's. The calls return from C code
-/// and so throw nothing: a failure shows to the codec as a short count, and a failed write is thrown afterwards.
+/// A file as the codecs read and write it. It answers them as FreeImage's memory streams do (whole items, a short
+/// count at the end, a place past the end allowed), so that a codec writes the same bytes to it. A reader sees its
+/// first bytes replaced by a head of the caller's. The calls return into C code and so throw nothing: a failure shows
+/// to the codec as a short count, and a failed write is thrown afterwards.
 class FileStream
 {
 public:
@@ -246,7 +247,7 @@ private:
             done = std::min<uint64_t>(wanted, stream.m_head.size() - stream.m_position);
             std::memcpy(bytes, stream.m_head.data() + stream.m_position, done);
         }
-        if (done < wanted && !stream.Transfer(bytes + done, stream.m_position + done, wanted - done))
+        if (done < wanted && !stream.Transfer(bytes + done, stream.m_position + done, wanted - done, true))
         {
             stream.m_position = stream.m_length;
             return 0;
@@ -261,7 +262,7 @@ private:
         const uint64_t bytes = uint64_t{size} * count;
         if (bytes == 0)
             return count;
-        if (!stream.Transfer(buffer, stream.m_position, bytes))
+        if (!stream.Transfer(buffer, stream.m_position, bytes, false))
         {
             stream.m_writeFailed = true;
             return 0;
@@ -286,9 +287,12 @@ private:
 
     static long Tell(fi_handle handle) { return static_cast<long>(Of(handle).m_position); }
 
-    /// Moves bytes between the file and memory at a place; the file goes there only when it is elsewhere.
-    bool Transfer(void* bytes, uint64_t position, uint64_t count) noexcept
+    /// Moves bytes between the file and memory at a place, in the file's own direction only; the file goes there only
+    /// when it is elsewhere.
+    bool Transfer(void* bytes, uint64_t position, uint64_t count, bool reading) noexcept
     {
+        if (reading != m_file.IsReading())
+            return false;
         try
         {
             if (m_file.GetPosition() != position)
