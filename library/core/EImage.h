@@ -105,7 +105,8 @@ void CombineC24WithAlpha(const EROIC24* source, const EROIBW8* alpha, EROIC24A* 
 namespace Zarn
 {
 
-/// The pixel type that a file is best loaded as: BW8 for a grey file, C24 for any other.
+/// The pixel type that a file is best loaded as: BW8 for a grey file, C24 for any other. A BMP, JPEG or PNG file is
+/// told from its header and a check that it is whole, without decoding its pixels.
 /// Throws EError_UnknownFileFormat if the file is no image that the library can read.
 EImageType GetFilePixelType(const std::string& path);
 

@@ -38,7 +38,7 @@ std::unique_ptr<EFileSerializer> ESerializer::CreateFileReader(const std::string
 {
     std::error_code error;
     std::unique_ptr<EFileSerializer> reader(new EFileSerializer);
-    reader->m_bytesLeft = fs::file_size(path, error);
+    reader->m_size = reader->m_bytesLeft = fs::file_size(path, error);
     Check(!error, EError_CouldNotOpenFile);
     reader->m_file = std::fopen(path.c_str(), "rbe");
     Check(reader->m_file != nullptr, EError_CouldNotOpenFile);
@@ -104,12 +104,24 @@ void EFileSerializer::Close()
 {
     const bool wasWriting = IsWriting();
     const bool flushed = !m_file || std::fclose(std::exchange(m_file, nullptr)) == 0;
-    m_bytesLeft = 0;
+    m_bytesLeft = m_position = 0;
     if (wasWriting)
     {
         Check(flushed && std::rename(m_temporaryPath.c_str(), m_path.c_str()) == 0, EError_FileErrorWhileWriting);
         m_temporaryPath.clear();
     }
+}
+
+void EFileSerializer::Seek(uint64_t position)
+{
+    Check(m_file != nullptr, EError_SerializerNotOpen);
+    const EError error = IsWriting() ? EError_FileErrorWhileWriting : EError_FileErrorWhileReading;
+    Check(position <= static_cast<uint64_t>(std::numeric_limits<long>::max()) &&
+              std::fseek(m_file, static_cast<long>(position), SEEK_SET) == 0,
+          error);
+    m_position = position;
+    if (IsReading())
+        m_bytesLeft = position < m_size ? m_size - position : 0;
 }
 
 void EFileSerializer::Transfer(void* bytes, size_t count)
@@ -121,10 +133,12 @@ void EFileSerializer::Transfer(void* bytes, size_t count)
     if (IsWriting())
     {
         Check(std::fwrite(bytes, 1, count, m_file) == count, EError_FileErrorWhileWriting);
+        m_position += count;
         return;
     }
     Check(count <= m_bytesLeft && std::fread(bytes, 1, count, m_file) == count, EError_FileErrorWhileReading);
     m_bytesLeft -= count;
+    m_position += count;
 }
 
 void EMemorySerializer::Transfer(void* bytes, size_t count)

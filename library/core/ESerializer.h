@@ -84,6 +84,14 @@ public:
     bool IsWriting() const override { return m_file && !m_temporaryPath.empty(); }
     uint64_t GetBytesLeft() const override { return m_bytesLeft; }
 
+    /// The byte that comes next, counted from the start of the file.
+    uint64_t GetPosition() const { return m_position; }
+
+    /// Goes to a byte of the file, as the formats whose parts point at one another need. A reader may go past the end,
+    /// where nothing is left. Throws EError_SerializerNotOpen, EError_FileErrorWhileReading or
+    /// EError_FileErrorWhileWriting.
+    void Seek(uint64_t position);
+
     /// Puts what was written in the target's place. Throws EError_FileErrorWhileWriting.
     void Close();
 
@@ -94,6 +102,8 @@ private:
     void Transfer(void* bytes, size_t count) override;
 
     std::FILE* m_file = nullptr;
+    uint64_t m_size = 0; ///< Of a reader's file.
+    uint64_t m_position = 0;
     uint64_t m_bytesLeft = 0;
     std::string m_path;
     std::string m_temporaryPath;

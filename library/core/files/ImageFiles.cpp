@@ -32,19 +32,24 @@ std::unique_ptr<EBaseROI> ReadSerializedImage(ESerializer& serializer)
     return image;
 }
 
+/// An image file open at its start, and whether it is the library's own. The caller holds the image-file lock.
+/// The file is read where it lies: its bytes are never held beside the pixels.
+std::pair<std::unique_ptr<EFileSerializer>, bool> OpenImageFile(const std::string& path)
+{
+    auto file = ESerializer::CreateFileReader(path);
+    Check(file->GetBytesLeft() <= std::numeric_limits<int>::max(), EError_ImageTooLarge);
+    std::string signature(std::min<uint64_t>(file->GetBytesLeft(), 2), '\0');
+    file->Serialize(signature.data(), signature.size(), "signature");
+    file->Seek(0);
+    return {std::move(file), signature == std::string_view("E\x01", 2)};
+}
+
 /// The picture in a file, in the pixel type that loses nothing of it.
 std::unique_ptr<EBaseROI> ReadImage(const std::string& path)
 {
     const std::lock_guard lock(GetImageFileCriticalSection());
-    const auto file = ESerializer::CreateFileReader(path);
-    Check(file->GetBytesLeft() <= std::numeric_limits<int>::max(), EError_ImageTooLarge);
-    std::string bytes(file->GetBytesLeft(), '\0');
-    file->Serialize(bytes.data(), bytes.size(), "file");
-
-    if (!bytes.starts_with({"E\x01", 2}))
-        return CommonFormats::Decode(bytes);
-    EMemorySerializer serializer(std::move(bytes));
-    return ReadSerializedImage(serializer);
+    const auto [file, serialized] = OpenImageFile(path);
+    return serialized ? ReadSerializedImage(*file) : CommonFormats::Decode(*file);
 }
 
 std::unique_ptr<EBaseROI> ConvertedCopy(const EBaseROI& source, EImageType type)
@@ -60,22 +65,22 @@ void WriteImage(const EBaseROI& roi, const std::string& path, EImageFileType for
 {
     Check(!CheckedView(&roi).IsEmpty(), EError_NoImageMemory);
 
-    // The rows of a ROI may start in the middle of a byte.
-    const auto copy = roi.IsAnImage() ? nullptr : ConvertedCopy(roi, roi.GetType());
-    EBaseROI& image = copy ? *copy : *roi.GetTopParent();
+    // Only an image holds its own pixels, and the rows of a ROI of bits may start in the middle of a byte; the codecs
+    // copy any other ROI row by row.
+    const bool copied = !roi.IsAnImage() && (format == EImageFileType_Serialized || roi.GetType() == EImageType_BW1);
+    const auto copy = copied ? ConvertedCopy(roi, roi.GetType()) : nullptr;
 
     const std::lock_guard lock(GetImageFileCriticalSection());
-    if (format == EImageFileType_Serialized)
-    {
-        return SaveToFile(path, [&](ESerializer& file) {
-            EImageType type = image.GetType();
-            SerializeObjectHeader(file, kImageHeader);
-            file.Serialize(type, "pixelType");
-            image.SerializeImagePixels(file);
-        });
-    }
-    std::string bytes = CommonFormats::Encode(image, format, quality);
-    SaveToFile(path, [&](ESerializer& file) { file.Serialize(bytes.data(), bytes.size(), "file"); });
+    if (format != EImageFileType_Serialized)
+        return CommonFormats::Encode(copy ? *copy : roi, format, quality, path);
+
+    EBaseROI& image = copy ? *copy : *roi.GetTopParent();
+    SaveToFile(path, [&](ESerializer& file) {
+        EImageType type = image.GetType();
+        SerializeObjectHeader(file, kImageHeader);
+        file.Serialize(type, "pixelType");
+        image.SerializeImagePixels(file);
+    });
 }
 
 void SerializeRows(ESerializer& serializer, const EBaseROI& image, int64_t rowLength)
@@ -176,7 +181,11 @@ EImageType Zarn::GetFilePixelType(const std::string& path)
 {
     try
     {
-        return ReadImage(path)->GetPlanesPerPixel() == 1 ? EImageType_BW8 : EImageType_C24;
+        const std::lock_guard lock(GetImageFileCriticalSection());
+        const auto [file, serialized] = OpenImageFile(path);
+        const bool grey =
+            serialized ? ReadSerializedImage(*file)->GetPlanesPerPixel() == 1 : CommonFormats::IsGrey(*file);
+        return grey ? EImageType_BW8 : EImageType_C24;
     }
     catch (const EException&)
     {

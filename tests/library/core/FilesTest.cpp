@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Testing;
@@ -37,6 +38,45 @@ protected:
     TemporaryFolder m_folder;
     std::string m_path = m_folder.File("picture");
 };
+
+/// How far the process has grown since this was made, at its peak, in bytes.
+class PeakMemory
+{
+public:
+    PeakMemory()
+    {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        m_before = Kilobytes("VmRSS:");
+    }
+
+    int64_t Above() const { return (Kilobytes("VmHWM:") - m_before) * 1024; }
+
+private:
+    static int64_t Kilobytes(const std::string& key)
+    {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with(key))
+                return std::stoll(line.substr(key.size()));
+        return 0;
+    }
+
+    int64_t m_before;
+};
+
+/// A sanitizer's allocator keeps what is freed, so that the peak says nothing of the code under test.
+constexpr bool kUnderSanitizer =
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
 
 } // namespace
 
@@ -164,6 +204,66 @@ TEST_F(ImageFiles, BadFileIsReportedQuietlyAndLeavesTheImageAlone)
 
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(SamePixels(image, before));
+}
+
+TEST_F(ImageFiles, ALargeImageIsReadAndWrittenWithAtMostOneCopyOfItsPixels)
+{
+    if (kUnderSanitizer)
+        GTEST_SKIP() << "a sanitizer's allocator keeps what is freed";
+    constexpr int kWidth = 3000, kHeight = 2000;
+    constexpr int64_t kSlack = 4 << 20; // the codecs' own buffers and the heap's bookkeeping
+    const auto check = [&]<class Image>(const Image& image, const std::string& path) {
+        const int64_t bytes = int64_t{kWidth} * kHeight * image.GetBitsPerPixel() / 8;
+        {
+            const PeakMemory peak;
+            image.Save(path);
+            EXPECT_LE(peak.Above(), bytes + kSlack) << path;
+        }
+        Image loaded;
+        {
+            const PeakMemory peak;
+            loaded.Load(path);
+            EXPECT_LE(peak.Above(), 2 * bytes + kSlack) << path;
+        }
+        EXPECT_TRUE(SamePixels(loaded, image)) << path;
+    };
+    const auto grey = RandomImage<EBW8>(kWidth, kHeight);
+    check(grey, m_folder.File("grey.bmp"));
+    check(grey, m_folder.File("grey.tif"));
+    const auto colour = RandomImage<EC24>(kWidth, kHeight);
+    check(colour, m_folder.File("colour.bmp"));
+    check(colour, m_folder.File("colour.png"));
+}
+
+TEST_F(ImageFiles, PixelTypeOfAFileIsToldFromItsHeaderYetACutFileIsRefused)
+{
+    constexpr int kWidth = 3000, kHeight = 2000;
+    constexpr int64_t kSlack = 4 << 20;
+    const auto grey = RandomImage<EBW8>(kWidth, kHeight);
+    const auto colour = RandomImage<EC24>(kWidth, kHeight);
+    for (const char* extension : {".bmp", ".jpg", ".png"})
+    {
+        const std::string path = m_folder.File("large"s + extension);
+        for (const auto& [image, type] :
+             {std::pair<const EBaseROI&, EImageType>{grey, EImageType_BW8}, {colour, EImageType_C24}})
+        {
+            image.Save(path);
+            const PeakMemory peak;
+            EXPECT_EQ(Zarn::GetFilePixelType(path), type) << path;
+            if (!kUnderSanitizer)
+                EXPECT_LE(peak.Above(), kSlack) << path;
+        }
+    }
+
+    testing::internal::CaptureStderr();
+    for (const EImageFileType format : {EImageFileType_Bmp, EImageFileType_Jpeg, EImageFileType_Jpeg2000,
+                                        EImageFileType_Png, EImageFileType_Tiff, EImageFileType_Serialized})
+    {
+        RandomImage<EC24>(128, 128, 2).Save(m_path, format);
+        std::filesystem::resize_file(m_path, std::filesystem::file_size(m_path) * 3 / 4);
+        EXPECT_ERROR(Zarn::GetFilePixelType(m_path), EError_UnknownFileFormat) << ", format " << format;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(ImageFiles, FailedSaveLeavesTheOldFileAndNothingElse)

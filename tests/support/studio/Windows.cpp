@@ -12,9 +12,12 @@
 #include <wx/spinctrl.h>
 #include <wx/wx.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <memory>
+#include <vector>
 
 namespace Veltrane::Testing
 {
@@ -205,16 +208,44 @@ wxString Trimmed(wxString text)
     return text.Trim().Trim(false);
 }
 
+void CountFrame(GdkFrameClock*, gpointer frames)
+{
+    ++*static_cast<int*>(frames);
+}
+
+/// Handles events until every top-level window on the screen has painted what it had to. GTK paints at the ticks of a
+/// window's frame clock, which a busy machine delays: a paint phase asked for now comes after all that waits.
+void WaitForPaint()
+{
+    struct Clock
+    {
+        GdkFrameClock* clock;
+        gulong handler;
+        int frames = 0;
+    };
+    std::vector<std::unique_ptr<Clock>> clocks;
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        GtkWidget* widget = window->GetHandle();
+        if (!window->IsShown() || !WaitUntil([&] { return gtk_widget_get_mapped(widget); }))
+            continue;
+        auto clock = std::make_unique<Clock>(Clock{gdk_window_get_frame_clock(gtk_widget_get_window(widget)), 0});
+        clock->handler = g_signal_connect(clock->clock, "after-paint", G_CALLBACK(CountFrame), &clock->frames);
+        gdk_frame_clock_request_phase(clock->clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+        clocks.push_back(std::move(clock));
+    }
+    const bool painted = WaitUntil(
+        [&] { return std::all_of(clocks.begin(), clocks.end(), [](const auto& clock) { return clock->frames > 0; }); });
+    for (const auto& clock : clocks)
+        g_signal_handler_disconnect(clock->clock, clock->handler);
+    EXPECT_TRUE(painted) << "A window did not paint";
+}
+
 wxImage Grab(const wxRect& area)
 {
-    // Painting waits for the frame clock, and a window that has just been shown for the window manager.
-    for (int frame = 0; frame < 3; ++frame)
-    {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (window->IsShown() && WaitUntil([&] { return gtk_widget_get_mapped(window->GetHandle()); }))
-                window->Update();
-        WaitUntil([] { return false; }, 40);
-    }
+    // A window that has just been shown waits for the window manager, and a paint may ask for another.
+    for (int round = 0; round < 3; ++round)
+        WaitForPaint();
     gdk_display_sync(gdk_display_get_default());
     return wxBitmap(gdk_pixbuf_get_from_window(gdk_get_default_root_window(), area.x, area.y, area.width, area.height))
         .ConvertToImage();
@@ -248,6 +279,26 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds)
             return false;
         wxMilliSleep(5);
     }
+    return true;
+}
+
+wxSize DisplayedSize(wxTopLevelWindow& window)
+{
+    // GDK asks the server for a native window's geometry, rather than answering from what it last heard.
+    GdkWindow* shown = gtk_widget_get_window(window.GetHandle());
+    int x = 0, y = 0, width = 0, height = 0;
+    if (shown)
+        gdk_window_get_geometry(shown, &x, &y, &width, &height);
+    return {width, height};
+}
+
+bool WaitForDisplayedSize(wxTopLevelWindow& window, const std::function<bool(wxSize)>& condition, int milliseconds)
+{
+    if (!WaitUntil([&] { return condition(DisplayedSize(window)); }, milliseconds))
+        return false;
+    // The server has sent the size events before it answers.
+    gdk_display_sync(gdk_display_get_default());
+    Pump();
     return true;
 }
 

@@ -37,6 +37,15 @@ void TellOfStaleSize(wxTopLevelWindow& window, wxSize clientSize);
 /// Handles the events that are waiting, until every window that was shown is on the screen.
 void Pump();
 
+/// The size of a top-level window as the display server has it. The toolkit hears of it later, and a window manager
+/// that lags behind may first tell it of a size from before the program's last resize.
+wxSize DisplayedSize(wxTopLevelWindow& window);
+
+/// Handles events until the display server gives a top-level window a size that meets a condition, and then until the
+/// toolkit has heard of every size before it, so that it knows the last. False when it does not within the time.
+bool WaitForDisplayedSize(wxTopLevelWindow& window, const std::function<bool(wxSize)>& condition,
+                          int milliseconds = 20000);
+
 /// Handles events until a condition holds. False when it does not within the time.
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 20000);
 

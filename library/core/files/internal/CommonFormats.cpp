@@ -8,8 +8,10 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,7 +21,6 @@ namespace
 {
 
 using Bitmap = std::unique_ptr<FIBITMAP, decltype([](FIBITMAP* bitmap) { FreeImage_Unload(bitmap); })>;
-using Stream = std::unique_ptr<FIMEMORY, decltype([](FIMEMORY* stream) { FreeImage_CloseMemory(stream); })>;
 
 /// The encoder always halves the picture five times.
 constexpr int kSmallestJpeg2000Side = 32;
@@ -80,6 +81,14 @@ Bitmap Checked(FIBITMAP* bitmap, EError error)
     return Bitmap(bitmap);
 }
 
+/// A bitmap in another layout. The source goes as soon as the copy is made, so that two are never held beside the
+/// image that comes of them.
+template <class Conversion>
+Bitmap Converted(Bitmap source, Conversion convert, EError error)
+{
+    return Checked(convert(source.get()), error);
+}
+
 /// Copies a row in either direction. FreeImage keeps the rows from the bottom up, and 48-bit colours red first.
 void CopyRow(const uint8_t* source, uint8_t* destination, const EBaseROI& image)
 {
@@ -100,16 +109,23 @@ std::unique_ptr<EBaseROI> CopyRows(FIBITMAP* bitmap, EImageType type)
     return image;
 }
 
-/// FreeImage's own conversion to grey levels rounds some of them down.
-std::unique_ptr<EBaseROI> ApplyPalette(FIBITMAP* bitmap)
+bool IsGreyColor(RGBQUAD color)
 {
+    return color.rgbRed == color.rgbGreen && color.rgbRed == color.rgbBlue;
+}
+
+/// FreeImage's own conversion to grey levels rounds some of them down.
+std::unique_ptr<EBaseROI> ApplyPalette(Bitmap indexed)
+{
+    FIBITMAP* const bitmap = indexed.get();
     const std::span palette(FreeImage_GetPalette(bitmap), FreeImage_GetColorsUsed(bitmap));
-    const auto isGrey = [](RGBQUAD color) { return color.rgbRed == color.rgbGreen && color.rgbRed == color.rgbBlue; };
-    if (!std::all_of(palette.begin(), palette.end(), isGrey))
+    if (!std::all_of(palette.begin(), palette.end(), IsGreyColor))
     {
         if (FreeImage_IsTransparent(bitmap))
-            return CopyRows(Checked(FreeImage_ConvertTo32Bits(bitmap), EError_NotEnoughMemory).get(), EImageType_C24A);
-        return CopyRows(Checked(FreeImage_ConvertTo24Bits(bitmap), EError_NotEnoughMemory).get(), EImageType_C24);
+            return CopyRows(Converted(std::move(indexed), FreeImage_ConvertTo32Bits, EError_NotEnoughMemory).get(),
+                            EImageType_C24A);
+        return CopyRows(Converted(std::move(indexed), FreeImage_ConvertTo24Bits, EError_NotEnoughMemory).get(),
+                        EImageType_C24);
     }
 
     const int width = static_cast<int>(FreeImage_GetWidth(bitmap)),
@@ -127,24 +143,28 @@ std::unique_ptr<EBaseROI> ApplyPalette(FIBITMAP* bitmap)
     return image;
 }
 
-std::unique_ptr<EBaseROI> ToImage(FIBITMAP* bitmap)
+std::unique_ptr<EBaseROI> ToImage(Bitmap decoded)
 {
+    FIBITMAP* const bitmap = decoded.get();
     switch (FreeImage_GetImageType(bitmap))
     {
     case FIT_BITMAP: break;
     case FIT_UINT16: return CopyRows(bitmap, EImageType_BW16);
     case FIT_UINT32: return CopyRows(bitmap, EImageType_BW32);
     case FIT_RGB16: return CopyRows(bitmap, EImageType_C48);
-    case FIT_RGBA16: return ToImage(Checked(FreeImage_ConvertToRGB16(bitmap), EError_NotEnoughMemory).get());
-    default: return ToImage(Checked(FreeImage_ConvertToStandardType(bitmap), EError_UnknownFileFormat).get());
+    case FIT_RGBA16: return ToImage(Converted(std::move(decoded), FreeImage_ConvertToRGB16, EError_NotEnoughMemory));
+    default:
+        return ToImage(Converted(
+            std::move(decoded), [](FIBITMAP* each) { return FreeImage_ConvertToStandardType(each); },
+            EError_UnknownFileFormat));
     }
 
     switch (FreeImage_GetBPP(bitmap))
     {
     case 1:
     case 4:
-    case 8: return ApplyPalette(bitmap);
-    case 16: return ToImage(Checked(FreeImage_ConvertTo24Bits(bitmap), EError_NotEnoughMemory).get());
+    case 8: return ApplyPalette(std::move(decoded));
+    case 16: return ToImage(Converted(std::move(decoded), FreeImage_ConvertTo24Bits, EError_NotEnoughMemory));
     case 24: return CopyRows(bitmap, EImageType_C24);
     case 32: return CopyRows(bitmap, EImageType_C24A);
     default: Throw(EError_UnknownFileFormat);
@@ -173,45 +193,275 @@ Bitmap ToBitmap(const EBaseROI& image)
     return bitmap;
 }
 
-/// The JPEG decoder fills in what a truncated file lacks, and does not tell.
-bool LacksJpegEnd(const std::string& bytes)
+/// A file as the codecs read and write it. It answers them as FreeImage's memory streams do (whole items, a short
+/// count at the end, a place past the end allowed), so that a codec writes the same bytes to it. A reader sees its
+/// first bytes replaced by a head of the caller's. The calls return into C code and so throw nothing: a failure shows
+/// to the codec as a short count, and a failed write is thrown afterwards.
+class FileStream
 {
-    const size_t lastScan = bytes.rfind("\xFF\xDA");
-    return lastScan == std::string::npos || bytes.find("\xFF\xD9", lastScan) == std::string::npos;
+public:
+    explicit FileStream(EFileSerializer& file)
+        : m_file(file), m_length(file.IsReading() ? file.GetPosition() + file.GetBytesLeft() : 0)
+    {
+    }
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+
+    FreeImageIO* IO() { return &m_io; }
+    fi_handle Handle() { return this; }
+    uint64_t Length() const { return m_length; }
+
+    /// The first bytes as the codec is to read them, in place of those in the file.
+    void ReplaceHead(std::string head) { m_head = std::move(head); }
+
+    /// Up to a count of bytes from a place, through the head. Returns how many there were.
+    size_t ReadAt(uint64_t position, void* buffer, size_t count)
+    {
+        m_position = position;
+        return Read(buffer, 1, static_cast<unsigned>(count), this);
+    }
+
+    /// Back to the first byte.
+    void Rewind() { m_position = 0; }
+
+    /// Throws what a write met.
+    void CheckWritten() const { Check(!m_writeFailed, EError_FileErrorWhileWriting); }
+
+private:
+    static FileStream& Of(fi_handle handle) { return *static_cast<FileStream*>(handle); }
+
+    /// Whole items while they last; a short count leaves the stream at its end, with the part item copied.
+    static unsigned Read(void* buffer, unsigned size, unsigned count, fi_handle handle)
+    {
+        FileStream& stream = Of(handle);
+        if (size == 0)
+            return count;
+        const uint64_t asked = uint64_t{size} * count;
+        const uint64_t available = stream.m_position < stream.m_length ? stream.m_length - stream.m_position : 0;
+        const uint64_t wanted = std::min(asked, available);
+        auto* bytes = static_cast<uint8_t*>(buffer);
+
+        uint64_t done = 0;
+        if (stream.m_position < stream.m_head.size())
+        {
+            done = std::min<uint64_t>(wanted, stream.m_head.size() - stream.m_position);
+            std::memcpy(bytes, stream.m_head.data() + stream.m_position, done);
+        }
+        if (done < wanted && !stream.Transfer(bytes + done, stream.m_position + done, wanted - done, true))
+        {
+            stream.m_position = stream.m_length;
+            return 0;
+        }
+        stream.m_position = wanted < asked ? stream.m_length : stream.m_position + wanted;
+        return static_cast<unsigned>(wanted / size);
+    }
+
+    static unsigned Write(void* buffer, unsigned size, unsigned count, fi_handle handle)
+    {
+        FileStream& stream = Of(handle);
+        const uint64_t bytes = uint64_t{size} * count;
+        if (bytes == 0)
+            return count;
+        if (!stream.Transfer(buffer, stream.m_position, bytes, false))
+        {
+            stream.m_writeFailed = true;
+            return 0;
+        }
+        stream.m_position += bytes;
+        stream.m_length = std::max(stream.m_length, stream.m_position);
+        return count;
+    }
+
+    static int Seek(fi_handle handle, long offset, int origin)
+    {
+        FileStream& stream = Of(handle);
+        const int64_t base = origin == SEEK_SET   ? 0
+                             : origin == SEEK_CUR ? static_cast<int64_t>(stream.m_position)
+                             : origin == SEEK_END ? static_cast<int64_t>(stream.m_length)
+                                                  : -1;
+        if (base < 0 || base + offset < 0)
+            return -1;
+        stream.m_position = static_cast<uint64_t>(base + offset);
+        return 0;
+    }
+
+    static long Tell(fi_handle handle) { return static_cast<long>(Of(handle).m_position); }
+
+    /// Moves bytes between the file and memory at a place, in the file's own direction only; the file goes there only
+    /// when it is elsewhere.
+    bool Transfer(void* bytes, uint64_t position, uint64_t count, bool reading) noexcept
+    {
+        if (reading != m_file.IsReading())
+            return false;
+        try
+        {
+            if (m_file.GetPosition() != position)
+                m_file.Seek(position);
+            m_file.Serialize(bytes, count, "codec");
+            return true;
+        }
+        catch (const EException&)
+        {
+            return false;
+        }
+    }
+
+    FreeImageIO m_io{&Read, &Write, &Seek, &Tell};
+    EFileSerializer& m_file;
+    std::string m_head;
+    uint64_t m_length; ///< What a reader can read, or the end of what a writer has written.
+    uint64_t m_position = 0;
+    bool m_writeFailed = false;
+};
+
+/// The first bytes of a file: enough for the fields that tell a format's variants apart.
+std::string ReadHead(FileStream& stream, uint64_t count)
+{
+    std::string head(std::min(count, stream.Length()), '\0');
+    head.resize(stream.ReadAt(0, head.data(), head.size()));
+    return head;
+}
+
+/// The JPEG decoder fills in what a truncated file lacks, and does not tell: the last scan must be followed by the
+/// end marker. Read in pieces, so that the file is never held whole.
+bool LacksJpegEnd(FileStream& stream)
+{
+    constexpr size_t kPiece = size_t{1} << 20;
+    std::vector<uint8_t> piece(kPiece + 1);
+    bool scanSeen = false, endAfterScan = false;
+    size_t carried = 0; // the last byte of the previous piece, which may begin a marker
+    for (uint64_t position = 0;;)
+    {
+        const size_t read = stream.ReadAt(position, piece.data() + carried, kPiece);
+        const size_t filled = carried + read;
+        for (size_t i = 0; i + 1 < filled; ++i)
+            if (piece[i] == 0xFF && piece[i + 1] == 0xDA)
+                scanSeen = true, endAfterScan = false;
+            else if (piece[i] == 0xFF && piece[i + 1] == 0xD9 && scanSeen)
+                endAfterScan = true;
+        if (read < kPiece)
+            return !scanSeen || !endAfterScan;
+        position += read;
+        piece[0] = piece[filled - 1];
+        carried = 1;
+    }
 }
 
 constexpr size_t kPixelOffsetField = 10, kHeaderSizeField = 14, kCompressionField = 30;
 
-uint32_t BmpField(const std::string& bytes, size_t position)
+/// A field of a BMP head; the bytes that the head lacks read as 0.
+uint32_t BmpField(const std::string& head, size_t position)
 {
     uint32_t value = 0;
-    bytes.copy(reinterpret_cast<char*>(&value), sizeof value, std::min(position, bytes.size()));
+    head.copy(reinterpret_cast<char*>(&value), sizeof value, std::min(position, head.size()));
     return value;
 }
 
 /// The BMP decoder refuses the headers of versions 4 and 5, which only add colour management to that of version 3.
-/// The palette moves up behind the shorter header, and the pixels stay where they are.
-void ShortenBmpHeader(std::string& bytes)
+/// The palette moves up behind the shorter header, and the pixels stay where they are: the codec reads the head up to
+/// them from memory, and the rest from the file.
+void ShortenBmpHeader(FileStream& stream, const std::string& head)
 {
     constexpr uint32_t kVersion3Size = 40, kVersion4Size = 108, kVersion5Size = 124;
     constexpr uint32_t kBitFields = 3, kMasksSize = 12;
-    const uint32_t size = BmpField(bytes, kHeaderSizeField), pixels = BmpField(bytes, kPixelOffsetField);
+    const uint32_t size = BmpField(head, kHeaderSizeField), pixels = BmpField(head, kPixelOffsetField);
     const size_t end = kHeaderSizeField + size;
-    if (!bytes.starts_with("BM") || (size != kVersion4Size && size != kVersion5Size) || pixels < end ||
-        pixels > bytes.size())
+    if (!head.starts_with("BM") || (size != kVersion4Size && size != kVersion5Size) || pixels < end ||
+        pixels > stream.Length())
         return;
+    std::string bytes = ReadHead(stream, pixels);
     const uint32_t kept = kVersion3Size + (BmpField(bytes, kCompressionField) == kBitFields ? kMasksSize : 0);
     std::copy(bytes.data() + end, bytes.data() + pixels, bytes.data() + kHeaderSizeField + kept);
     bytes[kHeaderSizeField] = kVersion3Size;
+    stream.ReplaceHead(std::move(bytes));
 }
 
 /// The BMP decoder, too, makes up the uncompressed rows that a file lacks.
-bool LacksBmpRows(const std::string& bytes, FIBITMAP* header)
+bool LacksBmpRows(const std::string& head, uint64_t length, FIBITMAP* header)
 {
     constexpr uint32_t kRle8 = 1, kRle4 = 2;
-    const uint32_t compression = BmpField(bytes, kCompressionField);
+    const uint32_t compression = BmpField(head, kCompressionField);
     const uint64_t rows = uint64_t{FreeImage_GetPitch(header)} * FreeImage_GetHeight(header);
-    return compression != kRle8 && compression != kRle4 && BmpField(bytes, kPixelOffsetField) + rows > bytes.size();
+    return compression != kRle8 && compression != kRle4 && BmpField(head, kPixelOffsetField) + rows > length;
+}
+
+/// The CRC-32 of PNG chunks (ISO 3309), continued from a previous sum. Eight bytes a step, each through a table of
+/// its own (slicing by 8): the sum of a 24-megapixel file takes milliseconds, not tens of them.
+uint32_t Crc32(const uint8_t* bytes, size_t count, uint32_t crc)
+{
+    static const auto tables = [] {
+        std::array<std::array<uint32_t, 256>, 8> entries{};
+        for (uint32_t n = 0; n < 256; ++n)
+        {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320 ^ c >> 1 : c >> 1;
+            entries[0][n] = c;
+        }
+        for (uint32_t n = 0; n < 256; ++n)
+            for (size_t slice = 1; slice < entries.size(); ++slice)
+                entries[slice][n] = entries[0][entries[slice - 1][n] & 0xFF] ^ entries[slice - 1][n] >> 8;
+        return entries;
+    }();
+    crc = ~crc;
+    for (; count >= 8; bytes += 8, count -= 8)
+    {
+        uint32_t low = 0, high = 0;
+        std::memcpy(&low, bytes, 4);
+        std::memcpy(&high, bytes + 4, 4);
+        low ^= crc; // files are little-endian, and so is the host
+        crc = tables[7][low & 0xFF] ^ tables[6][low >> 8 & 0xFF] ^ tables[5][low >> 16 & 0xFF] ^ tables[4][low >> 24] ^
+              tables[3][high & 0xFF] ^ tables[2][high >> 8 & 0xFF] ^ tables[1][high >> 16 & 0xFF] ^
+              tables[0][high >> 24];
+    }
+    for (; count > 0; ++bytes, --count)
+        crc = tables[0][(crc ^ *bytes) & 0xFF] ^ crc >> 8;
+    return ~crc;
+}
+
+uint32_t BigEndian32(const uint8_t* bytes)
+{
+    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+/// Whether every chunk up to the end chunk lies whole in a PNG file, with the sum of each critical chunk right: what
+/// the decoder refuses a file for, short of what its pixels hold. The decoder only warns of a wrong sum in any other.
+bool IsWholePng(FileStream& stream)
+{
+    constexpr uint64_t kSignatureSize = 8, kPrefixSize = 8, kSumSize = 4;
+    constexpr uint32_t kLongestChunk = 0x7FFFFFFF;
+    constexpr uint8_t kAncillaryBit = 0x20;
+    constexpr size_t kPiece = size_t{1} << 20;
+    std::vector<uint8_t> piece;
+    for (uint64_t position = kSignatureSize;;)
+    {
+        std::array<uint8_t, kPrefixSize> prefix{};
+        if (stream.ReadAt(position, prefix.data(), prefix.size()) != prefix.size())
+            return false;
+        const uint32_t length = BigEndian32(prefix.data());
+        const uint64_t end = position + kPrefixSize + length + kSumSize;
+        if (length > kLongestChunk || end > stream.Length())
+            return false;
+        if (!(prefix[4] & kAncillaryBit))
+        {
+            uint32_t crc = Crc32(prefix.data() + 4, 4, 0);
+            piece.resize(std::min<size_t>(length, kPiece));
+            for (uint64_t done = 0; done < length;)
+            {
+                const size_t count = std::min<uint64_t>(length - done, kPiece);
+                if (stream.ReadAt(position + kPrefixSize + done, piece.data(), count) != count)
+                    return false;
+                crc = Crc32(piece.data(), count, crc);
+                done += count;
+            }
+            std::array<uint8_t, kSumSize> sum{};
+            if (stream.ReadAt(end - kSumSize, sum.data(), sum.size()) != sum.size() || BigEndian32(sum.data()) != crc)
+                return false;
+        }
+        if (std::memcmp(prefix.data() + 4, "IEND", 4) == 0)
+            return true;
+        position = end;
+    }
 }
 
 int SaveFlags(FREE_IMAGE_FORMAT codec, int quality)
@@ -220,6 +470,89 @@ int SaveFlags(FREE_IMAGE_FORMAT codec, int quality)
     if (codec == FIF_JPEG)
         return std::max(quality, 1);
     return codec == FIF_JP2 ? quality : 0;
+}
+
+/// A file whose format is known, and in which the damage that the codecs would hide has been looked for.
+class CheckedFile
+{
+public:
+    explicit CheckedFile(EFileSerializer& file) : m_stream(file)
+    {
+        Check(m_stream.Length() != 0, EError_UnknownFileFormat);
+        constexpr uint64_t kFieldsEnd = kCompressionField + sizeof(uint32_t);
+        m_head = ReadHead(m_stream, kFieldsEnd);
+        const std::string& head = m_head;
+        ShortenBmpHeader(m_stream, head);
+
+        m_stream.Rewind();
+        const FREE_IMAGE_FORMAT found = FreeImage_GetFileTypeFromHandle(m_stream.IO(), m_stream.Handle());
+        m_codec = FindFormat([&](const Format& format) { return format.codec == found; }).codec;
+        Check(m_codec != FIF_JPEG || !LacksJpegEnd(m_stream), EError_FileErrorWhileReading);
+        Check(m_codec != FIF_BMP || !LacksBmpRows(head, m_stream.Length(), Load(FIF_LOAD_NOPIXELS).get()),
+              EError_FileErrorWhileReading);
+    }
+
+    FREE_IMAGE_FORMAT Codec() const { return m_codec; }
+
+    /// Whether a file that its header describes can be told from one that the decoder would refuse, without
+    /// decoding it: the checks above find the JPEG and BMP files cut short, the PNG chunks tell their own lengths and
+    /// sums. Compressed BMP rows, TIFF strips and JPEG 2000 code blocks are only known by decoding them.
+    bool IsWholeWithoutDecoding()
+    {
+        constexpr uint32_t kNone = 0, kBitFields = 3;
+        const uint32_t compression = BmpField(m_head, kCompressionField);
+        return m_codec == FIF_JPEG || (m_codec == FIF_BMP && (compression == kNone || compression == kBitFields)) ||
+               (m_codec == FIF_PNG && IsWholePng(m_stream));
+    }
+
+    /// A measurement needs the stored levels, not those that a display would show.
+    int DecodeFlags() const { return m_codec == FIF_PNG ? PNG_IGNOREGAMMA : m_codec == FIF_JPEG ? JPEG_ACCURATE : 0; }
+
+    Bitmap Load(int flags)
+    {
+        m_stream.Rewind();
+        return Checked(FreeImage_LoadFromHandle(m_codec, m_stream.IO(), m_stream.Handle(), flags),
+                       EError_FileErrorWhileReading);
+    }
+
+private:
+    const QuietTiffPelk m_quiet;
+    FileStream m_stream;
+    std::string m_head;
+    FREE_IMAGE_FORMAT m_codec = FIF_UNKNOWN;
+};
+
+/// Whether ToImage makes a grey image of a bitmap that has only its header, if the header tells.
+std::optional<bool> IsGreyHeader(FIBITMAP* header)
+{
+    switch (FreeImage_GetImageType(header))
+    {
+    case FIT_BITMAP: break;
+    case FIT_UINT16:
+    case FIT_UINT32: return true;
+    case FIT_RGB16:
+    case FIT_RGBA16: return false;
+    default: return {};
+    }
+
+    switch (const unsigned bits = FreeImage_GetBPP(header))
+    {
+    case 1:
+    case 4:
+    case 8: {
+        const std::span palette(FreeImage_GetPalette(header), FreeImage_GetColorsUsed(header));
+        if (!std::all_of(palette.begin(), palette.end(), IsGreyColor))
+            return false;
+        // A palette too short for the indices is found damaged by the decoding.
+        if (palette.size() <= (size_t{1} << bits) - 1)
+            return {};
+        return true;
+    }
+    case 16:
+    case 24:
+    case 32: return false;
+    default: return {};
+    }
 }
 
 } // namespace
@@ -235,27 +568,23 @@ EImageFileType FormatOfExtension(const std::string& path)
         .type;
 }
 
-std::unique_ptr<EBaseROI> Decode(std::string& bytes)
+std::unique_ptr<EBaseROI> Decode(EFileSerializer& file)
 {
-    Check(!bytes.empty(), EError_UnknownFileFormat);
-    ShortenBmpHeader(bytes);
-    const QuietTiffPelk quiet;
-    const Stream stream(FreeImage_OpenMemory(reinterpret_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())));
-    const FREE_IMAGE_FORMAT found = FreeImage_GetFileTypeFromMemory(stream.get());
-    const FREE_IMAGE_FORMAT codec = FindFormat([&](const Format& format) { return format.codec == found; }).codec;
-
-    const auto load = [&](int flags) {
-        FreeImage_SeekMemory(stream.get(), 0, SEEK_SET);
-        return Checked(FreeImage_LoadFromMemory(codec, stream.get(), flags), EError_FileErrorWhileReading);
-    };
-    Check(codec != FIF_JPEG || !LacksJpegEnd(bytes), EError_FileErrorWhileReading);
-    Check(codec != FIF_BMP || !LacksBmpRows(bytes, load(FIF_LOAD_NOPIXELS).get()), EError_FileErrorWhileReading);
-
-    // A measurement needs the stored levels, not those that a display would show.
-    return ToImage(load(codec == FIF_PNG ? PNG_IGNOREGAMMA : codec == FIF_JPEG ? JPEG_ACCURATE : 0).get());
+    CheckedFile checked(file);
+    return ToImage(checked.Load(checked.DecodeFlags()));
 }
 
-std::string Encode(const EBaseROI& image, EImageFileType type, int quality)
+bool IsGrey(EFileSerializer& file)
+{
+    CheckedFile checked(file);
+    if (FreeImage_FIFSupportsNoPixels(checked.Codec()) && checked.IsWholeWithoutDecoding())
+        if (const std::optional<bool> grey =
+                IsGreyHeader(checked.Load(checked.DecodeFlags() | FIF_LOAD_NOPIXELS).get()))
+            return *grey;
+    return ToImage(checked.Load(checked.DecodeFlags()))->GetPlanesPerPixel() == 1;
+}
+
+void Encode(const EBaseROI& image, EImageFileType type, int quality, const std::string& path)
 {
     const Format& format = FindFormat([&](const Format& each) { return each.type == type; });
     Check(std::count(format.pixelTypes.begin(), format.pixelTypes.end(), image.GetType()) != 0,
@@ -263,14 +592,17 @@ std::string Encode(const EBaseROI& image, EImageFileType type, int quality)
     if (type == EImageFileType_Jpeg2000 && std::min(image.GetWidth(), image.GetHeight()) < kSmallestJpeg2000Side)
         throw EException(EError_InvalidImage, "JPEG 2000 needs at least 32 x 32 pixels - Use another file format");
 
-    const QuietTiffPelk quiet;
-    const Stream stream(FreeImage_OpenMemory());
-    BYTE* data = nullptr;
-    DWORD size = 0;
-    Check(FreeImage_SaveToMemory(format.codec, ToBitmap(image).get(), stream.get(), SaveFlags(format.codec, quality)) &&
-              FreeImage_AcquireMemory(stream.get(), &data, &size),
-          EError_FileErrorWhileWriting);
-    return {reinterpret_cast<const char*>(data), size};
+    const Bitmap bitmap = ToBitmap(image);
+    const auto file = ESerializer::CreateFileWriter(path);
+    FileStream stream(*file);
+    {
+        const QuietTiffPelk quiet;
+        const bool saved = FreeImage_SaveToHandle(format.codec, bitmap.get(), stream.IO(), stream.Handle(),
+                                                  SaveFlags(format.codec, quality));
+        stream.CheckWritten();
+        Check(saved, EError_FileErrorWhileWriting);
+    }
+    file->Close();
 }
 
 } // namespace Veltrane::Ambrix::CommonFormats

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EBaseROI.h"
+#include "core/ESerializer.h"
 
 #include <memory>
 #include <string>
@@ -13,12 +14,17 @@ namespace Veltrane::Ambrix::CommonFormats
 /// The format that a file name's extension stands for, in any case. Throws EError_UnknownFileFormat.
 EImageFileType FormatOfExtension(const std::string& path);
 
-/// The picture in a file's bytes, in the pixel type that loses nothing of it.
-/// Throws EError_UnknownFileFormat, or EError_FileErrorWhileReading for a damaged file.
-std::unique_ptr<EBaseROI> Decode(std::string& bytes);
+/// The picture in a file open at its start, in the pixel type that loses nothing of it. The codec reads the file
+/// itself, so that no copy of its bytes is held. Throws EError_UnknownFileFormat, or EError_FileErrorWhileReading for
+/// a damaged file.
+std::unique_ptr<EBaseROI> Decode(EFileSerializer& file);
 
-/// The quality is that of JPEG or the ratio of JPEG 2000.
-/// Throws EError_InvalidImageType if the format cannot hold the pixel type.
-std::string Encode(const EBaseROI& image, EImageFileType format, int quality);
+/// Whether Decode would give a grey image, told from the header alone where the codec can read it apart; the pixels
+/// are then not read, nor checked. Throws as Decode does.
+bool IsGrey(EFileSerializer& file);
+
+/// Replaces the file at a path. The quality is that of JPEG or the ratio of JPEG 2000.
+/// Throws EError_InvalidImageType if the format cannot hold the pixel type, before any file is touched.
+void Encode(const EBaseROI& image, EImageFileType format, int quality, const std::string& path);
 
 } // namespace Veltrane::Ambrix::CommonFormats

@@ -88,11 +88,13 @@ TEST_F(LineGaugeTest, TheProfileGrowsTheWindowAndThePathsShowOnTheImage)
     Click(window, "Execute");
 
     const int height = window.GetSize().y;
-    const wxSize before = window.GetClientSize();
+    const wxSize before = window.GetClientSize(), shown = DisplayedSize(window);
     SetCheck(window, "Profile");
+    // The window manager may tell of the size from before the move, after the program has asked for the larger one.
+    auto& plot = Find<wxPanel>(window, "plot");
+    EXPECT_TRUE(WaitForDisplayedSize(window, [&](wxSize size) { return size.y >= shown.y + plot.GetSize().y; }));
     TellOfStaleSize(window, before); // as a busy window manager may: no check box on the pages is squeezed meanwhile
     SaveScreenshot("line-gauge-profile");
-    auto& plot = Find<wxPanel>(window, "plot");
     EXPECT_GE(window.GetSize().y - height, plot.GetSize().y);
     // Dark on the left of the edge, bright on its right: the curve lies lower, then higher.
     const wxImage curve = Screenshot(plot);
@@ -105,6 +107,7 @@ TEST_F(LineGaugeTest, TheProfileGrowsTheWindowAndThePathsShowOnTheImage)
     EXPECT_EQ(CountRuns(Screenshot(View()), 250, *wxCYAN), 20); // one across the edge at each sample
     SaveScreenshot("line-gauge-paths");
     SetCheck(window, "Profile", false);
+    EXPECT_TRUE(WaitForDisplayedSize(window, [&](wxSize size) { return size == shown; }));
     EXPECT_EQ(window.GetSize().y, height);
 }
 
