@@ -95,18 +95,67 @@ ELine MirrorLine(ELine line, const EPoint& centre)
     return line;
 }
 
+/// Corner k is where edge k meets edge k + 1. The third and fourth edges are the first two, mirrored.
+Corners CoreCorners(const CoreFit& fit, const EPoint& centre)
+{
+    const ELine &first = fit.first.line, &second = fit.second.line;
+    const ELine third = MirrorLine(first, centre), fourth = MirrorLine(second, centre);
+    return {IntersectLines(first, second), IntersectLines(second, third), IntersectLines(third, fourth),
+            IntersectLines(fourth, first)};
+}
+
+/// The first fit deals the rays out to the edges by their order, so that each edge gets a ray or two that end near a
+/// corner of the core. There the blur rounds the core off and the samples lie inside its edges: at 3 px a module, a
+/// tenth of a module inside at one end of an edge turns it by a degree, and a symbol of a hundred modules then misses
+/// its fourth corner by modules. So each sample goes to the edge of the first fit that it lies nearest, and counts
+/// only if it lies well inside that edge's ends and near the edge itself.
+constexpr float kCornerReach = 0.4f;  ///< In modules, along the edge from either of its ends.
+constexpr float kMaxResidual = 0.25f; ///< In modules, across the edge.
+constexpr int kRefits = 2;
+
+std::optional<CoreFit> RefitCoreEdges(const EdgeSamples& samples, const EPoint& centre, const CoreFit& first)
+{
+    const Corners corners = CoreCorners(first, centre);
+    std::array<std::vector<EPoint>, 2>
+        points; // of the first and second edge, with those of the opposite edges mirrored
+    for (const std::optional<EPoint>& sample : samples)
+    {
+        if (!sample)
+            continue;
+        int nearest = 0;
+        float least = FLT_MAX;
+        for (int edge = 0; edge < 4; ++edge)
+            if (const float distance = DistanceToLine(corners[(edge + 3) % 4], corners[edge], *sample);
+                distance < least)
+            {
+                least = distance;
+                nearest = edge;
+            }
+        const EPoint &start = corners[(nearest + 3) % 4], &end = corners[nearest];
+        const float length = start.Distance(end), module = length / kCoreModules;
+        const float along = (*sample - start).Dot(end - start) / length;
+        if (least <= kMaxResidual * module && along >= kCornerReach * module && along <= length - kCornerReach * module)
+            points[nearest % 2].push_back(nearest < 2 ? *sample : MirrorPoint(*sample, centre));
+    }
+    const auto firstEdge = FitLine(points[0]), secondEdge = FitLine(points[1]);
+    if (!firstEdge || !secondEdge)
+        return std::nullopt;
+    return CoreFit{*firstEdge, *secondEdge};
+}
+
 } // namespace
 
 std::optional<PatternQuad> BuildOutline(const FinderPattern& pattern, const EROIBW8& roi)
 {
-    const std::optional<CoreFit> fit = FitCoreEdges(SampleCoreEdges(pattern, roi), pattern.centre);
+    const EdgeSamples samples = SampleCoreEdges(pattern, roi);
+    std::optional<CoreFit> fit = FitCoreEdges(samples, pattern.centre);
     if (!fit)
         return std::nullopt;
+    for (int refit = 0; refit < kRefits; ++refit)
+        if (const std::optional<CoreFit> better = RefitCoreEdges(samples, pattern.centre, *fit))
+            fit = better;
 
-    const ELine &first = fit->first.line, &second = fit->second.line;
-    const ELine third = MirrorLine(first, pattern.centre), fourth = MirrorLine(second, pattern.centre);
-    const PatternQuad core({IntersectLines(first, second), IntersectLines(second, third), IntersectLines(third, fourth),
-                            IntersectLines(fourth, first)});
+    const PatternQuad core(CoreCorners(*fit, pattern.centre));
     const PatternQuad outline = core.Scaled(kFinderPerCore);
     return IsNearRoi(outline.GetCorners(), roi) && outline.SideHeight() > 0 ? std::optional(outline) : std::nullopt;
 }
