@@ -96,9 +96,14 @@ std::optional<FinderMatch> ImprovedSymbolLocator::MatchFinderQuad(const PatternQ
     matcher.SetMinScaleY(kMinScale);
     matcher.SetMaxScaleY(kMaxScale);
     matcher.SetMaxInitialPositions(1);
-    const EImageBW8 finderTemplate = DrawFinderTemplateAntialiased(
-        RoundToNearest(quad.SideLength()), RoundToNearest(quad.SideHeight()), quad.Shear(), inverted);
-    return MatchInWindow(matcher, finderTemplate, m_roi, window, m_settings.minPatternScore);
+    const int width = RoundToNearest(quad.SideLength()), height = RoundToNearest(quad.SideHeight());
+    const float shear = quad.Shear();
+    std::optional<FinderMatch> match =
+        MatchInWindow(matcher, DrawFinderTemplateAntialiased(width, height, shear, inverted), m_roi, window,
+                      m_settings.minPatternScore);
+    if (match)
+        match->centre = MatchedPoint(*match, PatternMiddleOffset(width, height, shear));
+    return match;
 }
 
 // Quads that a search appends later can be the third of a pair, but form no pairs of their own.
@@ -187,7 +192,7 @@ std::optional<int> ImprovedSymbolLocator::SearchThird(MatchedFinderQuad predicte
     const std::optional<FinderMatch> match = MatchFinderQuad(predicted.quad, predicted.inverted);
     if (!match)
         return std::nullopt;
-    predicted.quad.RotateTo(Zarn::ToRadians(match->angle), TemplateMiddle(*match));
+    predicted.quad.RotateTo(Zarn::ToRadians(match->angle), match->centre);
     predicted.score = match->score;
     m_uniqueQuads.push_back(predicted);
     return static_cast<int>(m_uniqueQuads.size()) - 1;

@@ -75,6 +75,7 @@ private:
     /// the corner that the first one measured.
     EdgeMeasurement GetEdgeMeasurement() const override { return {.share = 0.9f, .minSamples = 4, .passes = 2}; }
 
+    /// A template drawn with the quad's sides and shear, matched about it. The match's centre is the pattern's middle.
     std::optional<FinderMatch> MatchFinderQuad(const PatternQuad& quad, bool inverted) const;
     static Prediction PredictThirdsBeside(const PatternQuad& first, const PatternQuad& second);
     static Prediction PredictThirdsAcross(const PatternQuad& first, const PatternQuad& second);
