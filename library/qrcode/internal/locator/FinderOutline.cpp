@@ -143,6 +143,72 @@ std::optional<CoreFit> RefitCoreEdges(const EdgeSamples& samples, const EPoint& 
     return CoreFit{*firstEdge, *secondEdge};
 }
 
+// The pattern's outer border runs parallel to the edges of its core, two modules farther out, and is more than twice
+// as long: at 2.5 to 3.5 px a module, the core's edges alone leave an outline turned by up to a degree, and its
+// border's samples turn each edge more exactly. Each search runs across the border from the middle of the dark ring to
+// the middle of the light separator beyond it, and the samples lie a module or more from the border's corners.
+constexpr float kBorderInside = 0.6f;  ///< In modules, from the border into the ring.
+constexpr float kBorderOutside = 1.0f; ///< In modules, from the border out to the next module.
+constexpr std::array kBorderSamples = {-2.5f, -2.0f, -1.5f, -1.0f, -0.5f, 0.0f,
+                                       0.5f,  1.0f,  1.5f,  2.0f,  2.5f}; ///< In modules along it.
+constexpr size_t kMinBorderSamples = 6;                                   ///< Of an edge and its opposite one together.
+
+/// The samples of the border beyond one edge of the core, corner k - 1 to corner k, in the pattern's scale.
+void SampleBorder(ERoiCompatiblePointGauge& gauge, const EROIBW8& roi, const Corners& core, int edge,
+                  const EPoint& centre, std::vector<EPoint>& points)
+{
+    const EPoint start = centre + (core[(edge + 3) % 4] - centre) * kFinderPerCore,
+                 end = centre + (core[edge] - centre) * kFinderPerCore;
+    const EPoint along = (end - start) / float{kFinderModules}, middle = start.Middle(end);
+    const EPoint outwards = UnitVector(PerpendicularToLine(start, end, centre));
+    const float module = DistanceToLine(start, end, centre) / (float{kFinderModules} / 2);
+    for (const float place : kBorderSamples)
+    {
+        const EPoint point = middle + along * place;
+        const ELine search(point - outwards * (kBorderInside * module), point + outwards * (kBorderOutside * module));
+        gauge.SetCenter(search);
+        gauge.SetTolerances(search.GetHalfLength(), search.GetAngle());
+        gauge.Measure(&roi);
+        if (gauge.HasValidPoint())
+            points.push_back(edge < 2 ? gauge.GetMeasuredPoint() : MirrorPoint(gauge.GetMeasuredPoint(), centre));
+    }
+}
+
+/// The direction of a border and its opposite one, from the samples that lie near the first line through them all.
+std::optional<float> BorderAngle(std::vector<EPoint> points, float module)
+{
+    const auto first = FitLine(points);
+    if (!first)
+        return std::nullopt;
+    const EPoint org = first->line.GetOrg(), end = first->line.GetEnd();
+    std::erase_if(points, [&](const EPoint& point) { return DistanceToLine(org, end, point) > kMaxResidual * module; });
+    if (points.size() < kMinBorderSamples)
+        return std::nullopt;
+    const auto fit = FitLine(points);
+    return fit ? std::optional(fit->line.GetAngleRadians()) : std::nullopt;
+}
+
+/// Turns each edge of the core about its middle to the direction of the border beyond it.
+CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, const FinderPattern& pattern, const EROIBW8& roi)
+{
+    ERoiCompatiblePointGauge gauge(&roi);
+    gauge.SetTransitionChoice(ETransitionChoice_LargestAmplitude);
+    gauge.SetTransitionType(pattern.IsInverted() ? ETransitionType_Wb : ETransitionType_Bw);
+
+    const Corners core = CoreCorners(fit, centre);
+    CoreFit aligned = fit;
+    for (int edge = 0; edge < 2; ++edge)
+    {
+        std::vector<EPoint> points;
+        SampleBorder(gauge, roi, core, edge, centre, points);
+        SampleBorder(gauge, roi, core, edge + 2, centre, points);
+        const float module = DistanceToLine(core[(edge + 3) % 4], core[edge], centre) / (float{kCoreModules} / 2);
+        if (const std::optional<float> angle = BorderAngle(std::move(points), module))
+            (edge == 0 ? aligned.first : aligned.second).line.SetAngleRadians(*angle);
+    }
+    return aligned;
+}
+
 } // namespace
 
 std::optional<PatternQuad> BuildOutline(const FinderPattern& pattern, const EROIBW8& roi)
@@ -154,6 +220,7 @@ std::optional<PatternQuad> BuildOutline(const FinderPattern& pattern, const EROI
     for (int refit = 0; refit < kRefits; ++refit)
         if (const std::optional<CoreFit> better = RefitCoreEdges(samples, pattern.centre, *fit))
             fit = better;
+    fit = AlignToBorder(*fit, pattern.centre, pattern, roi);
 
     const PatternQuad core(CoreCorners(*fit, pattern.centre));
     const PatternQuad outline = core.Scaled(kFinderPerCore);
