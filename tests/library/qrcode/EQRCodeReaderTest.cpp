@@ -608,3 +608,69 @@ TEST(EQRCodeReader, TheBasicModeFramesSymbolsWhereTheyLie)
     EXPECT_LE(centreBias.Norm(), 0.05f) << centreBias.X << ", " << centreBias.Y;
     EXPECT_LE(cornerBias.Norm(), 0.1f) << cornerBias.X << ", " << cornerBias.Y;
 }
+
+namespace
+{
+
+struct Sample
+{
+    std::string text;
+    EImageBW8 image;
+};
+
+/// How many of the samples a mode reads, and which of those the other mode reads as well.
+struct ReadCount
+{
+    int numRead = 0;
+    std::vector<bool> read;
+};
+
+ReadCount ReadSamples(const std::vector<Sample>& samples, EQRCodePerspectiveMode mode)
+{
+    EQRCodeReader reader;
+    reader.SetPerspectiveMode(mode);
+    ReadCount count;
+    for (const Sample& sample : samples)
+    {
+        const Messages messages = MessagesOf(reader.Read(sample.image));
+        EXPECT_THAT(messages, testing::Each(sample.text))
+            << (mode == EQRCodePerspectiveMode_Basic ? "Basic" : "Improved");
+        const bool isRead = !messages.empty() && messages.count(sample.text) == messages.size();
+        count.read.push_back(isRead);
+        count.numRead += isRead;
+    }
+    return count;
+}
+
+/// The texts that one mode reads and the other does not.
+std::string ReadOnlyBy(const std::vector<Sample>& samples, const ReadCount& one, const ReadCount& other)
+{
+    std::string texts;
+    for (size_t i = 0; i < samples.size(); ++i)
+        if (one.read[i] && !other.read[i])
+            texts += "\n  " + samples[i].text;
+    return texts;
+}
+
+} // namespace
+
+TEST(EQRCodeReader, TheImprovedModeReadsAsManyLargeSymbolsAsTheBasicMode)
+{
+    // Small modules, blurred and noisy: the edges of a finder pattern's core are fitted from a few pixels each, and an
+    // outline turned by a degree too many misses the fourth corner of a large symbol by modules.
+    std::vector<Sample> samples;
+    for (const int version : {15, 20, 25, 30, 40})
+        for (const double scale : {2.5, 3.5})
+            for (const int angle : {0, 8, 30, 45})
+            {
+                std::string text = "version " + std::to_string(version) + " at " + std::to_string(angle) + ", " +
+                                   std::to_string(scale).substr(0, 3) + " px";
+                const RenderedSymbol rendered = RenderSymbol(
+                    Symbol(text, version), {.scale = scale, .angle = double(angle), .noise = 3, .samplesPerSide = 8});
+                samples.push_back({std::move(text), Blurred(rendered.image, 0.6)});
+            }
+    const ReadCount basic = ReadSamples(samples, EQRCodePerspectiveMode_Basic);
+    const ReadCount improved = ReadSamples(samples, EQRCodePerspectiveMode_Improved);
+    EXPECT_GE(improved.numRead, basic.numRead)
+        << "of " << samples.size() << " symbols; only the Basic mode reads:" << ReadOnlyBy(samples, basic, improved);
+}
