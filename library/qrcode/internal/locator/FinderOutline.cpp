@@ -116,8 +116,8 @@ constexpr int kRefits = 2;
 std::optional<CoreFit> RefitCoreEdges(const EdgeSamples& samples, const EPoint& centre, const CoreFit& first)
 {
     const Corners corners = CoreCorners(first, centre);
-    std::array<std::vector<EPoint>, 2>
-        points; // of the first and second edge, with those of the opposite edges mirrored
+    // Of the first and the second edge, with those of the opposite edges mirrored onto them.
+    std::array<std::vector<EPoint>, 2> points;
     for (const std::optional<EPoint>& sample : samples)
     {
         if (!sample)
@@ -145,8 +145,9 @@ std::optional<CoreFit> RefitCoreEdges(const EdgeSamples& samples, const EPoint& 
 
 // The pattern's outer border runs parallel to the edges of its core, two modules farther out, and is more than twice
 // as long: at 2.5 to 3.5 px a module, the core's edges alone leave an outline turned by up to a degree, and its
-// border's samples turn each edge more exactly. Each search runs across the border from the middle of the dark ring to
-// the middle of the light separator beyond it, and the samples lie a module or more from the border's corners.
+// border's samples turn each edge more exactly. Each search runs across the border from near the middle of the dark
+// ring to the far side of the light separator beyond it, and the samples lie a module or more from the border's
+// corners.
 constexpr float kBorderInside = 0.6f;  ///< In modules, from the border into the ring.
 constexpr float kBorderOutside = 1.0f; ///< In modules, from the border out to the next module.
 constexpr std::array kBorderSamples = {-2.5f, -2.0f, -1.5f, -1.0f, -0.5f, 0.0f,
