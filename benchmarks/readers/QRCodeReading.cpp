@@ -16,12 +16,14 @@ std::string MessageOf(const EQRCode& code)
     return message;
 }
 
-/// The basic perspective mode and, if that reads nothing, the improved one.
+/// In the modes that g_qrModes names.
 Payloads ReadQRCodes(EROIBW8& image, const std::string&)
 {
     EQRCodeReader reader;
+    reader.SetPerspectiveMode(g_qrModes == QRModes::Improved ? EQRCodePerspectiveMode_Improved
+                                                             : EQRCodePerspectiveMode_Basic);
     std::vector<EQRCode> codes = reader.Read(image);
-    if (codes.empty())
+    if (codes.empty() && g_qrModes == QRModes::BasicThenImproved)
     {
         reader.SetPerspectiveMode(EQRCodePerspectiveMode_Improved);
         codes = reader.Read();
@@ -36,4 +38,7 @@ Payloads ReadQRCodes(EROIBW8& image, const std::string&)
 const Registration registration(CodeKind::QRCode, ReadQRCodes);
 
 } // namespace
+
+QRModes g_qrModes = QRModes::BasicThenImproved;
+
 } // namespace Veltrane::ReadRates

@@ -40,6 +40,17 @@ struct Registration
 /// Null if none is registered.
 ReadFunction OurReader(CodeKind kind);
 
+/// Which perspective modes our QR code reader tries: by default the basic one and, if that reads nothing, the improved
+/// one.
+enum class QRModes
+{
+    BasicThenImproved,
+    Basic,
+    Improved
+};
+
+extern QRModes g_qrModes;
+
 /// The independent reader that ours is compared with: libdmtx for matrix codes, else ZBar.
 ReadFunction PeerReader(CodeKind kind);
 

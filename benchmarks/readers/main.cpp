@@ -16,13 +16,16 @@ using namespace Veltrane::ReadRates;
 namespace
 {
 
-constexpr char kUsage[] = R"(Usage: read_rates [--misses] [--reader barcode|matrixcode|qrcode] FOLDER
+constexpr char kUsage[] =
+    R"(Usage: read_rates [--misses] [--reader barcode|matrixcode|qrcode] [--qr-mode basic|improved] FOLDER
 
 Prints a line for each subfolder that has an expected.tsv: its name, the images read right, the images with a wrong
 read, all images, and the median milliseconds of our reader and of its peer. Images without a code go to all readers.
 
   --misses  also lists each image that was missed or misread, then the peer's counts and our longest time
   --reader  runs only that reader and its peer
+  --qr-mode reads QR codes in that perspective mode alone, and not in the improved one after a basic read that
+            found nothing
 )";
 
 struct Options
@@ -142,12 +145,15 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments)
 {
     const std::map<std::string, CodeKind> kinds{
         {"barcode", CodeKind::BarCode}, {"matrixcode", CodeKind::MatrixCode}, {"qrcode", CodeKind::QRCode}};
+    const std::map<std::string, QRModes> qrModes{{"basic", QRModes::Basic}, {"improved", QRModes::Improved}};
     Options options;
     for (std::size_t i = 0; i < arguments.size(); ++i)
         if (arguments[i] == "--misses")
             options.listMisses = true;
         else if (arguments[i] == "--reader" && i + 1 < arguments.size() && kinds.contains(arguments[i + 1]))
             options.only = kinds.at(arguments[++i]);
+        else if (arguments[i] == "--qr-mode" && i + 1 < arguments.size() && qrModes.contains(arguments[i + 1]))
+            g_qrModes = qrModes.at(arguments[++i]);
         else if (options.folder.empty() && !arguments[i].starts_with('-'))
             options.folder = arguments[i];
         else
