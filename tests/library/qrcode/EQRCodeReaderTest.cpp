@@ -654,7 +654,7 @@ std::string ReadOnlyBy(const std::vector<Sample>& samples, const ReadCount& one,
 
 } // namespace
 
-TEST(EQRCodeReader, TheImprovedModeReadsAsManyLargeSymbolsAsTheBasicMode)
+TEST(EQRCodeReader, TheImprovedModeReadsEveryLargeSymbolThatTheBasicModeReads)
 {
     // Small modules, blurred and noisy: the edges of a finder pattern's core are fitted from a few pixels each, and an
     // outline turned by a degree too many misses the fourth corner of a large symbol by modules.
@@ -671,6 +671,7 @@ TEST(EQRCodeReader, TheImprovedModeReadsAsManyLargeSymbolsAsTheBasicMode)
             }
     const ReadCount basic = ReadSamples(samples, EQRCodePerspectiveMode_Basic);
     const ReadCount improved = ReadSamples(samples, EQRCodePerspectiveMode_Improved);
-    EXPECT_GE(improved.numRead, basic.numRead)
-        << "of " << samples.size() << " symbols; only the Basic mode reads:" << ReadOnlyBy(samples, basic, improved);
+    EXPECT_EQ(ReadOnlyBy(samples, basic, improved), "")
+        << "the Basic mode reads " << basic.numRead << " and the Improved mode " << improved.numRead << " of "
+        << samples.size() << " symbols; these the Basic mode alone reads";
 }

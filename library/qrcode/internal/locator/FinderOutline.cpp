@@ -145,10 +145,15 @@ std::optional<CoreFit> RefitCoreEdges(const EdgeSamples& samples, const EPoint& 
 
 // The pattern's outer border runs parallel to the edges of its core, two modules farther out, and is more than twice
 // as long: at 2.5 to 3.5 px a module, the core's edges alone leave an outline turned by up to a degree, and its
-// border's samples turn each edge more exactly. Each search runs across the border from near the middle of the dark
-// ring to the far side of the light separator beyond it, and the samples lie a module or more from the border's
-// corners.
-constexpr float kBorderInside = 0.6f;  ///< In modules, from the border into the ring.
+// border's samples turn each edge more exactly. The border places the outline as well. Under blur, the slope of the
+// core's edge runs on into the wide core but is cut short by the narrow ring beyond, so its samples lie a tenth of a
+// pixel or so inside the edge, and the outline drawn at 7/3 of the core comes out some 4 % small: a symbol of 80
+// modules then measures 84, a version too many. The border's error is not multiplied.
+//
+// Each search runs across the border from the inner edge of the dark ring, where the grey level falls the other way,
+// to the far side of the light separator beyond: a blurred border's slope then lies whole inside the search, for the
+// gauge drops a transition that touches an end of it. The samples lie a module or more from the border's corners.
+constexpr float kBorderInside = 1.0f;  ///< In modules, from the border into the ring.
 constexpr float kBorderOutside = 1.0f; ///< In modules, from the border out to the next module.
 constexpr std::array kBorderSamples = {-2.5f, -2.0f, -1.5f, -1.0f, -0.5f, 0.0f,
                                        0.5f,  1.0f,  1.5f,  2.0f,  2.5f}; ///< In modules along it.
@@ -175,8 +180,9 @@ void SampleBorder(ERoiCompatiblePointGauge& gauge, const EROIBW8& roi, const Cor
     }
 }
 
-/// The direction of a border and its opposite one, from the samples that lie near the first line through them all.
-std::optional<float> BorderAngle(std::vector<EPoint> points, float module)
+/// The line of a border and its opposite one, mirrored onto it, from the samples that lie near the first line through
+/// them all.
+std::optional<ELine> FitBorder(std::vector<EPoint> points, float module)
 {
     const auto first = FitLine(points);
     if (!first)
@@ -186,10 +192,10 @@ std::optional<float> BorderAngle(std::vector<EPoint> points, float module)
     if (points.size() < kMinBorderSamples)
         return std::nullopt;
     const auto fit = FitLine(points);
-    return fit ? std::optional(fit->line.GetAngleRadians()) : std::nullopt;
+    return fit ? std::optional(fit->line) : std::nullopt;
 }
 
-/// Turns each edge of the core about its middle to the direction of the border beyond it.
+/// Puts each edge of the core parallel to the border beyond it, at three sevenths of the border's distance.
 CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, const FinderPattern& pattern, const EROIBW8& roi)
 {
     ERoiCompatiblePointGauge gauge(&roi);
@@ -204,8 +210,13 @@ CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, const FinderPatt
         SampleBorder(gauge, roi, core, edge, centre, points);
         SampleBorder(gauge, roi, core, edge + 2, centre, points);
         const float module = DistanceToLine(core[(edge + 3) % 4], core[edge], centre) / (float{kCoreModules} / 2);
-        if (const std::optional<float> angle = BorderAngle(std::move(points), module))
-            (edge == 0 ? aligned.first : aligned.second).line.SetAngleRadians(*angle);
+        if (const std::optional<ELine> border = FitBorder(std::move(points), module))
+        {
+            ELine& line = (edge == 0 ? aligned.first : aligned.second).line;
+            line.SetCenter(centre + PerpendicularToLine(border->GetOrg(), border->GetEnd(), centre) *
+                                        (float{kCoreModules} / float{kFinderModules}));
+            line.SetAngleRadians(border->GetAngleRadians());
+        }
     }
     return aligned;
 }
