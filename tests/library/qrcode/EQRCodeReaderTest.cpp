@@ -301,6 +301,33 @@ TEST_P(InBothModes, ReadsEveryCodeOfASheet)
     EXPECT_EQ(Read(RenderSymbol(ModulePattern::Sheet(symbols, 4, 6), {.scale = 3}).image), texts);
 }
 
+TEST_P(InBothModes, PutsASearchedFinderPatternWhereItLiesInABlurredTurnedSymbol)
+{
+    // A light module in the middle of a finder's core breaks the runs through it, so that the pattern is found only by
+    // the search where the other two predict it; and it leaves the pattern symmetric, so that it pulls the match to no
+    // side. Blur leaves an outline slightly sheared, and the template drawn for it with that shear wider than the
+    // pattern; a prediction a few pixels off leaves a window that cuts the pattern.
+    struct Damage
+    {
+        int finder;
+        double column, row;
+    };
+    for (const Damage& damage : {Damage{1, 3.5, 3.5}, {0, 21.5, 3.5}, {2, 3.5, 21.5}})
+        for (const int angle : {0, 3, 4, 10, 17, 25})
+        {
+            SCOPED_TRACE(testing::Message() << "finder " << damage.finder << " at " << angle << " degrees");
+            ModulePattern damaged = Symbol("searched", 2);
+            damaged.Flip(int(damage.column), int(damage.row));
+            const RenderedSymbol rendered =
+                RenderSymbol(damaged, {.scale = 5, .angle = double(angle), .samplesPerSide = 16});
+            const std::vector<EQRCode> codes = reader.Read(Blurred(rendered.image, 0.6));
+            ASSERT_EQ(MessagesOf(codes), Messages{"searched"});
+            const ImagePoint drawn = rendered.placement.At(damage.column, damage.row);
+            EXPECT_THAT(codes[0].GetGeometry().GetFinderCentres()[damage.finder],
+                        IsAt(drawn.x - 0.5, drawn.y - 0.5, 0.15));
+        }
+}
+
 TEST_P(InBothModes, SurvivesSymbolsThatTheBorderCuts)
 {
     // The corner without a finder pattern points out of each side of the image in turn.
@@ -345,35 +372,6 @@ TEST(EQRCodeReader, TheImprovedModeReadsShearAndPerspective)
         const RenderedSymbol rendered = RenderSymbol(Symbol("slanted", 2), options);
         EXPECT_EQ(MessagesOf(reader.Read(rendered.image)), Messages{"slanted"}) << options.shear;
     }
-}
-
-TEST(EQRCodeReader, TheImprovedModePutsASearchedFinderPatternWhereItLiesInABlurredTurnedSymbol)
-{
-    EQRCodeReader reader;
-    reader.SetPerspectiveMode(EQRCodePerspectiveMode_Improved);
-    // Blur leaves a finder outline slightly sheared, and the template drawn for it with that shear. The searched
-    // pattern lies at the middle of the pattern in the template, not of the template image, which is wider. A light
-    // module in the middle of the core breaks the runs through it and leaves the pattern symmetric, so that it pulls
-    // the match to no side.
-    struct Damage
-    {
-        int finder;
-        double column, row;
-    };
-    for (const Damage& damage : {Damage{1, 3.5, 3.5}, {0, 21.5, 3.5}, {2, 3.5, 21.5}})
-        for (const int angle : {0, 3, 4, 10, 17, 25})
-        {
-            SCOPED_TRACE(testing::Message() << "finder " << damage.finder << " at " << angle << " degrees");
-            ModulePattern damaged = Symbol("searched", 2);
-            damaged.Flip(int(damage.column), int(damage.row));
-            const RenderedSymbol rendered =
-                RenderSymbol(damaged, {.scale = 5, .angle = double(angle), .samplesPerSide = 16});
-            const std::vector<EQRCode> codes = reader.Read(Blurred(rendered.image, 0.6));
-            ASSERT_EQ(MessagesOf(codes), Messages{"searched"});
-            const ImagePoint drawn = rendered.placement.At(damage.column, damage.row);
-            EXPECT_THAT(codes[0].GetGeometry().GetFinderCentres()[damage.finder],
-                        IsAt(drawn.x - 0.5, drawn.y - 0.5, 0.15));
-        }
 }
 
 struct TurnedSymbol
