@@ -328,6 +328,28 @@ TEST_P(InBothModes, PutsASearchedFinderPatternWhereItLiesInABlurredTurnedSymbol)
         }
 }
 
+TEST_P(InBothModes, ReadsSymbolsWithAFinderLikeLogoOnTheirDiagonal)
+{
+    // A logo that looks like a finder pattern, on the diagonal between the top-left pattern and the far corner, lies
+    // along the side directions of neither other pattern, but across from the top-left one: a pair with it predicts
+    // thirds where there are none, and the symbol must still be framed by its own three. Level H corrects the modules
+    // that the logo covers; small modules, blur and noise leave the outlines little to go on.
+    for (const int version : {3, 10, 20})
+        for (const double scale : {3.5, 5.0})
+            for (const int angle : {0, 8, 30})
+            {
+                const std::string text = "logo " + std::to_string(version) + " " + std::to_string(angle);
+                SCOPED_TRACE(testing::Message()
+                             << "version " << version << ", " << scale << " px, " << angle << " degrees");
+                ModulePattern symbol = Symbol(text, version, QrLevel::H);
+                const int size = 4 * version + 17, logo = size * 3 / 5 - 4;
+                AddFinderPattern(symbol, logo, logo);
+                EXPECT_EQ(Read(Blurred(RenderSymbol(symbol, {.scale = scale, .angle = double(angle), .noise = 3}).image,
+                                       0.6)),
+                          Messages{text});
+            }
+}
+
 TEST_P(InBothModes, SurvivesSymbolsThatTheBorderCuts)
 {
     // The corner without a finder pattern points out of each side of the image in turn.
