@@ -17,6 +17,23 @@ constexpr float kMaxScale = 1.15f;
 /// Between the black beside a sheared template and the level of its dark modules.
 constexpr uint32_t kDontCareThreshold = 4;
 
+EmptyPlace PlaceOf(const MatchedFinderQuad& predicted)
+{
+    EmptyPlace place{};
+    auto value = place.begin();
+    for (const EPoint& corner : predicted.quad.GetCorners())
+    {
+        *value++ = corner.X;
+        *value++ = corner.Y;
+    }
+    const EPoint base = predicted.quad.Directions().sideX;
+    *value++ = base.X;
+    *value++ = base.Y;
+    *value++ = predicted.quad.ReferenceAngle();
+    *value = predicted.inverted ? 1.0f : 0.0f;
+    return place;
+}
+
 } // namespace
 
 bool MatchedFinderQuad::Resembles(const MatchedFinderQuad& other) const
@@ -187,11 +204,21 @@ std::optional<int> ImprovedSymbolLocator::FindOrSearchThird(MatchedFinderQuad pr
     return SearchThird(std::move(predicted));
 }
 
+// The search is a function of the predicted quad alone, and the pairs of a sheet of codes predict the same empty
+// places again and again: four in ten of the searches of a 4 x 4 sheet repeat one that found nothing.
 std::optional<int> ImprovedSymbolLocator::SearchThird(MatchedFinderQuad predicted)
 {
+    const EmptyPlace place = PlaceOf(predicted);
+    const bool isComparable = std::ranges::all_of(place, [](float value) { return std::isfinite(value); });
+    if (isComparable && m_emptyPlaces.contains(place))
+        return std::nullopt;
     const std::optional<FinderMatch> match = MatchFinderQuad(predicted.quad, predicted.inverted);
     if (!match)
+    {
+        if (isComparable)
+            m_emptyPlaces.insert(place);
         return std::nullopt;
+    }
     predicted.quad.RotateTo(Zarn::ToRadians(match->angle), match->centre);
     predicted.score = match->score;
     m_uniqueQuads.push_back(predicted);

@@ -24,6 +24,9 @@ struct MatchedFinderQuad
     bool IsSameAs(const MatchedFinderQuad& other) const;
 };
 
+/// The corners, the base, its angle and the polarity of a predicted quad: all that the search for it depends on.
+using EmptyPlace = std::array<float, 12>;
+
 /// A pattern of the detector, with its outline if the edges of its core could be fitted.
 struct FinderPatternOutline
 {
@@ -88,6 +91,7 @@ private:
     std::vector<MatchedFinderQuad> m_matchedQuads;
     std::vector<MatchedFinderQuad> m_uniqueQuads;
     std::vector<FinderQuadPair> m_pairs;
+    std::set<EmptyPlace> m_emptyPlaces;
 };
 
 } // namespace Veltrane::Ambrix::ZarnQRCode
