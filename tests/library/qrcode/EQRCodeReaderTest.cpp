@@ -676,12 +676,13 @@ std::string ReadOnlyBy(const std::vector<Sample>& samples, const ReadCount& one,
 
 TEST(EQRCodeReader, TheImprovedModeReadsEveryLargeSymbolThatTheBasicModeReads)
 {
-    // Small modules, blurred and noisy: the edges of a finder pattern's core are fitted from a few pixels each, and an
-    // outline turned by a degree too many misses the fourth corner of a large symbol by modules.
+    // Small modules, blurred and noisy: the edges of a finder pattern's core are fitted from a few pixels each. An
+    // outline turned by a degree too many misses the fourth corner of a large symbol by modules, and one 4 % too small
+    // counts a version too many.
     std::vector<Sample> samples;
     for (const int version : {15, 20, 25, 30, 40})
         for (const double scale : {2.5, 3.5})
-            for (const int angle : {0, 8, 30, 45})
+            for (const int angle : {0, 8, 15, 30, 45})
             {
                 std::string text = "version " + std::to_string(version) + " at " + std::to_string(angle) + ", " +
                                    std::to_string(scale).substr(0, 3) + " px";

@@ -145,16 +145,22 @@ std::optional<CoreFit> RefitCoreEdges(const EdgeSamples& samples, const EPoint& 
 
 // The pattern's outer border runs parallel to the edges of its core, two modules farther out, and is more than twice
 // as long: at 2.5 to 3.5 px a module, the core's edges alone leave an outline turned by up to a degree, and its
-// border's samples turn each edge more exactly. The border places the outline as well. Under blur, the slope of the
-// core's edge runs on into the wide core but is cut short by the narrow ring beyond, so its samples lie a tenth of a
-// pixel or so inside the edge, and the outline drawn at 7/3 of the core comes out some 4 % small: a symbol of 80
-// modules then measures 84, a version too many. The border's error is not multiplied.
+// border's samples turn each edge more exactly.
+//
+// The border and the core place the outline together. Under blur, the slope of the core's edge runs on into the wide
+// core but is cut short by the narrow ring beyond, so its samples lie a tenth of a pixel or so inside the edge, and an
+// outline drawn at 7/3 of the core comes out some 4 % small: a symbol of 80 modules then measures 84, a version too
+// many. The border's slope runs on into the separator and the light beyond it, and its samples lie about as far
+// outside. The core's edge lies at 1.5 modules from the centre and the border at 3.5, so the edge is put at 3/10 of
+// their sum, where the two errors cancel.
 //
 // Each search runs across the border from the inner edge of the dark ring, where the grey level falls the other way,
-// to the far side of the light separator beyond: a blurred border's slope then lies whole inside the search, for the
-// gauge drops a transition that touches an end of it. The samples lie a module or more from the border's corners.
+// to beyond the light separator: a blurred border's slope then lies whole inside the search, for the gauge drops a
+// transition that touches an end of it, even where a core measured small puts the search a quarter of a module inside.
+// The samples lie a module or more from the border's corners.
 constexpr float kBorderInside = 1.0f;  ///< In modules, from the border into the ring.
-constexpr float kBorderOutside = 1.0f; ///< In modules, from the border out to the next module.
+constexpr float kBorderOutside = 1.3f; ///< In modules, from the border out past the separator.
+constexpr float kCoreShare = (float{kCoreModules} / 2) / ((float{kCoreModules} + float{kFinderModules}) / 2);
 constexpr std::array kBorderSamples = {-2.5f, -2.0f, -1.5f, -1.0f, -0.5f, 0.0f,
                                        0.5f,  1.0f,  1.5f,  2.0f,  2.5f}; ///< In modules along it.
 constexpr size_t kMinBorderSamples = 6;                                   ///< Of an edge and its opposite one together.
@@ -195,7 +201,7 @@ std::optional<ELine> FitBorder(std::vector<EPoint> points, float module)
     return fit ? std::optional(fit->line) : std::nullopt;
 }
 
-/// Puts each edge of the core parallel to the border beyond it, at three sevenths of the border's distance.
+/// Puts each edge of the core parallel to the border beyond it, between the two.
 CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, const FinderPattern& pattern, const EROIBW8& roi)
 {
     ERoiCompatiblePointGauge gauge(&roi);
@@ -213,8 +219,9 @@ CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, const FinderPatt
         if (const std::optional<ELine> border = FitBorder(std::move(points), module))
         {
             ELine& line = (edge == 0 ? aligned.first : aligned.second).line;
-            line.SetCenter(centre + PerpendicularToLine(border->GetOrg(), border->GetEnd(), centre) *
-                                        (float{kCoreModules} / float{kFinderModules}));
+            const EPoint toBorder = PerpendicularToLine(border->GetOrg(), border->GetEnd(), centre);
+            const float inner = DistanceToLine(line.GetOrg(), line.GetEnd(), centre), outer = toBorder.Norm();
+            line.SetCenter(centre + UnitVector(toBorder) * (kCoreShare * (inner + outer)));
             line.SetAngleRadians(border->GetAngleRadians());
         }
     }

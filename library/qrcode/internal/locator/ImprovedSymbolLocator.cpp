@@ -238,10 +238,27 @@ FinderShape ImprovedSymbolLocator::ShapeOf(int pattern) const
             .inverted = m_uniqueQuads[pattern].inverted};
 }
 
+// Of the two estimates the farther from the top left corner is taken, for under perspective the parallelogram falls
+// short. But the sides are extended from directions within half a degree or so, and on a large symbol of small modules
+// that misses the corner by a few modules: the edges measured from there then find the symbol's edge on their first
+// part only, and lead the corner farther off. Where the estimates lie apart, the edges are measured from both, and the
+// farther gives way if its edges find fewer than half the samples of the nearer's.
 EPoint ImprovedSymbolLocator::EstimateFourthCorner(const SymbolFrame& frame) const
 {
     const EPoint extended = frame.ExtendSides(), completed = frame.CompleteParallelogram();
-    return completed.Distance(frame.TopLeft()) < extended.Distance(frame.TopLeft()) ? extended : completed;
+    const bool extendedIsFarther = completed.Distance(frame.TopLeft()) < extended.Distance(frame.TopLeft());
+    const EPoint& farther = extendedIsFarther ? extended : completed;
+    const EPoint& nearer = extendedIsFarther ? completed : extended;
+    if (extended.Distance(completed) > frame.ModuleSize())
+    {
+        const EdgeMeasurement edges = GetEdgeMeasurement();
+        int fromFarther = 0, fromNearer = 0;
+        frame.MeasureFourthCorner(m_roi, farther, edges.share, edges.minSamples, &fromFarther);
+        frame.MeasureFourthCorner(m_roi, nearer, edges.share, edges.minSamples, &fromNearer);
+        if (2 * fromFarther < fromNearer)
+            return nearer;
+    }
+    return farther;
 }
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -144,8 +144,11 @@ EPoint SymbolFrame::CompleteParallelogram() const
     return m_corners[kBottomLeft] + (m_corners[kTopRight] - TopLeft());
 }
 
-EPoint SymbolFrame::MeasureFourthCorner(const EROIBW8& roi, const EPoint& estimate, float share, int minSamples) const
+EPoint SymbolFrame::MeasureFourthCorner(const EROIBW8& roi, const EPoint& estimate, float share, int minSamples,
+                                        int* validSamples) const
 {
+    if (validSamples)
+        *validSamples = 0;
     constexpr float kSamplesPerModule = 3;
     const float module = m_patterns[kTopRight].sizeX / kFinderModules;
     ERoiCompatibleLineGauge gauge(&roi);
@@ -160,6 +163,8 @@ EPoint SymbolFrame::MeasureFourthCorner(const EROIBW8& roi, const EPoint& estima
                                                                                   : ETransitionType_Bw);
         gauge.SetTransitionChoice(searchesInwards ? ETransitionChoice_NthFromBegin : ETransitionChoice_NthFromEnd);
         gauge.Measure(&roi);
+        if (validSamples)
+            *validSamples += gauge.GetNumValidSamples();
         if (gauge.GetNumValidSamples() < minSamples)
             return std::nullopt;
         return FitSymbolEdge(gauge, roi);

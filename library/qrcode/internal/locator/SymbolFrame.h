@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EImage.h"
+#include "qrcode/internal/FinderModules.h"
 #include "qrcode/internal/SymbolGeometry.h"
 
 // From three finder patterns to the corners and the version of their symbol.
@@ -37,13 +38,17 @@ public:
 
     const EPoint& TopLeft() const { return m_corners[kTopLeft]; }
 
+    /// Of the top right pattern, along its base.
+    float ModuleSize() const { return m_patterns[kTopRight].sizeX / float{kFinderModules}; }
+
     /// Where the outer sides of the top right and the bottom left pattern meet.
     EPoint ExtendSides() const;
     EPoint CompleteParallelogram() const;
 
     /// Measures the two edges that run towards an estimate of the fourth corner, over a share of their length, and
-    /// intersects them. The estimate stands if an edge has too few samples.
-    EPoint MeasureFourthCorner(const EROIBW8& roi, const EPoint& estimate, float share, int minSamples) const;
+    /// intersects them. The estimate stands if an edge has too few samples. Counts the samples that both edges found.
+    EPoint MeasureFourthCorner(const EROIBW8& roi, const EPoint& estimate, float share, int minSamples,
+                               int* validSamples = nullptr) const;
 
     SymbolGeometry ToGeometry(const EPoint& fourthCorner, int version) const;
 
