@@ -301,6 +301,24 @@ TEST_P(InBothModes, ReadsEveryCodeOfASheet)
     EXPECT_EQ(Read(RenderSymbol(ModulePattern::Sheet(symbols, 4, 6), {.scale = 3}).image), texts);
 }
 
+TEST_P(InBothModes, SurvivesSymbolsThatTheBorderCuts)
+{
+    // The corner without a finder pattern points out of each side of the image in turn.
+    for (const auto& [angle, x, y] :
+         {std::tuple(-30., 160., 140.), {60., 140., 160.}, {150., 120., 140.}, {240., 140., 120.}})
+    {
+        RenderedSymbol cut =
+            RenderSymbol(Symbol("cut", 3, QrLevel::H),
+                         {.scale = 6.5, .angle = angle, .width = 280, .height = 280, .centre = ImagePoint{x, y}});
+        EXPECT_EQ(Read(cut.image), Messages{"cut"}) << angle;
+        EXPECT_EQ(Read(EROIBW8(&cut.image, -50, -50, 380, 380)), Messages{"cut"}) << angle;
+    }
+
+    const RenderedSymbol half =
+        RenderSymbol(Symbol("half", 3), {.width = 110, .height = 200, .centre = ImagePoint{90, 100}});
+    EXPECT_EQ(Read(half.image), Messages{});
+}
+
 TEST_P(InBothModes, PutsASearchedFinderPatternWhereItLiesInABlurredTurnedSymbol)
 {
     // A light module in the middle of a finder's core breaks the runs through it, so that the pattern is found only by
@@ -348,24 +366,6 @@ TEST_P(InBothModes, ReadsSymbolsWithAFinderLikeLogoOnTheirDiagonal)
                                        0.6)),
                           Messages{text});
             }
-}
-
-TEST_P(InBothModes, SurvivesSymbolsThatTheBorderCuts)
-{
-    // The corner without a finder pattern points out of each side of the image in turn.
-    for (const auto& [angle, x, y] :
-         {std::tuple(-30., 160., 140.), {60., 140., 160.}, {150., 120., 140.}, {240., 140., 120.}})
-    {
-        RenderedSymbol cut =
-            RenderSymbol(Symbol("cut", 3, QrLevel::H),
-                         {.scale = 6.5, .angle = angle, .width = 280, .height = 280, .centre = ImagePoint{x, y}});
-        EXPECT_EQ(Read(cut.image), Messages{"cut"}) << angle;
-        EXPECT_EQ(Read(EROIBW8(&cut.image, -50, -50, 380, 380)), Messages{"cut"}) << angle;
-    }
-
-    const RenderedSymbol half =
-        RenderSymbol(Symbol("half", 3), {.width = 110, .height = 200, .centre = ImagePoint{90, 100}});
-    EXPECT_EQ(Read(half.image), Messages{});
 }
 
 TEST(EQRCodeReader, JudgesDoubtfulModulesByTheirNeighbours)
