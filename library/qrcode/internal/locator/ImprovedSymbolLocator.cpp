@@ -17,7 +17,7 @@ constexpr float kMaxScale = 1.15f;
 /// Between the black beside a sheared template and the level of its dark modules.
 constexpr uint32_t kDontCareThreshold = 4;
 
-EmptyPlace PlaceOf(const MatchedFinderQuad& predicted)
+EmptyPlace EmptyPlaceOf(const MatchedFinderQuad& predicted)
 {
     EmptyPlace place{};
     auto value = place.begin();
@@ -208,7 +208,7 @@ std::optional<int> ImprovedSymbolLocator::FindOrSearchThird(MatchedFinderQuad pr
 // places again and again: four in ten of the searches of a 4 x 4 sheet repeat one that found nothing.
 std::optional<int> ImprovedSymbolLocator::SearchThird(MatchedFinderQuad predicted)
 {
-    const EmptyPlace place = PlaceOf(predicted);
+    const EmptyPlace place = EmptyPlaceOf(predicted);
     const bool isComparable = std::ranges::all_of(place, [](float value) { return std::isfinite(value); });
     if (isComparable && m_emptyPlaces.contains(place))
         return std::nullopt;
