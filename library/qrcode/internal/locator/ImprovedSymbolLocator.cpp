@@ -252,11 +252,15 @@ EPoint ImprovedSymbolLocator::EstimateFourthCorner(const SymbolFrame& frame) con
     if (extended.Distance(completed) > frame.ModuleSize())
     {
         const EdgeMeasurement edges = GetEdgeMeasurement();
-        int fromFarther = 0, fromNearer = 0;
+        SampleCount fromFarther, fromNearer;
         frame.MeasureFourthCorner(m_roi, farther, edges.share, edges.minSamples, &fromFarther);
-        frame.MeasureFourthCorner(m_roi, nearer, edges.share, edges.minSamples, &fromNearer);
-        if (2 * fromFarther < fromNearer)
-            return nearer;
+        // Edges about as long can find twice as many samples only where the farther's find fewer than half of theirs.
+        if (2 * fromFarther.valid < fromFarther.total)
+        {
+            frame.MeasureFourthCorner(m_roi, nearer, edges.share, edges.minSamples, &fromNearer);
+            if (2 * fromFarther.valid < fromNearer.valid)
+                return nearer;
+        }
     }
     return farther;
 }

@@ -19,6 +19,13 @@ struct FinderShape
     bool inverted;
 };
 
+/// Of the samples of a gauge, those that found a transition and all.
+struct SampleCount
+{
+    int valid = 0;
+    int total = 0;
+};
+
 /// 1 to 40, or 0 for fewer than 17 modules.
 int VersionFromModuleCount(float modules);
 
@@ -46,13 +53,16 @@ public:
     EPoint CompleteParallelogram() const;
 
     /// Measures the two edges that run towards an estimate of the fourth corner, over a share of their length, and
-    /// intersects them. The estimate stands if an edge has too few samples. Counts the samples that both edges found.
+    /// intersects them. The estimate stands if an edge has too few samples. Counts the samples of both edges.
     EPoint MeasureFourthCorner(const EROIBW8& roi, const EPoint& estimate, float share, int minSamples,
-                               int* validSamples = nullptr) const;
+                               SampleCount* samples = nullptr) const;
 
     SymbolGeometry ToGeometry(const EPoint& fourthCorner, int version) const;
 
 private:
+    EPoint MeasureEdgesToCorner(const EROIBW8& roi, const EPoint& estimate, float share, int minSamples,
+                                SampleCount& samples) const;
+
     enum Place
     {
         kTopRight,
@@ -62,6 +72,17 @@ private:
 
     std::array<FinderShape, 3> m_patterns;
     std::array<EPoint, 3> m_corners;
+
+    struct Measurement
+    {
+        const EROIBW8* roi;
+        EPoint estimate;
+        float share;
+        int minSamples;
+        EPoint corner;
+        SampleCount samples;
+    };
+    mutable std::array<std::optional<Measurement>, 2> m_lastMeasurements;
 };
 
 } // namespace Veltrane::Ambrix::ZarnQRCode
