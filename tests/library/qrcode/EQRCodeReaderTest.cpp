@@ -352,6 +352,55 @@ TEST_P(InBothModes, SurvivesSymbolsThatTheBorderCuts)
     EXPECT_EQ(Read(half.image), Messages{});
 }
 
+TEST_P(InBothModes, PutsASearchedFinderPatternWhereItLiesInABlurredTurnedSymbol)
+{
+    // A light module in the middle of a finder's core breaks the runs through it, so that the pattern is found only by
+    // the search where the other two predict it; and it leaves the pattern symmetric, so that it pulls the match to no
+    // side. Blur leaves an outline slightly sheared, and the template drawn for it with that shear wider than the
+    // pattern; a prediction a few pixels off leaves a window that cuts the pattern.
+    struct Damage
+    {
+        int finder;
+        double column, row;
+    };
+    for (const Damage& damage : {Damage{1, 3.5, 3.5}, {0, 21.5, 3.5}, {2, 3.5, 21.5}})
+        for (const int angle : {0, 3, 4, 10, 17, 25})
+        {
+            SCOPED_TRACE(testing::Message() << "finder " << damage.finder << " at " << angle << " degrees");
+            ModulePattern damaged = Symbol("searched", 2);
+            damaged.Flip(int(damage.column), int(damage.row));
+            const RenderedSymbol rendered =
+                RenderSymbol(damaged, {.scale = 5, .angle = double(angle), .samplesPerSide = 16});
+            const std::vector<EQRCode> codes = reader.Read(Blurred(rendered.image, 0.6));
+            ASSERT_EQ(MessagesOf(codes), Messages{"searched"});
+            const ImagePoint drawn = rendered.placement.At(damage.column, damage.row);
+            EXPECT_THAT(codes[0].GetGeometry().GetFinderCentres()[damage.finder],
+                        IsAt(drawn.x - 0.5, drawn.y - 0.5, 0.15));
+        }
+}
+
+TEST_P(InBothModes, ReadsSymbolsWithAFinderLikeLogoOnTheirDiagonal)
+{
+    // A logo that looks like a finder pattern, on the diagonal between the top-left pattern and the far corner, lies
+    // along the side directions of neither other pattern, but across from the top-left one: a pair with it predicts
+    // thirds where there are none, and the symbol must still be framed by its own three. Level H corrects the modules
+    // that the logo covers; small modules, blur and noise leave the outlines little to go on.
+    for (const int version : {3, 10, 20})
+        for (const double scale : {3.5, 5.0})
+            for (const int angle : {0, 8, 30})
+            {
+                const std::string text = "logo " + std::to_string(version) + " " + std::to_string(angle);
+                SCOPED_TRACE(testing::Message()
+                             << "version " << version << ", " << scale << " px, " << angle << " degrees");
+                ModulePattern symbol = Symbol(text, version, QrLevel::H);
+                const int size = 4 * version + 17, logo = size * 3 / 5 - 4;
+                AddFinderPattern(symbol, logo, logo);
+                EXPECT_EQ(Read(Blurred(RenderSymbol(symbol, {.scale = scale, .angle = double(angle), .noise = 3}).image,
+                                       0.6)),
+                          Messages{text});
+            }
+}
+
 TEST(EQRCodeReader, JudgesDoubtfulModulesByTheirNeighbours)
 {
     // A soft shadow, away from the finder patterns, takes light modules below their threshold.
@@ -611,4 +660,72 @@ TEST(EQRCodeReader, TheBasicModeFramesSymbolsWhereTheyLie)
     const EPoint centreBias = sumOfCentres / float(3 * numCodes), cornerBias = sumOfCorners / float(4 * numCodes);
     EXPECT_LE(centreBias.Norm(), 0.05f) << centreBias.X << ", " << centreBias.Y;
     EXPECT_LE(cornerBias.Norm(), 0.1f) << cornerBias.X << ", " << cornerBias.Y;
+}
+
+namespace
+{
+
+struct Sample
+{
+    std::string text;
+    EImageBW8 image;
+};
+
+/// How many of the samples a mode reads, and which of those the other mode reads as well.
+struct ReadCount
+{
+    int numRead = 0;
+    std::vector<bool> read;
+};
+
+ReadCount ReadSamples(const std::vector<Sample>& samples, EQRCodePerspectiveMode mode)
+{
+    EQRCodeReader reader;
+    reader.SetPerspectiveMode(mode);
+    ReadCount count;
+    for (const Sample& sample : samples)
+    {
+        const Messages messages = MessagesOf(reader.Read(sample.image));
+        EXPECT_THAT(messages, testing::Each(sample.text))
+            << (mode == EQRCodePerspectiveMode_Basic ? "Basic" : "Improved");
+        const bool isRead = !messages.empty() && messages.count(sample.text) == messages.size();
+        count.read.push_back(isRead);
+        count.numRead += isRead;
+    }
+    return count;
+}
+
+/// The texts that one mode reads and the other does not.
+std::string ReadOnlyBy(const std::vector<Sample>& samples, const ReadCount& one, const ReadCount& other)
+{
+    std::string texts;
+    for (size_t i = 0; i < samples.size(); ++i)
+        if (one.read[i] && !other.read[i])
+            texts += "\n  " + samples[i].text;
+    return texts;
+}
+
+} // namespace
+
+TEST(EQRCodeReader, TheImprovedModeReadsEveryLargeSymbolThatTheBasicModeReads)
+{
+    // Small modules, blurred and noisy: the edges of a finder pattern's core are fitted from a few pixels each. An
+    // outline turned by a degree too many misses the fourth corner of a large symbol by modules, and one 4 % too small
+    // counts a version too many.
+    std::vector<Sample> samples;
+    for (const int version : {15, 20, 25, 30, 40})
+        for (const double scale : {2.5, 3.5})
+            for (const int angle : {0, 8, 15, 30, 45})
+            {
+                std::string text = "version " + std::to_string(version) + " at " + std::to_string(angle) + ", " +
+                                   std::to_string(scale).substr(0, 3) + " px";
+                const RenderedSymbol rendered = RenderSymbol(
+                    Symbol(text, version), {.scale = scale, .angle = double(angle), .noise = 3, .samplesPerSide = 8});
+                samples.push_back({std::move(text), Blurred(rendered.image, 0.6)});
+            }
+    const ReadCount basic = ReadSamples(samples, EQRCodePerspectiveMode_Basic);
+    const ReadCount improved = ReadSamples(samples, EQRCodePerspectiveMode_Improved);
+    EXPECT_EQ(ReadOnlyBy(samples, basic, improved), "")
+        << "the Basic mode reads " << basic.numRead << " and the Improved mode " << improved.numRead << " of "
+        << samples.size() << " symbols; these the Basic mode alone reads";
 }

@@ -115,6 +115,25 @@ TEST(FinderTemplate, HasTheLevelsTheShearAndTheMixedEdges)
                 EXPECT_EQ(sheared.GetPixel(x, y).Value, x >= lead && x < lead + 70 ? 128 : 0) << x << ", " << y;
     }
 
+    // The pattern's middle is the mean place of its pixels, which a wider sheared image leaves off the image's middle.
+    for (const float shear : {0.0f, 0.3f, -0.4f, 1.6f, -3.5f})
+    {
+        const EImageBW8 image = DrawFinderTemplateAntialiased(21, 21, shear, false);
+        EPoint sum;
+        int count = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (image.GetPixel(x, y).Value != 0)
+                {
+                    sum = sum + EPoint(float(x), float(y));
+                    ++count;
+                }
+        const EPoint offset = PatternMiddleOffset(21, 21, shear);
+        EXPECT_THAT(EPoint(float(image.GetWidth()) / 2, 10.5f) + offset,
+                    IsAt(sum.X / float(count), sum.Y / float(count), 1e-4))
+            << shear;
+    }
+
     // The first module ends at 10 3/7 pixels.
     EXPECT_EQ(DrawFinderTemplateAntialiased(73, 70, 0, false).GetPixel(10, 35).Value, (3 * 8 + 4 * 255) / 7);
 }

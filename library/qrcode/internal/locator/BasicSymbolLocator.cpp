@@ -177,11 +177,19 @@ std::optional<int> BasicSymbolLocator::LookUpThirdPattern(MatchedFinderPattern p
     return FindPatternInWindow(std::move(predicted));
 }
 
+// The window lies about the predicted place, which can be a few pixels off the pattern: the window then cuts the
+// pattern, and the match leans away from the cut by most of a pixel. Matched a second time about where it was found,
+// the window holds all of it.
 std::optional<int> BasicSymbolLocator::FindPatternInWindow(MatchedFinderPattern predicted)
 {
-    const std::optional<FinderMatch> match = MatchFinderTemplate(predicted.rectangle, predicted.inverted);
+    std::optional<FinderMatch> match = MatchFinderTemplate(predicted.rectangle, predicted.inverted);
     if (!match)
         return std::nullopt;
+    ERectangle found = predicted.rectangle;
+    found.SetCenter(match->centre);
+    found.SetAngle(match->angle);
+    if (const std::optional<FinderMatch> again = MatchFinderTemplate(found, predicted.inverted))
+        match = again;
     predicted.rectangle.SetCenter(match->centre);
     predicted.rectangle.SetAngle(match->angle);
     predicted.score = match->score;

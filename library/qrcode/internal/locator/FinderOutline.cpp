@@ -95,18 +95,153 @@ ELine MirrorLine(ELine line, const EPoint& centre)
     return line;
 }
 
+/// Corner k is where edge k meets edge k + 1. The third and fourth edges are the first two, mirrored.
+Corners CoreCorners(const CoreFit& fit, const EPoint& centre)
+{
+    const ELine &first = fit.first.line, &second = fit.second.line;
+    const ELine third = MirrorLine(first, centre), fourth = MirrorLine(second, centre);
+    return {IntersectLines(first, second), IntersectLines(second, third), IntersectLines(third, fourth),
+            IntersectLines(fourth, first)};
+}
+
+/// The first fit deals the rays out to the edges by their order, so that each edge gets a ray or two that end near a
+/// corner of the core. There the blur rounds the core off and the samples lie inside its edges: at 3 px a module, a
+/// tenth of a module inside at one end of an edge turns it by a degree, and a symbol of a hundred modules then misses
+/// its fourth corner by modules. So each sample goes to the edge of the first fit that it lies nearest, and counts
+/// only if it lies well inside that edge's ends and near the edge itself.
+constexpr float kCornerReach = 0.4f;  ///< In modules, along the edge from either of its ends.
+constexpr float kMaxResidual = 0.25f; ///< In modules, across the edge.
+constexpr int kRefits = 2;
+
+std::optional<CoreFit> RefitCoreEdges(const EdgeSamples& samples, const EPoint& centre, const CoreFit& first)
+{
+    const Corners corners = CoreCorners(first, centre);
+    // Of the first and the second edge, with those of the opposite edges mirrored onto them.
+    std::array<std::vector<EPoint>, 2> points;
+    for (const std::optional<EPoint>& sample : samples)
+    {
+        if (!sample)
+            continue;
+        int nearest = 0;
+        float least = FLT_MAX;
+        for (int edge = 0; edge < 4; ++edge)
+            if (const float distance = DistanceToLine(corners[(edge + 3) % 4], corners[edge], *sample);
+                distance < least)
+            {
+                least = distance;
+                nearest = edge;
+            }
+        const EPoint &start = corners[(nearest + 3) % 4], &end = corners[nearest];
+        const float length = start.Distance(end), module = length / kCoreModules;
+        const float along = (*sample - start).Dot(end - start) / length;
+        if (least <= kMaxResidual * module && along >= kCornerReach * module && along <= length - kCornerReach * module)
+            points[nearest % 2].push_back(nearest < 2 ? *sample : MirrorPoint(*sample, centre));
+    }
+    const auto firstEdge = FitLine(points[0]), secondEdge = FitLine(points[1]);
+    if (!firstEdge || !secondEdge)
+        return std::nullopt;
+    return CoreFit{*firstEdge, *secondEdge};
+}
+
+// The pattern's outer border runs parallel to the edges of its core, two modules farther out, and is more than twice
+// as long: at 2.5 to 3.5 px a module, the core's edges alone leave an outline turned by up to a degree, and its
+// border's samples turn each edge more exactly.
+//
+// The border and the core place the outline together. Under blur, the slope of the core's edge runs on into the wide
+// core but is cut short by the narrow ring beyond, so its samples lie a tenth of a pixel or so inside the edge, and an
+// outline drawn at 7/3 of the core comes out some 4 % small: a symbol of 80 modules then measures 84, a version too
+// many. The border's slope runs on into the separator and the light beyond it, and its samples lie about as far
+// outside. The core's edge lies at 1.5 modules from the centre and the border at 3.5, so the edge is put at 3/10 of
+// their sum, where the two errors cancel.
+//
+// Each search runs across the border from the inner edge of the dark ring, where the grey level falls the other way,
+// to beyond the light separator: a blurred border's slope then lies whole inside the search, for the gauge drops a
+// transition that touches an end of it, even where a core measured small puts the search a quarter of a module inside.
+// The samples lie a module or more from the border's corners.
+constexpr float kBorderInside = 1.0f;  ///< In modules, from the border into the ring.
+constexpr float kBorderOutside = 1.3f; ///< In modules, from the border out past the separator.
+constexpr float kCoreShare = (float{kCoreModules} / 2) / ((float{kCoreModules} + float{kFinderModules}) / 2);
+constexpr std::array kBorderSamples = {-2.5f, -2.0f, -1.5f, -1.0f, -0.5f, 0.0f,
+                                       0.5f,  1.0f,  1.5f,  2.0f,  2.5f}; ///< In modules along it.
+constexpr size_t kMinBorderSamples = 6;                                   ///< Of an edge and its opposite one together.
+
+/// The samples of the border beyond one edge of the core, corner k - 1 to corner k, in the pattern's scale.
+void SampleBorder(ERoiCompatiblePointGauge& gauge, const EROIBW8& roi, const Corners& core, int edge,
+                  const EPoint& centre, std::vector<EPoint>& points)
+{
+    const EPoint start = centre + (core[(edge + 3) % 4] - centre) * kFinderPerCore,
+                 end = centre + (core[edge] - centre) * kFinderPerCore;
+    const EPoint along = (end - start) / float{kFinderModules}, middle = start.Middle(end);
+    const EPoint outwards = UnitVector(PerpendicularToLine(start, end, centre));
+    const float module = DistanceToLine(start, end, centre) / (float{kFinderModules} / 2);
+    for (const float place : kBorderSamples)
+    {
+        const EPoint point = middle + along * place;
+        const ELine search(point - outwards * (kBorderInside * module), point + outwards * (kBorderOutside * module));
+        gauge.SetCenter(search);
+        gauge.SetTolerances(search.GetHalfLength(), search.GetAngle());
+        gauge.Measure(&roi);
+        if (gauge.HasValidPoint())
+            points.push_back(edge < 2 ? gauge.GetMeasuredPoint() : MirrorPoint(gauge.GetMeasuredPoint(), centre));
+    }
+}
+
+/// The line of a border and its opposite one, mirrored onto it, from the samples that lie near the first line through
+/// them all.
+std::optional<ELine> FitBorder(std::vector<EPoint> points, float module)
+{
+    const auto first = FitLine(points);
+    if (!first)
+        return std::nullopt;
+    const EPoint org = first->line.GetOrg(), end = first->line.GetEnd();
+    std::erase_if(points, [&](const EPoint& point) { return DistanceToLine(org, end, point) > kMaxResidual * module; });
+    if (points.size() < kMinBorderSamples)
+        return std::nullopt;
+    const auto fit = FitLine(points);
+    return fit ? std::optional(fit->line) : std::nullopt;
+}
+
+/// Puts each edge of the core parallel to the border beyond it, between the two.
+CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, const FinderPattern& pattern, const EROIBW8& roi)
+{
+    ERoiCompatiblePointGauge gauge(&roi);
+    gauge.SetTransitionChoice(ETransitionChoice_LargestAmplitude);
+    gauge.SetTransitionType(pattern.IsInverted() ? ETransitionType_Wb : ETransitionType_Bw);
+
+    const Corners core = CoreCorners(fit, centre);
+    CoreFit aligned = fit;
+    for (int edge = 0; edge < 2; ++edge)
+    {
+        std::vector<EPoint> points;
+        SampleBorder(gauge, roi, core, edge, centre, points);
+        SampleBorder(gauge, roi, core, edge + 2, centre, points);
+        const float module = DistanceToLine(core[(edge + 3) % 4], core[edge], centre) / (float{kCoreModules} / 2);
+        if (const std::optional<ELine> border = FitBorder(std::move(points), module))
+        {
+            ELine& line = (edge == 0 ? aligned.first : aligned.second).line;
+            const EPoint toBorder = PerpendicularToLine(border->GetOrg(), border->GetEnd(), centre);
+            const float inner = DistanceToLine(line.GetOrg(), line.GetEnd(), centre), outer = toBorder.Norm();
+            line.SetCenter(centre + UnitVector(toBorder) * (kCoreShare * (inner + outer)));
+            line.SetAngleRadians(border->GetAngleRadians());
+        }
+    }
+    return aligned;
+}
+
 } // namespace
 
 std::optional<PatternQuad> BuildOutline(const FinderPattern& pattern, const EROIBW8& roi)
 {
-    const std::optional<CoreFit> fit = FitCoreEdges(SampleCoreEdges(pattern, roi), pattern.centre);
+    const EdgeSamples samples = SampleCoreEdges(pattern, roi);
+    std::optional<CoreFit> fit = FitCoreEdges(samples, pattern.centre);
     if (!fit)
         return std::nullopt;
+    for (int refit = 0; refit < kRefits; ++refit)
+        if (const std::optional<CoreFit> better = RefitCoreEdges(samples, pattern.centre, *fit))
+            fit = better;
+    fit = AlignToBorder(*fit, pattern.centre, pattern, roi);
 
-    const ELine &first = fit->first.line, &second = fit->second.line;
-    const ELine third = MirrorLine(first, pattern.centre), fourth = MirrorLine(second, pattern.centre);
-    const PatternQuad core({IntersectLines(first, second), IntersectLines(second, third), IntersectLines(third, fourth),
-                            IntersectLines(fourth, first)});
+    const PatternQuad core(CoreCorners(*fit, pattern.centre));
     const PatternQuad outline = core.Scaled(kFinderPerCore);
     return IsNearRoi(outline.GetCorners(), roi) && outline.SideHeight() > 0 ? std::optional(outline) : std::nullopt;
 }

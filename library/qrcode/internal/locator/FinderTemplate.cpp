@@ -156,11 +156,28 @@ std::optional<FinderMatch> MatchInWindow(EMatcher& matcher, const EImageBW8& fin
                        best.ScaleY};
 }
 
-EPoint TemplateMiddle(const FinderMatch& match)
+EPoint MatchedPoint(const FinderMatch& match, const EPoint& offset)
 {
     const float radians = Zarn::ToRadians(match.angle), cosine = std::cos(radians), sine = std::sin(radians);
-    const float halfX = 0.5f * match.scaleX, halfY = 0.5f * match.scaleY;
-    return {match.centre.X - (cosine * halfX - sine * halfY), match.centre.Y - (sine * halfX + cosine * halfY)};
+    const float x = offset.X * match.scaleX, y = offset.Y * match.scaleY;
+    return {match.centre.X + (cosine * x - sine * y), match.centre.Y + (sine * x + cosine * y)};
+}
+
+EPoint TemplateMiddle(const FinderMatch& match)
+{
+    return MatchedPoint(match, {-0.5f, -0.5f});
+}
+
+EPoint PatternMiddleOffset(int width, int height, float shear)
+{
+    if (width <= 0 || height <= 0)
+        return {-0.5f, -0.5f};
+    // The pattern's pixels in a row run from its lead to lead + width - 1, and its middle lies at their mean.
+    int leads = 0;
+    for (int y = 0; y < height; ++y)
+        leads += RowLead(y, height, shear);
+    const float imageWidth = float(width + Math::CeilToInt(std::abs(shear)));
+    return {float(leads) / float(height) + float(width - 1) / 2 - imageWidth / 2, -0.5f};
 }
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

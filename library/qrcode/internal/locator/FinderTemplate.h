@@ -32,9 +32,18 @@ struct FinderMatch
     float scaleY = 1;
 };
 
+/// Where a point of the template lies in the ROI, given by its offset in template pixels from the point that the
+/// matcher placed: the offset turned and scaled as the template was found.
+EPoint MatchedPoint(const FinderMatch& match, const EPoint& offset);
+
 /// The middle of the matched template in the ROI, where pixel centres lie at whole coordinates as a gauge counts them:
-/// the matched point moved back by half a pixel along each of the template's axes, turned and scaled as it was found.
+/// the matched point moved back by half a pixel along each of the template's axes.
 EPoint TemplateMiddle(const FinderMatch& match);
+
+/// Where the middle of a drawn pattern lies from the template's point (width / 2, height / 2), in template pixels. A
+/// sheared template is wider than its pattern, whose rows lie between 0 and the shear from its left side, so that the
+/// pattern's middle is not the image's.
+EPoint PatternMiddleOffset(int width, int height, float shear);
 
 /// The best match in a window of the ROI, with a matcher whose ranges are set. Nothing if its score is too low, if the
 /// window is empty or leaves the image, or if the matcher refuses the template.

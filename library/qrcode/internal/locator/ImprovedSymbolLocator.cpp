@@ -17,6 +17,23 @@ constexpr float kMaxScale = 1.15f;
 /// Between the black beside a sheared template and the level of its dark modules.
 constexpr uint32_t kDontCareThreshold = 4;
 
+EmptyPlace EmptyPlaceOf(const MatchedFinderQuad& predicted)
+{
+    EmptyPlace place{};
+    auto value = place.begin();
+    for (const EPoint& corner : predicted.quad.GetCorners())
+    {
+        *value++ = corner.X;
+        *value++ = corner.Y;
+    }
+    const EPoint base = predicted.quad.Directions().sideX;
+    *value++ = base.X;
+    *value++ = base.Y;
+    *value++ = predicted.quad.ReferenceAngle();
+    *value = predicted.inverted ? 1.0f : 0.0f;
+    return place;
+}
+
 } // namespace
 
 bool MatchedFinderQuad::Resembles(const MatchedFinderQuad& other) const
@@ -94,9 +111,14 @@ std::optional<FinderMatch> ImprovedSymbolLocator::MatchFinderQuad(const PatternQ
     matcher.SetMinScaleY(kMinScale);
     matcher.SetMaxScaleY(kMaxScale);
     matcher.SetMaxInitialPositions(1);
-    const EImageBW8 finderTemplate = DrawFinderTemplateAntialiased(
-        RoundToNearest(quad.SideLength()), RoundToNearest(quad.SideHeight()), quad.Shear(), inverted);
-    return MatchInWindow(matcher, finderTemplate, m_roi, window, m_settings.minPatternScore);
+    const int width = RoundToNearest(quad.SideLength()), height = RoundToNearest(quad.SideHeight());
+    const float shear = quad.Shear();
+    std::optional<FinderMatch> match =
+        MatchInWindow(matcher, DrawFinderTemplateAntialiased(width, height, shear, inverted), m_roi, window,
+                      m_settings.minPatternScore);
+    if (match)
+        match->centre = MatchedPoint(*match, PatternMiddleOffset(width, height, shear));
+    return match;
 }
 
 // Quads that a search appends later can be the third of a pair, but form no pairs of their own. The directions of a
@@ -180,12 +202,22 @@ std::optional<int> ImprovedSymbolLocator::FindOrSearchThird(MatchedFinderQuad pr
     return SearchThird(std::move(predicted));
 }
 
+// The search is a function of the predicted quad alone, and the pairs of a sheet of codes predict the same empty
+// places again and again: four in ten of the searches of a 4 x 4 sheet repeat one that found nothing.
 std::optional<int> ImprovedSymbolLocator::SearchThird(MatchedFinderQuad predicted)
 {
+    const EmptyPlace place = EmptyPlaceOf(predicted);
+    const bool isComparable = std::ranges::all_of(place, [](float value) { return std::isfinite(value); });
+    if (isComparable && m_emptyPlaces.contains(place))
+        return std::nullopt;
     const std::optional<FinderMatch> match = MatchFinderQuad(predicted.quad, predicted.inverted);
     if (!match)
+    {
+        if (isComparable)
+            m_emptyPlaces.insert(place);
         return std::nullopt;
-    predicted.quad.RotateTo(Zarn::ToRadians(match->angle), TemplateMiddle(*match));
+    }
+    predicted.quad.RotateTo(Zarn::ToRadians(match->angle), match->centre);
     predicted.score = match->score;
     m_uniqueQuads.push_back(predicted);
     return static_cast<int>(m_uniqueQuads.size()) - 1;
@@ -204,10 +236,31 @@ FinderShape ImprovedSymbolLocator::ShapeOf(int pattern) const
             .inverted = m_uniqueQuads[pattern].inverted};
 }
 
+// Of the two estimates the farther from the top left corner is taken, for under perspective the parallelogram falls
+// short. But the sides are extended from directions within half a degree or so, and on a large symbol of small modules
+// that misses the corner by a few modules: the edges measured from there then find the symbol's edge on their first
+// part only, and lead the corner farther off. Where the estimates lie apart, the edges are measured from both, and the
+// farther gives way if its edges find fewer than half the samples of the nearer's.
 EPoint ImprovedSymbolLocator::EstimateFourthCorner(const SymbolFrame& frame) const
 {
     const EPoint extended = frame.ExtendSides(), completed = frame.CompleteParallelogram();
-    return completed.Distance(frame.TopLeft()) < extended.Distance(frame.TopLeft()) ? extended : completed;
+    const bool extendedIsFarther = completed.Distance(frame.TopLeft()) < extended.Distance(frame.TopLeft());
+    const EPoint& farther = extendedIsFarther ? extended : completed;
+    const EPoint& nearer = extendedIsFarther ? completed : extended;
+    if (extended.Distance(completed) > frame.ModuleSize())
+    {
+        const EdgeMeasurement edges = GetEdgeMeasurement();
+        SampleCount fromFarther, fromNearer;
+        frame.MeasureFourthCorner(m_roi, farther, edges.share, edges.minSamples, &fromFarther);
+        // Edges about as long can find twice as many samples only where the farther's find fewer than half of theirs.
+        if (2 * fromFarther.valid < fromFarther.total)
+        {
+            frame.MeasureFourthCorner(m_roi, nearer, edges.share, edges.minSamples, &fromNearer);
+            if (2 * fromFarther.valid < fromNearer.valid)
+                return nearer;
+        }
+    }
+    return farther;
 }
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

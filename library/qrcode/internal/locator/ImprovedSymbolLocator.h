@@ -24,6 +24,9 @@ struct MatchedFinderQuad
     bool IsSameAs(const MatchedFinderQuad& other) const;
 };
 
+/// The corners, the base, its angle and the polarity of a predicted quad: all that the search for it depends on.
+using EmptyPlace = std::array<float, 12>;
+
 /// A pattern of the detector, with its outline if the edges of its core could be fitted.
 struct FinderPatternOutline
 {
@@ -76,6 +79,7 @@ private:
     /// the corner that the first one measured.
     EdgeMeasurement GetEdgeMeasurement() const override { return {.share = 0.9f, .minSamples = 4, .passes = 2}; }
 
+    /// A template drawn with the quad's sides and shear, matched about it. The match's centre is the pattern's middle.
     std::optional<FinderMatch> MatchFinderQuad(const PatternQuad& quad, bool inverted) const;
     static Prediction PredictThirdsBeside(const PatternQuad& first, const PatternQuad& second);
     static Prediction PredictThirdsAcross(const PatternQuad& first, const PatternQuad& second);
@@ -88,6 +92,7 @@ private:
     std::vector<MatchedFinderQuad> m_matchedQuads;
     std::vector<MatchedFinderQuad> m_uniqueQuads;
     std::vector<FinderQuadPair> m_pairs;
+    std::set<EmptyPlace> m_emptyPlaces;
 };
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -144,7 +144,29 @@ EPoint SymbolFrame::CompleteParallelogram() const
     return m_corners[kBottomLeft] + (m_corners[kTopRight] - TopLeft());
 }
 
-EPoint SymbolFrame::MeasureFourthCorner(const EROIBW8& roi, const EPoint& estimate, float share, int minSamples) const
+EPoint SymbolFrame::MeasureFourthCorner(const EROIBW8& roi, const EPoint& estimate, float share, int minSamples,
+                                        SampleCount* samples) const
+{
+    // A locator may measure from two estimates to choose one, and then again from the one chosen.
+    for (const std::optional<Measurement>& last : m_lastMeasurements)
+        if (last && last->estimate.X == estimate.X && last->estimate.Y == estimate.Y && last->share == share &&
+            last->minSamples == minSamples && last->roi == &roi)
+        {
+            if (samples)
+                *samples = last->samples;
+            return last->corner;
+        }
+    SampleCount counted;
+    const EPoint corner = MeasureEdgesToCorner(roi, estimate, share, minSamples, counted);
+    m_lastMeasurements[1] = m_lastMeasurements[0];
+    m_lastMeasurements[0] = Measurement{&roi, estimate, share, minSamples, corner, counted};
+    if (samples)
+        *samples = counted;
+    return corner;
+}
+
+EPoint SymbolFrame::MeasureEdgesToCorner(const EROIBW8& roi, const EPoint& estimate, float share, int minSamples,
+                                         SampleCount& samples) const
 {
     constexpr float kSamplesPerModule = 3;
     const float module = m_patterns[kTopRight].sizeX / kFinderModules;
@@ -160,6 +182,8 @@ EPoint SymbolFrame::MeasureFourthCorner(const EROIBW8& roi, const EPoint& estima
                                                                                   : ETransitionType_Bw);
         gauge.SetTransitionChoice(searchesInwards ? ETransitionChoice_NthFromBegin : ETransitionChoice_NthFromEnd);
         gauge.Measure(&roi);
+        samples.valid += gauge.GetNumValidSamples();
+        samples.total += gauge.GetNumSamples();
         if (gauge.GetNumValidSamples() < minSamples)
             return std::nullopt;
         return FitSymbolEdge(gauge, roi);

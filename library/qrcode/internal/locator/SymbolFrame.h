@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EImage.h"
+#include "qrcode/internal/FinderModules.h"
 #include "qrcode/internal/SymbolGeometry.h"
 
 // From three finder patterns to the corners and the version of their symbol.
@@ -16,6 +17,13 @@ struct FinderShape
     EPoint sideX, sideY; ///< Vectors along two neighbouring sides.
     float sizeX, sizeY;
     bool inverted;
+};
+
+/// Of the samples of a gauge, those that found a transition and all.
+struct SampleCount
+{
+    int valid = 0;
+    int total = 0;
 };
 
 /// 1 to 40, or 0 for fewer than 17 modules.
@@ -37,17 +45,24 @@ public:
 
     const EPoint& TopLeft() const { return m_corners[kTopLeft]; }
 
+    /// Of the top right pattern, along its base.
+    float ModuleSize() const { return m_patterns[kTopRight].sizeX / float{kFinderModules}; }
+
     /// Where the outer sides of the top right and the bottom left pattern meet.
     EPoint ExtendSides() const;
     EPoint CompleteParallelogram() const;
 
     /// Measures the two edges that run towards an estimate of the fourth corner, over a share of their length, and
-    /// intersects them. The estimate stands if an edge has too few samples.
-    EPoint MeasureFourthCorner(const EROIBW8& roi, const EPoint& estimate, float share, int minSamples) const;
+    /// intersects them. The estimate stands if an edge has too few samples. Counts the samples of both edges.
+    EPoint MeasureFourthCorner(const EROIBW8& roi, const EPoint& estimate, float share, int minSamples,
+                               SampleCount* samples = nullptr) const;
 
     SymbolGeometry ToGeometry(const EPoint& fourthCorner, int version) const;
 
 private:
+    EPoint MeasureEdgesToCorner(const EROIBW8& roi, const EPoint& estimate, float share, int minSamples,
+                                SampleCount& samples) const;
+
     enum Place
     {
         kTopRight,
@@ -57,6 +72,17 @@ private:
 
     std::array<FinderShape, 3> m_patterns;
     std::array<EPoint, 3> m_corners;
+
+    struct Measurement
+    {
+        const EROIBW8* roi;
+        EPoint estimate;
+        float share;
+        int minSamples;
+        EPoint corner;
+        SampleCount samples;
+    };
+    mutable std::array<std::optional<Measurement>, 2> m_lastMeasurements;
 };
 
 } // namespace Veltrane::Ambrix::ZarnQRCode
