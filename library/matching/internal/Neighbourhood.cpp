@@ -50,8 +50,9 @@ Neighbourhood::SampledPose& Neighbourhood::Sampled(const Cell& cell)
     EMatchPosition moved = m_pose;
     for (int index = kFirstPoseAxis; const PoseAxis& axis : m_search.axes)
         axis.Set(moved, m_pose.*axis.member + float(cell[index++]) * axis.step);
-    const Pose pose{moved.Angle, moved.ScaleX, moved.ScaleY};
-    return m_poses.emplace(PoseOf(cell), SampledPose{{m_search.level, pose, m_search.settings}}).first->second;
+    const ZarnMatch::Pose pose{moved.Angle, moved.ScaleX, moved.ScaleY};
+    return m_poses.emplace(PoseOf(cell), SampledPose{m_cache.Find(m_search.level, pose, m_search.settings)})
+        .first->second;
 }
 
 bool Neighbourhood::IsLocalMaximum(int x, int y, float score, const Cell& samples)
@@ -64,7 +65,7 @@ bool Neighbourhood::IsLocalMaximum(int x, int y, float score, const Cell& sample
         ++index;
     }
     return ForEachCell(lowest, highest, [&](const Cell& cell) {
-        return cell == Cell{} || !IsAllowed(cell) || Pattern(cell).ScoreAt(x + cell[0], y + cell[1]).value <= score;
+        return cell == Cell{} || !IsAllowed(cell) || Posed(cell).ScoreAt(x + cell[0], y + cell[1]).value <= score;
     });
 }
 
@@ -74,7 +75,7 @@ void Neighbourhood::Refine(EMatchPosition& position, bool interpolate)
     const int x = TruncateToInt(position.CenterX - centerX), y = TruncateToInt(position.CenterY - centerY);
 
     Cell best{};
-    Score bestScore = Pattern().ScoreAt(x, y);
+    Score bestScore = Posed().ScoreAt(x, y);
     Sampled(best).ScoreOf(best) = bestScore.value;
     const auto tryPlaces = [&](Cell cell, const Cell& lowest, const Cell& highest) {
         SampledPose& pose = Sampled(cell);
@@ -83,7 +84,7 @@ void Neighbourhood::Refine(EMatchPosition& position, bool interpolate)
             {
                 if (pose.ScoreOf(cell))
                     continue;
-                const Score score = pose.pattern.ScoreAt(x + cell[0], y + cell[1]);
+                const Score score = pose.pose->ScoreAt(x + cell[0], y + cell[1]);
                 pose.ScoreOf(cell) = score.value;
                 if (score.value > bestScore.value)
                     std::tie(best, bestScore) = std::tie(cell, score);

@@ -3,6 +3,7 @@
 #include "core/engine/PeakFit.h"
 #include "matching/internal/EMatcherPattern.h"
 #include "matching/internal/PoseAxes.h"
+#include "matching/internal/PoseCache.h"
 
 #include <map>
 #include <optional>
@@ -26,10 +27,14 @@ public:
     /// Steps along x, y and the free axes.
     using Cell = std::array<int, Math::Peak::kMaxAxes>;
 
-    /// Only the pose of the position counts.
-    Neighbourhood(const LevelSearch& search, const EMatchPosition& position) : m_search(search), m_pose(position) {}
+    /// Only the pose of the position counts. The poses are sampled, and their places scored, through the cache.
+    Neighbourhood(const LevelSearch& search, const EMatchPosition& position, PoseCache& cache)
+        : m_search(search), m_pose(position), m_cache(cache)
+    {
+    }
 
-    const EMatcherPattern& Pattern(const Cell& cell = {}) { return Sampled(cell).pattern; }
+    /// A pose of the neighbourhood, that of the position by default.
+    PoseCache::Entry& Posed(const Cell& cell = {}) { return *Sampled(cell).pose; }
 
     /// False if a neighbour of the place beats its score. `samples` gives the pose's place in the grids of the free
     /// axes, whose ends have no neighbours beyond them.
@@ -46,7 +51,7 @@ private:
     /// A pose, with its scores at the places that the climb has tried.
     struct SampledPose
     {
-        EMatcherPattern pattern;
+        std::shared_ptr<PoseCache::Entry> pose;
         std::optional<float> scores[2 * kReach + 1][2 * kReach + 1] = {};
 
         std::optional<float>& ScoreOf(const Cell& cell) { return scores[cell[1] + kReach][cell[0] + kReach]; }
@@ -63,6 +68,7 @@ private:
 
     const LevelSearch& m_search;
     EMatchPosition m_pose;
+    PoseCache& m_cache;
     std::map<Cell, SampledPose> m_poses;
 };
 
