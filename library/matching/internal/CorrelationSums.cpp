@@ -77,8 +77,11 @@ private:
     bool m_used;
 };
 
-/// Long runs take the widest vectors, short ones eight samples at a time.
+/// Long runs take the widest vectors, shorter ones sixteen or eight samples at a time.
 using WideSums = LaneSums<hn::ScalableTag<int16_t>>;
+#if HWY_MAX_BYTES >= 32
+using MiddleSums = LaneSums<hn::Full256<int16_t>>;
+#endif
 using NarrowSums = LaneSums<hn::Full128<int16_t>>;
 #endif
 
@@ -87,6 +90,9 @@ ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples,
     ImageSums sums;
 #if AMBRIX_SIMD
     WideSums wide;
+#if HWY_MAX_BYTES >= 32
+    MiddleSums middle;
+#endif
     NarrowSums narrow;
 #endif
     for (const SampleRun& run : runs)
@@ -99,6 +105,13 @@ ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples,
             wide.AddRun(image, pattern, run.length, sums);
             continue;
         }
+#if HWY_MAX_BYTES >= 32
+        if (run.length >= MiddleSums::kLanes)
+        {
+            middle.AddRun(image, pattern, run.length, sums);
+            continue;
+        }
+#endif
         if (run.length >= NarrowSums::kLanes)
         {
             narrow.AddRun(image, pattern, run.length, sums);
@@ -114,6 +127,9 @@ ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples,
     }
 #if AMBRIX_SIMD
     wide.Flush(sums);
+#if HWY_MAX_BYTES >= 32
+    middle.Flush(sums);
+#endif
     narrow.Flush(sums);
 #endif
     return sums;
@@ -163,6 +179,9 @@ void SumAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const 
 #if AMBRIX_SIMD
     // The few places of a small search take the narrow vectors, which would otherwise go one by one.
     place = SumPlacesAlongRow(hn::ScalableTag<int32_t>(), runs, samples, origin, pitch, sums, place);
+#if HWY_MAX_BYTES >= 32
+    place = SumPlacesAlongRow(hn::Full256<int32_t>(), runs, samples, origin, pitch, sums, place);
+#endif
     place = SumPlacesAlongRow(hn::Full128<int32_t>(), runs, samples, origin, pitch, sums, place);
 #endif
     for (; place < count; ++place)

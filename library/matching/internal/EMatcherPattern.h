@@ -103,6 +103,7 @@ private:
         int64_t n = 0;
         int64_t p = 0;
         int64_t pp = 0;
+        double spread = 0; ///< n² times the variance, for every place that these samples are scored at.
     };
 
     void Resample(const PyramidLevel& level, const LinearMap& map, uint32_t dontCareThreshold);

@@ -57,16 +57,37 @@ Neighbourhood::SampledPose& Neighbourhood::Sampled(const Cell& cell)
 
 bool Neighbourhood::IsLocalMaximum(int x, int y, float score, const Cell& samples)
 {
-    Cell lowest = Lowest({}), highest = Highest({});
+    // The answer does not depend on the order of the visits: each pose is looked up and allowed once, for all its
+    // places.
+    const Cell lowest = Lowest({}), highest = Highest({});
+    Cell lowestPose{}, highestPose{};
     for (int index = kFirstPoseAxis; const PoseAxis& axis : m_search.axes)
     {
-        lowest[index] = samples[index] > 0 ? -1 : 0;
-        highest[index] = samples[index] < axis.grid.count - 1 ? 1 : 0;
+        lowestPose[index] = samples[index] > 0 ? -1 : 0;
+        highestPose[index] = samples[index] < axis.grid.count - 1 ? 1 : 0;
         ++index;
     }
-    return ForEachCell(lowest, highest, [&](const Cell& cell) {
-        return cell == Cell{} || !IsAllowed(cell) || Posed(cell).ScoreAt(x + cell[0], y + cell[1]).value <= score;
+    return ForEachCell(lowestPose, highestPose, [&](const Cell& pose) {
+        if (!IsAllowed(pose))
+            return true;
+        PoseCache::Entry& neighbour = Adjacent(pose);
+        const bool isOwnPose = pose == Cell{};
+        for (int dy = lowest[1]; dy <= highest[1]; ++dy)
+            for (int dx = lowest[0]; dx <= highest[0]; ++dx)
+                if ((dx != 0 || dy != 0 || !isOwnPose) && neighbour.ScoreAt(x + dx, y + dy).value > score)
+                    return false;
+        return true;
     });
+}
+
+PoseCache::Entry& Neighbourhood::Adjacent(const Cell& pose)
+{
+    size_t index = 0;
+    for (int axis = int(pose.size()) - 1; axis >= kFirstPoseAxis; --axis)
+        index = 3 * index + size_t(pose[axis] + 1);
+    if (!m_adjacent[index])
+        m_adjacent[index] = &Posed(pose);
+    return *m_adjacent[index];
 }
 
 void Neighbourhood::Refine(EMatchPosition& position, bool interpolate)

@@ -47,6 +47,8 @@ public:
 private:
     /// A climb that gets this many steps from its start gives up there.
     static constexpr int kReach = 4;
+    /// One step back, none or one forward on each of the three free axes that a cell holds.
+    static constexpr size_t kAdjacentPoses = 27;
 
     /// A pose, with its scores at the places that the climb has tried.
     struct SampledPose
@@ -66,10 +68,15 @@ private:
     bool IsAllowed(const Cell& cell) const;
     Math::Peak Interpolate(const Cell& best);
 
+    /// A pose one step or none away on each free axis, through a table of them.
+    PoseCache::Entry& Adjacent(const Cell& pose);
+
     const LevelSearch& m_search;
     EMatchPosition m_pose;
     PoseCache& m_cache;
     std::map<Cell, SampledPose> m_poses;
+    /// The poses that Adjacent has looked up, by the steps on each free axis, -1, 0 or 1, in base 3.
+    std::array<PoseCache::Entry*, kAdjacentPoses> m_adjacent{};
 };
 
 /// The index of a cell's first free axis.
