@@ -298,11 +298,11 @@ Score EMatcherPattern::ScoreAt(int x, int y) const
             m_sums.n == 0 ? 1 : float(visible.n) / float(m_sums.n)};
 }
 
-void EMatcherPattern::ScoreRow(int y, std::vector<Score>& scores) const
+void EMatcherPattern::ScoreRow(int y, std::vector<Score>& scores, std::vector<ImageSums>& sums) const
 {
     // The places that do not stick out are summed together.
     const int firstInside = -m_bounds.left, planes = m_target.BytesPerPixel();
-    std::vector<ImageSums> sums;
+    sums.clear();
     if (!SticksOut(firstInside, y) && m_samples.size() <= kMostSamplesAlongRow)
     {
         sums.resize((m_target.width - m_bounds.width) * planes + 1);

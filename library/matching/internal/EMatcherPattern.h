@@ -91,8 +91,13 @@ public:
 
     Score ScoreAt(int x, int y) const;
 
-    /// The scores of all places in a row, from the left.
-    void ScoreRow(int y, std::vector<Score>& scores) const;
+    /// The scores of all places in a row, from the left. The sums are room for the work, kept between calls.
+    void ScoreRow(int y, std::vector<Score>& scores, std::vector<ImageSums>& sums) const;
+    void ScoreRow(int y, std::vector<Score>& scores) const
+    {
+        std::vector<ImageSums> sums;
+        ScoreRow(y, scores, sums);
+    }
 
     size_t SampleCount() const { return m_samples.size(); }
 

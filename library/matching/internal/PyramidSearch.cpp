@@ -64,9 +64,10 @@ void ScanPose(const LevelSearch& search, const Neighbourhood::Cell& samples, flo
     PoseCache::Entry& pose = neighbourhood.Posed();
     const DeviceRect places = pose.pattern.Places();
     std::vector<Score> scores;
+    std::vector<ImageSums> sums;
     for (int y = places.top; y < places.Bottom(); ++y)
     {
-        pose.pattern.ScoreRow(y, scores);
+        pose.pattern.ScoreRow(y, scores, sums);
         pose.RememberRow(y, scores);
         for (int x = places.left; x < places.Right(); ++x)
         {
