@@ -74,7 +74,7 @@ bool Neighbourhood::IsLocalMaximum(int x, int y, float score, const Cell& sample
         const bool isOwnPose = pose == Cell{};
         for (int dy = lowest[1]; dy <= highest[1]; ++dy)
             for (int dx = lowest[0]; dx <= highest[0]; ++dx)
-                if ((dx != 0 || dy != 0 || !isOwnPose) && neighbour.ScoreAt(x + dx, y + dy).value > score)
+                if ((dx != 0 || dy != 0 || !isOwnPose) && neighbour.ScoreInRow(x + dx, y + dy).value > score)
                     return false;
         return true;
     });

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace Veltrane::Ambrix::ZarnMatch
@@ -30,17 +31,25 @@ public:
         /// As the pattern scores the place, once.
         Score ScoreAt(int x, int y);
 
-        /// Takes the scores of a row, as the pattern gives them, from the left of its places.
-        void RememberRow(int y, const std::vector<Score>& scores);
+        /// The same, scoring the place's whole row in vectors where it is not known yet: for the neighbours of the
+        /// candidates of a scan, which try most places of a small search.
+        Score ScoreInRow(int x, int y);
+
+        /// The scores of a row's places from the left, scored once; empty where the places are too many to remember.
+        std::span<const Score> Row(int y);
 
         const EMatcherPattern pattern;
 
     private:
-        /// The slot of a place, or nullptr where the place has no score or too many places would be remembered.
-        std::optional<Score>* Slot(int x, int y);
+        /// The index of the place, or -1 where the place has no score or the places are too many to remember.
+        int64_t IndexOf(int x, int y);
 
         /// By place, row after row; allocated when first needed, and never for more than kMostRememberedPlaces.
-        std::vector<std::optional<Score>> m_scores;
+        std::vector<Score> m_scores;
+        std::vector<bool> m_known;
+        std::vector<bool> m_rowKnown;
+        std::vector<Score> m_row;
+        std::vector<ImageSums> m_sums; ///< Room for the row's sums.
     };
 
     std::shared_ptr<Entry> Find(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings);

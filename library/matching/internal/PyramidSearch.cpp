@@ -63,12 +63,17 @@ void ScanPose(const LevelSearch& search, const Neighbourhood::Cell& samples, flo
     Neighbourhood neighbourhood(search, candidate, cache);
     PoseCache::Entry& pose = neighbourhood.Posed();
     const DeviceRect places = pose.pattern.Places();
-    std::vector<Score> scores;
+    std::vector<Score> ownRow;
     std::vector<ImageSums> sums;
     for (int y = places.top; y < places.Bottom(); ++y)
     {
-        pose.pattern.ScoreRow(y, scores, sums);
-        pose.RememberRow(y, scores);
+        // The neighbours of candidates may have scored the row already.
+        std::span<const Score> scores = pose.Row(y);
+        if (scores.empty())
+        {
+            pose.pattern.ScoreRow(y, ownRow, sums);
+            scores = ownRow;
+        }
         for (int x = places.left; x < places.Right(); ++x)
         {
             const Score score = scores[x - places.left];
