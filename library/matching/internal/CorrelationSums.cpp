@@ -33,6 +33,7 @@ public:
         m_i = hn::ReorderWidenMulAccumulate(kInts, levels, hn::Set(kWords, 1), m_i, m_iRest);
         m_ii = hn::ReorderWidenMulAccumulate(kInts, levels, levels, m_ii, m_iiRest);
         m_ip = hn::ReorderWidenMulAccumulate(kInts, levels, hn::LoadU(kWords, samples), m_ip, m_ipRest);
+        m_used = true;
         if (++m_steps == kStepsWithoutOverflow)
             Flush(total);
     }
@@ -50,6 +51,9 @@ public:
 
     void Flush(ImageSums& total)
     {
+        // Summing the lanes costs more than a short run: a place of a small pattern may never use these sums.
+        if (!m_used)
+            return;
         total.i += hn::GetLane(hn::SumOfLanes(kInts, m_i + m_iRest));
         total.ii += hn::GetLane(hn::SumOfLanes(kInts, m_ii + m_iiRest));
         total.ip += hn::GetLane(hn::SumOfLanes(kInts, m_ip + m_ipRest));
@@ -61,6 +65,7 @@ private:
     {
         m_i = m_ii = m_ip = m_iRest = m_iiRest = m_ipRest = hn::Zero(kInts);
         m_steps = 0;
+        m_used = false;
     }
 
     // Each step adds at most two products of bytes to a lane.
@@ -69,10 +74,14 @@ private:
 
     hn::Vec<decltype(kInts)> m_i, m_ii, m_ip, m_iRest, m_iiRest, m_ipRest;
     int m_steps;
+    bool m_used;
 };
 
-/// Long runs take the widest vectors, short ones eight samples at a time.
+/// Long runs take the widest vectors, shorter ones sixteen or eight samples at a time.
 using WideSums = LaneSums<hn::ScalableTag<int16_t>>;
+#if HWY_MAX_BYTES >= 32
+using MiddleSums = LaneSums<hn::Full256<int16_t>>;
+#endif
 using NarrowSums = LaneSums<hn::Full128<int16_t>>;
 #endif
 
@@ -81,6 +90,9 @@ ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples,
     ImageSums sums;
 #if AMBRIX_SIMD
     WideSums wide;
+#if HWY_MAX_BYTES >= 32
+    MiddleSums middle;
+#endif
     NarrowSums narrow;
 #endif
     for (const SampleRun& run : runs)
@@ -93,6 +105,13 @@ ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples,
             wide.AddRun(image, pattern, run.length, sums);
             continue;
         }
+#if HWY_MAX_BYTES >= 32
+        if (run.length >= MiddleSums::kLanes)
+        {
+            middle.AddRun(image, pattern, run.length, sums);
+            continue;
+        }
+#endif
         if (run.length >= NarrowSums::kLanes)
         {
             narrow.AddRun(image, pattern, run.length, sums);
@@ -108,10 +127,49 @@ ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples,
     }
 #if AMBRIX_SIMD
     wide.Flush(sums);
+#if HWY_MAX_BYTES >= 32
+    middle.Flush(sums);
+#endif
     narrow.Flush(sums);
 #endif
     return sums;
 }
+
+#if AMBRIX_SIMD
+/// Sums the places from the first onwards, as many at a time as a vector of the descriptor holds, while there are that
+/// many; the last step ends with the places, and does again some that the one before did. Returns the next place.
+template <class Ints>
+int SumPlacesAlongRow(Ints ints, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
+                      int pitch, std::span<ImageSums> sums, int place)
+{
+    const int count = static_cast<int>(sums.size());
+    constexpr int kLanes = static_cast<int>(hn::MaxLanes(ints));
+    for (; count >= kLanes && place < count; place += kLanes)
+    {
+        place = std::min(place, count - kLanes);
+        auto i = hn::Zero(ints), ii = i, ip = i;
+        for (const SampleRun& run : runs)
+        {
+            const uint8_t* image = origin + (ptrdiff_t{run.y} * pitch + run.x + place);
+            for (int x = 0; x < run.length; ++x)
+            {
+                const auto levels = hn::PromoteTo(ints, hn::LoadU(hn::Rebind<uint8_t, Ints>(), image + x));
+                i += levels;
+                ii += levels * levels;
+                ip += levels * hn::Set(ints, samples[run.first + x]);
+            }
+        }
+
+        int32_t stored[3][kLanes];
+        hn::StoreU(i, ints, stored[0]);
+        hn::StoreU(ii, ints, stored[1]);
+        hn::StoreU(ip, ints, stored[2]);
+        for (int lane = 0; lane < kLanes; ++lane)
+            sums[place + lane] = {stored[0][lane], stored[1][lane], stored[2][lane]};
+    }
+    return place;
+}
+#endif
 
 void SumAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch,
                  std::span<ImageSums> sums)
@@ -119,31 +177,12 @@ void SumAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const 
     const int count = static_cast<int>(sums.size());
     int place = 0;
 #if AMBRIX_SIMD
-    constexpr hn::ScalableTag<int32_t> kInts;
-    constexpr int kLanes = hn::MaxLanes(kInts);
-    for (; count >= kLanes && place < count; place += kLanes)
-    {
-        place = std::min(place, count - kLanes);
-        auto i = hn::Zero(kInts), ii = i, ip = i;
-        for (const SampleRun& run : runs)
-        {
-            const uint8_t* image = origin + (ptrdiff_t{run.y} * pitch + run.x + place);
-            for (int x = 0; x < run.length; ++x)
-            {
-                const auto levels = hn::PromoteTo(kInts, hn::LoadU(hn::Rebind<uint8_t, decltype(kInts)>(), image + x));
-                i += levels;
-                ii += levels * levels;
-                ip += levels * hn::Set(kInts, samples[run.first + x]);
-            }
-        }
-
-        int32_t stored[3][kLanes];
-        hn::StoreU(i, kInts, stored[0]);
-        hn::StoreU(ii, kInts, stored[1]);
-        hn::StoreU(ip, kInts, stored[2]);
-        for (int lane = 0; lane < kLanes; ++lane)
-            sums[place + lane] = {stored[0][lane], stored[1][lane], stored[2][lane]};
-    }
+    // The few places of a small search take the narrow vectors, which would otherwise go one by one.
+    place = SumPlacesAlongRow(hn::ScalableTag<int32_t>(), runs, samples, origin, pitch, sums, place);
+#if HWY_MAX_BYTES >= 32
+    place = SumPlacesAlongRow(hn::Full256<int32_t>(), runs, samples, origin, pitch, sums, place);
+#endif
+    place = SumPlacesAlongRow(hn::Full128<int32_t>(), runs, samples, origin, pitch, sums, place);
 #endif
     for (; place < count; ++place)
         sums[place] = SumAtOnePlace(runs, samples, origin + place, pitch);

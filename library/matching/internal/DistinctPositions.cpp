@@ -112,12 +112,30 @@ private:
 
 constexpr size_t kNone = SIZE_MAX;
 
+/// Below this many positions, comparing each with every kept one costs less than building the grid.
+constexpr size_t kFewPositions = 16;
+
+std::vector<EMatchPosition> CompareWithEveryKept(const std::vector<EMatchPosition>& positions,
+                                                 const EMatcher::PatternSteps& steps, float turn)
+{
+    std::vector<EMatchPosition> kept;
+    for (const EMatchPosition& position : positions)
+        if (position.Score != kNoScore && std::none_of(kept.begin(), kept.end(), [&](const EMatchPosition& other) {
+                return IsSame(position, other, steps, turn);
+            }))
+            kept.push_back(position);
+    return kept;
+}
+
 } // namespace
 
 std::vector<EMatchPosition> DistinctPositions(const std::vector<EMatchPosition>& positions,
                                               const EMatcher::PatternSteps& steps)
 {
     const float turn = FullTurn();
+    if (positions.size() < kFewPositions)
+        return CompareWithEveryKept(positions, steps, turn);
+
     const std::array<GridAxis, kAxes> axes{GridAxis(positions, &EMatchPosition::CenterX, 1, 0),
                                            GridAxis(positions, &EMatchPosition::CenterY, 1, 0),
                                            GridAxis(positions, &EMatchPosition::Angle, steps.angle, turn),

@@ -261,6 +261,7 @@ EMatcherPattern::PatternSums EMatcherPattern::SumSamples(std::span<const SampleR
             sums.pp += pp;
         }
     }
+    sums.spread = CrossDifference(sums.n, sums.pp, sums.p, sums.p);
     return sums;
 }
 
@@ -297,11 +298,11 @@ Score EMatcherPattern::ScoreAt(int x, int y) const
             m_sums.n == 0 ? 1 : float(visible.n) / float(m_sums.n)};
 }
 
-void EMatcherPattern::ScoreRow(int y, std::vector<Score>& scores) const
+void EMatcherPattern::ScoreRow(int y, std::vector<Score>& scores, std::vector<ImageSums>& sums) const
 {
     // The places that do not stick out are summed together.
     const int firstInside = -m_bounds.left, planes = m_target.BytesPerPixel();
-    std::vector<ImageSums> sums;
+    sums.clear();
     if (!SticksOut(firstInside, y) && m_samples.size() <= kMostSamplesAlongRow)
     {
         sums.resize((m_target.width - m_bounds.width) * planes + 1);
@@ -321,7 +322,7 @@ float EMatcherPattern::Correlate(const ImageSums& image, const PatternSums& patt
 {
     // n² times the two variances and the covariance.
     const double imageSpread = CrossDifference(pattern.n, image.ii, image.i, image.i);
-    const double patternSpread = CrossDifference(pattern.n, pattern.pp, pattern.p, pattern.p);
+    const double patternSpread = pattern.spread;
     const double jointSpread = CrossDifference(pattern.n, image.ip, image.i, pattern.p);
     const bool isDefined = m_correlationMode == CorrelationMode_Standard ? image.ii + pattern.pp > 0
                                                                          : imageSpread > 0 && patternSpread > 0;

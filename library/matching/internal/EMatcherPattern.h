@@ -5,10 +5,35 @@
 #include "matching/EMatcherSettings.h"
 #include "matching/internal/CorrelationSums.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace Veltrane::Ambrix::ZarnMatch
 {
+
+/// Leaves the elements that a vector adds without a value, where each is written before it is read.
+template <class T>
+struct UninitializedAllocator : std::allocator<T>
+{
+    template <class U>
+    struct rebind
+    {
+        using other = UninitializedAllocator<U>;
+    };
+
+    template <class U>
+    void construct(U* element)
+    {
+        ::new (static_cast<void*>(element)) U;
+    }
+
+    template <class U, class... Arguments>
+    void construct(U* element, Arguments&&... arguments)
+    {
+        ::new (static_cast<void*>(element)) U(std::forward<Arguments>(arguments)...);
+    }
+};
 
 /// The score where a formula is undefined, as on a flat area. The contrast mode does not change it.
 constexpr float kUndefinedScore = -1;
@@ -66,8 +91,15 @@ public:
 
     Score ScoreAt(int x, int y) const;
 
-    /// The scores of all places in a row, from the left.
-    void ScoreRow(int y, std::vector<Score>& scores) const;
+    /// The scores of all places in a row, from the left. The sums are room for the work, kept between calls.
+    void ScoreRow(int y, std::vector<Score>& scores, std::vector<ImageSums>& sums) const;
+    void ScoreRow(int y, std::vector<Score>& scores) const
+    {
+        std::vector<ImageSums> sums;
+        ScoreRow(y, scores, sums);
+    }
+
+    size_t SampleCount() const { return m_samples.size(); }
 
 private:
     /// Over the samples P.
@@ -76,6 +108,7 @@ private:
         int64_t n = 0;
         int64_t p = 0;
         int64_t pp = 0;
+        double spread = 0; ///< n² times the variance, for every place that these samples are scored at.
     };
 
     void Resample(const PyramidLevel& level, const LinearMap& map, uint32_t dontCareThreshold);
@@ -90,7 +123,8 @@ private:
     EMatchContrastMode m_contrastMode;
 
     std::vector<SampleRun> m_runs;
-    std::vector<int16_t> m_samples;
+    /// Each sample is written before it is read, so none is cleared first.
+    std::vector<int16_t, UninitializedAllocator<int16_t>> m_samples;
     PatternSums m_sums;
     DeviceRect m_bounds; ///< Of the covered pixels, relative to the place.
     DeviceRect m_places;

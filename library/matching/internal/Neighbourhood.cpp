@@ -50,22 +50,44 @@ Neighbourhood::SampledPose& Neighbourhood::Sampled(const Cell& cell)
     EMatchPosition moved = m_pose;
     for (int index = kFirstPoseAxis; const PoseAxis& axis : m_search.axes)
         axis.Set(moved, m_pose.*axis.member + float(cell[index++]) * axis.step);
-    const Pose pose{moved.Angle, moved.ScaleX, moved.ScaleY};
-    return m_poses.emplace(PoseOf(cell), SampledPose{{m_search.level, pose, m_search.settings}}).first->second;
+    const ZarnMatch::Pose pose{moved.Angle, moved.ScaleX, moved.ScaleY};
+    return m_poses.emplace(PoseOf(cell), SampledPose{m_cache.Find(m_search.level, pose, m_search.settings)})
+        .first->second;
 }
 
 bool Neighbourhood::IsLocalMaximum(int x, int y, float score, const Cell& samples)
 {
-    Cell lowest = Lowest({}), highest = Highest({});
+    // The answer does not depend on the order of the visits: each pose is looked up and allowed once, for all its
+    // places.
+    const Cell lowest = Lowest({}), highest = Highest({});
+    Cell lowestPose{}, highestPose{};
     for (int index = kFirstPoseAxis; const PoseAxis& axis : m_search.axes)
     {
-        lowest[index] = samples[index] > 0 ? -1 : 0;
-        highest[index] = samples[index] < axis.grid.count - 1 ? 1 : 0;
+        lowestPose[index] = samples[index] > 0 ? -1 : 0;
+        highestPose[index] = samples[index] < axis.grid.count - 1 ? 1 : 0;
         ++index;
     }
-    return ForEachCell(lowest, highest, [&](const Cell& cell) {
-        return cell == Cell{} || !IsAllowed(cell) || Pattern(cell).ScoreAt(x + cell[0], y + cell[1]).value <= score;
+    return ForEachCell(lowestPose, highestPose, [&](const Cell& pose) {
+        if (!IsAllowed(pose))
+            return true;
+        PoseCache::Entry& neighbour = Adjacent(pose);
+        const bool isOwnPose = pose == Cell{};
+        for (int dy = lowest[1]; dy <= highest[1]; ++dy)
+            for (int dx = lowest[0]; dx <= highest[0]; ++dx)
+                if ((dx != 0 || dy != 0 || !isOwnPose) && neighbour.ScoreInRow(x + dx, y + dy).value > score)
+                    return false;
+        return true;
     });
+}
+
+PoseCache::Entry& Neighbourhood::Adjacent(const Cell& pose)
+{
+    size_t index = 0;
+    for (int axis = int(pose.size()) - 1; axis >= kFirstPoseAxis; --axis)
+        index = 3 * index + size_t(pose[axis] + 1);
+    if (!m_adjacent[index])
+        m_adjacent[index] = &Posed(pose);
+    return *m_adjacent[index];
 }
 
 void Neighbourhood::Refine(EMatchPosition& position, bool interpolate)
@@ -74,7 +96,7 @@ void Neighbourhood::Refine(EMatchPosition& position, bool interpolate)
     const int x = TruncateToInt(position.CenterX - centerX), y = TruncateToInt(position.CenterY - centerY);
 
     Cell best{};
-    Score bestScore = Pattern().ScoreAt(x, y);
+    Score bestScore = Posed().ScoreAt(x, y);
     Sampled(best).ScoreOf(best) = bestScore.value;
     const auto tryPlaces = [&](Cell cell, const Cell& lowest, const Cell& highest) {
         SampledPose& pose = Sampled(cell);
@@ -83,7 +105,7 @@ void Neighbourhood::Refine(EMatchPosition& position, bool interpolate)
             {
                 if (pose.ScoreOf(cell))
                     continue;
-                const Score score = pose.pattern.ScoreAt(x + cell[0], y + cell[1]);
+                const Score score = pose.pose->ScoreAt(x + cell[0], y + cell[1]);
                 pose.ScoreOf(cell) = score.value;
                 if (score.value > bestScore.value)
                     std::tie(best, bestScore) = std::tie(cell, score);

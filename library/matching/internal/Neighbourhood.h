@@ -3,6 +3,7 @@
 #include "core/engine/PeakFit.h"
 #include "matching/internal/EMatcherPattern.h"
 #include "matching/internal/PoseAxes.h"
+#include "matching/internal/PoseCache.h"
 
 #include <map>
 #include <optional>
@@ -26,10 +27,14 @@ public:
     /// Steps along x, y and the free axes.
     using Cell = std::array<int, Math::Peak::kMaxAxes>;
 
-    /// Only the pose of the position counts.
-    Neighbourhood(const LevelSearch& search, const EMatchPosition& position) : m_search(search), m_pose(position) {}
+    /// Only the pose of the position counts. The poses are sampled, and their places scored, through the cache.
+    Neighbourhood(const LevelSearch& search, const EMatchPosition& position, PoseCache& cache)
+        : m_search(search), m_pose(position), m_cache(cache)
+    {
+    }
 
-    const EMatcherPattern& Pattern(const Cell& cell = {}) { return Sampled(cell).pattern; }
+    /// A pose of the neighbourhood, that of the position by default.
+    PoseCache::Entry& Posed(const Cell& cell = {}) { return *Sampled(cell).pose; }
 
     /// False if a neighbour of the place beats its score. `samples` gives the pose's place in the grids of the free
     /// axes, whose ends have no neighbours beyond them.
@@ -42,11 +47,13 @@ public:
 private:
     /// A climb that gets this many steps from its start gives up there.
     static constexpr int kReach = 4;
+    /// One step back, none or one forward on each of the three free axes that a cell holds.
+    static constexpr size_t kAdjacentPoses = 27;
 
     /// A pose, with its scores at the places that the climb has tried.
     struct SampledPose
     {
-        EMatcherPattern pattern;
+        std::shared_ptr<PoseCache::Entry> pose;
         std::optional<float> scores[2 * kReach + 1][2 * kReach + 1] = {};
 
         std::optional<float>& ScoreOf(const Cell& cell) { return scores[cell[1] + kReach][cell[0] + kReach]; }
@@ -61,9 +68,15 @@ private:
     bool IsAllowed(const Cell& cell) const;
     Math::Peak Interpolate(const Cell& best);
 
+    /// A pose one step or none away on each free axis, through a table of them.
+    PoseCache::Entry& Adjacent(const Cell& pose);
+
     const LevelSearch& m_search;
     EMatchPosition m_pose;
+    PoseCache& m_cache;
     std::map<Cell, SampledPose> m_poses;
+    /// The poses that Adjacent has looked up, by the steps on each free axis, -1, 0 or 1, in base 3.
+    std::array<PoseCache::Entry*, kAdjacentPoses> m_adjacent{};
 };
 
 /// The index of a cell's first free axis.

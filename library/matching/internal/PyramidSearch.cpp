@@ -53,19 +53,27 @@ private:
 };
 
 /// Scores every place for the pose with these sample numbers.
-void ScanPose(const LevelSearch& search, const Neighbourhood::Cell& samples, float minScore, CandidateHeap& heap)
+void ScanPose(const LevelSearch& search, const Neighbourhood::Cell& samples, float minScore, CandidateHeap& heap,
+              PoseCache& cache)
 {
     EMatchPosition candidate{.Interpolated = search.settings.interpolate};
     for (int index = kFirstPoseAxis; const PoseAxis& axis : search.axes)
         axis.Set(candidate, axis.grid.first + float(samples[index++]) * axis.step);
 
-    Neighbourhood neighbourhood(search, candidate);
-    const EMatcherPattern& pattern = neighbourhood.Pattern();
-    const DeviceRect places = pattern.Places();
-    std::vector<Score> scores;
+    Neighbourhood neighbourhood(search, candidate, cache);
+    PoseCache::Entry& pose = neighbourhood.Posed();
+    const DeviceRect places = pose.pattern.Places();
+    std::vector<Score> ownRow;
+    std::vector<ImageSums> sums;
     for (int y = places.top; y < places.Bottom(); ++y)
     {
-        pattern.ScoreRow(y, scores);
+        // The neighbours of candidates may have scored the row already.
+        std::span<const Score> scores = pose.Row(y);
+        if (scores.empty())
+        {
+            pose.pattern.ScoreRow(y, ownRow, sums);
+            scores = ownRow;
+        }
         for (int x = places.left; x < places.Right(); ++x)
         {
             const Score score = scores[x - places.left];
@@ -115,8 +123,9 @@ void CheckScanWork(const LevelSearch& search)
 Positions ScanLevel(const LevelSearch& search, uint64_t capacity, float minScore)
 {
     CandidateHeap heap(capacity);
+    PoseCache cache;
     ForEachCell({}, LastSamples(search), [&](const Neighbourhood::Cell& samples) {
-        ScanPose(search, samples, minScore, heap);
+        ScanPose(search, samples, minScore, heap, cache);
         return true;
     });
     return heap.Take();
@@ -156,8 +165,9 @@ void RefineLevel(LevelSearch search, Positions& positions, bool interpolate)
     // A parabola needs neighbours on both sides.
     if (interpolate)
         std::erase_if(search.axes, [](const PoseAxis& axis) { return axis.grid.count <= 1; });
+    PoseCache cache;
     for (EMatchPosition& position : positions)
-        Neighbourhood(search, position).Refine(position, interpolate);
+        Neighbourhood(search, position, cache).Refine(position, interpolate);
 }
 
 } // namespace

@@ -184,8 +184,50 @@ TEST(EMatcher, ScoresEqualAReference)
     // Rows shorter than one vector, shorter than the widest, and long.
     ExpectReferenceScores<EBW8>(5, 3);
     ExpectReferenceScores<EBW8>(11, 4);
+    ExpectReferenceScores<EBW8>(23, 6);
     ExpectReferenceScores<EBW8>(203, 170);
     ExpectReferenceScores<EC24>(13, 9);
+}
+
+TEST(EMatcher, ScoresEachPlaceOfARowAsItScoresItAlone)
+{
+    // A row's places are summed several at a time, in vectors of several widths, the last of them overlapping.
+    const auto pattern = RandomImage(9, 7, 1);
+    for (const int places : {1, 3, 4, 5, 7, 8, 9, 13, 16, 17, 21, 40})
+    {
+        SCOPED_TRACE(places);
+        const auto target = RandomImage(9 + places - 1, 9, 2);
+        const ZarnMatch::EMatcherPattern placed({PixelView(pattern), PixelView(target)}, {}, {});
+        ForEachInstructionSet([&] {
+            std::vector<ZarnMatch::Score> row;
+            placed.ScoreRow(1, row);
+            ASSERT_EQ(std::ssize(row), places);
+            for (int x = 0; x < places; ++x)
+                EXPECT_EQ(row[x].value, placed.ScoreAt(x, 1).value) << "at " << x;
+        });
+    }
+}
+
+TEST(EMatcher, FindsWhatAFreshMatcherFindsAfterSearchingWithOtherRanges)
+{
+    const EImageBW8 scene = RenderFigures(200, 160, {{100.4, 80.3, 6, 1.04}});
+    const auto search = [&](EMatcher& matcher) {
+        matcher.SetMinAngle(-10);
+        matcher.SetMaxAngle(10);
+        matcher.SetMinScale(0.9f);
+        matcher.SetMaxScale(1.1f);
+        matcher.Match(&scene);
+        return matcher.GetPosition(0);
+    };
+
+    EMatcher fresh = Learnt(), used = Learnt();
+    used.SetMinAngle(-40);
+    used.SetMaxAngle(40);
+    used.SetMinScaleX(0.8f);
+    used.SetMaxScaleY(1.2f);
+    const EImageBW8 before = RenderFigures(200, 160, {{70, 60, -30, 0.85}});
+    used.Match(&before);
+    EXPECT_EQ(search(used), search(fresh));
 }
 
 TEST(EMatcher, FindsAnExactNegativeInColour)

@@ -75,14 +75,15 @@ std::optional<FinderMatch> BasicSymbolLocator::MatchFinderTemplate(const ERectan
     if (IsTooLargeForFinder(width, height, m_roi))
         return std::nullopt;
 
-    EMatcher matcher;
-    matcher.SetMinAngle(rectangle.GetAngle() - kAngleRange);
-    matcher.SetMaxAngle(rectangle.GetAngle() + kAngleRange);
-    matcher.SetMinScale(kMinScale);
-    matcher.SetMaxScale(kMaxScale);
-    std::optional<FinderMatch> match =
-        MatchInWindow(matcher, DrawFinderTemplate(width, height, 0, inverted), m_roi,
-                      SearchWindow(CornersOf(rectangle), kWindowMargin, m_roi), m_settings.minPatternScore);
+    EMatcher* matcher = m_templates.Find(width, height, inverted);
+    if (!matcher)
+        return std::nullopt;
+    matcher->SetMinAngle(rectangle.GetAngle() - kAngleRange);
+    matcher->SetMaxAngle(rectangle.GetAngle() + kAngleRange);
+    matcher->SetMinScale(kMinScale);
+    matcher->SetMaxScale(kMaxScale);
+    std::optional<FinderMatch> match = MatchLearntInWindow(
+        *matcher, m_roi, SearchWindow(CornersOf(rectangle), kWindowMargin, m_roi), m_settings.minPatternScore);
     // The pattern's centre is the template's middle, in the pixel-centred coordinates of the edges and the gauges.
     if (match)
         match->centre = TemplateMiddle(*match);

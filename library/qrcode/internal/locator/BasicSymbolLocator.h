@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qrcode/internal/locator/FinderTemplate.h"
+#include "qrcode/internal/locator/LearntTemplates.h"
 #include "qrcode/internal/locator/SymbolLocator.h"
 
 namespace Veltrane::Ambrix::ZarnQRCode
@@ -80,6 +81,8 @@ private:
     /// Searches the window for a pattern and, if one matches, appends it and returns its index.
     std::optional<int> FindPatternInWindow(MatchedFinderPattern predicted);
 
+    /// The search for a pattern changes only the ranges of a matcher.
+    mutable LearntTemplates m_templates{m_roi};
     std::vector<RefinedFinderPattern> m_refinedPatterns;
     std::vector<MatchedFinderPattern> m_matchedPatterns;
     std::vector<MatchedFinderPattern> m_uniquePatterns;

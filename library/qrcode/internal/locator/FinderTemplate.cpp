@@ -127,6 +127,19 @@ bool IsTooLargeForFinder(int width, int height, const EBaseROI& roi)
 std::optional<FinderMatch> MatchInWindow(EMatcher& matcher, const EImageBW8& finderTemplate, const EROIBW8& roi,
                                          DeviceRect window, float minScore)
 {
+    try
+    {
+        matcher.LearnPattern(&finderTemplate);
+    }
+    catch (const EException&)
+    {
+        return std::nullopt; // a tiny false pattern must not end the search for the true ones
+    }
+    return MatchLearntInWindow(matcher, roi, window, minScore);
+}
+
+std::optional<FinderMatch> MatchLearntInWindow(EMatcher& matcher, const EROIBW8& roi, DeviceRect window, float minScore)
+{
     if (window.IsEmpty())
         return std::nullopt;
 
@@ -136,12 +149,11 @@ std::optional<FinderMatch> MatchInWindow(EMatcher& matcher, const EImageBW8& fin
         return std::nullopt;
     try
     {
-        matcher.LearnPattern(&finderTemplate);
         matcher.Match(&searched);
     }
     catch (const EException&)
     {
-        return std::nullopt; // a tiny false pattern must not end the search for the true ones
+        return std::nullopt;
     }
 
     if (matcher.GetNumPositions() == 0)

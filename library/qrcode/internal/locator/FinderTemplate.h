@@ -50,4 +50,8 @@ EPoint PatternMiddleOffset(int width, int height, float shear);
 std::optional<FinderMatch> MatchInWindow(EMatcher& matcher, const EImageBW8& finderTemplate, const EROIBW8& roi,
                                          DeviceRect window, float minScore);
 
+/// The same with a matcher that has learnt its template.
+std::optional<FinderMatch> MatchLearntInWindow(EMatcher& matcher, const EROIBW8& roi, DeviceRect window,
+                                               float minScore);
+
 } // namespace Veltrane::Ambrix::ZarnQRCode
