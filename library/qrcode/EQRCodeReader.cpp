@@ -75,7 +75,8 @@ std::vector<EQRCode> EQRCodeReader::Read() const
     // Each located symbol is decoded at once, so that the locator passes over the patterns inside those read.
     std::vector<EQRCode> codes;
     LocateSymbols(m_perspectiveMode, detector, settings, [&](const SymbolGeometry& geometry) {
-        const std::optional<DecodedSymbol> symbol = DecodeOnce(sampler.SampleGeometry(geometry));
+        std::optional<SampledModules> modules = sampler.SampleFormatted(geometry);
+        const std::optional<DecodedSymbol> symbol = modules ? DecodeOnce(std::move(*modules)) : std::nullopt;
         if (symbol && (symbol->ratio || !m_filterOutUnreliable))
             codes.push_back(symbol->ToResult(
                 {geometry.corners, geometry.finderCentres, field.GetTotalOrgX(), field.GetTotalOrgY()}));

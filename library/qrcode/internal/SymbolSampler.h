@@ -24,6 +24,10 @@ public:
     /// below the sampler's threshold is judged again, among its eight neighbours.
     SampledModules SampleGeometry(const SymbolGeometry& geometry);
 
+    /// As SampleGeometry, or nothing where the format information can be read in neither copy, for then the decoder
+    /// reads no further. Most of what a texture makes up for a symbol is turned away after a few cells.
+    std::optional<SampledModules> SampleFormatted(const SymbolGeometry& geometry);
+
     /// The mean of the inner half of a cell or, if that holds no pixel, the pixel nearest to its centre.
     float MeasureCellLevel(const ModuleCell& cell);
 
@@ -34,6 +38,8 @@ private:
         int start, end;
     };
 
+    SampledModules Sample(const ModuleCells& cells, const SymbolGeometry& geometry);
+    bool HasFormatInformation(const ModuleCells& cells, bool inverted);
     void RasterizeQuad(const ModuleCell& cell);
     void AddEdge(DevicePoint from, DevicePoint to);
     std::optional<float> InnerMean(const ModuleCell& cell);
