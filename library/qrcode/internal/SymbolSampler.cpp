@@ -6,12 +6,17 @@
 #include "qrcode/internal/decoder/ModulePlacement.h"
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
 namespace
 {
+
+/// A cell's level before it is measured. A measured level is a mean of pixels, or a pixel.
+constexpr float kNotMeasured = std::numeric_limits<float>::quiet_NaN();
 
 /// The share of a cell's width that is left out on each side.
 constexpr float kCellMargin = 0.25f;
@@ -131,23 +136,37 @@ SymbolSampler::SymbolSampler(const EROIBW8& roi, float cellConfidenceThreshold)
 
 SampledModules SymbolSampler::SampleGeometry(const SymbolGeometry& geometry)
 {
-    return Sample(ModuleCells(geometry), geometry);
+    const ModuleCells cells(geometry);
+    Grid2D<float> levels(cells.Size(), kNotMeasured);
+    return Sample(cells, levels, geometry);
 }
 
-std::optional<SampledModules> SymbolSampler::SampleFormatted(const SymbolGeometry& geometry)
+std::optional<FormattedModules> SymbolSampler::SampleFormatted(const SymbolGeometry& geometry)
 {
     const ModuleCells cells(geometry);
+    Grid2D<float> levels(cells.Size(), kNotMeasured);
     // A module of the format information has the confidence of a function pattern, and is judged again only where
     // the threshold lies above that.
     const bool keepsFormatModules = !(1.0f < m_cellConfidenceThreshold);
-    if (keepsFormatModules && !HasFormatInformation(cells, geometry.inverted))
+    if (!keepsFormatModules)
+    {
+        SampledModules modules = Sample(cells, levels, geometry);
+        std::vector<SymbolFormat> formats = ReadFormatInformation(modules.moduleBits);
+        if (formats.empty())
+            return std::nullopt;
+        return FormattedModules{std::move(modules), std::move(formats)};
+    }
+    std::vector<SymbolFormat> formats = ReadFormat(cells, levels, geometry.inverted);
+    if (formats.empty())
         return std::nullopt;
-    return Sample(cells, geometry);
+    return FormattedModules{Sample(cells, levels, geometry), std::move(formats)};
 }
 
-SampledModules SymbolSampler::Sample(const ModuleCells& cells, const SymbolGeometry& geometry)
+SampledModules SymbolSampler::Sample(const ModuleCells& cells, Grid2D<float>& levels, const SymbolGeometry& geometry)
 {
-    const Grid2D<float> levels = MeasureCellLevels(cells);
+    for (int y = 0; y < cells.Size(); ++y)
+        for (int x = 0; x < cells.Size(); ++x)
+            MeasureOnce(cells, x, y, levels);
     SampledModules modules = ClassifyByFinderLevels(levels, geometry);
     ReclassifyUncertain(modules, levels, m_cellConfidenceThreshold, geometry.inverted);
     return modules;
@@ -155,32 +174,28 @@ SampledModules SymbolSampler::Sample(const ModuleCells& cells, const SymbolGeome
 
 // Only the cells of the three finder patterns and of the format information are measured, and classified as
 // ClassifyByFinderLevels does.
-bool SymbolSampler::HasFormatInformation(const ModuleCells& cells, bool inverted)
+std::vector<SymbolFormat> SymbolSampler::ReadFormat(const ModuleCells& cells, Grid2D<float>& levels, bool inverted)
 {
     const int size = cells.Size();
-    Grid2D<float> levels(size);
     for (const auto& [left, top] : {std::pair{0, 0}, {size - kFinderModules, 0}, {0, size - kFinderModules}})
         for (int x = left; x < left + kFinderModules; ++x)
             for (int y = top; y < top + kFinderModules; ++y)
-                levels(x, y) = MeasureCellLevel(cells(x, y));
+                MeasureOnce(cells, x, y, levels);
     const std::vector<std::array<int, 2>> formatModules = FormatModules(size);
     for (const auto& [x, y] : formatModules)
-        levels(x, y) = MeasureCellLevel(cells(x, y));
+        MeasureOnce(cells, x, y, levels);
 
     const FinderLevelPlane plane(levels);
     Grid2D<bool> modules(size);
     for (const auto& [x, y] : formatModules)
         modules(x, y) = plane.At(x, y).IsInk(levels(x, y), inverted);
-    return !ReadFormatInformation(modules).empty();
+    return ReadFormatInformation(modules);
 }
 
-Grid2D<float> SymbolSampler::MeasureCellLevels(const ModuleCells& cells)
+void SymbolSampler::MeasureOnce(const ModuleCells& cells, int x, int y, Grid2D<float>& levels)
 {
-    Grid2D<float> levels(cells.Size());
-    for (int y = 0; y < cells.Size(); ++y)
-        for (int x = 0; x < cells.Size(); ++x)
-            levels(x, y) = MeasureCellLevel(cells(x, y));
-    return levels;
+    if (float& level = levels(x, y); std::isnan(level))
+        level = MeasureCellLevel(cells(x, y));
 }
 
 float SymbolSampler::MeasureCellLevel(const ModuleCell& cell)

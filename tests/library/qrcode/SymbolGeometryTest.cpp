@@ -135,8 +135,8 @@ TEST(SymbolSampler, DegenerateSymbolsGiveDefinedConfidences)
 
 TEST(SymbolSampler, TurnsAwayOnlyASymbolWhoseFormatCannotBeRead)
 {
-    // Without a format the decoder reads nothing more; with one, the modules are those of a whole sampling. Above a
-    // threshold of 1 the format modules are judged again among their neighbours, so they must all be sampled.
+    // Without a format the decoder reads nothing more; with one, the modules and the format are those of a whole
+    // sampling. Above a threshold of 1 the format modules are judged again among their neighbours, and the same holds.
     const ModulePattern intact = EncodeWithQrEncode({{QrMode::Byte, "format"}}, {.version = 2});
     ModulePattern erased = intact;
     for (const auto& [x, y] : FormatModules(intact.Columns()))
@@ -153,19 +153,21 @@ TEST(SymbolSampler, TurnsAwayOnlyASymbolWhoseFormatCannotBeRead)
             const SymbolGeometry geometry{{corners[1], corners[0], corners[3], corners[2]}, {}, 2};
             SymbolSampler sampler(rendered.image, threshold);
             const SampledModules whole = sampler.SampleGeometry(geometry);
-            const std::optional<SampledModules> formatted = sampler.SampleFormatted(geometry);
+            const std::optional<FormattedModules> formatted = sampler.SampleFormatted(geometry);
 
-            const bool isReadable = !ReadFormatInformation(whole.moduleBits).empty();
+            const std::vector<SymbolFormat> formats = ReadFormatInformation(whole.moduleBits);
+            const bool isReadable = !formats.empty();
             if (threshold <= 1)
                 EXPECT_EQ(isReadable, pattern == &intact) << threshold;
-            ASSERT_EQ(formatted.has_value(), isReadable || threshold > 1) << threshold;
+            ASSERT_EQ(formatted.has_value(), isReadable) << threshold;
             if (!formatted)
                 continue;
+            EXPECT_EQ(formatted->formats, formats);
             for (int x = 0; x < whole.moduleBits.Size(); ++x)
                 for (int y = 0; y < whole.moduleBits.Size(); ++y)
                 {
-                    ASSERT_EQ(formatted->moduleBits(x, y), whole.moduleBits(x, y)) << x << ", " << y;
-                    ASSERT_EQ(formatted->confidence(x, y), whole.confidence(x, y)) << x << ", " << y;
+                    ASSERT_EQ(formatted->modules.moduleBits(x, y), whole.moduleBits(x, y)) << x << ", " << y;
+                    ASSERT_EQ(formatted->modules.confidence(x, y), whole.confidence(x, y)) << x << ", " << y;
                 }
         }
 }
