@@ -36,11 +36,11 @@ void LocateSymbols(EQRCodePerspectiveMode mode, const FinderPatternDetector& det
     ThrowQRCodeError("Invalid QR Code Reader Perspective Mode");
 }
 
-std::optional<DecodedSymbol> DecodeOnce(SampledModules modules)
+std::optional<DecodedSymbol> DecodeOnce(FormattedModules sampled)
 {
-    SymbolDecoder decoder(std::move(modules.moduleBits), std::move(modules.confidence));
+    SymbolDecoder decoder(std::move(sampled.modules.moduleBits), std::move(sampled.modules.confidence));
     decoder.SetLowConfidenceThreshold(0);
-    return decoder.Decode();
+    return decoder.Decode(sampled.formats);
 }
 
 } // namespace
@@ -75,7 +75,8 @@ std::vector<EQRCode> EQRCodeReader::Read() const
     // Each located symbol is decoded at once, so that the locator passes over the patterns inside those read.
     std::vector<EQRCode> codes;
     LocateSymbols(m_perspectiveMode, detector, settings, [&](const SymbolGeometry& geometry) {
-        const std::optional<DecodedSymbol> symbol = DecodeOnce(sampler.SampleGeometry(geometry));
+        std::optional<FormattedModules> sampled = sampler.SampleFormatted(geometry);
+        const std::optional<DecodedSymbol> symbol = sampled ? DecodeOnce(std::move(*sampled)) : std::nullopt;
         if (symbol && (symbol->ratio || !m_filterOutUnreliable))
             codes.push_back(symbol->ToResult(
                 {geometry.corners, geometry.finderCentres, field.GetTotalOrgX(), field.GetTotalOrgY()}));

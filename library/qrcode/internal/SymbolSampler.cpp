@@ -6,12 +6,17 @@
 #include "qrcode/internal/decoder/ModulePlacement.h"
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
 namespace
 {
+
+/// A cell's level before it is measured. A measured level is a mean of pixels, or a pixel.
+constexpr float kNotMeasured = std::numeric_limits<float>::quiet_NaN();
 
 /// The share of a cell's width that is left out on each side.
 constexpr float kCellMargin = 0.25f;
@@ -43,22 +48,42 @@ Contrast FinderLevels(const Grid2D<float>& levels, int left, int top)
     return {(dark + light) * 0.5f, dark, light};
 }
 
+/// The levels that the three finder patterns give, carried across the symbol as a plane.
+class FinderLevelPlane
+{
+public:
+    explicit FinderLevelPlane(const Grid2D<float>& levels)
+        : m_size(levels.Size()), m_origin(FinderLevels(levels, 0, 0)),
+          m_right(FinderLevels(levels, m_size - kFinderModules, 0)),
+          m_bottom(FinderLevels(levels, 0, m_size - kFinderModules))
+    {
+    }
+
+    Contrast At(int x, int y) const
+    {
+        const auto onPlane = [&](float Contrast::*level) {
+            return m_origin.*level + float(x) * (m_right.*level - m_origin.*level) / float(m_size) +
+                   float(y) * (m_bottom.*level - m_origin.*level) / float(m_size);
+        };
+        return {onPlane(&Contrast::threshold), onPlane(&Contrast::dark), onPlane(&Contrast::light)};
+    }
+
+private:
+    int m_size;
+    Contrast m_origin, m_right, m_bottom;
+};
+
 SampledModules ClassifyByFinderLevels(const Grid2D<float>& levels, const SymbolGeometry& geometry)
 {
     const int size = levels.Size();
-    const Contrast origin = FinderLevels(levels, 0, 0), right = FinderLevels(levels, size - kFinderModules, 0),
-                   bottom = FinderLevels(levels, 0, size - kFinderModules);
+    const FinderLevelPlane plane(levels);
     const Grid2D<bool> functionMap = FunctionPatternMap{geometry.version, kNoModel}.Mark();
 
     SampledModules modules{Grid2D<bool>(size), Grid2D<float>(size)};
     for (int x = 0; x < size; ++x)
         for (int y = 0; y < size; ++y)
         {
-            const auto onPlane = [&](float Contrast::*level) {
-                return origin.*level + float(x) * (right.*level - origin.*level) / float(size) +
-                       float(y) * (bottom.*level - origin.*level) / float(size);
-            };
-            const Contrast local{onPlane(&Contrast::threshold), onPlane(&Contrast::dark), onPlane(&Contrast::light)};
+            const Contrast local = plane.At(x, y);
             modules.moduleBits(x, y) = local.IsInk(levels(x, y), geometry.inverted);
             modules.confidence(x, y) = functionMap(x, y) ? 1 : local.Confidence(levels(x, y));
         }
@@ -111,19 +136,66 @@ SymbolSampler::SymbolSampler(const EROIBW8& roi, float cellConfidenceThreshold)
 
 SampledModules SymbolSampler::SampleGeometry(const SymbolGeometry& geometry)
 {
-    const Grid2D<float> levels = MeasureCellLevels(ModuleCells(geometry));
+    const ModuleCells cells(geometry);
+    Grid2D<float> levels(cells.Size(), kNotMeasured);
+    return Sample(cells, levels, geometry);
+}
+
+std::optional<FormattedModules> SymbolSampler::SampleFormatted(const SymbolGeometry& geometry)
+{
+    const ModuleCells cells(geometry);
+    Grid2D<float> levels(cells.Size(), kNotMeasured);
+    // A module of the format information has the confidence of a function pattern, and is judged again only where
+    // the threshold lies above that.
+    const bool keepsFormatModules = !(1.0f < m_cellConfidenceThreshold);
+    if (!keepsFormatModules)
+    {
+        SampledModules modules = Sample(cells, levels, geometry);
+        std::vector<SymbolFormat> formats = ReadFormatInformation(modules.moduleBits);
+        if (formats.empty())
+            return std::nullopt;
+        return FormattedModules{std::move(modules), std::move(formats)};
+    }
+    std::vector<SymbolFormat> formats = ReadFormat(cells, levels, geometry.inverted);
+    if (formats.empty())
+        return std::nullopt;
+    return FormattedModules{Sample(cells, levels, geometry), std::move(formats)};
+}
+
+SampledModules SymbolSampler::Sample(const ModuleCells& cells, Grid2D<float>& levels, const SymbolGeometry& geometry)
+{
+    for (int y = 0; y < cells.Size(); ++y)
+        for (int x = 0; x < cells.Size(); ++x)
+            MeasureOnce(cells, x, y, levels);
     SampledModules modules = ClassifyByFinderLevels(levels, geometry);
     ReclassifyUncertain(modules, levels, m_cellConfidenceThreshold, geometry.inverted);
     return modules;
 }
 
-Grid2D<float> SymbolSampler::MeasureCellLevels(const ModuleCells& cells)
+// Only the cells of the three finder patterns and of the format information are measured, and classified as
+// ClassifyByFinderLevels does.
+std::vector<SymbolFormat> SymbolSampler::ReadFormat(const ModuleCells& cells, Grid2D<float>& levels, bool inverted)
 {
-    Grid2D<float> levels(cells.Size());
-    for (int y = 0; y < cells.Size(); ++y)
-        for (int x = 0; x < cells.Size(); ++x)
-            levels(x, y) = MeasureCellLevel(cells(x, y));
-    return levels;
+    const int size = cells.Size();
+    for (const auto& [left, top] : {std::pair{0, 0}, {size - kFinderModules, 0}, {0, size - kFinderModules}})
+        for (int x = left; x < left + kFinderModules; ++x)
+            for (int y = top; y < top + kFinderModules; ++y)
+                MeasureOnce(cells, x, y, levels);
+    const std::vector<std::array<int, 2>> formatModules = FormatModules(size);
+    for (const auto& [x, y] : formatModules)
+        MeasureOnce(cells, x, y, levels);
+
+    const FinderLevelPlane plane(levels);
+    Grid2D<bool> modules(size);
+    for (const auto& [x, y] : formatModules)
+        modules(x, y) = plane.At(x, y).IsInk(levels(x, y), inverted);
+    return ReadFormatInformation(modules);
+}
+
+void SymbolSampler::MeasureOnce(const ModuleCells& cells, int x, int y, Grid2D<float>& levels)
+{
+    if (float& level = levels(x, y); std::isnan(level))
+        level = MeasureCellLevel(cells(x, y));
 }
 
 float SymbolSampler::MeasureCellLevel(const ModuleCell& cell)

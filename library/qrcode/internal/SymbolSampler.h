@@ -3,6 +3,7 @@
 #include "core/EImage.h"
 #include "core/drawing/DeviceGeometry.h"
 #include "qrcode/internal/SymbolGeometry.h"
+#include "qrcode/internal/decoder/SymbolFormat.h"
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
@@ -11,6 +12,13 @@ struct SampledModules
 {
     Grid2D<bool> moduleBits;  ///< True for a module of the colour of the finder patterns' cores.
     Grid2D<float> confidence; ///< From 0 at the threshold to 1 at the level of a finder pattern's modules, or beyond.
+};
+
+/// Modules with the readings of their format information, as ReadFormatInformation gives them.
+struct FormattedModules
+{
+    SampledModules modules;
+    std::vector<SymbolFormat> formats;
 };
 
 /// Turns the grey levels of a located symbol into modules.
@@ -24,6 +32,11 @@ public:
     /// below the sampler's threshold is judged again, among its eight neighbours.
     SampledModules SampleGeometry(const SymbolGeometry& geometry);
 
+    /// As SampleGeometry, with the format, or nothing where the format information can be read in neither copy, for
+    /// then the decoder reads no further. Most of what a texture makes up for a symbol is turned away after a few
+    /// cells.
+    std::optional<FormattedModules> SampleFormatted(const SymbolGeometry& geometry);
+
     /// The mean of the inner half of a cell or, if that holds no pixel, the pixel nearest to its centre.
     float MeasureCellLevel(const ModuleCell& cell);
 
@@ -34,11 +47,14 @@ private:
         int start, end;
     };
 
+    /// Measures the cells whose levels are not measured yet, and classifies the modules.
+    SampledModules Sample(const ModuleCells& cells, Grid2D<float>& levels, const SymbolGeometry& geometry);
+    std::vector<SymbolFormat> ReadFormat(const ModuleCells& cells, Grid2D<float>& levels, bool inverted);
+    void MeasureOnce(const ModuleCells& cells, int x, int y, Grid2D<float>& levels);
     void RasterizeQuad(const ModuleCell& cell);
     void AddEdge(DevicePoint from, DevicePoint to);
     std::optional<float> InnerMean(const ModuleCell& cell);
     float NearestPixel(const EPoint& point) const;
-    Grid2D<float> MeasureCellLevels(const ModuleCells& cells);
 
     const EROIBW8& m_roi;
     DeviceRect m_readable;

@@ -1,9 +1,12 @@
 #include "qrcode/internal/SymbolSampler.h"
 
+#include "qrcode/internal/decoder/SymbolFormat.h"
 #include "qrcode/internal/locator/PatternQuad.h"
 #include "qrcode/internal/locator/SymbolFrame.h"
 #include "support/Images.h"
 #include "support/Points.h"
+#include "support/symbols/ReferenceEncoders.h"
+#include "support/symbols/SymbolRenderer.h"
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Ambrix::ZarnQRCode;
@@ -128,4 +131,43 @@ TEST(SymbolSampler, DegenerateSymbolsGiveDefinedConfidences)
                     ASSERT_THAT(modules.confidence(i / 21, i % 21), testing::AllOf(testing::Ge(0), testing::Le(1)));
                 EXPECT_TRUE(image != &flat || modules.confidence(10, 10) == 0);
             }
+}
+
+TEST(SymbolSampler, TurnsAwayOnlyASymbolWhoseFormatCannotBeRead)
+{
+    // Without a format the decoder reads nothing more; with one, the modules and the format are those of a whole
+    // sampling. Above a threshold of 1 the format modules are judged again among their neighbours, and the same holds.
+    const ModulePattern intact = EncodeWithQrEncode({{QrMode::Byte, "format"}}, {.version = 2});
+    ModulePattern erased = intact;
+    for (const auto& [x, y] : FormatModules(intact.Columns()))
+        erased.Set(x, y, false);
+
+    for (const ModulePattern* pattern : {&intact, static_cast<const ModulePattern*>(&erased)})
+        for (const float threshold : {0.0f, 0.5f, 2.0f})
+        {
+            const RenderedSymbol rendered = RenderSymbol(*pattern, {.scale = 4, .angle = 10});
+            std::array<EPoint, 4> corners;
+            std::ranges::transform(rendered.placement.Corners(), corners.begin(), [](const ImagePoint& corner) {
+                return EPoint(float(corner.x - 0.5), float(corner.y - 0.5));
+            });
+            const SymbolGeometry geometry{{corners[1], corners[0], corners[3], corners[2]}, {}, 2};
+            SymbolSampler sampler(rendered.image, threshold);
+            const SampledModules whole = sampler.SampleGeometry(geometry);
+            const std::optional<FormattedModules> formatted = sampler.SampleFormatted(geometry);
+
+            const std::vector<SymbolFormat> formats = ReadFormatInformation(whole.moduleBits);
+            const bool isReadable = !formats.empty();
+            if (threshold <= 1)
+                EXPECT_EQ(isReadable, pattern == &intact) << threshold;
+            ASSERT_EQ(formatted.has_value(), isReadable) << threshold;
+            if (!formatted)
+                continue;
+            EXPECT_EQ(formatted->formats, formats);
+            for (int x = 0; x < whole.moduleBits.Size(); ++x)
+                for (int y = 0; y < whole.moduleBits.Size(); ++y)
+                {
+                    ASSERT_EQ(formatted->modules.moduleBits(x, y), whole.moduleBits(x, y)) << x << ", " << y;
+                    ASSERT_EQ(formatted->modules.confidence(x, y), whole.confidence(x, y)) << x << ", " << y;
+                }
+        }
 }

@@ -55,10 +55,17 @@ std::optional<DecodedSymbol> SymbolDecoder::Decode(int allowedModels) const
 {
     if (m_version < 1 || m_version > LastVersion(kModel2) || m_modules.Size() != ModuleCount(m_version))
         return std::nullopt;
+    return Decode(ReadFormatInformation(m_modules), allowedModels);
+}
+
+std::optional<DecodedSymbol> SymbolDecoder::Decode(const std::vector<SymbolFormat>& formats, int allowedModels) const
+{
+    if (m_version < 1 || m_version > LastVersion(kModel2) || m_modules.Size() != ModuleCount(m_version))
+        return std::nullopt;
 
     // Some format words of Model 1, seen mirrored, are also valid words of an upright symbol: only the data can tell.
     std::optional<DecodedSymbol> firstFailure;
-    for (const SymbolFormat& format : ReadFormatInformation(m_modules))
+    for (const SymbolFormat& format : formats)
     {
         DecodedSymbol symbol = DecodeAs(format, allowedModels);
         if (symbol.ratio)

@@ -38,6 +38,9 @@ public:
     /// Nothing if no version has the grid's size or the format information cannot be read.
     std::optional<DecodedSymbol> Decode(int allowedModels = kAllModels) const;
 
+    /// The same, with the readings of the format information that ReadFormatInformation gives for the modules.
+    std::optional<DecodedSymbol> Decode(const std::vector<SymbolFormat>& formats, int allowedModels = kAllModels) const;
+
 private:
     struct DoubtfulModule
     {

@@ -62,6 +62,19 @@ std::optional<int> CorrectFormatInformation(std::uint32_t& word)
     return errors;
 }
 
+std::vector<std::array<int, 2>> FormatModules(int size)
+{
+    std::vector<std::array<int, 2>> modules;
+    for (const FormatCopy& copy : kFormatCopies)
+        for (const Position& position : copy)
+        {
+            const int x = (position.x + size) % size, y = (position.y + size) % size;
+            modules.push_back({x, y});
+            modules.push_back({y, x});
+        }
+    return modules;
+}
+
 std::vector<SymbolFormat> ReadFormatInformation(const Grid2D<bool>& modules)
 {
     std::vector<SymbolFormat> best;

@@ -3,6 +3,7 @@
 #include "qrcode/EQRCodeTypes.h"
 #include "qrcode/internal/Grid2D.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -44,6 +45,10 @@ struct SymbolFormat
 
 /// Corrects up to three bits of an unmasked 15-bit format word and returns how many.
 std::optional<int> CorrectFormatInformation(std::uint32_t& word);
+
+/// The modules that ReadFormatInformation reads in a symbol of some modules across, in either orientation, as (x, y).
+/// Some are listed twice.
+std::vector<std::array<int, 2>> FormatModules(int size);
 
 /// The readings that need the fewest corrections, over both copies, both orientations and both models, in that order
 /// of preference. Empty if none can be corrected.
