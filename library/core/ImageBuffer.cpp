@@ -18,18 +18,39 @@ constexpr int64_t kMaxByteCount = std::numeric_limits<int>::max();
 constexpr std::align_val_t kCacheLine{64};
 
 /// From this size on, pixels are mapped from the system rather than taken from the heap. Once the heap has freed a
-/// block that it mapped, it serves later blocks below 32 MiB itself and keeps them resident after they are freed, so
-/// that images loaded or made again and again held the process at many times what one needs. A mapping goes back
-/// whole when freed and comes zeroed; below this size the heap's reuse is cheaper than faulting in fresh pages.
-constexpr size_t kMappedByteCount = size_t{1} << 20;
+/// block that it mapped, it serves later blocks of up to 32 MiB itself and keeps them resident when they are freed:
+/// camera images made and freed again and again then held the process at many times one image. A mapping goes back
+/// whole when freed and comes zeroed. It starts on a huge page, so that where the system allows, all but its last
+/// part faults in two megabytes at a time; below this size, the heap's reuse is cheaper than faulting in fresh pages.
+constexpr size_t kMappedByteCount = size_t{4} << 20;
+constexpr size_t kPage = 4096, kHugePage = size_t{2} << 20;
+
+/// A mapping of a count of bytes that starts on a huge page, or null. The slack around it goes back at once; the
+/// tail beyond the last whole huge page stays in small pages, so that no image holds up to 2 MiB more than it needs.
+void* MapOnHugePage(size_t byteCount)
+{
+    const size_t reserved = byteCount + kHugePage;
+    void* const mapped = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto begin = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t start = (begin + kHugePage - 1) / kHugePage * kHugePage;
+    const uintptr_t end = start + (byteCount + kPage - 1) / kPage * kPage;
+    if (start > begin)
+        munmap(mapped, start - begin);
+    if (begin + reserved > end)
+        munmap(reinterpret_cast<void*>(end), begin + reserved - end);
+    void* const data = reinterpret_cast<void*>(start);
+    madvise(data, byteCount, MADV_HUGEPAGE); // only advice: without huge pages the mapping works the same
+    return data;
+}
 
 /// New memory, or null when there is none; mapped memory is already zero.
 uint8_t* Allocate(size_t byteCount)
 {
     if (byteCount < kMappedByteCount)
         return static_cast<uint8_t*>(::operator new(byteCount, kCacheLine, std::nothrow));
-    void* const data = mmap(nullptr, byteCount, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return data == MAP_FAILED ? nullptr : static_cast<uint8_t*>(data);
+    return static_cast<uint8_t*>(MapOnHugePage(byteCount));
 }
 
 } // namespace
