@@ -20,8 +20,8 @@ constexpr std::align_val_t kCacheLine{64};
 /// From this size on, pixels are mapped from the system rather than taken from the heap. Once the heap has freed a
 /// block that it mapped, it serves later blocks of up to 32 MiB itself and keeps them resident when they are freed:
 /// camera images made and freed again and again then held the process at many times one image. A mapping goes back
-/// whole when freed and comes zeroed. It starts on a huge page, so that where the system allows, all but its last
-/// part faults in two megabytes at a time; below this size, the heap's reuse is cheaper than faulting in fresh pages.
+/// whole when freed and comes zeroed, so that it needs no clearing. It starts on a huge page and is faulted in by one
+/// call, two megabytes at a time where the system allows; below this size, reusing the heap's pages is cheaper.
 constexpr size_t kMappedByteCount = size_t{4} << 20;
 constexpr size_t kPage = 4096, kHugePage = size_t{2} << 20;
 
@@ -41,7 +41,8 @@ void* MapOnHugePage(size_t byteCount)
     if (begin + reserved > end)
         munmap(reinterpret_cast<void*>(end), begin + reserved - end);
     void* const data = reinterpret_cast<void*>(start);
-    madvise(data, byteCount, MADV_HUGEPAGE); // only advice: without huge pages the mapping works the same
+    madvise(data, byteCount, MADV_HUGEPAGE);       // only advice: without huge pages the mapping works the same
+    madvise(data, byteCount, MADV_POPULATE_WRITE); // what clearing faulted page by page
     return data;
 }
 
