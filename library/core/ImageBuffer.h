@@ -19,16 +19,19 @@ public:
     /// The first row, null without memory; bytes from one row to the next; and the bytes held.
     uint8_t* GetData() const { return m_data.get(); }
     int GetRowPitch() const { return m_rowPitch; }
-    size_t GetByteCount() const { return m_byteCount; }
+    size_t GetByteCount() const { return m_data ? m_data.get_deleter().byteCount : 0; }
 
 private:
+    /// Gives the memory back the way it was taken, which its size decides. A pointer moved from leaves its deleter
+    /// as it was, so that the count is only read beside memory.
     struct Release
     {
+        size_t byteCount; // zero when value-initialised, as a unique_ptr does
         void operator()(uint8_t* data) const;
     };
+    using Pixels = std::unique_ptr<uint8_t, Release>;
 
-    std::unique_ptr<uint8_t, Release> m_data;
-    size_t m_byteCount = 0;
+    Pixels m_data;
     int m_rowPitch = 0;
 };
 

@@ -7,6 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Testing;
@@ -63,6 +68,39 @@ private:
 
     int64_t m_before;
 };
+
+int64_t ResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:"))
+            return std::stoll(line.substr(6)) * 1024;
+    return 0;
+}
+
+/// What a function returns when it runs in a child process, or -1 when the child fails.
+int64_t InChild(const std::function<int64_t()>& function)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(pipeEnds[0]);
+        const int64_t value = function();
+        _exit(write(pipeEnds[1], &value, sizeof value) == sizeof value ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    int64_t value = -1;
+    if (child < 0 || read(pipeEnds[0], &value, sizeof value) != sizeof value)
+        value = -1;
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child > 0 && (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0))
+        value = -1;
+    return value;
+}
 
 /// A sanitizer's allocator keeps what is freed, so that the peak says nothing of the code under test.
 constexpr bool kUnderSanitizer =
@@ -233,6 +271,39 @@ TEST_F(ImageFiles, ALargeImageIsReadAndWrittenWithAtMostOneCopyOfItsPixels)
     const auto colour = RandomImage<EC24>(kWidth, kHeight);
     check(colour, m_folder.File("colour.bmp"));
     check(colour, m_folder.File("colour.png"));
+}
+
+TEST_F(ImageFiles, LargeImagesLoadedSavedAndCopiedAgainAndAgainLeaveTheProcessNearWhatOneNeeds)
+{
+    if (kUnderSanitizer)
+        GTEST_SKIP() << "a sanitizer's allocator keeps what is freed";
+    constexpr int kWidth = 3000, kHeight = 2000, kRounds = 10;
+    constexpr int64_t kBytes = int64_t{kWidth} * kHeight;
+    constexpr int64_t kSlack = 4 << 20;
+    const auto scene = RandomImage<EBW8>(kWidth, kHeight);
+    const std::string path = m_folder.File("scene.bmp");
+    scene.Save(path);
+
+    const std::pair<const char*, std::function<void()>> rounds[] = {
+        {"load", [&] { EImageBW8().Load(path); }},
+        {"save", [&] { scene.Save(m_folder.File("again.bmp")); }},
+        {"copy", [&] { const EImageBW8 copy = scene; }},
+    };
+    for (const auto& [name, each] : rounds)
+    {
+        const std::function<void()>& round = each;
+        // The rounds run in a child, so that what they leave of the heap does not stay with the tests that follow. The
+        // free memory that the heap holds from earlier tests goes back first, so that the rounds cannot hide in it.
+        const int64_t grown = InChild([&] {
+            malloc_trim(0);
+            const int64_t before = ResidentBytes();
+            for (int i = 0; i < kRounds; ++i)
+                round();
+            return ResidentBytes() - before;
+        });
+        // The heap may keep the codec's last bitmap, one image's worth.
+        EXPECT_LE(grown, kBytes + kSlack) << name;
+    }
 }
 
 TEST_F(ImageFiles, PixelTypeOfAFileIsToldFromItsHeaderYetACutFileIsRefused)
