@@ -1,6 +1,7 @@
 #include "core/ImageBuffer.h"
 
 #include "core/EException.h"
+#include "core/engine/Sanitizers.h"
 
 #include <sys/mman.h>
 
@@ -17,27 +18,13 @@ constexpr int64_t kRowAlignment = 32;
 constexpr int64_t kMaxByteCount = std::numeric_limits<int>::max();
 constexpr std::align_val_t kCacheLine{64};
 
-/// The address sanitizer guards the ends of heap blocks, and not of mappings.
-constexpr bool kUnderAddressSanitizer =
-#if defined(__SANITIZE_ADDRESS__)
-    true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    true;
-#else
-    false;
-#endif
-#else
-    false;
-#endif
-
 /// From this size on, pixels are mapped from the system rather than taken from the heap. Once the heap has freed a
 /// block that it mapped, it serves later blocks of up to 32 MiB itself and keeps them resident when they are freed:
 /// camera images made and freed again and again then held the process at many times one image. A mapping goes back
 /// whole when freed and comes zeroed, so that it needs no clearing. It starts on a huge page and is faulted in by one
 /// call, two megabytes at a time where the system allows; below this size, reusing the heap's pages is cheaper.
-/// Under the address sanitizer every buffer stays on the heap.
-constexpr size_t kMappedByteCount = kUnderAddressSanitizer ? std::numeric_limits<size_t>::max() : size_t{4} << 20;
+/// Under the address sanitizer every buffer stays on the heap, whose blocks it guards at their ends.
+constexpr size_t kMappedByteCount = kAddressSanitizer ? std::numeric_limits<size_t>::max() : size_t{4} << 20;
 constexpr size_t kPage = 4096, kHugePage = size_t{2} << 20;
 
 /// A mapping of a count of bytes that starts on a huge page, or null. The slack around it goes back at once; the

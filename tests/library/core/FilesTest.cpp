@@ -1,5 +1,6 @@
 #include "core/Core.h"
 #include "core/engine/PixelConversion.h"
+#include "core/engine/Sanitizers.h"
 #include "support/Images.h"
 #include "support/TemporaryFolder.h"
 
@@ -103,18 +104,7 @@ int64_t InChild(const std::function<int64_t()>& function)
 }
 
 /// A sanitizer's allocator keeps what is freed, so that the peak says nothing of the code under test.
-constexpr bool kUnderSanitizer =
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    true;
-#else
-    false;
-#endif
-#else
-    false;
-#endif
+constexpr bool kUnderSanitizer = kAddressSanitizer || kThreadSanitizer;
 
 } // namespace
 

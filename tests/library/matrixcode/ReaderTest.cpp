@@ -2,6 +2,7 @@
 
 #include "GridFixtures.h"
 #include "core/Zarn.h"
+#include "core/engine/Sanitizers.h"
 #include "support/Images.h"
 #include "support/RecordingAdapter.h"
 #include "support/symbols/SymbolRenderer.h"
@@ -470,13 +471,8 @@ EImageBW8 PrintWithoutSymbol(int width, int height)
     return image;
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
-#else
-constexpr bool kSanitized = false;
-#endif
+/// A sanitizer's allocator keeps what is freed, so that the peak says nothing of the read.
+constexpr bool kSanitized = kAddressSanitizer || kThreadSanitizer;
 
 long StatusKilobytes(const std::string& field)
 {

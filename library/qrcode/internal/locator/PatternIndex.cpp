@@ -18,28 +18,50 @@ bool IsFinite(const EPoint& point)
     return std::isfinite(point.X) && std::isfinite(point.Y);
 }
 
+/// Square cells over the finite points of a list, and how many those are; no cells where there are none.
+struct GridLayout
+{
+    EPoint origin;
+    float cellSide = 1;
+    int columns = 0, rows = 0;
+    int count = 0;
+};
+
+GridLayout LayOutCells(const std::vector<EPoint>& points, float cellSide)
+{
+    EPoint low(std::numeric_limits<float>::max(), std::numeric_limits<float>::max()), high = low * -1;
+    GridLayout layout;
+    for (const EPoint& point : points)
+        if (IsFinite(point))
+        {
+            low = {std::min(low.X, point.X), std::min(low.Y, point.Y)};
+            high = {std::max(high.X, point.X), std::max(high.Y, point.Y)};
+            ++layout.count;
+        }
+    if (layout.count == 0)
+        return layout;
+
+    // With at most about one cell a point, few points far apart make no crowd of empty cells.
+    const EPoint extent = high - low;
+    layout.origin = low;
+    layout.cellSide = std::max({cellSide, std::sqrt(extent.X * extent.Y / float(layout.count)), 1.0f});
+    layout.columns = static_cast<int>(extent.X / layout.cellSide) + 1;
+    layout.rows = static_cast<int>(extent.Y / layout.cellSide) + 1;
+    return layout;
+}
+
 } // namespace
 
 PatternIndex::PatternIndex(const std::vector<EPoint>& centres, float cellSide)
 {
-    EPoint low(std::numeric_limits<float>::max(), std::numeric_limits<float>::max()), high = low * -1;
-    int count = 0;
-    for (const EPoint& centre : centres)
-        if (IsFinite(centre))
-        {
-            low = {std::min(low.X, centre.X), std::min(low.Y, centre.Y)};
-            high = {std::max(high.X, centre.X), std::max(high.Y, centre.Y)};
-            ++count;
-        }
+    const GridLayout layout = LayOutCells(centres, cellSide);
+    const int count = layout.count;
     if (count == 0)
         return;
-
-    // With at most about one cell a pattern, few patterns far apart make no crowd of empty cells.
-    const EPoint extent = high - low;
-    m_origin = low;
-    m_cellSide = std::max({cellSide, std::sqrt(extent.X * extent.Y / float(count)), 1.0f});
-    m_columns = static_cast<int>(extent.X / m_cellSide) + 1;
-    m_rows = static_cast<int>(extent.Y / m_cellSide) + 1;
+    m_origin = layout.origin;
+    m_cellSide = layout.cellSide;
+    m_columns = layout.columns;
+    m_rows = layout.rows;
 
     // A counting sort keeps the list's order within each cell.
     const auto cellOf = [&](const EPoint& centre) {
@@ -114,22 +136,13 @@ std::optional<std::pair<int, int>> PatternIndex::CoveredCells(const Corners& reg
 
 MovingPatternGrid::MovingPatternGrid(const std::vector<EPoint>& places, float cellSide)
 {
-    EPoint low(std::numeric_limits<float>::max(), std::numeric_limits<float>::max()), high = low * -1;
-    int count = 0;
-    for (const EPoint& place : places)
-        if (IsFinite(place))
-        {
-            low = {std::min(low.X, place.X), std::min(low.Y, place.Y)};
-            high = {std::max(high.X, place.X), std::max(high.Y, place.Y)};
-            ++count;
-        }
-    if (count == 0)
+    const GridLayout layout = LayOutCells(places, cellSide);
+    if (layout.count == 0)
         return;
-    const EPoint extent = high - low;
-    m_origin = low;
-    m_cellSide = std::max({cellSide, std::sqrt(extent.X * extent.Y / float(count)), 1.0f});
-    m_columns = static_cast<int>(extent.X / m_cellSide) + 1;
-    m_rows = static_cast<int>(extent.Y / m_cellSide) + 1;
+    m_origin = layout.origin;
+    m_cellSide = layout.cellSide;
+    m_columns = layout.columns;
+    m_rows = layout.rows;
     m_cells.resize(std::size_t(m_columns) * m_rows);
 }
 
