@@ -178,9 +178,29 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    try
+    {
+        Ambrix::EImageBW8 photograph;
+        photograph.Load(argv[1]);
+    }
+    catch (const Ambrix::EException& error)
+    {
+        std::fprintf(stderr, "read_memory: the photograph %s cannot be read: %s\n", argv[1], error.what());
+        return 2;
+    }
+
     std::vector<int> chosen;
     for (int arg = 2; arg < argc; ++arg)
-        chosen.push_back(std::stoi(argv[arg]));
+    {
+        const std::string text = argv[arg];
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        {
+            std::fprintf(stderr, "read_memory: a case is a number from 0 to %zd, not %s\n", std::ssize(kCases) - 1,
+                         argv[arg]);
+            return 2;
+        }
+        chosen.push_back(std::stoi(text));
+    }
     if (chosen.empty())
         for (int index = 0; index < std::ssize(kCases); ++index)
             chosen.push_back(index);
