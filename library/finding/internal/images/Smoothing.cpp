@@ -6,12 +6,67 @@
 #include <numeric>
 #include <vector>
 
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "finding/internal/images/Smoothing.cpp"
+#include "core/engine/Simd.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace Veltrane::Ambrix::ZarnFind_Internals::HWY_NAMESPACE
+{
+namespace
+{
+
+/// out[x] = the sum of taps[t] x row[step x + t] over the taps in their order, from 0, as a scalar loop adds them.
+void FilterRow(std::span<const float> row, std::span<const float> taps, int step, int count, float* out)
+{
+    int x = 0;
+#if AMBRIX_SIMD
+    namespace hn = hwy::HWY_NAMESPACE;
+    constexpr hn::ScalableTag<float> kFloats;
+    constexpr int kLanes = hn::MaxLanes(kFloats);
+    if (step == 1)
+    {
+        for (; x + kLanes <= count && x + kLanes + taps.size() - 1 <= row.size(); x += kLanes)
+        {
+            auto sum = hn::Zero(kFloats);
+            for (size_t tap = 0; tap < taps.size(); ++tap)
+                sum = hn::Add(sum, hn::Mul(hn::Set(kFloats, taps[tap]), hn::LoadU(kFloats, &row[x + tap])));
+            hn::StoreU(sum, kFloats, out + x);
+        }
+    }
+    else if (step == 2)
+    {
+        // The lanes take every second value of two vectors' worth.
+        for (; x + kLanes <= count && 2 * (x + kLanes) + taps.size() - 1 <= row.size(); x += kLanes)
+        {
+            auto sum = hn::Zero(kFloats);
+            for (size_t tap = 0; tap < taps.size(); ++tap)
+            {
+                const float* at = &row[2 * x + tap];
+                const auto values = hn::ConcatEven(kFloats, hn::LoadU(kFloats, at + kLanes), hn::LoadU(kFloats, at));
+                sum = hn::Add(sum, hn::Mul(hn::Set(kFloats, taps[tap]), values));
+            }
+            hn::StoreU(sum, kFloats, out + x);
+        }
+    }
+#endif
+    for (; x < count; ++x)
+        out[x] = std::inner_product(taps.begin(), taps.end(), &row[static_cast<size_t>(step) * x], 0.0f);
+}
+
+} // namespace
+} // namespace Veltrane::Ambrix::ZarnFind_Internals::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
 namespace Veltrane::Ambrix::ZarnFind_Internals
 {
 namespace
 {
 
 constexpr int kFloatBits = 32;
+
+HWY_EXPORT(FilterRow);
 
 } // namespace
 
@@ -50,8 +105,7 @@ WorkImage FilterFloats(const WorkImage& floats, std::span<const float> taps, int
             for (const int x : {-beyond, width - 1 + beyond})
                 columns[x] = columns[Mirrored(x, width)];
 
-        for (int x = 0; x < result.View().width; ++x)
-            result.View().At<float>(x, y) = std::inner_product(taps.begin(), taps.end(), &padded[x * step], 0.0f);
+        HWY_DYNAMIC_DISPATCH(FilterRow)(padded, taps, step, result.View().width, result.View().Row<float>(y));
     }
     return result;
 }
@@ -90,3 +144,4 @@ EImageBW8 SmoothGauss5x5BW8(const EROIBW8& source)
 }
 
 } // namespace Veltrane::Ambrix::ZarnFind_Internals
+#endif
