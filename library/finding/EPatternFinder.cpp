@@ -39,6 +39,14 @@ PodArray<EPoint> BuildFoundCorners(const FinderModel& model, const Placement& pl
 
 } // namespace
 
+EPatternFinder::SpareLevels::SpareLevels() : levels(std::make_unique<Pyramid>()) {}
+EPatternFinder::SpareLevels::SpareLevels(const SpareLevels&) : SpareLevels() {}
+EPatternFinder::SpareLevels& EPatternFinder::SpareLevels::operator=(const SpareLevels&)
+{
+    return *this;
+}
+EPatternFinder::SpareLevels::~SpareLevels() = default;
+
 // Learning
 
 void EPatternFinder::Learn(const EROIBW8* pattern, const EROIBW8* dontCare)
@@ -51,6 +59,7 @@ void EPatternFinder::Learn(const EROIBW8* pattern, const EROIBW8* dontCare)
 void EPatternFinder::SetModel(ModelPointer model)
 {
     m_model = std::move(model);
+    m_spareLevels.levels->clear();
     m_result.reset();
     m_currentCandidate.reset();
     m_pivotOffset = {};
@@ -129,7 +138,7 @@ std::vector<EFoundPattern> EPatternFinder::Find(const EROIBW8* searchField)
     m_result.reset();
     m_currentCandidate.reset();
     m_roiOrigin = OriginOf(*searchField);
-    m_result = std::make_shared<SearchResult>(FindPositions(*m_model, *searchField, m_settings));
+    m_result = std::make_shared<SearchResult>(FindPositions(*m_model, *searchField, m_settings, *m_spareLevels.levels));
 
     // From the last to the first, so that the shape ends on the best.
     std::vector<EFoundPattern> found(m_result->candidates.size());

@@ -4,6 +4,10 @@
 #include "finding/EFoundPattern.h"
 #include "shapes/EPointShape.h"
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace Veltrane::Ambrix
 {
 
@@ -11,6 +15,7 @@ namespace ZarnFind_Internals
 {
 struct FinderModel;
 struct SearchResult;
+struct PyramidLevel;
 } // namespace ZarnFind_Internals
 
 /// Learns the geometry of a grey pattern and finds its instances, shifted and on request turned and scaled.
@@ -201,6 +206,19 @@ private:
     ModelPointer m_model;
     std::shared_ptr<const ZarnFind_Internals::SearchResult> m_result;
     std::optional<uint32_t> m_currentCandidate;
+
+    /// The levels of the last search, whose memory the next one takes over. A copy of the finder starts without them,
+    /// so that copies may search in separate threads; learning releases them.
+    struct SpareLevels
+    {
+        SpareLevels();
+        SpareLevels(const SpareLevels&);
+        SpareLevels& operator=(const SpareLevels&);
+        ~SpareLevels();
+
+        std::unique_ptr<std::vector<ZarnFind_Internals::PyramidLevel>> levels;
+    };
+    SpareLevels m_spareLevels;
 };
 
 } // namespace Veltrane::Ambrix

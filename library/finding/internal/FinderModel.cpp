@@ -21,17 +21,25 @@ int CountReductionsToSearch(const FinderModel& model, float strength)
 }
 
 Pyramid BuildSearchPyramid(const FinderModel& model, const EROIBW8& searchField, int reductions,
-                           const EPatternFinderSettings& settings)
+                           const EPatternFinderSettings& settings, Pyramid& spare)
 {
     if (settings.findExtension > 0)
         return BuildPyramidExtended(searchField, reductions, settings.findExtension, model.Kind);
     // Points are only read inside the field, which outlives the pyramid. The gauges of contrasting regions may
     // reach beyond a ROI, into pixels that a copy does not have.
     if (model.Kind == PatternType_ConsistentEdges)
-        return BuildPyramidEdges(searchField, reductions, FirstLevel::Source);
+        return BuildPyramidEdges(searchField, reductions, FirstLevel::Source, &spare);
     const bool isThin = model.Kind == PatternType_ThinStructure;
     return BuildPyramidThin(searchField, reductions, isThin ? settings.coarseToFineAnalysisMode : BlockValue::Mean,
-                            isThin ? FirstLevel::Source : FirstLevel::Copy);
+                            isThin ? FirstLevel::Source : FirstLevel::Copy, &spare);
+}
+
+/// Keeps the levels for the next search, without the field, which may not live so long.
+void KeepAsSpare(Pyramid& pyramid, Pyramid& spare)
+{
+    spare = std::move(pyramid);
+    for (PyramidLevel& level : spare)
+        level.Source = nullptr;
 }
 
 } // namespace
@@ -79,18 +87,20 @@ catch (const std::bad_alloc&)
     Throw(EError_NotEnoughMemory);
 }
 
-SearchResult FindPositions(const FinderModel& model, const EROIBW8& searchField, const EPatternFinderSettings& settings)
+SearchResult FindPositions(const FinderModel& model, const EROIBW8& searchField, const EPatternFinderSettings& settings,
+                           Pyramid& spare)
 try
 {
     const bool seeksRegions = model.Kind == PatternType_ContrastingRegions;
     Check(!seeksRegions || settings.angleTolerance == 0 || settings.scaleTolerance == 0, EError_AllowancesNotSupported);
 
     const int reductions = CountReductionsToSearch(model, settings.reductionStrength);
-    Pyramid pyramid = BuildSearchPyramid(model, searchField, reductions, settings);
+    Pyramid pyramid = BuildSearchPyramid(model, searchField, reductions, settings, spare);
     if (std::ssize(pyramid) <= reductions)
         return {};
 
     SearchResult result = seeksRegions ? FindRegions(model, pyramid, settings) : FindPoints(model, pyramid, settings);
+    KeepAsSpare(pyramid, spare);
     DropScoresBelow(result.candidates, settings.minScore);
     for (FindPositionCandidate& candidate : result.candidates)
     {

@@ -48,8 +48,9 @@ struct FinderModel
 std::shared_ptr<const FinderModel> LearnModel(const EROIBW8& pattern, const EROIBW8* dontCare,
                                               EPatternFinderSettings& settings, EImageBW8& regionImage);
 
-/// Searches a checked ROI.
-SearchResult FindPositions(const FinderModel& model, const EROIBW8& searchField,
-                           const EPatternFinderSettings& settings);
+/// Searches a checked ROI. The levels that the last search left in spare lend their memory to this one, which leaves
+/// its own there in turn: a camera image of the same size then needs no new pages for its levels.
+SearchResult FindPositions(const FinderModel& model, const EROIBW8& searchField, const EPatternFinderSettings& settings,
+                           Pyramid& spare);
 
 } // namespace Veltrane::Ambrix::ZarnFind_Internals

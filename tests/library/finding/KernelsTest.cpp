@@ -34,6 +34,32 @@ TEST(FinderPyramid, GaussianAndWaveletLevelsAgreeWithThePeer)
     });
 }
 
+// The levels are made in bands, and in the memory of an earlier pyramid, whose pixels must not show through.
+TEST(FinderPyramid, LevelsMadeInTheMemoryOfAnotherAgreeWithThePeer)
+{
+    for (const auto& [width, height] : {std::pair{520, 140}, {141, 519}, {70, 67}, {67, 70}})
+    {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        const EImageBW8 image = RandomImage(width, height), other = RandomImage(width, height, 2);
+        ForEachInstructionSet([&] {
+            Pyramid spare = BuildPyramidEdges(other, kMaxReductions);
+            const Pyramid pyramid = BuildPyramidEdges(image, kMaxReductions, FirstLevel::Source, &spare);
+            ASSERT_GT(pyramid.size(), 4u);
+
+            cv::Mat level = AsMat(image).clone();
+            for (int index = 1; index <= 3; ++index)
+            {
+                cv::pyrDown(level, level);
+                EXPECT_EQ(cv::norm(level, AsMat(pyramid[index].SearchImage), cv::NORM_INF), 0) << "level " << index;
+            }
+            cv::sepFilter2D(level, level, CV_32F, WaveletLowPassKernel, WaveletLowPassKernel);
+            const EImageBW8 expected = MakeImage(pyramid[4].SearchImage.GetWidth(), pyramid[4].SearchImage.GetHeight(),
+                                                 [&](int x, int y) { return level.at<float>(2 * y, 2 * x); });
+            EXPECT_TRUE(SamePixels(pyramid[4].SearchImage, expected));
+        });
+    }
+}
+
 TEST(FinderPyramid, SmoothingMirrorsTinyImagesRepeatedly)
 {
     const cv::Mat gauss = (cv::Mat_<double>(5, 5) << 2, 7, 12, 7, 2, 7, 31, 52, 31, 7, 12, 52, 127, 52, 12, 7, 31, 52,

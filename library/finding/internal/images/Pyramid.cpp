@@ -42,6 +42,23 @@ PixelView AddLevel(Pyramid& pyramid)
     return PixelView(next);
 }
 
+/// Adds a level of half the size of the last, whose every pixel the caller then writes. It takes over the memory of the
+/// spare level at its place, and keeps its pixels where they have the size.
+PixelView AddLevelToFill(Pyramid& pyramid, Pyramid* spare)
+{
+    const PixelView last(pyramid.back().Grey());
+    const size_t index = pyramid.size();
+    PyramidLevel& next = pyramid.emplace_back();
+    if (spare && index < spare->size())
+    {
+        next.SearchImage = std::move((*spare)[index].SearchImage);
+        next.GradientImage = std::move((*spare)[index].GradientImage);
+    }
+    if (next.SearchImage.GetWidth() != Halved(last.width) || next.SearchImage.GetHeight() != Halved(last.height))
+        next.SearchImage.SetSize(Halved(last.width), Halved(last.height));
+    return PixelView(next.SearchImage);
+}
+
 /// One more level of an extended pyramid, still without margins. A smoothed level that is too small stays black.
 void AddExtendedLevel(Pyramid& pyramid, PatternType kind)
 {
@@ -87,13 +104,12 @@ int CountPossibleReductions(int width, int height)
     return reductions;
 }
 
-void BuildGaussPyramidBW8(Pyramid& pyramid, int reductions)
+void BuildGaussPyramidBW8(Pyramid& pyramid, int reductions, Pyramid* spare)
 {
+    std::vector<PixelView> levels = {PixelView(pyramid.back().Grey())};
     for (int left = LimitReductions(pyramid, reductions); left > 0; --left)
-    {
-        const PixelView next = AddLevel(pyramid);
-        PyrDownGauss5x5BW8(PixelView(pyramid.end()[-2].Grey()), next);
-    }
+        levels.push_back(AddLevelToFill(pyramid, spare));
+    PyrDownGauss5x5BW8(levels);
 }
 
 void BuildFilterPyramidBW8(Pyramid& pyramid, int reductions, std::span<const float> taps)
@@ -113,20 +129,20 @@ void BuildWaveletPyramidBW8(Pyramid& pyramid, int reductions)
     BuildFilterPyramidBW8(pyramid, reductions, WaveletLowPassKernel);
 }
 
-Pyramid BuildPyramidEdges(const EROIBW8& source, int reductions, FirstLevel first)
+Pyramid BuildPyramidEdges(const EROIBW8& source, int reductions, FirstLevel first, Pyramid* spare)
 {
     Pyramid pyramid = StartWith(source, first);
-    BuildGaussPyramidBW8(pyramid, std::min(reductions, kLastGaussLevel));
+    BuildGaussPyramidBW8(pyramid, std::min(reductions, kLastGaussLevel), spare);
     BuildWaveletPyramidBW8(pyramid, reductions - kLastGaussLevel);
     return pyramid;
 }
 
-Pyramid BuildPyramidThin(const EROIBW8& source, int reductions, BlockValue value, FirstLevel first)
+Pyramid BuildPyramidThin(const EROIBW8& source, int reductions, BlockValue value, FirstLevel first, Pyramid* spare)
 {
     Pyramid pyramid = StartWith(source, first);
     for (int left = LimitReductions(pyramid, reductions); left > 0; --left)
     {
-        const PixelView next = AddLevel(pyramid);
+        const PixelView next = AddLevelToFill(pyramid, spare);
         ReduceByTwo(PixelView(pyramid.end()[-2].Grey()), next, value);
     }
     return pyramid;

@@ -40,12 +40,16 @@ using Pyramid = std::vector<PyramidLevel>;
 int CountPossibleReductions(int width, int height);
 
 /// These add reductions of the last level. The filtered ones are made from each other before they are cut to 8 bits.
-void BuildGaussPyramidBW8(Pyramid& pyramid, int reductions);
+/// The levels of an earlier pyramid, given as spare, lend their memory to the levels at their places, which so need
+/// neither new pages nor clearing when they keep their size; what the spare levels lend, they no longer hold.
+void BuildGaussPyramidBW8(Pyramid& pyramid, int reductions, Pyramid* spare = nullptr);
 void BuildFilterPyramidBW8(Pyramid& pyramid, int reductions, std::span<const float> taps);
 void BuildWaveletPyramidBW8(Pyramid& pyramid, int reductions);
 
-Pyramid BuildPyramidEdges(const EROIBW8& source, int reductions, FirstLevel first = FirstLevel::Copy);
-Pyramid BuildPyramidThin(const EROIBW8& source, int reductions, BlockValue value, FirstLevel first = FirstLevel::Copy);
+Pyramid BuildPyramidEdges(const EROIBW8& source, int reductions, FirstLevel first = FirstLevel::Copy,
+                          Pyramid* spare = nullptr);
+Pyramid BuildPyramidThin(const EROIBW8& source, int reductions, BlockValue value, FirstLevel first = FirstLevel::Copy,
+                         Pyramid* spare = nullptr);
 
 /// Has all the levels asked for, each with a margin that is halved like the image. Throws EError_ImageTooLarge.
 Pyramid BuildPyramidExtended(const EROIBW8& source, int reductions, int extension, PatternType kind);

@@ -123,15 +123,69 @@ void ReduceByTwo(const PixelView& source, const PixelView& destination, BlockVal
 
 void PyrDownGauss5x5BW8(const PixelView& source, const PixelView& destination)
 {
-    constexpr int kReach = 2;
-    std::vector<uint16_t> padded(source.width + 2 * kReach);
-    uint16_t* sums = padded.data() + kReach;
-    for (int y = 0; y < destination.RowCount(); ++y)
+    const PixelView levels[] = {source, destination};
+    PyrDownGauss5x5BW8(levels);
+}
+
+namespace
+{
+
+/// Makes the rows of one level from those of the level above, as far as they are made.
+class GaussRows
+{
+public:
+    GaussRows(const PixelView& source, const PixelView& destination)
+        : m_source(source), m_destination(destination), m_padded(source.width + 2 * kReach)
     {
-        HWY_DYNAMIC_DISPATCH(SumColumns)(source, 2 * y, sums);
-        for (const int x : {-2, -1, source.width, source.width + 1})
-            sums[x] = sums[Mirrored(x, source.width)];
-        HWY_DYNAMIC_DISPATCH(HalveSums)(sums, source.width, destination.Row(y));
+    }
+
+    bool IsDone() const { return m_made == m_destination.height; }
+    int Made() const { return m_made; }
+
+    /// Whether the next row reads only the first rows of the source, as many as are made. Rows below the last row are
+    /// mirrored above it.
+    bool CanMakeFrom(int sourceRows) const
+    {
+        return !IsDone() && std::min(2 * m_made + kReach, m_source.height - 1) < sourceRows;
+    }
+
+    void MakeNext()
+    {
+        uint16_t* sums = m_padded.data() + kReach;
+        HWY_DYNAMIC_DISPATCH(SumColumns)(m_source, 2 * m_made, sums);
+        for (const int x : {-2, -1, m_source.width, m_source.width + 1})
+            sums[x] = sums[Mirrored(x, m_source.width)];
+        HWY_DYNAMIC_DISPATCH(HalveSums)(sums, m_source.width, m_destination.Row(m_made));
+        ++m_made;
+    }
+
+private:
+    static constexpr int kReach = 2;
+
+    PixelView m_source;
+    PixelView m_destination;
+    std::vector<uint16_t> m_padded; ///< The column sums of one row, with two more at each end.
+    int m_made = 0;
+};
+
+} // namespace
+
+void PyrDownGauss5x5BW8(std::span<const PixelView> levels)
+{
+    std::vector<GaussRows> steps;
+    for (size_t level = 1; level < levels.size(); ++level)
+        steps.emplace_back(levels[level - 1], levels[level]);
+    if (steps.empty())
+        return;
+
+    // Each row of the first reduction is followed at once by the rows of the next levels that it completes, which read
+    // it while it is still in the cache: a level of a large image would otherwise be read back from memory.
+    while (!steps.front().IsDone())
+    {
+        steps.front().MakeNext();
+        for (size_t step = 1; step < steps.size(); ++step)
+            while (steps[step].CanMakeFrom(steps[step - 1].Made()))
+                steps[step].MakeNext();
     }
 }
 

@@ -3,6 +3,8 @@
 #include "core/engine/PixelView.h"
 #include "finding/EPatternFinderSettings.h"
 
+#include <span>
+
 // From one grey level of a pyramid to the next, whose sides are halved.
 
 namespace Veltrane::Ambrix::ZarnFind_Internals
@@ -29,5 +31,8 @@ void ReduceByTwo(const PixelView& source, const PixelView& destination, BlockVal
 
 /// The rounded mean around every second pixel, with the weights 1 4 6 4 1 along both axes and a mirrored border.
 void PyrDownGauss5x5BW8(const PixelView& source, const PixelView& destination);
+
+/// The same from each level to the next, each half the size of the one before.
+void PyrDownGauss5x5BW8(std::span<const PixelView> levels);
 
 } // namespace Veltrane::Ambrix::ZarnFind_Internals
