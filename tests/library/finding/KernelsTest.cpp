@@ -146,6 +146,42 @@ TEST(FinderGradients, RowsScoreAsSinglePositionsDo)
     });
 }
 
+TEST(FinderGradients, BlocksOfRowsScoreAsSinglePositionsDo)
+{
+    PyramidLevel level{RandomImage(40, 30), {}};
+    level.ComputeGradients();
+    const PixelView gradients(level.GradientImage);
+    LevelModel model;
+    for (int index = 0; index < 35; ++index)
+        model.ModelPoints.AddElement({.X = index % 7 - 3,
+                                      .Y = index / 7 - 2,
+                                      .Learnt = GradientAt(PixelView(level.SearchImage), index % 7, index / 7),
+                                      .Posed = {}});
+
+    ForEachInstructionSet([&] {
+        const PosedModel posed = model.TransformPoints(-0.3f, 0.9f, gradients);
+        const PixelBox positions = posed.Box.PositionsIn(gradients, 0);
+        for (int mode = 0; mode < 6; ++mode)
+        {
+            // Each row, the last group short by one, and the bottom row of positions.
+            for (const int rows : {2, 3, 7, 9})
+            {
+                const Interval block{positions.y.last + 1 - rows, positions.y.last};
+                const int x = positions.x.last + 1 - kBlockColumns;
+                std::vector<float> scores(static_cast<size_t>(rows) * kBlockColumns);
+                if (!ScoreBlock(posed, gradients, x, block, EFindContrastMode(mode), scores))
+                    continue;
+                for (int row = 0; row < rows; ++row)
+                    for (int column = 0; column < kBlockColumns; ++column)
+                        ASSERT_EQ(scores[row * kBlockColumns + column],
+                                  ScoreOnGradientImage(posed, gradients, x + column, block.first + row,
+                                                       EFindContrastMode(mode)))
+                            << "mode " << mode << ", " << rows << " rows, at " << column << ", " << row;
+            }
+        }
+    });
+}
+
 TEST(FinderGradients, SumsOfManyStrongPointsDoNotOverflow)
 {
     const EImageBW8 image = MakeImage(24, 8, [](int x, int y) { return (x + y) % 4 < 2 ? 0 : 255; });

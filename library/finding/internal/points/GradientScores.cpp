@@ -19,6 +19,9 @@ namespace
 #if AMBRIX_SIMD
 namespace hn = hwy::HWY_NAMESPACE;
 
+/// The most points whose products and norms a 32-bit lane sums without overflow.
+constexpr size_t kPointsWithoutOverflow = INT32_MAX / (2 * 510 * 510);
+
 /// Scores neighbouring positions, one in each 32-bit lane. A lane holds a gradient as an image pixel does.
 template <class Ints, bool onGrey>
 class LaneScorer
@@ -28,9 +31,17 @@ public:
 
     static void Score(const PosedModel& model, const uint8_t* pivot, int pitch, ContrastRule rule, float* scores)
     {
-        hn::StoreU(rule.isPointByPoint ? MeanTerm(model, pivot, pitch, rule)
-                   : rule.isAbsolute   ? Cosine<true>(model, pivot, pitch, rule)
-                                       : Cosine<false>(model, pivot, pitch, rule),
+        hn::StoreU(Compute(
+                       model, [&](int32_t offset) HWY_ATTR { return Gradients(pivot + offset, pitch); }, rule),
+                   kFloats, scores);
+    }
+
+    /// One row of positions in each block of four lanes, from the pivots of the rows in the gradient image.
+    static void ScoreRows(const PosedModel& model, const uint8_t* const* pivots, ContrastRule rule,
+                          float* scores) requires(!onGrey)
+    {
+        hn::StoreU(Compute(
+                       model, [&](int32_t offset) HWY_ATTR { return LoadBlocks(pivots, offset); }, rule),
                    kFloats, scores);
     }
 
@@ -41,6 +52,33 @@ private:
     static constexpr hn::Repartition<int16_t, Ints> kWords{};
     using IntLanes = hn::Vec<Ints>;
     using FloatLanes = hn::Vec<hn::Rebind<float, Ints>>;
+
+    /// The gradient images of the points, one lane per position, from their offsets in bytes to the pivot.
+    template <class LoadGradients>
+    static HWY_INLINE FloatLanes Compute(const PosedModel& model, LoadGradients load, ContrastRule rule)
+    {
+        return rule.isPointByPoint ? MeanTerm(model, load, rule)
+               : rule.isAbsolute   ? Cosine<true>(model, load, rule)
+                                   : Cosine<false>(model, load, rule);
+    }
+
+    static HWY_INLINE IntLanes LoadBlocks(const uint8_t* const* pivots, int32_t offset)
+    {
+        constexpr hn::Full128<int32_t> kBlock;
+        const auto block = [&](int row) HWY_ATTR {
+            return hn::LoadU(kBlock, reinterpret_cast<const int32_t*>(pivots[row] + offset));
+        };
+        if constexpr (kLanes == 4)
+            return block(0);
+        else if constexpr (kLanes == 8)
+            return hn::Combine(kInts, block(1), block(0));
+        else
+        {
+            static_assert(kLanes == 16);
+            constexpr hn::Half<Ints> kHalf;
+            return hn::Combine(kInts, hn::Combine(kHalf, block(3), block(2)), hn::Combine(kHalf, block(1), block(0)));
+        }
+    }
 
     static HWY_INLINE IntLanes Levels(const uint8_t* pixel) { return hn::PromoteTo(kInts, hn::LoadU(kBytes, pixel)); }
 
@@ -66,13 +104,13 @@ private:
         return hn::RearrangeToOddPlusEven(some, rest);
     }
 
-    template <bool isAbsolute>
-    static FloatLanes Cosine(const PosedModel& model, const uint8_t* pivot, int pitch, ContrastRule rule)
+    template <bool isAbsolute, class LoadGradients>
+    static HWY_INLINE FloatLanes Cosine(const PosedModel& model, LoadGradients load, ContrastRule rule)
     {
         IntLanes products = hn::Zero(kInts), norms = hn::Zero(kInts);
         for (const GradientFeaturePoint& point : model.Points)
         {
-            const IntLanes image = Gradients(pivot + point.PixelOffset, pitch);
+            const IntLanes image = load(point.PixelOffset);
             const IntLanes product = Dot(image, hn::Set(kInts, std::bit_cast<int32_t>(point.Posed)));
             products += isAbsolute ? hn::Abs(product) : product;
             norms += Dot(image, image);
@@ -83,12 +121,13 @@ private:
         return hn::IfThenElse(cosine > lowest, cosine, lowest);
     }
 
-    static FloatLanes MeanTerm(const PosedModel& model, const uint8_t* pivot, int pitch, ContrastRule rule)
+    template <class LoadGradients>
+    static HWY_INLINE FloatLanes MeanTerm(const PosedModel& model, LoadGradients load, ContrastRule rule)
     {
         FloatLanes terms = hn::Zero(kFloats);
         for (const GradientFeaturePoint& point : model.Points)
         {
-            const IntLanes image = Gradients(pivot + point.PixelOffset, pitch);
+            const IntLanes image = load(point.PixelOffset);
             const IntLanes posed = hn::Set(kInts, std::bit_cast<int32_t>(point.Posed)), product = Dot(image, posed);
             const IntLanes ruled = rule.isAbsolute ? hn::Abs(product) : rule.isInverse ? hn::Neg(product) : product;
             terms += hn::ConvertTo(kFloats, ruled + ruled) /
@@ -137,12 +176,39 @@ void ScorePositions(const PosedModel& model, const PixelView& image, int x, int 
     const bool onGrey = image.BytesPerPixel() == 1;
     int done = 0;
 #if AMBRIX_SIMD
-    constexpr size_t kPointsWithoutOverflow = INT32_MAX / (2 * 510 * 510);
     if (model.Points.size() <= kPointsWithoutOverflow)
         done = (onGrey ? ScoreInLanes<true> : ScoreInLanes<false>)(model, image, x, y, ContrastRule(mode), scores);
 #endif
     for (; done < std::ssize(scores); ++done)
         scores[done] = (onGrey ? ScoreOnGrey : ScoreOnGradientImage)(model, image, x + done, y, mode);
+}
+
+bool ScoreRowsAtOnce(const PosedModel& model, const PixelView& gradients, int x, Interval rows, EFindContrastMode mode,
+                     std::span<float> scores)
+{
+#if AMBRIX_SIMD
+    using Scorer = LaneScorer<hn::ScalableTag<int32_t>, false>;
+    constexpr int kRowsAtOnce = Scorer::kLanes / kBlockColumns;
+    if (kRowsAtOnce < 2 || model.Points.size() > kPointsWithoutOverflow)
+        return false;
+
+    const ContrastRule rule(mode);
+    for (int first = rows.first; first <= rows.last; first += kRowsAtOnce)
+    {
+        // A short last group scores its last row again in the lanes to spare.
+        const uint8_t* pivots[kRowsAtOnce];
+        for (int row = 0; row < kRowsAtOnce; ++row)
+            pivots[row] = gradients.Row(std::min(first + row, rows.last)) + ptrdiff_t{x} * gradients.BytesPerPixel();
+        float lanes[Scorer::kLanes];
+        Scorer::ScoreRows(model, pivots, rule, lanes);
+        const int count = std::min(kRowsAtOnce, rows.last - first + 1);
+        std::copy_n(lanes, count * kBlockColumns, &scores[static_cast<size_t>(first - rows.first) * kBlockColumns]);
+    }
+    return true;
+#else
+    (void)model, (void)gradients, (void)x, (void)rows, (void)mode, (void)scores;
+    return false;
+#endif
 }
 
 } // namespace
@@ -156,6 +222,7 @@ namespace
 {
 
 HWY_EXPORT(ScorePositions);
+HWY_EXPORT(ScoreRowsAtOnce);
 
 class PointTermAccumulator
 {
@@ -225,6 +292,12 @@ void ScoreRow(const PosedModel& model, const PixelView& image, int x, int y, EFi
               std::span<float> scores)
 {
     HWY_DYNAMIC_DISPATCH(ScorePositions)(model, image, x, y, mode, scores);
+}
+
+bool ScoreBlock(const PosedModel& model, const PixelView& gradients, int x, Interval rows, EFindContrastMode mode,
+                std::span<float> scores)
+{
+    return HWY_DYNAMIC_DISPATCH(ScoreRowsAtOnce)(model, gradients, x, rows, mode, scores);
 }
 
 } // namespace Veltrane::Ambrix::ZarnFind_Internals

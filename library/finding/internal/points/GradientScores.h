@@ -31,4 +31,14 @@ inline float ScoreOnGrey(const PosedModel& model, const PixelView& grey, int x, 
 void ScoreRow(const PosedModel& model, const PixelView& image, int x, int y, EFindContrastMode mode,
               std::span<float> scores);
 
+/// The width of a block of positions that ScoreBlock scores.
+constexpr int kBlockColumns = 4;
+
+/// The same scores for a block of positions on a gradient image, kBlockColumns from x to the right on each of the rows,
+/// row by row into the scores, of which there are as many. The model lies inside the image at all of them. Several rows
+/// are scored at once in wide vector lanes; where the instruction set has none, nothing is scored and the result is
+/// false.
+bool ScoreBlock(const PosedModel& model, const PixelView& gradients, int x, Interval rows, EFindContrastMode mode,
+                std::span<float> scores);
+
 } // namespace Veltrane::Ambrix::ZarnFind_Internals

@@ -128,6 +128,8 @@ private:
     PosedModel PoseModel(int angle, int scale) const;
     const PosedModel& CachedPose(int angle, int scale);
     std::span<const float> Score(const PosedModel& posed, Interval columns, int y);
+    /// Row by row, kBlockColumns scores for each; empty where the window is not scored so.
+    std::span<const float> ScoreAtOnce(const PosedModel& posed, Interval columns, Interval rows);
     FindPositionCandidate Remember(FindPositionCandidate peak);
 
     const LevelModel& m_model;
@@ -192,6 +194,21 @@ const PosedModel& LevelSearch::CachedPose(int angle, int scale)
     if (m_poses.size() * m_model.ModelPoints.size() > kMostCachedPoints)
         m_poses.clear();
     return m_poses[key] = PoseModel(angle, scale);
+}
+
+std::span<const float> LevelSearch::ScoreAtOnce(const PosedModel& posed, Interval columns, Interval rows)
+{
+    // A narrow window of the gradient image, whose every block of positions lies inside it.
+    const bool isNarrow = !columns.IsEmpty() && columns.Count() <= kBlockColumns && rows.Count() > 1;
+    if (!isNarrow || m_image.BytesPerPixel() == 1)
+        return {};
+    const PixelBox inside = posed.Box.PositionsIn(m_image, 0);
+    if (!inside.Contains(columns.first, rows.first) || !inside.Contains(columns.first + kBlockColumns - 1, rows.last))
+        return {};
+    m_scores.resize(static_cast<size_t>(rows.Count()) * kBlockColumns);
+    if (!ScoreBlock(posed, m_image, columns.first, rows, m_mode, m_scores))
+        return {};
+    return m_scores;
 }
 
 std::span<const float> LevelSearch::Score(const PosedModel& posed, Interval columns, int y)
@@ -265,20 +282,27 @@ FindPositionCandidate LevelSearch::Climb(Pose best, Window window, bool interpol
         const PosedModel& posed = CachedPose(angle, scale);
         const PixelBox positions = posed.Box.PositionsIn(m_image, m_margin);
         const Interval columns = window.x.Around(center.x, positions.x), rows = window.y.Around(center.y, positions.y);
+        const auto consider = [&](int x, int y, float score) {
+            if (interpolate)
+                grid.Set(x - center.x, y - center.y, angle - center.angle, scale - center.scale, score);
+            if (score > bestScore)
+            {
+                bestScore = score;
+                best = {x, y, angle, scale};
+            }
+        };
+        if (const std::span<const float> block = ScoreAtOnce(posed, columns, rows); !block.empty())
+        {
+            for (int y = rows.first; y <= rows.last; ++y)
+                for (int x = columns.first; x <= columns.last; ++x)
+                    consider(x, y, block[static_cast<size_t>(y - rows.first) * kBlockColumns + (x - columns.first)]);
+            return;
+        }
         for (int y = rows.first; y <= rows.last; ++y)
         {
             int x = columns.first;
             for (const float score : Score(posed, columns, y))
-            {
-                if (interpolate)
-                    grid.Set(x - center.x, y - center.y, angle - center.angle, scale - center.scale, score);
-                if (score > bestScore)
-                {
-                    bestScore = score;
-                    best = {x, y, angle, scale};
-                }
-                ++x;
-            }
+                consider(x++, y, score);
         }
     };
 
