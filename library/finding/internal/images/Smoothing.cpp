@@ -16,6 +16,31 @@ namespace Veltrane::Ambrix::ZarnFind_Internals::HWY_NAMESPACE
 namespace
 {
 
+/// out[x] = the sum of taps[t] x rows[t][x] over the taps in their order, from 0, as a scalar loop adds them.
+void FilterColumns(const float* const* rows, std::span<const float> taps, int width, float* out)
+{
+    int x = 0;
+#if AMBRIX_SIMD
+    namespace hn = hwy::HWY_NAMESPACE;
+    constexpr hn::ScalableTag<float> kFloats;
+    constexpr int kLanes = hn::MaxLanes(kFloats);
+    for (; x + kLanes <= width; x += kLanes)
+    {
+        auto sum = hn::Zero(kFloats);
+        for (size_t tap = 0; tap < taps.size(); ++tap)
+            sum = hn::Add(sum, hn::Mul(hn::Set(kFloats, taps[tap]), hn::LoadU(kFloats, rows[tap] + x)));
+        hn::StoreU(sum, kFloats, out + x);
+    }
+#endif
+    for (; x < width; ++x)
+    {
+        float sum = 0;
+        for (size_t tap = 0; tap < taps.size(); ++tap)
+            sum += taps[tap] * rows[tap][x];
+        out[x] = sum;
+    }
+}
+
 /// out[x] = the sum of taps[t] x row[step x + t] over the taps in their order, from 0, as a scalar loop adds them.
 void FilterRow(std::span<const float> row, std::span<const float> taps, int step, int count, float* out)
 {
@@ -66,6 +91,7 @@ namespace
 
 constexpr int kFloatBits = 32;
 
+HWY_EXPORT(FilterColumns);
 HWY_EXPORT(FilterRow);
 
 } // namespace
@@ -90,17 +116,14 @@ WorkImage FilterFloats(const WorkImage& floats, std::span<const float> taps, int
     const int reach = static_cast<int>(taps.size() / 2), width = source.width;
     WorkImage result((width + step - 1) / step, (source.height + step - 1) / step, kFloatBits);
 
-    std::vector<float> padded;
+    std::vector<float> padded(width + 2 * reach);
+    std::vector<const float*> rows(taps.size());
     for (int y = 0; y < result.View().RowCount(); ++y)
     {
-        padded.assign(width + 2 * reach, 0);
-        float* columns = padded.data() + reach;
         for (int tap = -reach; tap <= reach; ++tap)
-        {
-            const float *row = source.Row<float>(Mirrored(y * step + tap, source.height)), weight = taps[tap + reach];
-            for (int x = 0; x < width; ++x)
-                columns[x] += weight * row[x];
-        }
+            rows[tap + reach] = source.Row<float>(Mirrored(y * step + tap, source.height));
+        float* columns = padded.data() + reach;
+        HWY_DYNAMIC_DISPATCH(FilterColumns)(rows.data(), taps, width, columns);
         for (int beyond = 1; beyond <= reach; ++beyond)
             for (const int x : {-beyond, width - 1 + beyond})
                 columns[x] = columns[Mirrored(x, width)];
