@@ -34,12 +34,16 @@ Pyramid BuildSearchPyramid(const FinderModel& model, const EROIBW8& searchField,
                             isThin ? FirstLevel::Source : FirstLevel::Copy, &spare);
 }
 
-/// Keeps the levels for the next search, without the field, which may not live so long.
+/// Keeps the levels for the next search, without the field, which may not live so long, and without the gradients,
+/// which the next search would hold beside the memory that it makes its levels with.
 void KeepAsSpare(Pyramid& pyramid, Pyramid& spare)
 {
     spare = std::move(pyramid);
     for (PyramidLevel& level : spare)
+    {
         level.Source = nullptr;
+        level.GradientImage = {};
+    }
 }
 
 } // namespace
@@ -96,6 +100,7 @@ try
 
     const int reductions = CountReductionsToSearch(model, settings.reductionStrength);
     Pyramid pyramid = BuildSearchPyramid(model, searchField, reductions, settings, spare);
+    spare.clear(); // what it did not lend goes before the search takes memory of its own
     if (std::ssize(pyramid) <= reductions)
         return {};
 

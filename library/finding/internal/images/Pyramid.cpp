@@ -50,10 +50,7 @@ PixelView AddLevelToFill(Pyramid& pyramid, Pyramid* spare)
     const size_t index = pyramid.size();
     PyramidLevel& next = pyramid.emplace_back();
     if (spare && index < spare->size())
-    {
         next.SearchImage = std::move((*spare)[index].SearchImage);
-        next.GradientImage = std::move((*spare)[index].GradientImage);
-    }
     if (next.SearchImage.GetWidth() != Halved(last.width) || next.SearchImage.GetHeight() != Halved(last.height))
         next.SearchImage.SetSize(Halved(last.width), Halved(last.height));
     return PixelView(next.SearchImage);
