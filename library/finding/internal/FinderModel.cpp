@@ -34,16 +34,17 @@ Pyramid BuildSearchPyramid(const FinderModel& model, const EROIBW8& searchField,
                             isThin ? FirstLevel::Source : FirstLevel::Copy, &spare);
 }
 
-/// Keeps the levels for the next search, without the field, which may not live so long, and without the gradients,
-/// which the next search would hold beside the memory that it makes its levels with.
-void KeepAsSpare(Pyramid& pyramid, Pyramid& spare)
+/// Keeps the reduced levels that a next search may make in their memory: not the first, which is the field or a copy of
+/// it, nor the gradients, which the next search would hold beside the memory that it makes its levels with, nor the
+/// levels with a margin, which are made afresh.
+void KeepAsSpare(Pyramid& pyramid, Pyramid& spare, const EPatternFinderSettings& settings)
 {
+    if (settings.findExtension > 0)
+        return;
     spare = std::move(pyramid);
     for (PyramidLevel& level : spare)
-    {
-        level.Source = nullptr;
         level.GradientImage = {};
-    }
+    spare.front() = {};
 }
 
 } // namespace
@@ -105,7 +106,7 @@ try
         return {};
 
     SearchResult result = seeksRegions ? FindRegions(model, pyramid, settings) : FindPoints(model, pyramid, settings);
-    KeepAsSpare(pyramid, spare);
+    KeepAsSpare(pyramid, spare, settings);
     DropScoresBelow(result.candidates, settings.minScore);
     for (FindPositionCandidate& candidate : result.candidates)
     {
