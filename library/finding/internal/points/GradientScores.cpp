@@ -53,7 +53,7 @@ private:
     using IntLanes = hn::Vec<Ints>;
     using FloatLanes = hn::Vec<hn::Rebind<float, Ints>>;
 
-    /// The gradient images of the points, one lane per position, from their offsets in bytes to the pivot.
+    /// One score in each lane, with the image gradients at each point loaded from its offset in bytes to the pivots.
     template <class LoadGradients>
     static HWY_INLINE FloatLanes Compute(const PosedModel& model, LoadGradients load, ContrastRule rule)
     {
