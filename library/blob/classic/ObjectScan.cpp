@@ -127,7 +127,11 @@ private:
             slot = m_freeSlots.back();
             m_freeSlots.pop_back();
         }
-        m_open[slot] = {.mergedInto = slot, .startNumber = m_startedCount++, .pixelClass = pixelClass};
+        OpenObject object;
+        object.mergedInto = slot;
+        object.startNumber = m_startedCount++;
+        object.pixelClass = pixelClass;
+        m_open[slot] = std::move(object);
         return slot;
     }
 

@@ -312,7 +312,9 @@ TEST_F(ImageFiles, PixelTypeOfAFileIsToldFromItsHeaderYetACutFileIsRefused)
             const PeakMemory peak;
             EXPECT_EQ(Zarn::GetFilePixelType(path), type) << path;
             if (!kUnderSanitizer)
+            {
                 EXPECT_LE(peak.Above(), kSlack) << path;
+            }
         }
     }
 

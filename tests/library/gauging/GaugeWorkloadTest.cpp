@@ -78,7 +78,9 @@ TEST(GaugeWorkload, SettingsThatWouldRunAwayAreRefusedAtOnce)
         EXPECT_ERROR(gauge->Process(&image), runaway.error);
         EXPECT_FALSE(gauge->IsMeasured());
         if (runaway.error == EError_TooManyGaugeSamples)
+        {
             EXPECT_ERROR(Drawn(*gauge, EDrawingMode_Paths), EError_TooManyGaugeSamples);
+        }
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     }
 }

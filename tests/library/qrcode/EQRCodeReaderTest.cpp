@@ -650,7 +650,9 @@ TEST(EQRCodeReader, TheBasicModeFramesSymbolsWhereTheyLie)
             for (const EPoint& error : cornerErrors)
             {
                 if (i >= numTurned)
+                {
                     EXPECT_LE(error.Norm(), 0.2f) << symbol.text;
+                }
                 sumOfCorners = sumOfCorners + error;
             }
             ++numCodes;

@@ -63,7 +63,9 @@ TEST(PatternIndex, VisitsEveryCentreInsideABandOrABoxOnce)
             const std::set<int> visited = Visited(index, region);
             for (int i = 0; i < std::ssize(centres); ++i)
                 if (IsInside(region, centres[i]))
+                {
                     EXPECT_TRUE(visited.contains(i)) << "missed " << i << " in trial " << trial;
+                }
         }
     }
 }
@@ -144,6 +146,8 @@ TEST(PatternIndex, MergesAsALookThroughTheWholeListDoes)
         ASSERT_EQ(merged.size(), expected.size()) << "trial " << trial;
         for (std::size_t i = 0; i < merged.size(); ++i)
             if (!std::isnan(expected[i].centre.X))
+            {
                 EXPECT_EQ(merged[i], expected[i]) << "trial " << trial << ", mark " << i;
+            }
     }
 }

@@ -158,7 +158,9 @@ TEST(SymbolSampler, TurnsAwayOnlyASymbolWhoseFormatCannotBeRead)
             const std::vector<SymbolFormat> formats = ReadFormatInformation(whole.moduleBits);
             const bool isReadable = !formats.empty();
             if (threshold <= 1)
+            {
                 EXPECT_EQ(isReadable, pattern == &intact) << threshold;
+            }
             ASSERT_EQ(formatted.has_value(), isReadable) << threshold;
             if (!formatted)
                 continue;

@@ -48,7 +48,9 @@ TEST(ObjectScan, KeepsTheObjectsAndValuesOfAnAreaFilterInTheirOrder)
         coded.FilterObjectsByFeature(Feature_Area, c.smallest, c.largest, EFeatureFilter_UnselectOutOfRange);
         ASSERT_GE(coded.SelectedObjectCount(), 5);
         if (c.largest < INT32_MAX) // Objects leave the range as they grow, some before they merge.
+        {
             ASSERT_LT(coded.SelectedObjectCount(), coded.ObjectCount());
+        }
         for (const EObjectFeature feature : kFeatures)
             coded.AnalyseObjects(feature);
 
@@ -69,8 +71,10 @@ TEST(ObjectScan, KeepsTheObjectsAndValuesOfAnAreaFilterInTheirOrder)
             EXPECT_EQ(scan.IntFeature(Feature_FirstPixelY, index), coded.ObjectIntFeature(Feature_FirstPixelY, object));
             for (const EObjectFeature feature : kFeatures)
                 if (feature != Feature_Area && feature != Feature_FirstPixelY)
+                {
                     EXPECT_EQ(scan.FloatFeature(feature, index), coded.ObjectFloatFeature(feature, object))
                         << "object " << index << ", feature " << feature;
+                }
         }
     }
 }

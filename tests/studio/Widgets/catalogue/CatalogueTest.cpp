@@ -77,7 +77,9 @@ TEST_F(Catalogue, EachPageNamesAPropertyOnceAndMarksItsPercentagesAndResultStyle
                 EXPECT_EQ(variable->Label.ends_with("(%)"), variable->FloatRange && variable->FloatRange->Percent)
                     << where;
                 if (variable->ValueType == ValueKind::Rgb && variable->ReadOnly)
+                {
                     EXPECT_TRUE(variable->RgbStyle) << where;
+                }
             }
         }
 }
