@@ -1,6 +1,7 @@
 #include "qrcode/internal/locator/FinderOutline.h"
 
-#include "gauging/RoiCompatibleGauges.h"
+#include "core/Rounding.h"
+#include "gauging/ETransition.h"
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
@@ -24,6 +25,50 @@ constexpr float kMinConfidence = 0.85f;
 /// Clockwise on the screen, from the X axis on.
 using EdgeSamples = std::array<std::optional<EPoint>, kRayCount>;
 
+/// Measures as a point gauge made on the ROI does, with the largest transition chosen, but without the shape that
+/// places such a gauge: having no mother, its search segment lies in the pixels of the top image, and it is reached by
+/// moving the segment by the ROI's origin. Tens of searches a pattern make the shape's frames, transforms and locks
+/// cost several times the sampling itself.
+class EdgeProbe
+{
+public:
+    /// Throws as a gauge made on the ROI does.
+    EdgeProbe(const EROIBW8& roi, const FinderPattern& pattern)
+        : m_roi(roi), m_origin(static_cast<float>(roi.GetTotalOrgX()), static_cast<float>(roi.GetTotalOrgY()))
+    {
+        m_transition.SetTransitionChoice(ETransitionChoice_LargestAmplitude);
+        m_transition.SetTransitionType(pattern.IsInverted() ? ETransitionType_Wb : ETransitionType_Bw);
+    }
+
+    /// The transition along a segment of the ROI, in its coordinates.
+    std::optional<EPoint> Measure(const ELine& search)
+    {
+        ELine& segment = m_transition.GetSegment();
+        const EPoint centre = search + m_origin;
+        segment.SetCenterXY(centre.X, centre.Y);
+        // In the angle unit and back, as a gauge takes its tolerances.
+        m_transition.SetTolerances(search.GetHalfLength(), search.GetAngle());
+
+        // Both ends as ELine::GetPoint gives them, with one cosine and one sine.
+        const double angle = segment.GetAngleRadians(), cosine = std::cos(angle), sine = std::sin(angle);
+        const double reach = segment.GetHalfLength(), x = segment.X, y = segment.Y;
+        const auto end = [&](double distance) {
+            return EPoint(static_cast<float>(x + distance * cosine), static_cast<float>(y + distance * sine));
+        };
+        const EPoint start = end(-reach), stop = end(reach);
+        m_transition.Measure(&m_roi, RoundToNearest(start.X), RoundToNearest(start.Y), RoundToNearest(stop.X),
+                             RoundToNearest(stop.Y));
+        if (!m_transition.HasValidPoint())
+            return std::nullopt;
+        return m_transition.GetMeasuredPoint() - m_origin;
+    }
+
+private:
+    const EROIBW8& m_roi;
+    EPoint m_origin;
+    ETransition m_transition;
+};
+
 /// Towards the diagonals the rays grow longer, so as to cross the border of the core however that is turned.
 ELine Ray(const FinderPattern& pattern, int index)
 {
@@ -35,20 +80,10 @@ ELine Ray(const FinderPattern& pattern, int index)
 
 EdgeSamples SampleCoreEdges(const FinderPattern& pattern, const EROIBW8& roi)
 {
-    ERoiCompatiblePointGauge gauge(&roi);
-    gauge.SetTransitionChoice(ETransitionChoice_LargestAmplitude);
-    gauge.SetTransitionType(pattern.IsInverted() ? ETransitionType_Wb : ETransitionType_Bw);
-
+    EdgeProbe probe(roi, pattern);
     EdgeSamples samples;
     for (int index = 0; index < kRayCount; ++index)
-    {
-        const ELine ray = Ray(pattern, index);
-        gauge.SetCenter(ray);
-        gauge.SetTolerances(ray.GetHalfLength(), ray.GetAngle());
-        gauge.Measure(&roi);
-        if (gauge.HasValidPoint())
-            samples[index] = gauge.GetMeasuredPoint();
-    }
+        samples[index] = probe.Measure(Ray(pattern, index));
     return samples;
 }
 
@@ -166,8 +201,7 @@ constexpr std::array kBorderSamples = {-2.5f, -2.0f, -1.5f, -1.0f, -0.5f, 0.0f,
 constexpr size_t kMinBorderSamples = 6;                                   ///< Of an edge and its opposite one together.
 
 /// The samples of the border beyond one edge of the core, corner k - 1 to corner k, in the pattern's scale.
-void SampleBorder(ERoiCompatiblePointGauge& gauge, const EROIBW8& roi, const Corners& core, int edge,
-                  const EPoint& centre, std::vector<EPoint>& points)
+void SampleBorder(EdgeProbe& probe, const Corners& core, int edge, const EPoint& centre, std::vector<EPoint>& points)
 {
     const EPoint start = centre + (core[(edge + 3) % 4] - centre) * kFinderPerCore,
                  end = centre + (core[edge] - centre) * kFinderPerCore;
@@ -178,11 +212,8 @@ void SampleBorder(ERoiCompatiblePointGauge& gauge, const EROIBW8& roi, const Cor
     {
         const EPoint point = middle + along * place;
         const ELine search(point - outwards * (kBorderInside * module), point + outwards * (kBorderOutside * module));
-        gauge.SetCenter(search);
-        gauge.SetTolerances(search.GetHalfLength(), search.GetAngle());
-        gauge.Measure(&roi);
-        if (gauge.HasValidPoint())
-            points.push_back(edge < 2 ? gauge.GetMeasuredPoint() : MirrorPoint(gauge.GetMeasuredPoint(), centre));
+        if (const std::optional<EPoint> sample = probe.Measure(search))
+            points.push_back(edge < 2 ? *sample : MirrorPoint(*sample, centre));
     }
 }
 
@@ -204,17 +235,14 @@ std::optional<ELine> FitBorder(std::vector<EPoint> points, float module)
 /// Puts each edge of the core parallel to the border beyond it, between the two.
 CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, const FinderPattern& pattern, const EROIBW8& roi)
 {
-    ERoiCompatiblePointGauge gauge(&roi);
-    gauge.SetTransitionChoice(ETransitionChoice_LargestAmplitude);
-    gauge.SetTransitionType(pattern.IsInverted() ? ETransitionType_Wb : ETransitionType_Bw);
-
+    EdgeProbe probe(roi, pattern);
     const Corners core = CoreCorners(fit, centre);
     CoreFit aligned = fit;
     for (int edge = 0; edge < 2; ++edge)
     {
         std::vector<EPoint> points;
-        SampleBorder(gauge, roi, core, edge, centre, points);
-        SampleBorder(gauge, roi, core, edge + 2, centre, points);
+        SampleBorder(probe, core, edge, centre, points);
+        SampleBorder(probe, core, edge + 2, centre, points);
         const float module = DistanceToLine(core[(edge + 3) % 4], core[edge], centre) / (float{kCoreModules} / 2);
         if (const std::optional<ELine> border = FitBorder(std::move(points), module))
         {
