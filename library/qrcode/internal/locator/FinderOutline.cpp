@@ -1,7 +1,6 @@
 #include "qrcode/internal/locator/FinderOutline.h"
 
-#include "core/Rounding.h"
-#include "gauging/ETransition.h"
+#include "qrcode/internal/locator/EdgeProbe.h"
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
@@ -25,78 +24,53 @@ constexpr float kMinConfidence = 0.85f;
 /// Clockwise on the screen, from the X axis on.
 using EdgeSamples = std::array<std::optional<EPoint>, kRayCount>;
 
-/// Measures as a point gauge made on the ROI does, with the largest transition chosen, but without the shape that
-/// places such a gauge: having no mother, its search segment lies in the pixels of the top image, and it is reached by
-/// moving the segment by the ROI's origin. Tens of searches a pattern make the shape's frames, transforms and locks
-/// cost several times the sampling itself.
-class EdgeProbe
+struct RayDirection
 {
-public:
-    /// Throws as a gauge made on the ROI does.
-    EdgeProbe(const EROIBW8& roi, const FinderPattern& pattern)
-        : m_roi(roi), m_origin(static_cast<float>(roi.GetTotalOrgX()), static_cast<float>(roi.GetTotalOrgY()))
-    {
-        m_transition.SetTransitionChoice(ETransitionChoice_LargestAmplitude);
-        m_transition.SetTransitionType(pattern.IsInverted() ? ETransitionType_Wb : ETransitionType_Bw);
-    }
-
-    /// The transition along a segment of the ROI, in its coordinates.
-    std::optional<EPoint> Measure(const ELine& search)
-    {
-        ELine& segment = m_transition.GetSegment();
-        const EPoint centre = search + m_origin;
-        segment.SetCenterXY(centre.X, centre.Y);
-        // In the angle unit and back, as a gauge takes its tolerances.
-        m_transition.SetTolerances(search.GetHalfLength(), search.GetAngle());
-
-        // Both ends as ELine::GetPoint gives them, with one cosine and one sine.
-        const double angle = segment.GetAngleRadians(), cosine = std::cos(angle), sine = std::sin(angle);
-        const double reach = segment.GetHalfLength(), x = segment.X, y = segment.Y;
-        const auto end = [&](double distance) {
-            return EPoint(static_cast<float>(x + distance * cosine), static_cast<float>(y + distance * sine));
-        };
-        const EPoint start = end(-reach), stop = end(reach);
-        m_transition.Measure(&m_roi, RoundToNearest(start.X), RoundToNearest(start.Y), RoundToNearest(stop.X),
-                             RoundToNearest(stop.Y));
-        if (!m_transition.HasValidPoint())
-            return std::nullopt;
-        return m_transition.GetMeasuredPoint() - m_origin;
-    }
-
-private:
-    const EROIBW8& m_roi;
-    EPoint m_origin;
-    ETransition m_transition;
+    float cosine, sine;
+    float stretch; ///< The sum of their magnitudes.
 };
 
-/// Towards the diagonals the rays grow longer, so as to cross the border of the core however that is turned.
-ELine Ray(const FinderPattern& pattern, int index)
+/// The same for every pattern.
+const std::array<RayDirection, kRayCount>& RayDirections()
 {
-    const float angle = float(index) * (kFullTurn / kRayCount), cosine = std::cos(angle), sine = std::sin(angle);
-    const EPoint module = pattern.ModuleSize(), step(cosine * module.X, sine * module.Y);
-    const float stretch = std::abs(cosine) + std::abs(sine);
-    return {pattern.centre + step * kRayStart / stretch, pattern.centre + step * kRayEnd * stretch};
+    static const std::array directions = [] {
+        std::array<RayDirection, kRayCount> all;
+        for (int index = 0; index < kRayCount; ++index)
+        {
+            const float angle = float(index) * (kFullTurn / kRayCount), cosine = std::cos(angle),
+                        sine = std::sin(angle);
+            all[index] = {cosine, sine, std::abs(cosine) + std::abs(sine)};
+        }
+        return all;
+    }();
+    return directions;
 }
 
-EdgeSamples SampleCoreEdges(const FinderPattern& pattern, const EROIBW8& roi)
+/// Towards the diagonals the rays grow longer, so as to cross the border of the core however that is turned.
+ELine Ray(const FinderPattern& pattern, const RayDirection& direction)
 {
-    EdgeProbe probe(roi, pattern);
+    const EPoint module = pattern.ModuleSize(), step(direction.cosine * module.X, direction.sine * module.Y);
+    return {pattern.centre + step * kRayStart / direction.stretch, pattern.centre + step * kRayEnd * direction.stretch};
+}
+
+EdgeSamples SampleCoreEdges(const FinderPattern& pattern, EdgeProbe& probe)
+{
     EdgeSamples samples;
     for (int index = 0; index < kRayCount; ++index)
-        samples[index] = probe.Measure(Ray(pattern, index));
+        samples[index] = probe.Measure(Ray(pattern, RayDirections()[index]));
     return samples;
 }
 
 /// The edge that starts at a ray. The samples of the opposite edge count as well, mirrored through the centre.
 std::optional<LineFit> FitEdge(const EdgeSamples& samples, int firstRay, const EPoint& centre)
 {
-    std::vector<EPoint> points;
-    points.reserve(2 * kRaysPerSide);
+    std::array<EPoint, 2 * kRaysPerSide> points;
+    size_t count = 0;
     for (const int offset : {0, kRayCount / 2})
         for (int ray = firstRay + offset; ray < firstRay + offset + kRaysPerSide; ++ray)
             if (const std::optional<EPoint>& sample = samples[ray % kRayCount])
-                points.push_back(offset == 0 ? *sample : MirrorPoint(*sample, centre));
-    return FitLine(points);
+                points[count++] = offset == 0 ? *sample : MirrorPoint(*sample, centre);
+    return FitLine(std::span(points).first(count));
 }
 
 struct CoreFit
@@ -113,9 +87,12 @@ std::optional<CoreFit> FitCoreEdges(const EdgeSamples& samples, const EPoint& ce
     std::optional<CoreFit> best;
     for (int firstRay = 0; firstRay < kRaysPerSide; ++firstRay)
     {
-        const auto first = FitEdge(samples, firstRay, centre),
-                   second = FitEdge(samples, firstRay + kRaysPerSide, centre);
-        if (!first || !second)
+        // The error is a sum of squares: where the first edge alone reaches the best, the second cannot help.
+        const auto first = FitEdge(samples, firstRay, centre);
+        if (!first || (best && first->sumOfSquares >= best->Error()))
+            continue;
+        const auto second = FitEdge(samples, firstRay + kRaysPerSide, centre);
+        if (!second)
             continue;
         const CoreFit fit{*first, *second};
         if (!best || fit.Error() < best->Error())
@@ -152,7 +129,8 @@ std::optional<CoreFit> RefitCoreEdges(const EdgeSamples& samples, const EPoint& 
 {
     const Corners corners = CoreCorners(first, centre);
     // Of the first and the second edge, with those of the opposite edges mirrored onto them.
-    std::array<std::vector<EPoint>, 2> points;
+    std::array<std::array<EPoint, kRayCount>, 2> points;
+    std::array<size_t, 2> counts{};
     for (const std::optional<EPoint>& sample : samples)
     {
         if (!sample)
@@ -170,9 +148,10 @@ std::optional<CoreFit> RefitCoreEdges(const EdgeSamples& samples, const EPoint& 
         const float length = start.Distance(end), module = length / kCoreModules;
         const float along = (*sample - start).Dot(end - start) / length;
         if (least <= kMaxResidual * module && along >= kCornerReach * module && along <= length - kCornerReach * module)
-            points[nearest % 2].push_back(nearest < 2 ? *sample : MirrorPoint(*sample, centre));
+            points[nearest % 2][counts[nearest % 2]++] = nearest < 2 ? *sample : MirrorPoint(*sample, centre);
     }
-    const auto firstEdge = FitLine(points[0]), secondEdge = FitLine(points[1]);
+    const auto firstEdge = FitLine(std::span(points[0]).first(counts[0])),
+               secondEdge = FitLine(std::span(points[1]).first(counts[1]));
     if (!firstEdge || !secondEdge)
         return std::nullopt;
     return CoreFit{*firstEdge, *secondEdge};
@@ -233,9 +212,8 @@ std::optional<ELine> FitBorder(std::vector<EPoint> points, float module)
 }
 
 /// Puts each edge of the core parallel to the border beyond it, between the two.
-CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, const FinderPattern& pattern, const EROIBW8& roi)
+CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, EdgeProbe& probe)
 {
-    EdgeProbe probe(roi, pattern);
     const Corners core = CoreCorners(fit, centre);
     CoreFit aligned = fit;
     for (int edge = 0; edge < 2; ++edge)
@@ -258,20 +236,22 @@ CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, const FinderPatt
 
 } // namespace
 
-std::optional<PatternQuad> BuildOutline(const FinderPattern& pattern, const EROIBW8& roi)
+std::optional<PatternQuad> BuildOutline(const FinderPattern& pattern, EdgeProbe& probe)
 {
-    const EdgeSamples samples = SampleCoreEdges(pattern, roi);
+    probe.SetRising(!pattern.IsInverted());
+    const EdgeSamples samples = SampleCoreEdges(pattern, probe);
     std::optional<CoreFit> fit = FitCoreEdges(samples, pattern.centre);
     if (!fit)
         return std::nullopt;
     for (int refit = 0; refit < kRefits; ++refit)
         if (const std::optional<CoreFit> better = RefitCoreEdges(samples, pattern.centre, *fit))
             fit = better;
-    fit = AlignToBorder(*fit, pattern.centre, pattern, roi);
+    fit = AlignToBorder(*fit, pattern.centre, probe);
 
     const PatternQuad core(CoreCorners(*fit, pattern.centre));
     const PatternQuad outline = core.Scaled(kFinderPerCore);
-    return IsNearRoi(outline.GetCorners(), roi) && outline.SideHeight() > 0 ? std::optional(outline) : std::nullopt;
+    return IsNearRoi(outline.GetCorners(), probe.GetRoi()) && outline.SideHeight() > 0 ? std::optional(outline)
+                                                                                       : std::nullopt;
 }
 
 } // namespace Veltrane::Ambrix::ZarnQRCode
