@@ -17,15 +17,16 @@ namespace
 EImageBW8 Scene()
 {
     std::mt19937 random(5);
-    return MakeImage<EBW8>(160, 120, [&](int x, int y) {
+    return MakeImage<EBW8>(400, 300, [&](int x, int y) {
         const bool light = (x / 9 + y / 6 + (x + y) / 17) % 2 != 0;
         return static_cast<int>(std::clamp((light ? 190 : 60) + int(random() % 61) - 30, 0, 255));
     });
 }
 
 /// The point gauge on the ROI that the probe stands for.
-std::optional<EPoint> GaugeMeasure(const EROIBW8& roi, const ELine& search, bool rising)
+std::optional<EPoint> GaugeMeasure(const EROIBW8& roi, const EPoint& from, const EPoint& to, bool rising)
 {
+    const ELine search(from, to);
     ERoiCompatiblePointGauge gauge(&roi);
     gauge.SetTransitionChoice(ETransitionChoice_LargestAmplitude);
     gauge.SetTransitionType(rising ? ETransitionType_Bw : ETransitionType_Wb);
@@ -43,24 +44,31 @@ TEST(EdgeProbe, FindsWhatThePointGaugeFinds)
 {
     EImageBW8 image = Scene();
     EROIBW8 roi;
-    roi.Attach(&image, 23, 11, 120, 100);
+    roi.Attach(&image, 23, 11, 360, 280);
 
     for (const EAngleUnit unit : {EAngleUnit_Degrees, EAngleUnit_Radians})
     {
         const AngleUnitPelk angleUnit(unit);
         EdgeProbe probe(roi);
         std::mt19937 random(11);
-        std::uniform_real_distribution<float> place(-40, 150), offset(-45, 45);
+        std::uniform_real_distribution<float> place(-40, 400), offset(-45, 45);
         int found = 0, searches = 0;
         for (; searches < 4000; ++searches)
         {
             const bool rising = searches % 2 == 0;
-            const EPoint from(place(random), place(random));
+            EPoint from(place(random), place(random));
             // Most are short, as across a pattern; some are longer than the probe keeps at hand.
-            const float reach = searches % 5 == 0 ? 1 : 0.15f;
-            const ELine search(from, from + EPoint(offset(random), offset(random)) * reach);
+            const float reach = searches % 10 == 0 ? 2.5f : searches % 5 == 0 ? 1 : 0.15f;
+            EPoint to = from + EPoint(offset(random), offset(random)) * reach;
+            // Some end on half pixels, where the rounding of the gauge's angle decides.
+            const auto halfPixel = [](const EPoint& p) {
+                return EPoint(std::round(p.X) + 0.5f, std::round(p.Y) + 0.5f);
+            };
+            if (searches % 7 == 0)
+                std::tie(from, to) = std::pair(halfPixel(from), halfPixel(to));
             probe.SetRising(rising);
-            const std::optional<EPoint> expected = GaugeMeasure(roi, search, rising), actual = probe.Measure(search);
+            const std::optional<EPoint> expected = GaugeMeasure(roi, from, to, rising),
+                                        actual = probe.Measure(from, to);
             ASSERT_EQ(actual.has_value(), expected.has_value()) << searches;
             if (!expected)
                 continue;
@@ -77,11 +85,11 @@ TEST(EdgeProbe, FindsWhatThePointGaugeFinds)
             for (const bool rising : {true, false})
             {
                 probe.SetRising(rising);
-                const float column = line == 0 ? 0.0f : 157.0f + line, row = line == 0 ? 0.0f : 117.0f + line;
-                const ELine down(EPoint(column, 3) - org, EPoint(column, 60) - org);
-                const ELine across(EPoint(3, row) - org, EPoint(90, row) - org);
-                for (const ELine& search : {down, across})
-                    EXPECT_EQ(probe.Measure(search), GaugeMeasure(roi, search, rising)) << column << ", " << row;
+                const float column = line == 0 ? 0.0f : 397.0f + line, row = line == 0 ? 0.0f : 297.0f + line;
+                const std::pair<EPoint, EPoint> down(EPoint(column, 3) - org, EPoint(column, 160) - org),
+                    across(EPoint(3, row) - org, EPoint(190, row) - org);
+                for (const auto& [from, to] : {down, across})
+                    EXPECT_EQ(probe.Measure(from, to), GaugeMeasure(roi, from, to, rising)) << column << ", " << row;
             }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 
 namespace Veltrane::Ambrix::ZarnQRCode
@@ -37,9 +38,10 @@ void EdgeProbe::SetRising(bool rising)
     m_transition.SetTransitionType(rising ? ETransitionType_Bw : ETransitionType_Wb);
 }
 
-std::optional<EPoint> EdgeProbe::Measure(const ELine& search)
+std::optional<EPoint> EdgeProbe::Measure(const EPoint& from, const EPoint& to)
 {
-    const DeviceSegment ends = SearchEnds(search);
+    const std::optional<DeviceSegment> quick = QuickSearchEnds(from, to);
+    const DeviceSegment ends = quick ? *quick : SearchEnds(ELine(from, to));
     if (LiesInside(ends))
     {
         const std::optional<double> share = FindInside(ends);
@@ -70,6 +72,36 @@ DeviceSegment EdgeProbe::SearchEnds(const ELine& search) const
     };
     const DevicePoint start = end(-reach), stop = end(reach);
     return {start.x, start.y, stop.x, stop.y};
+}
+
+// A gauge places the ends of its search at cos and sin of an angle that is rounded to a float from the arc tangent of
+// the step, and then through the current angle unit and back: some 6e-7 radians from the step's own direction, at
+// most. So the ends lie within 1e-5 of the search's half length from where that direction puts them, and each end
+// rounds to the same pixel, unless it lies within that much, and a float's rounding, of a half pixel.
+std::optional<DeviceSegment> EdgeProbe::QuickSearchEnds(const EPoint& from, const EPoint& to) const
+{
+    constexpr double kAngleError = 1e-5, kFloatError = 0x1p-22;
+    const EPoint step = to - from, centre = from.Middle(to) + m_origin;
+    // The length as EPoint::Norm takes it, and the search's half length from it as ELine keeps it.
+    const double length = std::sqrt(double{step.X} * step.X + double{step.Y} * step.Y);
+    if (length == 0)
+        return std::nullopt;
+    const double reach = static_cast<float>(length) / 2, perLength = 1 / length;
+    const double cosine = step.X * perLength, sine = step.Y * perLength;
+    const double ends[] = {centre.X - reach * cosine, centre.Y - reach * sine, centre.X + reach * cosine,
+                           centre.Y + reach * sine};
+    std::array<int, 4> pixels;
+    for (size_t k = 0; k < std::size(ends); ++k)
+    {
+        // Far out a float does not hold the half pixels apart.
+        const double end = ends[k], margin = kAngleError * reach + kFloatError * std::abs(end);
+        if (!(std::abs(end) < 0x1p21))
+            return std::nullopt;
+        pixels[k] = RoundToNearest(end);
+        if (0.5 - std::abs(end - pixels[k]) <= margin)
+            return std::nullopt;
+    }
+    return DeviceSegment{pixels[0], pixels[1], pixels[2], pixels[3]};
 }
 
 bool EdgeProbe::LiesInside(DeviceSegment ends) const
@@ -131,18 +163,11 @@ void EdgeProbe::SampleInside(DeviceSegment ends, std::span<int32_t> profile) con
         const double near = pixel[0], far = pixel[across];
         sample = static_cast<int32_t>(
             static_cast<uint32_t>(near + (far - near) * (static_cast<double>(share) * perUnit) + 0.5));
-        pixel += along;
+        // Across to the next pixel, or back to the one before, without a branch that noise would mislead.
         share += shareStep;
-        if (share >= unit)
-        {
-            share -= unit;
-            pixel += across;
-        }
-        else if (share < 0)
-        {
-            share += unit;
-            pixel -= across;
-        }
+        const int wrap = (share >= unit) - (share < 0);
+        share -= wrap * unit;
+        pixel += along + wrap * across;
     }
 }
 
@@ -174,16 +199,7 @@ std::optional<float> EdgeProbe::FindStrongestRun(std::span<const int32_t> slopes
         int64_t amplitude;
     };
     std::optional<Run> strongest;
-    const int count = static_cast<int>(slopes.size());
-    for (int end = 0; end < count;)
-    {
-        const int start = end++;
-        const bool inRun = beyond(start);
-        while (end < count && beyond(end) == inRun)
-            ++end;
-        if (!inRun || start == 0 || end == count)
-            continue;
-
+    const auto weigh = [&](int start, int end) {
         double extreme = 0, area = 0, moment = 0;
         for (int k = start; k < end; ++k)
         {
@@ -195,6 +211,37 @@ std::optional<float> EdgeProbe::FindStrongestRun(std::span<const int32_t> slopes
         const int64_t amplitude = TruncateToInt(extreme);
         if (extreme >= minAmplitude && area >= minArea && (!strongest || amplitude >= strongest->amplitude))
             strongest = Run{start, area, moment, amplitude};
+    };
+
+    const int count = static_cast<int>(slopes.size());
+    if (count < 64)
+    {
+        // The slopes beyond the threshold as bits, without the run that touches the start: on noise a branch for
+        // each slope would mostly guess wrong.
+        uint64_t beyondBits = 0;
+        for (int k = 0; k < count; ++k)
+            beyondBits |= uint64_t{beyond(k)} << k;
+        beyondBits &= beyondBits + 1;
+        while (beyondBits != 0)
+        {
+            const int start = std::countr_zero(beyondBits), end = start + std::countr_one(beyondBits >> start);
+            if (end == count)
+                break;
+            weigh(start, end);
+            beyondBits &= ~uint64_t{0} << end;
+        }
+    }
+    else
+    {
+        for (int end = 0; end < count;)
+        {
+            const int start = end++;
+            const bool inRun = beyond(start);
+            while (end < count && beyond(end) == inRun)
+                ++end;
+            if (inRun && start > 0 && end < count)
+                weigh(start, end);
+        }
     }
     if (!strongest)
         return std::nullopt;

@@ -27,12 +27,17 @@ public:
     /// From dark to light along the search, or from light to dark.
     void SetRising(bool rising);
 
-    /// The edge along a segment of the ROI, in its coordinates. Throws as the gauge does for a search too long.
-    std::optional<EPoint> Measure(const ELine& search);
+    /// The edge along the segment from one point of the ROI to another, in its coordinates, as a gauge centred on
+    /// that segment and turned along it finds it. Throws as the gauge does for a search too long.
+    std::optional<EPoint> Measure(const EPoint& from, const EPoint& to);
 
 private:
     /// The pixels of the top image between which the gauge would search.
     DeviceSegment SearchEnds(const ELine& search) const;
+
+    /// The same pixels, without the gauge's angle, where no end lies near enough to a border between two pixels for
+    /// the angle's rounding to tell.
+    std::optional<DeviceSegment> QuickSearchEnds(const EPoint& from, const EPoint& to) const;
 
     /// True if every sample of the search, and the pixel beyond it across, lies inside the image.
     bool LiesInside(DeviceSegment ends) const;

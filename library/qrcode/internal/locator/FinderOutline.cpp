@@ -47,17 +47,18 @@ const std::array<RayDirection, kRayCount>& RayDirections()
 }
 
 /// Towards the diagonals the rays grow longer, so as to cross the border of the core however that is turned.
-ELine Ray(const FinderPattern& pattern, const RayDirection& direction)
+std::optional<EPoint> MeasureRay(EdgeProbe& probe, const FinderPattern& pattern, const RayDirection& direction)
 {
     const EPoint module = pattern.ModuleSize(), step(direction.cosine * module.X, direction.sine * module.Y);
-    return {pattern.centre + step * kRayStart / direction.stretch, pattern.centre + step * kRayEnd * direction.stretch};
+    return probe.Measure(pattern.centre + step * kRayStart / direction.stretch,
+                         pattern.centre + step * kRayEnd * direction.stretch);
 }
 
 EdgeSamples SampleCoreEdges(const FinderPattern& pattern, EdgeProbe& probe)
 {
     EdgeSamples samples;
     for (int index = 0; index < kRayCount; ++index)
-        samples[index] = probe.Measure(Ray(pattern, RayDirections()[index]));
+        samples[index] = MeasureRay(probe, pattern, RayDirections()[index]);
     return samples;
 }
 
@@ -190,8 +191,8 @@ void SampleBorder(EdgeProbe& probe, const Corners& core, int edge, const EPoint&
     for (const float place : kBorderSamples)
     {
         const EPoint point = middle + along * place;
-        const ELine search(point - outwards * (kBorderInside * module), point + outwards * (kBorderOutside * module));
-        if (const std::optional<EPoint> sample = probe.Measure(search))
+        if (const std::optional<EPoint> sample = probe.Measure(point - outwards * (kBorderInside * module),
+                                                               point + outwards * (kBorderOutside * module)))
             points.push_back(edge < 2 ? *sample : MirrorPoint(*sample, centre));
     }
 }
