@@ -62,15 +62,29 @@ EdgeSamples SampleCoreEdges(const FinderPattern& pattern, EdgeProbe& probe)
     return samples;
 }
 
+/// The samples, and each one mirrored through the centre of the pattern.
+struct CoreSamples
+{
+    CoreSamples(const EdgeSamples& samples, const EPoint& centre) : direct(samples)
+    {
+        for (int ray = 0; ray < kRayCount; ++ray)
+            if (samples[ray])
+                mirrored[ray] = MirrorPoint(*samples[ray], centre);
+    }
+
+    const EdgeSamples& direct;
+    std::array<EPoint, kRayCount> mirrored;
+};
+
 /// The edge that starts at a ray. The samples of the opposite edge count as well, mirrored through the centre.
-std::optional<LineFit> FitEdge(const EdgeSamples& samples, int firstRay, const EPoint& centre)
+std::optional<LineFit> FitEdge(const CoreSamples& samples, int firstRay)
 {
     std::array<EPoint, 2 * kRaysPerSide> points;
     size_t count = 0;
     for (const int offset : {0, kRayCount / 2})
         for (int ray = firstRay + offset; ray < firstRay + offset + kRaysPerSide; ++ray)
-            if (const std::optional<EPoint>& sample = samples[ray % kRayCount])
-                points[count++] = offset == 0 ? *sample : MirrorPoint(*sample, centre);
+            if (const std::optional<EPoint>& sample = samples.direct[ray % kRayCount])
+                points[count++] = offset == 0 ? *sample : samples.mirrored[ray % kRayCount];
     return FitLine(std::span(points).first(count));
 }
 
@@ -83,16 +97,17 @@ struct CoreFit
 };
 
 /// Tries every way to deal the rays out to four edges.
-std::optional<CoreFit> FitCoreEdges(const EdgeSamples& samples, const EPoint& centre)
+std::optional<CoreFit> FitCoreEdges(const EdgeSamples& edgeSamples, const EPoint& centre)
 {
+    const CoreSamples samples(edgeSamples, centre);
     std::optional<CoreFit> best;
     for (int firstRay = 0; firstRay < kRaysPerSide; ++firstRay)
     {
         // The error is a sum of squares: where the first edge alone reaches the best, the second cannot help.
-        const auto first = FitEdge(samples, firstRay, centre);
+        const auto first = FitEdge(samples, firstRay);
         if (!first || (best && first->sumOfSquares >= best->Error()))
             continue;
-        const auto second = FitEdge(samples, firstRay + kRaysPerSide, centre);
+        const auto second = FitEdge(samples, firstRay + kRaysPerSide);
         if (!second)
             continue;
         const CoreFit fit{*first, *second};
@@ -244,9 +259,12 @@ std::optional<PatternQuad> BuildOutline(const FinderPattern& pattern, EdgeProbe&
     std::optional<CoreFit> fit = FitCoreEdges(samples, pattern.centre);
     if (!fit)
         return std::nullopt;
+    // A refit that fails would fail again on the same fit.
     for (int refit = 0; refit < kRefits; ++refit)
         if (const std::optional<CoreFit> better = RefitCoreEdges(samples, pattern.centre, *fit))
             fit = better;
+        else
+            break;
     fit = AlignToBorder(*fit, pattern.centre, probe);
 
     const PatternQuad core(CoreCorners(*fit, pattern.centre));
