@@ -60,9 +60,12 @@ TEST(EdgeProbe, FindsWhatThePointGaugeFinds)
             // Most are short, as across a pattern; some are longer than the probe keeps at hand.
             const float reach = searches % 10 == 0 ? 2.5f : searches % 5 == 0 ? 1 : 0.15f;
             EPoint to = from + EPoint(offset(random), offset(random)) * reach;
-            // Some end on half pixels, where the rounding of the gauge's angle decides.
-            const auto halfPixel = [](const EPoint& p) {
-                return EPoint(std::round(p.X) + 0.5f, std::round(p.Y) + 0.5f);
+            // Some end on half pixels or next to them, where the rounding of the gauge's angle decides.
+            const auto halfPixel = [&](const EPoint& p) {
+                const auto near = [&](float v) {
+                    return std::nextafter(std::round(v) + 0.5f, float(searches % 3) - 1);
+                };
+                return EPoint(near(p.X), near(p.Y));
             };
             if (searches % 7 == 0)
                 std::tie(from, to) = std::pair(halfPixel(from), halfPixel(to));

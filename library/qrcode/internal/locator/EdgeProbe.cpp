@@ -74,27 +74,23 @@ DeviceSegment EdgeProbe::SearchEnds(const ELine& search) const
     return {start.x, start.y, stop.x, stop.y};
 }
 
-// A gauge places the ends of its search at cos and sin of an angle that is rounded to a float from the arc tangent of
-// the step, and then through the current angle unit and back: some 6e-7 radians from the step's own direction, at
-// most. So the ends lie within 1e-5 of the search's half length from where that direction puts them, and each end
-// rounds to the same pixel, unless it lies within that much, and a float's rounding, of a half pixel.
+// A gauge places the ends of its search half its length to either side of the centre, at cos and sin of an angle that
+// is rounded to a float from the arc tangent of the step, and then through the current angle unit and back: some 6e-7
+// radians from the step's own direction, at most. Its half length is half the step's length, rounded to a float. So
+// each end lies within 1e-5 of the half length, and a float's rounding, of the end of the step itself, and rounds to
+// the same pixel unless it lies that near a half pixel.
 std::optional<DeviceSegment> EdgeProbe::QuickSearchEnds(const EPoint& from, const EPoint& to) const
 {
     constexpr double kAngleError = 1e-5, kFloatError = 0x1p-22;
     const EPoint step = to - from, centre = from.Middle(to) + m_origin;
-    // The length as EPoint::Norm takes it, and the search's half length from it as ELine keeps it.
-    const double length = std::sqrt(double{step.X} * step.X + double{step.Y} * step.Y);
-    if (length == 0)
-        return std::nullopt;
-    const double reach = static_cast<float>(length) / 2, perLength = 1 / length;
-    const double cosine = step.X * perLength, sine = step.Y * perLength;
-    const double ends[] = {centre.X - reach * cosine, centre.Y - reach * sine, centre.X + reach * cosine,
-                           centre.Y + reach * sine};
+    const double halfX = 0.5 * step.X, halfY = 0.5 * step.Y;
+    const double reach = std::abs(halfX) + std::abs(halfY); // Not less than the half length.
+    const double ends[] = {centre.X - halfX, centre.Y - halfY, centre.X + halfX, centre.Y + halfY};
     std::array<int, 4> pixels;
     for (size_t k = 0; k < std::size(ends); ++k)
     {
         // Far out a float does not hold the half pixels apart.
-        const double end = ends[k], margin = kAngleError * reach + kFloatError * std::abs(end);
+        const double end = ends[k], margin = kAngleError * reach + kFloatError * (std::abs(end) + reach);
         if (!(std::abs(end) < 0x1p21))
             return std::nullopt;
         pixels[k] = RoundToNearest(end);
