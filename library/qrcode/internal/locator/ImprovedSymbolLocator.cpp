@@ -70,6 +70,7 @@ void ImprovedSymbolLocator::BuildOutlines()
     if (patterns.empty())
         return;
     EdgeProbe probe(m_roi);
+    m_outlines.reserve(patterns.size());
     for (const FinderPattern& pattern : patterns)
         m_outlines.push_back({pattern, BuildOutline(pattern, probe)});
 }
