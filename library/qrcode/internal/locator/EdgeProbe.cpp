@@ -22,6 +22,18 @@ int Sign(int value)
     return (value > 0) - (value < 0);
 }
 
+/// 1 / unit, for the units of short searches from a table, which saves a division on the way to every sample.
+double PerUnit(int64_t unit)
+{
+    static const std::array table = [] {
+        std::array<double, 128> all{};
+        for (size_t k = 1; k < all.size(); ++k)
+            all[k] = 1.0 / static_cast<double>(k);
+        return all;
+    }();
+    return unit < std::ssize(table) ? table[unit] : 1.0 / static_cast<double>(unit);
+}
+
 } // namespace
 
 EdgeProbe::EdgeProbe(const EROIBW8& roi)
@@ -150,7 +162,7 @@ void EdgeProbe::SampleInside(DeviceSegment ends, std::span<int32_t> profile) con
         std::swap(major, minor);
     const int64_t unit = 2 * int64_t{std::abs(major.delta)}, shareStep = 2 * int64_t{minor.delta};
     const ptrdiff_t along = Sign(major.delta) * major.stride, across = minor.stride;
-    const double perUnit = 1.0 / static_cast<double>(unit);
+    const double perUnit = PerUnit(unit);
 
     const uint8_t* pixel = m_image.pixels + major.start * major.stride + minor.start * minor.stride;
     int64_t share = 0;

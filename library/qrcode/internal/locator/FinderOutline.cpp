@@ -62,29 +62,36 @@ EdgeSamples SampleCoreEdges(const FinderPattern& pattern, EdgeProbe& probe)
     return samples;
 }
 
-/// The samples, and each one mirrored through the centre of the pattern.
+/// The samples, and each one mirrored through the centre of the pattern. A sample that was not found is (0, 0).
 struct CoreSamples
 {
-    CoreSamples(const EdgeSamples& samples, const EPoint& centre) : direct(samples)
+    CoreSamples(const EdgeSamples& samples, const EPoint& centre)
     {
         for (int ray = 0; ray < kRayCount; ++ray)
-            if (samples[ray])
-                mirrored[ray] = MirrorPoint(*samples[ray], centre);
+        {
+            found[ray] = samples[ray].has_value();
+            direct[ray] = samples[ray].value_or(EPoint());
+            mirrored[ray] = MirrorPoint(direct[ray], centre);
+        }
     }
 
-    const EdgeSamples& direct;
-    std::array<EPoint, kRayCount> mirrored;
+    std::array<bool, kRayCount> found;
+    std::array<EPoint, kRayCount> direct, mirrored;
 };
 
 /// The edge that starts at a ray. The samples of the opposite edge count as well, mirrored through the centre.
 std::optional<LineFit> FitEdge(const CoreSamples& samples, int firstRay)
 {
+    // Each point is written, and kept only if it was found: on noise a branch would mostly guess wrong.
     std::array<EPoint, 2 * kRaysPerSide> points;
     size_t count = 0;
     for (const int offset : {0, kRayCount / 2})
         for (int ray = firstRay + offset; ray < firstRay + offset + kRaysPerSide; ++ray)
-            if (const std::optional<EPoint>& sample = samples.direct[ray % kRayCount])
-                points[count++] = offset == 0 ? *sample : samples.mirrored[ray % kRayCount];
+        {
+            const int index = ray % kRayCount;
+            points[count] = offset == 0 ? samples.direct[index] : samples.mirrored[index];
+            count += samples.found[index];
+        }
     return FitLine(std::span(points).first(count));
 }
 
