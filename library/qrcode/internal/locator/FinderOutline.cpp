@@ -148,9 +148,30 @@ constexpr float kCornerReach = 0.4f;  ///< In modules, along the edge from eithe
 constexpr float kMaxResidual = 0.25f; ///< In modules, across the edge.
 constexpr int kRefits = 2;
 
+/// A line through two points, for the distances of many points from it, as DistanceToLine gives them but with its
+/// direction found once.
+struct EdgeLine
+{
+    EdgeLine(const EPoint& from, const EPoint& to)
+        : start(from), end(to), along(UnitVector(to - from)), length(from.Distance(to))
+    {
+    }
+
+    float DistanceTo(const EPoint& point) const
+    {
+        const EPoint toStart = start - point;
+        return (toStart - along * toStart.Dot(along)).Norm();
+    }
+
+    EPoint start, end, along;
+    float length;
+};
+
 std::optional<CoreFit> RefitCoreEdges(const EdgeSamples& samples, const EPoint& centre, const CoreFit& first)
 {
     const Corners corners = CoreCorners(first, centre);
+    const std::array<EdgeLine, 4> edges = {EdgeLine(corners[3], corners[0]), EdgeLine(corners[0], corners[1]),
+                                           EdgeLine(corners[1], corners[2]), EdgeLine(corners[2], corners[3])};
     // Of the first and the second edge, with those of the opposite edges mirrored onto them.
     std::array<std::array<EPoint, kRayCount>, 2> points;
     std::array<size_t, 2> counts{};
@@ -161,14 +182,13 @@ std::optional<CoreFit> RefitCoreEdges(const EdgeSamples& samples, const EPoint& 
         int nearest = 0;
         float least = FLT_MAX;
         for (int edge = 0; edge < 4; ++edge)
-            if (const float distance = DistanceToLine(corners[(edge + 3) % 4], corners[edge], *sample);
-                distance < least)
+            if (const float distance = edges[edge].DistanceTo(*sample); distance < least)
             {
                 least = distance;
                 nearest = edge;
             }
-        const EPoint &start = corners[(nearest + 3) % 4], &end = corners[nearest];
-        const float length = start.Distance(end), module = length / kCoreModules;
+        const EPoint &start = edges[nearest].start, &end = edges[nearest].end;
+        const float length = edges[nearest].length, module = length / kCoreModules;
         const float along = (*sample - start).Dot(end - start) / length;
         if (least <= kMaxResidual * module && along >= kCornerReach * module && along <= length - kCornerReach * module)
             points[nearest % 2][counts[nearest % 2]++] = nearest < 2 ? *sample : MirrorPoint(*sample, centre);
@@ -226,8 +246,8 @@ std::optional<ELine> FitBorder(std::vector<EPoint> points, float module)
     const auto first = FitLine(points);
     if (!first)
         return std::nullopt;
-    const EPoint org = first->line.GetOrg(), end = first->line.GetEnd();
-    std::erase_if(points, [&](const EPoint& point) { return DistanceToLine(org, end, point) > kMaxResidual * module; });
+    const EdgeLine line(first->line.GetOrg(), first->line.GetEnd());
+    std::erase_if(points, [&](const EPoint& point) { return line.DistanceTo(point) > kMaxResidual * module; });
     if (points.size() < kMinBorderSamples)
         return std::nullopt;
     const auto fit = FitLine(points);
