@@ -222,8 +222,20 @@ constexpr std::array kBorderSamples = {-2.5f, -2.0f, -1.5f, -1.0f, -0.5f, 0.0f,
                                        0.5f,  1.0f,  1.5f,  2.0f,  2.5f}; ///< In modules along it.
 constexpr size_t kMinBorderSamples = 6;                                   ///< Of an edge and its opposite one together.
 
+/// Those of a border and its opposite one.
+class BorderSamples
+{
+public:
+    void push_back(const EPoint& point) { m_points[m_count++] = point; }
+    std::span<EPoint> All() { return std::span(m_points).first(m_count); }
+
+private:
+    std::array<EPoint, 2 * kBorderSamples.size()> m_points;
+    size_t m_count = 0;
+};
+
 /// The samples of the border beyond one edge of the core, corner k - 1 to corner k, in the pattern's scale.
-void SampleBorder(EdgeProbe& probe, const Corners& core, int edge, const EPoint& centre, std::vector<EPoint>& points)
+void SampleBorder(EdgeProbe& probe, const Corners& core, int edge, const EPoint& centre, BorderSamples& points)
 {
     const EPoint start = centre + (core[(edge + 3) % 4] - centre) * kFinderPerCore,
                  end = centre + (core[edge] - centre) * kFinderPerCore;
@@ -241,13 +253,16 @@ void SampleBorder(EdgeProbe& probe, const Corners& core, int edge, const EPoint&
 
 /// The line of a border and its opposite one, mirrored onto it, from the samples that lie near the first line through
 /// them all.
-std::optional<ELine> FitBorder(std::vector<EPoint> points, float module)
+std::optional<ELine> FitBorder(std::span<EPoint> points, float module)
 {
     const auto first = FitLine(points);
     if (!first)
         return std::nullopt;
     const EdgeLine line(first->line.GetOrg(), first->line.GetEnd());
-    std::erase_if(points, [&](const EPoint& point) { return line.DistanceTo(point) > kMaxResidual * module; });
+    const auto kept = std::remove_if(points.begin(), points.end(), [&](const EPoint& point) {
+        return line.DistanceTo(point) > kMaxResidual * module;
+    });
+    points = points.first(static_cast<size_t>(kept - points.begin()));
     if (points.size() < kMinBorderSamples)
         return std::nullopt;
     const auto fit = FitLine(points);
@@ -261,11 +276,11 @@ CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, EdgeProbe& probe
     CoreFit aligned = fit;
     for (int edge = 0; edge < 2; ++edge)
     {
-        std::vector<EPoint> points;
+        BorderSamples points;
         SampleBorder(probe, core, edge, centre, points);
         SampleBorder(probe, core, edge + 2, centre, points);
         const float module = DistanceToLine(core[(edge + 3) % 4], core[edge], centre) / (float{kCoreModules} / 2);
-        if (const std::optional<ELine> border = FitBorder(std::move(points), module))
+        if (const std::optional<ELine> border = FitBorder(points.All(), module))
         {
             ELine& line = (edge == 0 ? aligned.first : aligned.second).line;
             const EPoint toBorder = PerpendicularToLine(border->GetOrg(), border->GetEnd(), centre);
