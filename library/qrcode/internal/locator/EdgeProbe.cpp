@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstdlib>
+#include <limits>
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
@@ -164,18 +165,19 @@ void EdgeProbe::SampleInside(DeviceSegment ends, std::span<int32_t> profile) con
     const ptrdiff_t along = Sign(major.delta) * major.stride, across = minor.stride;
     const double perUnit = PerUnit(unit);
 
-    const uint8_t* pixel = m_image.pixels + major.start * major.stride + minor.start * minor.stride;
+    const uint8_t* pixels = m_image.pixels;
+    ptrdiff_t at = major.start * major.stride + minor.start * minor.stride;
     int64_t share = 0;
     for (int32_t& sample : profile)
     {
-        const double near = pixel[0], far = pixel[across];
+        const double near = pixels[at], far = pixels[at + across];
         sample = static_cast<int32_t>(
             static_cast<uint32_t>(near + (far - near) * (static_cast<double>(share) * perUnit) + 0.5));
         // Across to the next pixel, or back to the one before, without a branch that noise would mislead.
         share += shareStep;
         const int wrap = (share >= unit) - (share < 0);
         share -= wrap * unit;
-        pixel += along + wrap * across;
+        at += along + wrap * across;
     }
 }
 
@@ -222,7 +224,7 @@ std::optional<float> EdgeProbe::FindStrongestRun(std::span<const int32_t> slopes
     };
 
     const int count = static_cast<int>(slopes.size());
-    if (count < 64)
+    if (count < std::numeric_limits<uint64_t>::digits)
     {
         // The slopes beyond the threshold as bits, without the run that touches the start: on noise a branch for
         // each slope would mostly guess wrong.
