@@ -51,6 +51,7 @@ void BasicSymbolLocator::Locate(const SymbolReader& read)
 void BasicSymbolLocator::RefinePatterns()
 {
     m_refinedPatterns.clear();
+    m_refinedPatterns.reserve(m_detector.GetFinderPatterns().size());
     for (const FinderPattern& pattern : m_detector.GetFinderPatterns())
         m_refinedPatterns.push_back({RefineFinderPattern(pattern, m_detector), pattern});
 }

@@ -1,6 +1,6 @@
 #include "qrcode/internal/locator/FinderOutline.h"
 
-#include "gauging/RoiCompatibleGauges.h"
+#include "qrcode/internal/locator/EdgeProbe.h"
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
@@ -24,44 +24,75 @@ constexpr float kMinConfidence = 0.85f;
 /// Clockwise on the screen, from the X axis on.
 using EdgeSamples = std::array<std::optional<EPoint>, kRayCount>;
 
-/// Towards the diagonals the rays grow longer, so as to cross the border of the core however that is turned.
-ELine Ray(const FinderPattern& pattern, int index)
+struct RayDirection
 {
-    const float angle = float(index) * (kFullTurn / kRayCount), cosine = std::cos(angle), sine = std::sin(angle);
-    const EPoint module = pattern.ModuleSize(), step(cosine * module.X, sine * module.Y);
-    const float stretch = std::abs(cosine) + std::abs(sine);
-    return {pattern.centre + step * kRayStart / stretch, pattern.centre + step * kRayEnd * stretch};
+    float cosine, sine;
+    float stretch; ///< The sum of their magnitudes.
+};
+
+/// The same for every pattern.
+const std::array<RayDirection, kRayCount>& RayDirections()
+{
+    static const std::array directions = [] {
+        std::array<RayDirection, kRayCount> all;
+        for (int index = 0; index < kRayCount; ++index)
+        {
+            const float angle = float(index) * (kFullTurn / kRayCount), cosine = std::cos(angle),
+                        sine = std::sin(angle);
+            all[index] = {cosine, sine, std::abs(cosine) + std::abs(sine)};
+        }
+        return all;
+    }();
+    return directions;
 }
 
-EdgeSamples SampleCoreEdges(const FinderPattern& pattern, const EROIBW8& roi)
+/// Towards the diagonals the rays grow longer, so as to cross the border of the core however that is turned.
+std::optional<EPoint> MeasureRay(EdgeProbe& probe, const FinderPattern& pattern, const RayDirection& direction)
 {
-    ERoiCompatiblePointGauge gauge(&roi);
-    gauge.SetTransitionChoice(ETransitionChoice_LargestAmplitude);
-    gauge.SetTransitionType(pattern.IsInverted() ? ETransitionType_Wb : ETransitionType_Bw);
+    const EPoint module = pattern.ModuleSize(), step(direction.cosine * module.X, direction.sine * module.Y);
+    return probe.Measure(pattern.centre + step * kRayStart / direction.stretch,
+                         pattern.centre + step * kRayEnd * direction.stretch);
+}
 
+EdgeSamples SampleCoreEdges(const FinderPattern& pattern, EdgeProbe& probe)
+{
     EdgeSamples samples;
     for (int index = 0; index < kRayCount; ++index)
-    {
-        const ELine ray = Ray(pattern, index);
-        gauge.SetCenter(ray);
-        gauge.SetTolerances(ray.GetHalfLength(), ray.GetAngle());
-        gauge.Measure(&roi);
-        if (gauge.HasValidPoint())
-            samples[index] = gauge.GetMeasuredPoint();
-    }
+        samples[index] = MeasureRay(probe, pattern, RayDirections()[index]);
     return samples;
 }
 
-/// The edge that starts at a ray. The samples of the opposite edge count as well, mirrored through the centre.
-std::optional<LineFit> FitEdge(const EdgeSamples& samples, int firstRay, const EPoint& centre)
+/// The samples, and each one mirrored through the centre of the pattern. A sample that was not found is (0, 0).
+struct CoreSamples
 {
-    std::vector<EPoint> points;
-    points.reserve(2 * kRaysPerSide);
+    CoreSamples(const EdgeSamples& samples, const EPoint& centre)
+    {
+        for (int ray = 0; ray < kRayCount; ++ray)
+        {
+            found[ray] = samples[ray].has_value();
+            direct[ray] = samples[ray].value_or(EPoint());
+            mirrored[ray] = MirrorPoint(direct[ray], centre);
+        }
+    }
+
+    std::array<bool, kRayCount> found;
+    std::array<EPoint, kRayCount> direct, mirrored;
+};
+
+/// The edge that starts at a ray. The samples of the opposite edge count as well, mirrored through the centre.
+std::optional<LineFit> FitEdge(const CoreSamples& samples, int firstRay)
+{
+    // Each point is written, and kept only if it was found: on noise a branch would mostly guess wrong.
+    std::array<EPoint, 2 * kRaysPerSide> points;
+    size_t count = 0;
     for (const int offset : {0, kRayCount / 2})
         for (int ray = firstRay + offset; ray < firstRay + offset + kRaysPerSide; ++ray)
-            if (const std::optional<EPoint>& sample = samples[ray % kRayCount])
-                points.push_back(offset == 0 ? *sample : MirrorPoint(*sample, centre));
-    return FitLine(points);
+        {
+            const int index = ray % kRayCount;
+            points[count] = offset == 0 ? samples.direct[index] : samples.mirrored[index];
+            count += samples.found[index];
+        }
+    return FitLine(std::span(points).first(count));
 }
 
 struct CoreFit
@@ -73,14 +104,18 @@ struct CoreFit
 };
 
 /// Tries every way to deal the rays out to four edges.
-std::optional<CoreFit> FitCoreEdges(const EdgeSamples& samples, const EPoint& centre)
+std::optional<CoreFit> FitCoreEdges(const EdgeSamples& edgeSamples, const EPoint& centre)
 {
+    const CoreSamples samples(edgeSamples, centre);
     std::optional<CoreFit> best;
     for (int firstRay = 0; firstRay < kRaysPerSide; ++firstRay)
     {
-        const auto first = FitEdge(samples, firstRay, centre),
-                   second = FitEdge(samples, firstRay + kRaysPerSide, centre);
-        if (!first || !second)
+        // The error is a sum of squares: where the first edge alone reaches the best, the second cannot help.
+        const auto first = FitEdge(samples, firstRay);
+        if (!first || (best && first->sumOfSquares >= best->Error()))
+            continue;
+        const auto second = FitEdge(samples, firstRay + kRaysPerSide);
+        if (!second)
             continue;
         const CoreFit fit{*first, *second};
         if (!best || fit.Error() < best->Error())
@@ -113,11 +148,33 @@ constexpr float kCornerReach = 0.4f;  ///< In modules, along the edge from eithe
 constexpr float kMaxResidual = 0.25f; ///< In modules, across the edge.
 constexpr int kRefits = 2;
 
+/// A line through two points, for the distances of many points from it, as DistanceToLine gives them but with its
+/// direction found once.
+struct EdgeLine
+{
+    EdgeLine(const EPoint& from, const EPoint& to)
+        : start(from), end(to), along(UnitVector(to - from)), length(from.Distance(to))
+    {
+    }
+
+    float DistanceTo(const EPoint& point) const
+    {
+        const EPoint toStart = start - point;
+        return (toStart - along * toStart.Dot(along)).Norm();
+    }
+
+    EPoint start, end, along;
+    float length;
+};
+
 std::optional<CoreFit> RefitCoreEdges(const EdgeSamples& samples, const EPoint& centre, const CoreFit& first)
 {
     const Corners corners = CoreCorners(first, centre);
+    const std::array<EdgeLine, 4> edges = {EdgeLine(corners[3], corners[0]), EdgeLine(corners[0], corners[1]),
+                                           EdgeLine(corners[1], corners[2]), EdgeLine(corners[2], corners[3])};
     // Of the first and the second edge, with those of the opposite edges mirrored onto them.
-    std::array<std::vector<EPoint>, 2> points;
+    std::array<std::array<EPoint, kRayCount>, 2> points;
+    std::array<size_t, 2> counts{};
     for (const std::optional<EPoint>& sample : samples)
     {
         if (!sample)
@@ -125,19 +182,19 @@ std::optional<CoreFit> RefitCoreEdges(const EdgeSamples& samples, const EPoint& 
         int nearest = 0;
         float least = FLT_MAX;
         for (int edge = 0; edge < 4; ++edge)
-            if (const float distance = DistanceToLine(corners[(edge + 3) % 4], corners[edge], *sample);
-                distance < least)
+            if (const float distance = edges[edge].DistanceTo(*sample); distance < least)
             {
                 least = distance;
                 nearest = edge;
             }
-        const EPoint &start = corners[(nearest + 3) % 4], &end = corners[nearest];
-        const float length = start.Distance(end), module = length / kCoreModules;
+        const EPoint &start = edges[nearest].start, &end = edges[nearest].end;
+        const float length = edges[nearest].length, module = length / kCoreModules;
         const float along = (*sample - start).Dot(end - start) / length;
         if (least <= kMaxResidual * module && along >= kCornerReach * module && along <= length - kCornerReach * module)
-            points[nearest % 2].push_back(nearest < 2 ? *sample : MirrorPoint(*sample, centre));
+            points[nearest % 2][counts[nearest % 2]++] = nearest < 2 ? *sample : MirrorPoint(*sample, centre);
     }
-    const auto firstEdge = FitLine(points[0]), secondEdge = FitLine(points[1]);
+    const auto firstEdge = FitLine(std::span(points[0]).first(counts[0])),
+               secondEdge = FitLine(std::span(points[1]).first(counts[1]));
     if (!firstEdge || !secondEdge)
         return std::nullopt;
     return CoreFit{*firstEdge, *secondEdge};
@@ -165,9 +222,20 @@ constexpr std::array kBorderSamples = {-2.5f, -2.0f, -1.5f, -1.0f, -0.5f, 0.0f,
                                        0.5f,  1.0f,  1.5f,  2.0f,  2.5f}; ///< In modules along it.
 constexpr size_t kMinBorderSamples = 6;                                   ///< Of an edge and its opposite one together.
 
+/// Those of a border and its opposite one.
+class BorderSamples
+{
+public:
+    void push_back(const EPoint& point) { m_points[m_count++] = point; }
+    std::span<EPoint> All() { return std::span(m_points).first(m_count); }
+
+private:
+    std::array<EPoint, 2 * kBorderSamples.size()> m_points;
+    size_t m_count = 0;
+};
+
 /// The samples of the border beyond one edge of the core, corner k - 1 to corner k, in the pattern's scale.
-void SampleBorder(ERoiCompatiblePointGauge& gauge, const EROIBW8& roi, const Corners& core, int edge,
-                  const EPoint& centre, std::vector<EPoint>& points)
+void SampleBorder(EdgeProbe& probe, const Corners& core, int edge, const EPoint& centre, BorderSamples& points)
 {
     const EPoint start = centre + (core[(edge + 3) % 4] - centre) * kFinderPerCore,
                  end = centre + (core[edge] - centre) * kFinderPerCore;
@@ -177,24 +245,24 @@ void SampleBorder(ERoiCompatiblePointGauge& gauge, const EROIBW8& roi, const Cor
     for (const float place : kBorderSamples)
     {
         const EPoint point = middle + along * place;
-        const ELine search(point - outwards * (kBorderInside * module), point + outwards * (kBorderOutside * module));
-        gauge.SetCenter(search);
-        gauge.SetTolerances(search.GetHalfLength(), search.GetAngle());
-        gauge.Measure(&roi);
-        if (gauge.HasValidPoint())
-            points.push_back(edge < 2 ? gauge.GetMeasuredPoint() : MirrorPoint(gauge.GetMeasuredPoint(), centre));
+        if (const std::optional<EPoint> sample = probe.Measure(point - outwards * (kBorderInside * module),
+                                                               point + outwards * (kBorderOutside * module)))
+            points.push_back(edge < 2 ? *sample : MirrorPoint(*sample, centre));
     }
 }
 
 /// The line of a border and its opposite one, mirrored onto it, from the samples that lie near the first line through
 /// them all.
-std::optional<ELine> FitBorder(std::vector<EPoint> points, float module)
+std::optional<ELine> FitBorder(std::span<EPoint> points, float module)
 {
     const auto first = FitLine(points);
     if (!first)
         return std::nullopt;
-    const EPoint org = first->line.GetOrg(), end = first->line.GetEnd();
-    std::erase_if(points, [&](const EPoint& point) { return DistanceToLine(org, end, point) > kMaxResidual * module; });
+    const EdgeLine line(first->line.GetOrg(), first->line.GetEnd());
+    const auto kept = std::remove_if(points.begin(), points.end(), [&](const EPoint& point) {
+        return line.DistanceTo(point) > kMaxResidual * module;
+    });
+    points = points.first(static_cast<size_t>(kept - points.begin()));
     if (points.size() < kMinBorderSamples)
         return std::nullopt;
     const auto fit = FitLine(points);
@@ -202,21 +270,17 @@ std::optional<ELine> FitBorder(std::vector<EPoint> points, float module)
 }
 
 /// Puts each edge of the core parallel to the border beyond it, between the two.
-CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, const FinderPattern& pattern, const EROIBW8& roi)
+CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, EdgeProbe& probe)
 {
-    ERoiCompatiblePointGauge gauge(&roi);
-    gauge.SetTransitionChoice(ETransitionChoice_LargestAmplitude);
-    gauge.SetTransitionType(pattern.IsInverted() ? ETransitionType_Wb : ETransitionType_Bw);
-
     const Corners core = CoreCorners(fit, centre);
     CoreFit aligned = fit;
     for (int edge = 0; edge < 2; ++edge)
     {
-        std::vector<EPoint> points;
-        SampleBorder(gauge, roi, core, edge, centre, points);
-        SampleBorder(gauge, roi, core, edge + 2, centre, points);
+        BorderSamples points;
+        SampleBorder(probe, core, edge, centre, points);
+        SampleBorder(probe, core, edge + 2, centre, points);
         const float module = DistanceToLine(core[(edge + 3) % 4], core[edge], centre) / (float{kCoreModules} / 2);
-        if (const std::optional<ELine> border = FitBorder(std::move(points), module))
+        if (const std::optional<ELine> border = FitBorder(points.All(), module))
         {
             ELine& line = (edge == 0 ? aligned.first : aligned.second).line;
             const EPoint toBorder = PerpendicularToLine(border->GetOrg(), border->GetEnd(), centre);
@@ -230,20 +294,25 @@ CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, const FinderPatt
 
 } // namespace
 
-std::optional<PatternQuad> BuildOutline(const FinderPattern& pattern, const EROIBW8& roi)
+std::optional<PatternQuad> BuildOutline(const FinderPattern& pattern, EdgeProbe& probe)
 {
-    const EdgeSamples samples = SampleCoreEdges(pattern, roi);
+    probe.SetRising(!pattern.IsInverted());
+    const EdgeSamples samples = SampleCoreEdges(pattern, probe);
     std::optional<CoreFit> fit = FitCoreEdges(samples, pattern.centre);
     if (!fit)
         return std::nullopt;
+    // A refit that fails would fail again on the same fit.
     for (int refit = 0; refit < kRefits; ++refit)
         if (const std::optional<CoreFit> better = RefitCoreEdges(samples, pattern.centre, *fit))
             fit = better;
-    fit = AlignToBorder(*fit, pattern.centre, pattern, roi);
+        else
+            break;
+    fit = AlignToBorder(*fit, pattern.centre, probe);
 
     const PatternQuad core(CoreCorners(*fit, pattern.centre));
     const PatternQuad outline = core.Scaled(kFinderPerCore);
-    return IsNearRoi(outline.GetCorners(), roi) && outline.SideHeight() > 0 ? std::optional(outline) : std::nullopt;
+    return IsNearRoi(outline.GetCorners(), probe.GetRoi()) && outline.SideHeight() > 0 ? std::optional(outline)
+                                                                                       : std::nullopt;
 }
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -22,12 +22,23 @@ struct CoreEdge
 constexpr CoreEdge kCoreEdges[] = {
     {true, -1, 3 * kQuarterTurn}, {true, 1, 3 * kQuarterTurn}, {false, 1, kHalfTurn}, {false, -1, kHalfTurn}};
 
-std::vector<EPoint> FindEdgePoints(const CoreEdge& edge, const FinderPattern& pattern,
-                                   const FinderPatternDetector& detector)
+/// At most one for each probe, in their order.
+class EdgePoints
+{
+public:
+    void emplace_back(float x, float y) { m_points[m_count++] = EPoint(x, y); }
+    std::span<const EPoint> All() const { return std::span(m_points).first(m_count); }
+
+private:
+    std::array<EPoint, std::size(kProbeOffsets)> m_points;
+    size_t m_count = 0;
+};
+
+EdgePoints FindEdgePoints(const CoreEdge& edge, const FinderPattern& pattern, const FinderPatternDetector& detector)
 {
     const EPoint module = pattern.ModuleSize();
     const bool rising = (edge.side > 0) != pattern.IsInverted();
-    std::vector<EPoint> points;
+    EdgePoints points;
     for (const float along : kProbeOffsets)
     {
         const float across = edge.side * kCoreReach;
@@ -47,14 +58,26 @@ std::vector<EPoint> FindEdgePoints(const CoreEdge& edge, const FinderPattern& pa
     return points;
 }
 
+/// The turns of the steps along the edges, one fewer on each edge than its points.
+class EdgeAngles
+{
+public:
+    void push_back(float angle) { m_angles[m_count++] = angle; }
+    std::span<const float> All() const { return std::span(m_angles).first(m_count); }
+
+private:
+    std::array<float, std::size(kCoreEdges) * (std::size(kProbeOffsets) - 1)> m_angles;
+    size_t m_count = 0;
+};
+
 /// Appends the turn of each step along an edge. A step past a corner of the core runs a quarter turn off the others,
 /// and is brought back.
-void EdgeRunAngles(std::span<const EPoint> points, float uprightAngle, std::vector<float>& angles)
+void EdgeRunAngles(std::span<const EPoint> points, float uprightAngle, EdgeAngles& angles)
 {
     float sum = 0;
     for (size_t i = 0; i + 1 < points.size(); ++i)
     {
-        const float reference = i > 0 ? sum / float(i) : RobustMean(angles);
+        const float reference = i > 0 ? sum / float(i) : RobustMean(angles.All());
         float angle = SegmentAngle(points[i], points[i + 1]) - uprightAngle;
         if (angle - reference > kQuarterTurn / 2)
             angle -= kQuarterTurn;
@@ -69,11 +92,11 @@ void EdgeRunAngles(std::span<const EPoint> points, float uprightAngle, std::vect
 
 ERectangle RefineFinderPattern(const FinderPattern& pattern, const FinderPatternDetector& detector)
 {
-    std::vector<float> angles;
+    EdgeAngles angles;
     for (const CoreEdge& edge : kCoreEdges)
-        EdgeRunAngles(FindEdgePoints(edge, pattern, detector), edge.angle, angles);
+        EdgeRunAngles(FindEdgePoints(edge, pattern, detector).All(), edge.angle, angles);
 
-    const float angle = FoldAngleQuarter(RobustMean(angles)), sidePerChord = MaxAbsSinCos(angle);
+    const float angle = FoldAngleQuarter(RobustMean(angles.All())), sidePerChord = MaxAbsSinCos(angle);
     ERectangle rectangle(pattern.centre, pattern.sizeX * sidePerChord, pattern.sizeY * sidePerChord);
     rectangle.SetAngleRadians(angle);
     return rectangle;

@@ -66,8 +66,13 @@ void ImprovedSymbolLocator::BuildCandidates(const SymbolReader& read)
 void ImprovedSymbolLocator::BuildOutlines()
 {
     m_outlines.clear();
-    for (const FinderPattern& pattern : m_detector.GetFinderPatterns())
-        m_outlines.push_back({pattern, BuildOutline(pattern, m_roi)});
+    const std::vector<FinderPattern>& patterns = m_detector.GetFinderPatterns();
+    if (patterns.empty())
+        return;
+    EdgeProbe probe(m_roi);
+    m_outlines.reserve(patterns.size());
+    for (const FinderPattern& pattern : patterns)
+        m_outlines.push_back({pattern, BuildOutline(pattern, probe)});
 }
 
 void ImprovedSymbolLocator::VerifyOutlines()

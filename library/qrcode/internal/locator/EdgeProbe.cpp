@@ -1,0 +1,261 @@
+#include "qrcode/internal/locator/EdgeProbe.h"
+
+#include "core/Rounding.h"
+#include "core/Zarn.h"
+#include "core/engine/Checks.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <limits>
+
+namespace Veltrane::Ambrix::ZarnQRCode
+{
+namespace
+{
+
+/// Beyond it a float no longer tells one pixel from the next, and the transition finds nothing.
+constexpr int kMaxCoordinate = 1 << 24;
+
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+/// 1 / unit, for the units of short searches from a table, which saves a division on the way to every sample.
+double PerUnit(int64_t unit)
+{
+    static const std::array table = [] {
+        std::array<double, 128> all{};
+        for (size_t k = 1; k < all.size(); ++k)
+            all[k] = 1.0 / static_cast<double>(k);
+        return all;
+    }();
+    return unit < std::ssize(table) ? table[unit] : 1.0 / static_cast<double>(unit);
+}
+
+} // namespace
+
+EdgeProbe::EdgeProbe(const EROIBW8& roi)
+    : m_roi(roi), m_origin(static_cast<float>(roi.GetTotalOrgX()), static_cast<float>(roi.GetTotalOrgY())),
+      m_image(*roi.GetTopParent()), m_fromRadians(Zarn::FromRadians(1)), m_toRadians(Zarn::ToRadians(1))
+{
+    m_transition.SetTransitionChoice(ETransitionChoice_LargestAmplitude);
+    SetRising(true);
+}
+
+void EdgeProbe::SetRising(bool rising)
+{
+    m_rising = rising;
+    m_transition.SetTransitionType(rising ? ETransitionType_Bw : ETransitionType_Wb);
+}
+
+std::optional<EPoint> EdgeProbe::Measure(const EPoint& from, const EPoint& to)
+{
+    const std::optional<DeviceSegment> quick = QuickSearchEnds(from, to);
+    const DeviceSegment ends = quick ? *quick : SearchEnds(ELine(from, to));
+    if (LiesInside(ends))
+    {
+        const std::optional<double> share = FindInside(ends);
+        if (!share)
+            return std::nullopt;
+        const auto between = [&](double start, double end) {
+            return static_cast<float>(start + *share * (end - start));
+        };
+        return EPoint(between(ends.x0, ends.x1), between(ends.y0, ends.y1)) - m_origin;
+    }
+
+    m_transition.Measure(&m_roi, ends.x0, ends.y0, ends.x1, ends.y1);
+    if (!m_transition.HasValidPoint())
+        return std::nullopt;
+    return m_transition.GetMeasuredPoint() - m_origin;
+}
+
+DeviceSegment EdgeProbe::SearchEnds(const ELine& search) const
+{
+    // A gauge stores its angle in radians from the current unit, and its segment reaches half its length to either
+    // side of the centre, as ELine::GetPoint gives them.
+    const EPoint centre = search + m_origin;
+    const float angle = EFrame::FoldAngle(search.GetAngleRadians()) * m_fromRadians * m_toRadians;
+    const double cosine = std::cos(double{angle}), sine = std::sin(double{angle}), reach = search.GetHalfLength();
+    const auto end = [&](double distance) {
+        return DevicePoint{RoundToNearest(static_cast<float>(centre.X + distance * cosine)),
+                           RoundToNearest(static_cast<float>(centre.Y + distance * sine))};
+    };
+    const DevicePoint start = end(-reach), stop = end(reach);
+    return {start.x, start.y, stop.x, stop.y};
+}
+
+// A gauge places the ends of its search half its length to either side of the centre, at cos and sin of an angle that
+// is rounded to a float from the arc tangent of the step, and then through the current angle unit and back: some 6e-7
+// radians from the step's own direction, at most. Its half length is half the step's length, rounded to a float. So
+// each end lies within 1e-5 of the half length, and a float's rounding, of the end of the step itself, and rounds to
+// the same pixel unless it lies that near a half pixel.
+std::optional<DeviceSegment> EdgeProbe::QuickSearchEnds(const EPoint& from, const EPoint& to) const
+{
+    constexpr double kAngleError = 1e-5, kFloatError = 0x1p-22;
+    const EPoint step = to - from, centre = from.Middle(to) + m_origin;
+    const double halfX = 0.5 * step.X, halfY = 0.5 * step.Y;
+    const double reach = std::abs(halfX) + std::abs(halfY); // Not less than the half length.
+    const double ends[] = {centre.X - halfX, centre.Y - halfY, centre.X + halfX, centre.Y + halfY};
+    std::array<int, 4> pixels;
+    for (size_t k = 0; k < std::size(ends); ++k)
+    {
+        // Far out a float does not hold the half pixels apart.
+        const double end = ends[k], margin = kAngleError * reach + kFloatError * (std::abs(end) + reach);
+        if (!(std::abs(end) < 0x1p21))
+            return std::nullopt;
+        pixels[k] = RoundToNearest(end);
+        if (0.5 - std::abs(end - pixels[k]) <= margin)
+            return std::nullopt;
+    }
+    return DeviceSegment{pixels[0], pixels[1], pixels[2], pixels[3]};
+}
+
+bool EdgeProbe::LiesInside(DeviceSegment ends) const
+{
+    const auto [x0, y0, x1, y1] = ends;
+    const int64_t steps = std::max(std::abs(int64_t{x1} - x0), std::abs(int64_t{y1} - y0));
+    // The transition also reads the next pixel across the segment, whichever axis that is.
+    return !m_image.IsEmpty() && std::min({x0, y0, x1, y1}) >= 0 && std::max(x0, x1) <= m_image.width - 2 &&
+           std::max(y0, y1) <= m_image.height - 2 && std::max({x0, y0, x1, y1}) <= kMaxCoordinate && steps > 0 &&
+           steps < ETransition::kMaxSearchLength;
+}
+
+std::optional<double> EdgeProbe::FindInside(DeviceSegment ends)
+{
+    // Searches across a pattern are a few modules long: their samples stay on the stack.
+    constexpr size_t kShortProfile = 64;
+    std::array<int32_t, kShortProfile> shortProfile, shortSlopes;
+    const size_t count = std::max(std::abs(ends.x1 - ends.x0), std::abs(ends.y1 - ends.y0)) + size_t{1};
+    std::span<int32_t> profile(shortProfile), slopes(shortSlopes);
+    if (count > kShortProfile)
+    {
+        m_longProfile.resize(count);
+        m_longSlopes.resize(count);
+        profile = m_longProfile;
+        slopes = m_longSlopes;
+    }
+    profile = profile.first(count);
+    slopes = slopes.first(count);
+
+    SampleInside(ends, profile);
+    Differentiate(profile, slopes);
+    const std::optional<float> centre = FindStrongestRun(slopes);
+    if (!centre)
+        return std::nullopt;
+    return *centre / static_cast<double>(count - 1);
+}
+
+// As the transition samples one pixel's thickness: at each whole step of the longer axis, the grey level at the
+// segment's exact place across, interpolated between the two pixels it falls between. Places across are counted in
+// units of 1 / (2 steps). Inside the image no sample is clipped or repeated.
+void EdgeProbe::SampleInside(DeviceSegment ends, std::span<int32_t> profile) const
+{
+    struct Axis
+    {
+        int start, delta;
+        ptrdiff_t stride;
+    };
+    Axis major{ends.x0, ends.x1 - ends.x0, 1}, minor{ends.y0, ends.y1 - ends.y0, m_image.pitch};
+    if (std::abs(major.delta) < std::abs(minor.delta))
+        std::swap(major, minor);
+    const int64_t unit = 2 * int64_t{std::abs(major.delta)}, shareStep = 2 * int64_t{minor.delta};
+    const ptrdiff_t along = Sign(major.delta) * major.stride, across = minor.stride;
+    const double perUnit = PerUnit(unit);
+
+    const uint8_t* pixels = m_image.pixels;
+    ptrdiff_t at = major.start * major.stride + minor.start * minor.stride;
+    int64_t share = 0;
+    for (int32_t& sample : profile)
+    {
+        const double near = pixels[at], far = pixels[at + across];
+        sample = static_cast<int32_t>(
+            static_cast<uint32_t>(near + (far - near) * (static_cast<double>(share) * perUnit) + 0.5));
+        // Across to the next pixel, or back to the one before, without a branch that noise would mislead.
+        share += shareStep;
+        const int wrap = (share >= unit) - (share < 0);
+        share -= wrap * unit;
+        at += along + wrap * across;
+    }
+}
+
+/// Central differences, and one-sided ones at both ends.
+void EdgeProbe::Differentiate(std::span<const int32_t> profile, std::span<int32_t> slopes)
+{
+    const size_t last = profile.size() - 1;
+    for (size_t k = 1; k < last; ++k)
+        slopes[k] = profile[k + 1] - profile[k - 1];
+    slopes[0] = profile[1] - profile[0];
+    slopes[last] = profile[last] - profile[last - 1];
+}
+
+// As the transition finds its peaks: each run of slopes beyond the threshold, that does not touch an end of the
+// profile and rises far enough beyond it, is a peak at its centroid; among the largest the last one wins. A falling
+// edge is found as a rising one on the negated slopes: every sum is then exactly the negated one, and the centroid
+// the same.
+std::optional<float> EdgeProbe::FindStrongestRun(std::span<const int32_t> slopes) const
+{
+    const int64_t threshold = m_transition.GetThreshold();
+    const double minAmplitude = m_transition.GetMinAmplitude(), minArea = m_transition.GetMinArea();
+    const int32_t sense = m_rising ? 1 : -1;
+    const auto beyond = [&](int k) { return sense * slopes[k] > threshold; };
+
+    struct Run
+    {
+        int start;
+        double area, moment;
+        int64_t amplitude;
+    };
+    std::optional<Run> strongest;
+    const auto weigh = [&](int start, int end) {
+        double extreme = 0, area = 0, moment = 0;
+        for (int k = start; k < end; ++k)
+        {
+            const auto excess = static_cast<double>(sense * slopes[k] - threshold);
+            extreme = std::max(extreme, excess);
+            area += excess;
+            moment += (k - start) * excess;
+        }
+        const int64_t amplitude = TruncateToInt(extreme);
+        if (extreme >= minAmplitude && area >= minArea && (!strongest || amplitude >= strongest->amplitude))
+            strongest = Run{start, area, moment, amplitude};
+    };
+
+    const int count = static_cast<int>(slopes.size());
+    if (count < std::numeric_limits<uint64_t>::digits)
+    {
+        // The slopes beyond the threshold as bits, without the run that touches the start: on noise a branch for
+        // each slope would mostly guess wrong.
+        uint64_t beyondBits = 0;
+        for (int k = 0; k < count; ++k)
+            beyondBits |= uint64_t{beyond(k)} << k;
+        beyondBits &= beyondBits + 1;
+        while (beyondBits != 0)
+        {
+            const int start = std::countr_zero(beyondBits), end = start + std::countr_one(beyondBits >> start);
+            if (end == count)
+                break;
+            weigh(start, end);
+            beyondBits &= ~uint64_t{0} << end;
+        }
+    }
+    else
+    {
+        for (int end = 0; end < count;)
+        {
+            const int start = end++;
+            const bool inRun = beyond(start);
+            while (end < count && beyond(end) == inRun)
+                ++end;
+            if (inRun && start > 0 && end < count)
+                weigh(start, end);
+        }
+    }
+    if (!strongest)
+        return std::nullopt;
+    return static_cast<float>(strongest->start + strongest->moment / strongest->area);
+}
+
+} // namespace Veltrane::Ambrix::ZarnQRCode
