@@ -42,10 +42,21 @@ EPoint IntersectLines(const ELine& first, const ELine& second)
     return IntersectLines(first.GetOrg(), first.GetEnd(), second.GetOrg(), second.GetEnd());
 }
 
+namespace
+{
+
+/// From a point to the line through org with the unit direction along.
+EPoint PerpendicularAlong(const EPoint& org, const EPoint& along, const EPoint& point)
+{
+    const EPoint toOrg = org - point;
+    return toOrg - along * toOrg.Dot(along);
+}
+
+} // namespace
+
 EPoint PerpendicularToLine(const EPoint& org, const EPoint& end, const EPoint& point)
 {
-    const EPoint along = UnitVector(end - org), toOrg = org - point;
-    return toOrg - along * toOrg.Dot(along);
+    return PerpendicularAlong(org, UnitVector(end - org), point);
 }
 
 float DistanceToLine(const EPoint& org, const EPoint& end, const EPoint& point)
@@ -134,12 +145,14 @@ std::optional<LineFit> FitLine(std::span<const EPoint> points)
     fit.line.SetAngleRadians(ArcTangent(2 * xy, xx - yy) / 2);
     fit.line.SetLength(points.back().Distance(points.front()));
 
-    const EPoint org = fit.line.GetOrg(), end = fit.line.GetEnd();
+    // The direction is worked out once for all points, as DistanceToLine would for each.
+    const EPoint org = fit.line.GetOrg(), along = UnitVector(fit.line.GetEnd() - org);
+    const float length = fit.line.GetLength();
     for (const EPoint& point : points)
     {
-        const float distance = DistanceToLine(org, end, point);
+        const float distance = PerpendicularAlong(org, along, point).Norm();
         fit.sumOfSquares += distance * distance;
-        fit.meanRelativeDistance += distance / fit.line.GetLength();
+        fit.meanRelativeDistance += distance / length;
     }
     fit.meanRelativeDistance /= count;
     return fit;
