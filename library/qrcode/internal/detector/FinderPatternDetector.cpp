@@ -32,16 +32,22 @@ void Scan(const EROIBW8& roi, Lines lines, int step, OnLine&& onLine)
     gauge.SetTolerances(halfLength, Zarn::FromRadians(alongX ? 0 : kQuarterTurn));
     gauge.SetHVConstraint(true);
 
+    // The gauge hangs from no shape, so its local coordinates are those of the top image, and its points are taken
+    // from its transition without a mapping each: they differ from those of the ROI by its origin alone.
+    const ETransition& edges = gauge.GetTransition();
+    const float origin = static_cast<float>(alongX ? roi.GetTotalOrgX() : roi.GetTotalOrgY());
+
     ScanLine transitions; // Of one line, reused for the next.
     for (int line = 0; line < (alongX ? roi.GetHeight() : roi.GetWidth()); line += step)
     {
         gauge.SetCenter(alongX ? EPoint(halfLength, float(line)) : EPoint(float(line), halfLength));
         gauge.Measure(&roi);
-        transitions.resize(gauge.GetNumMeasuredPoints());
+        const EPeakVector& peaks = edges.GetPeaks();
+        transitions.resize(peaks.size());
         for (int i = 0; i < std::ssize(transitions); ++i)
         {
-            const EPoint point = gauge.GetMeasuredPoint(i);
-            transitions[i] = {alongX ? point.X : point.Y, gauge.GetMeasuredPeak(i).amplitude > 0};
+            const EPoint point = edges.GetMeasuredPoint(i);
+            transitions[i] = {(alongX ? point.X : point.Y) - origin, peaks[i].amplitude > 0};
         }
         onLine(line, transitions);
     }
