@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/EVector.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Veltrane::Ambrix::ZarnQRCode
+{
+
+/// An edge of a grey-level profile.
+struct ProfileEdge
+{
+    float centre = 0;    ///< Of the peak of differences, in samples.
+    bool rising = false; ///< From dark to light.
+};
+
+/// What a profile is searched for: the least absolute difference of a sample's two neighbours, and the least excess
+/// over it that a peak must reach at its extreme and in sum over its samples, all in grey levels.
+struct EdgeThresholds
+{
+    std::uint32_t difference = 0;
+    std::uint32_t amplitude = 0;
+    std::uint32_t area = 0;
+    bool keepsEndPeaks = false; ///< Those that touch an end of the profile count as well.
+};
+
+/// Finds the edges of both senses that a transition finds in a profile of single, unsmoothed pixels: each run of
+/// central differences beyond the threshold, one-sided at the ends, at the centroid of its excesses. The same peaks in
+/// the same order, but without a branch on each sample or run, which noise would make unforeseeable; the working
+/// memory is kept from one profile to the next.
+class ProfileEdgeFinder
+{
+public:
+    /// Appends the edges of a profile.
+    void Find(std::span<const EBW32> profile, const EdgeThresholds& thresholds, std::vector<ProfileEdge>& edges);
+
+private:
+    // One per sample, and one more for the sums and the starts of runs.
+    std::vector<std::int8_t> m_sides;     ///< -1 below the negative threshold, 1 above the positive one, else 0.
+    std::vector<std::int64_t> m_excesses; ///< Sums of the excesses before each sample.
+    std::vector<std::int64_t> m_moments;  ///< Sums of the excesses times their index, before each sample.
+    std::vector<int> m_strong;            ///< The samples before each whose excess reaches the amplitude.
+    std::vector<int> m_runStarts;         ///< Where each run of one side starts, then the end of the profile.
+
+    /// A run that may be an edge, with the sums of its excesses and of the excesses times their index in the run.
+    struct Peak
+    {
+        int start = 0;
+        bool rising = false;
+        std::int64_t area = 0;
+        std::int64_t moment = 0;
+    };
+    std::vector<Peak> m_peaks; ///< No more than the runs.
+};
+
+} // namespace Veltrane::Ambrix::ZarnQRCode
