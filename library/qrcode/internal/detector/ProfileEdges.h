@@ -37,12 +37,21 @@ public:
     void Find(std::span<const EBW32> profile, const EdgeThresholds& thresholds, std::vector<ProfileEdge>& edges);
 
 private:
-    // One per sample, and one more for the sums and the starts of runs.
-    std::vector<std::int8_t> m_sides;     ///< -1 below the negative threshold, 1 above the positive one, else 0.
-    std::vector<std::int64_t> m_excesses; ///< Sums of the excesses before each sample.
-    std::vector<std::int64_t> m_moments;  ///< Sums of the excesses times their index, before each sample.
-    std::vector<int> m_strong;            ///< The samples before each whose excess reaches the amplitude.
-    std::vector<int> m_runStarts;         ///< Where each run of one side starts, then the end of the profile.
+    // One per sample.
+    std::vector<std::int32_t> m_sides;          ///< -1 below the negative threshold, 1 above the positive one, else 0.
+    std::vector<std::int32_t> m_sampleExcesses; ///< Over the threshold of the side.
+    std::vector<std::int32_t> m_isStrong;       ///< The excess reaches the amplitude.
+
+    /// Where a run of one side starts, its side, and the sums before it.
+    struct RunStart
+    {
+        int sample = 0;
+        int side = 0;
+        int strongBefore = 0; ///< The samples whose excess reaches the amplitude.
+        std::int64_t excessesBefore = 0;
+        std::int64_t momentsBefore = 0; ///< The excesses times their index.
+    };
+    std::vector<RunStart> m_runs; ///< No more than the samples, then one for the end of the profile.
 
     /// A run that may be an edge, with the sums of its excesses and of the excesses times their index in the run.
     struct Peak
