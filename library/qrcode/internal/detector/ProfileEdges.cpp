@@ -18,68 +18,94 @@ std::int32_t Difference(std::span<const EBW32> profile, int k)
     return static_cast<std::int32_t>(profile[after].Value - profile[before].Value);
 }
 
+/// The samples classified at a time, so that the working memory does not grow with the profile.
+constexpr int kBlock = 256;
+
 } // namespace
 
 void ProfileEdgeFinder::Find(std::span<const EBW32> profile, const EdgeThresholds& thresholds,
                              std::vector<ProfileEdge>& edges)
 {
     const int count = static_cast<int>(profile.size());
-    if (count == 0)
-        return;
-    const std::int64_t high = thresholds.difference;
-    const std::int64_t amplitude = thresholds.amplitude;
+    m_sides.resize(kBlock);
+    m_sampleExcesses.resize(kBlock);
+    m_isStrong.resize(kBlock);
+    m_runs.resize(kBlock + 2);
+    m_peaks.resize(kBlock + 1);
 
-    // First, for each sample and without a branch that noise could make unforeseeable, the side of its difference,
-    // its excess over the threshold of that side, and whether the excess reaches the amplitude: a loop that the
-    // compiler turns into vector instructions.
-    m_sides.resize(count);
-    m_sampleExcesses.resize(count);
-    m_isStrong.resize(count);
-    std::int32_t* const sides = m_sides.data();
-    std::int32_t* const sampleExcesses = m_sampleExcesses.data();
-    std::int32_t* const isStrong = m_isStrong.data();
-    const EBW32* const samples = profile.data();
-    const std::int32_t threshold = static_cast<std::int32_t>(high), least = static_cast<std::int32_t>(amplitude);
+    // Kept from one block to the next: the sums before the next sample, of the excesses, of the excesses times their
+    // index and of the strong samples; the side of the last sample; and in the first slot the run still open.
+    std::int64_t excesses = 0, moments = 0;
+    int strong = 0, run = 0, previousSide = 2; // No side, so that a run starts at the first sample.
+    for (int blockStart = 0; blockStart < count; blockStart += kBlock)
+    {
+        const int blockEnd = std::min(blockStart + kBlock, count);
+        Classify(profile, blockStart, blockEnd, thresholds);
+
+        // In the slot of each run, where it starts, its side and the sums before it. Every sample writes the slot of
+        // the run that it would start, but only the first of a run moves on to the next slot, so the others' writes
+        // are overwritten.
+        RunStart* const runs = m_runs.data();
+        for (int k = blockStart; k < blockEnd; ++k)
+        {
+            const int i = k - blockStart;
+            runs[run] = {k, m_sides[i], strong, excesses, moments};
+            excesses += m_sampleExcesses[i];
+            moments += std::int64_t{k} * m_sampleExcesses[i];
+            strong += m_isStrong[i];
+            run += m_sides[i] != previousSide;
+            previousSide = m_sides[i];
+        }
+
+        // The last run may go on into the next block: it is measured once it ends, or at the end of the profile.
+        const bool isLast = blockEnd == count;
+        if (isLast)
+            runs[run] = {count, 0, strong, excesses, moments};
+        const int ended = isLast ? run : run - 1;
+        AddEdges({runs, static_cast<std::size_t>(ended + 1)}, count, thresholds, edges);
+        runs[0] = runs[ended];
+        run = 1;
+    }
+}
+
+void ProfileEdgeFinder::Classify(std::span<const EBW32> profile, int blockStart, int blockEnd,
+                                 const EdgeThresholds& thresholds)
+{
+    // Without a branch that noise could make unforeseeable, in a loop that the compiler turns into vector
+    // instructions: the side of each difference, its excess over the threshold of that side, and whether the excess
+    // reaches the amplitude. Signs and magnitudes are taken with shifts, which need no instruction beyond the oldest
+    // vector ones; the sign of the difference stands for the side.
+    const int count = static_cast<int>(profile.size());
+    const auto threshold = static_cast<std::int32_t>(thresholds.difference);
+    const auto amplitude = static_cast<std::int32_t>(thresholds.amplitude);
+    std::int32_t* const sides = m_sides.data() - blockStart;
+    std::int32_t* const excesses = m_sampleExcesses.data() - blockStart;
+    std::int32_t* const isStrong = m_isStrong.data() - blockStart;
     const auto classify = [&](int k, std::int32_t difference) {
-        // Signs and magnitudes are taken with shifts, which need no instruction beyond the oldest vector ones. The
-        // sign of the difference stands for the side.
         const std::int32_t sign = difference >> 31, signedThreshold = (threshold ^ sign) - sign;
         const std::int32_t excess = difference - signedThreshold, excessSign = excess >> 31;
         sides[k] = (difference > threshold) - (difference < -threshold);
-        sampleExcesses[k] = excess;
-        isStrong[k] = ((excess ^ excessSign) - excessSign) >= least;
+        excesses[k] = excess;
+        isStrong[k] = ((excess ^ excessSign) - excessSign) >= amplitude;
     };
-    classify(0, Difference(profile, 0));
-    for (int k = 1; k + 1 < count; ++k)
+    const EBW32* const samples = profile.data();
+    const int first = std::max(blockStart, 1), last = std::min(blockEnd, count - 1);
+    if (blockStart == 0)
+        classify(0, Difference(profile, 0));
+    for (int k = first; k < last; ++k)
         classify(k, static_cast<std::int32_t>(samples[k + 1].Value - samples[k - 1].Value));
-    if (count > 1)
+    if (blockEnd == count && count > 1)
         classify(count - 1, Difference(profile, count - 1));
+}
 
-    // Then, in the slot of each run, where it starts, its side and the sums before it: of the excesses, of the
-    // excesses times their index and of the strong samples. Every sample writes the slot of the run that it would
-    // start, but only the first of a run moves on to the next slot, so the others' writes are overwritten.
-    m_runs.resize(count + 1);
-    RunStart* const runs = m_runs.data();
-    std::int64_t excesses = 0, moments = 0;
-    int strong = 0, run = 0, previousSide = 2; // No side, so that a run starts at the first sample.
-    for (int k = 0; k < count; ++k)
-    {
-        runs[run] = {k, sides[k], strong, excesses, moments};
-        excesses += sampleExcesses[k];
-        moments += std::int64_t{k} * sampleExcesses[k];
-        strong += isStrong[k];
-        run += sides[k] != previousSide;
-        previousSide = sides[k];
-    }
-    const int runCount = run;
-    runs[runCount] = {count, 0, strong, excesses, moments};
-
+void ProfileEdgeFinder::AddEdges(std::span<const RunStart> runs, int count, const EdgeThresholds& thresholds,
+                                 std::vector<ProfileEdge>& edges)
+{
     // A run lies between two starts. Its excesses all have its sign, so its extreme reaches the amplitude when any of
     // them does; and the sums are of whole numbers, exact in 64 bits and in the doubles that the centroid takes. The
     // runs that are edges are gathered first, so that only they take a division.
-    m_peaks.resize(runCount);
     int found = 0;
-    for (int r = 0; r < runCount; ++r)
+    for (std::size_t r = 0; r + 1 < runs.size(); ++r)
     {
         const RunStart &start = runs[r], &next = runs[r + 1];
         const std::int64_t area = next.excessesBefore - start.excessesBefore;

@@ -28,20 +28,16 @@ struct EdgeThresholds
 
 /// Finds the edges of both senses that a transition finds in a profile of single, unsmoothed pixels: each run of
 /// central differences beyond the threshold, one-sided at the ends, at the centroid of its excesses. The same peaks in
-/// the same order, but without a branch on each sample or run, which noise would make unforeseeable; the working
-/// memory is kept from one profile to the next.
+/// the same order, but without a branch on each sample or run, which noise would make unforeseeable. Its working
+/// memory holds a block of samples, whatever the length of the profile, and is kept from one profile to the next.
 class ProfileEdgeFinder
 {
 public:
-    /// Appends the edges of a profile.
+    /// Appends the edges of a profile. Its samples are grey levels of single pixels, and the thresholds below 2^16,
+    /// so that every difference and excess is exact in 32 bits.
     void Find(std::span<const EBW32> profile, const EdgeThresholds& thresholds, std::vector<ProfileEdge>& edges);
 
 private:
-    // One per sample.
-    std::vector<std::int32_t> m_sides;          ///< -1 below the negative threshold, 1 above the positive one, else 0.
-    std::vector<std::int32_t> m_sampleExcesses; ///< Over the threshold of the side.
-    std::vector<std::int32_t> m_isStrong;       ///< The excess reaches the amplitude.
-
     /// Where a run of one side starts, its side, and the sums before it.
     struct RunStart
     {
@@ -51,7 +47,6 @@ private:
         std::int64_t excessesBefore = 0;
         std::int64_t momentsBefore = 0; ///< The excesses times their index.
     };
-    std::vector<RunStart> m_runs; ///< No more than the samples, then one for the end of the profile.
 
     /// A run that may be an edge, with the sums of its excesses and of the excesses times their index in the run.
     struct Peak
@@ -61,7 +56,21 @@ private:
         std::int64_t area = 0;
         std::int64_t moment = 0;
     };
-    std::vector<Peak> m_peaks; ///< No more than the runs.
+
+    /// Fills the three lists of one per sample, for the samples of a block.
+    void Classify(std::span<const EBW32> profile, int blockStart, int blockEnd, const EdgeThresholds& thresholds);
+
+    /// Appends the runs that are edges, each of all but the last start with the one after it.
+    void AddEdges(std::span<const RunStart> runs, int count, const EdgeThresholds& thresholds,
+                  std::vector<ProfileEdge>& edges);
+
+    // Each of a block of samples.
+    std::vector<std::int32_t> m_sides;          ///< -1 below the negative threshold, 1 above the positive one, else 0.
+    std::vector<std::int32_t> m_sampleExcesses; ///< Over the threshold of the side.
+    std::vector<std::int32_t> m_isStrong;       ///< The excess reaches the amplitude.
+
+    std::vector<RunStart> m_runs; ///< Those of a block, the one still open before it, and one more.
+    std::vector<Peak> m_peaks;    ///< Those of a block.
 };
 
 } // namespace Veltrane::Ambrix::ZarnQRCode
