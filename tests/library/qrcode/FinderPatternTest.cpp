@@ -1,6 +1,7 @@
 #include "qrcode/internal/detector/FinderPatternDetector.h"
 
 #include "gauging/ETransition.h"
+#include "gauging/internal/ProfileSampling.h"
 #include "qrcode/internal/detector/ProfileEdges.h"
 
 #include "qrcode/internal/locator/FinderTemplate.h"
@@ -322,4 +323,45 @@ TEST(ProfileEdges, AreThePeaksThatATransitionFinds)
                 EXPECT_EQ(edges[i].rising, peaks[i].amplitude > 0) << i;
             }
         }
+}
+
+// The scan samples its lines itself; it must take the samples that the gauges take, also where a line overhangs the
+// image, barely touches it, misses it or lies on its last row or column.
+TEST(ProfileEdges, AnAxisProfileIsTheOneThatTheGaugesSample)
+{
+    constexpr int kWidth = 9, kHeight = 6;
+    std::mt19937 random(3);
+    std::vector<std::uint8_t> pixels(kWidth * kHeight);
+    for (std::uint8_t& pixel : pixels)
+        pixel = static_cast<std::uint8_t>(random() % 256);
+    const PixelView image(pixels.data(), kWidth, kHeight, kWidth);
+
+    std::vector<DeviceSegment> searches;
+    for (const int across : {-1, 0, 2, kHeight - 2, kHeight - 1, kHeight, kWidth - 2, kWidth - 1, kWidth})
+        for (const auto& [from, to] : std::vector<std::pair<int, int>>{{0, kWidth - 1},
+                                                                       {0, kWidth},
+                                                                       {-3, 4},
+                                                                       {-2, kWidth + 3},
+                                                                       {kWidth - 2, kWidth + 2},
+                                                                       {kWidth - 1, kWidth + 4},
+                                                                       {-5, 0},
+                                                                       {-5, -1},
+                                                                       {3, 3},
+                                                                       {6, 1},
+                                                                       {kWidth + 1, -2}})
+        {
+            searches.push_back({from, across, to, across});
+            searches.push_back({across, from, across, to});
+        }
+    EBW32Vector sampled, expected;
+    for (const DeviceSegment& search : searches)
+    {
+        SampleAxisProfile(image, search, sampled);
+        expected.Empty();
+        SampleProfile(image, search, 1, expected);
+        ASSERT_EQ(sampled.size(), expected.size())
+            << search.x0 << "," << search.y0 << " " << search.x1 << "," << search.y1;
+        for (std::size_t i = 0; i < sampled.size(); ++i)
+            EXPECT_EQ(sampled[i].Value, expected[i].Value) << i;
+    }
 }

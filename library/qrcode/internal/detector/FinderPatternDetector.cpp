@@ -5,7 +5,6 @@
 #include "core/engine/Checks.h"
 #include "core/engine/PixelView.h"
 #include "gauging/RoiCompatibleGauges.h"
-#include "gauging/internal/ProfileSampling.h"
 #include "gauging/internal/SearchSegment.h"
 #include "qrcode/internal/detector/ProfileEdges.h"
 
@@ -27,8 +26,8 @@ int LineCount(const EROIBW8& roi, Lines lines, int step)
     return ((lines == Lines::Rows ? roi.GetHeight() : roi.GetWidth()) + step - 1) / step;
 }
 
-/// Samples the search of a point gauge as its measurement does, and gives the pixels between which it lies. Throws
-/// EError_GaugeSearchTooLong.
+/// Samples the search of a point gauge one pixel wide, which the H/V constraint lays along a row or a column, as its
+/// measurement does, and gives the pixels between which it lies. Throws EError_GaugeSearchTooLong.
 DeviceSegment SampleSearch(const EPointGauge& gauge, const PixelView& image, ProfileVector& profile)
 {
     const ETransition& transition = gauge.GetTransition();
@@ -38,7 +37,7 @@ DeviceSegment SampleSearch(const EPointGauge& gauge, const PixelView& image, Pro
     ETransition::ApplyHVConstraint(ends.x0, ends.y0, ends.x1, ends.y1);
     profile.Empty();
     if (!image.IsEmpty() && samples > 0)
-        SampleProfile(image, ends, transition.GetThickness(), profile);
+        SampleAxisProfile(image, ends, profile);
     return ends;
 }
 

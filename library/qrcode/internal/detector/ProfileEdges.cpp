@@ -23,6 +23,33 @@ constexpr int kBlock = 256;
 
 } // namespace
 
+void SampleAxisProfile(const PixelView& image, DeviceSegment ends, EBW32Vector& profile)
+{
+    profile.Empty();
+    const bool alongX = ends.y0 == ends.y1;
+    const int start = alongX ? ends.x0 : ends.y0, delta = (alongX ? ends.x1 : ends.y1) - start;
+    const int across = alongX ? ends.y0 : ends.x0;
+    const int size = alongX ? image.width : image.height, acrossSize = alongX ? image.height : image.width;
+    const int steps = std::abs(delta);
+    if (image.IsEmpty() || steps == 0 || across < 0 || across > acrossSize - 2)
+        return;
+
+    // The samples whose pixels lie inside the image, and the rest repeat the nearest of them.
+    const int sign = delta > 0 ? 1 : -1;
+    const int first = std::max(0, sign > 0 ? -start : start - (size - 1));
+    const int last = std::min(steps, sign > 0 ? size - 1 - start : start);
+    if (first >= last)
+        return;
+    profile.SetNumElements(steps + 1);
+    EBW32* const samples = profile.data();
+    const std::ptrdiff_t stride = alongX ? 1 : image.pitch;
+    const std::uint8_t* const line = image.pixels + (alongX ? std::ptrdiff_t{across} * image.pitch : across);
+    for (int k = first; k <= last; ++k)
+        samples[k] = line[(start + std::ptrdiff_t{k} * sign) * stride];
+    std::fill(samples, samples + first, samples[first]);
+    std::fill(samples + last + 1, samples + steps + 1, samples[last]);
+}
+
 void ProfileEdgeFinder::Find(std::span<const EBW32> profile, const EdgeThresholds& thresholds,
                              std::vector<ProfileEdge>& edges)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/EVector.h"
+#include "core/drawing/DeviceGeometry.h"
+#include "core/engine/PixelView.h"
 
 #include <cstdint>
 #include <span>
@@ -15,6 +17,12 @@ struct ProfileEdge
     float centre = 0;    ///< Of the peak of differences, in samples.
     bool rising = false; ///< From dark to light.
 };
+
+/// The profile that the gauges sample one pixel wide along a search that runs along a row or a column, between two
+/// pixels of the image: one sample for each pixel of the search, those beyond the image repeating the nearest inside.
+/// A search that lies on the last row or column of the image, that has fewer than two of its pixels inside, or that
+/// is a single pixel, gives none, as it does to the gauges, whose sampling reads one pixel beyond the search.
+void SampleAxisProfile(const PixelView& image, DeviceSegment ends, EBW32Vector& profile);
 
 /// What a profile is searched for: the least absolute difference of a sample's two neighbours, and the least excess
 /// over it that a peak must reach at its extreme and in sum over its samples, all in grey levels.
