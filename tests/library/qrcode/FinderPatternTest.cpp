@@ -1,5 +1,9 @@
 #include "qrcode/internal/detector/FinderPatternDetector.h"
 
+#include "gauging/ETransition.h"
+#include "gauging/internal/ProfileSampling.h"
+#include "qrcode/internal/detector/ProfileEdges.h"
+
 #include "qrcode/internal/locator/FinderTemplate.h"
 #include "support/Images.h"
 #include "support/Points.h"
@@ -274,5 +278,90 @@ TEST(FinderPatternDetector, LooksUpATransitionAsTheWalkFromTheStartOfTheLineDoes
                       walked ? std::optional(line[*walked].position) : std::nullopt)
                 << trial << ", " << target << ", " << rising << ", " << tolerance;
         }
+    }
+}
+
+// The scan finds the edges of its lines without the transition's peak records; it must find the same ones, with the
+// same centroids, in noise, on slopes whose runs are long, at the ends of a profile and on the shortest profiles.
+TEST(ProfileEdges, AreThePeaksThatATransitionFinds)
+{
+    std::mt19937 random(5);
+    std::vector<std::vector<std::uint32_t>> profiles = {{}, {200}, {0, 255}, {255, 0, 255}, {0, 0, 90, 90, 0}};
+    for (const int length : {7, 40, 600})
+    {
+        std::vector<std::uint32_t>& noise = profiles.emplace_back(length);
+        for (std::uint32_t& value : noise)
+            value = random() % 256;
+        std::vector<std::uint32_t>& slopes = profiles.emplace_back(length);
+        for (int i = 0; i < length; ++i)
+            slopes[i] = static_cast<std::uint32_t>(std::abs((i * 9) % 510 - 255)); // long runs of either side
+    }
+    const EdgeThresholds thresholds[] = {{20, 10, 0, false}, {20, 10, 0, true}, {0, 0, 0, false}, {5, 40, 60, false}};
+
+    ProfileEdgeFinder finder;
+    for (const EdgeThresholds& threshold : thresholds)
+        for (const std::vector<std::uint32_t>& values : profiles)
+        {
+            ETransition transition;
+            transition.SetThreshold(threshold.difference);
+            transition.SetMinAmplitude(threshold.amplitude);
+            transition.SetMinArea(threshold.area);
+            transition.SetKeepFirstAndLastIncompletePeak(threshold.keepsEndPeaks);
+            ProfileVector& profile = transition.GetProfile();
+            for (const std::uint32_t value : values)
+                profile.AddElement(value);
+            transition.ComputeDerivative();
+            transition.FindPeaks(transition.GetDerivative(), -std::int64_t{threshold.difference}, threshold.difference);
+
+            std::vector<ProfileEdge> edges;
+            finder.Find(profile, threshold, edges);
+            const EPeakVector& peaks = transition.GetPeaks();
+            ASSERT_EQ(edges.size(), peaks.size()) << values.size() << " samples, threshold " << threshold.difference;
+            for (std::size_t i = 0; i < edges.size(); ++i)
+            {
+                EXPECT_EQ(edges[i].centre, peaks[i].center) << i;
+                EXPECT_EQ(edges[i].rising, peaks[i].amplitude > 0) << i;
+            }
+        }
+}
+
+// The scan samples its lines itself; it must take the samples that the gauges take, also where a line overhangs the
+// image, barely touches it, misses it or lies on its last row or column.
+TEST(ProfileEdges, AnAxisProfileIsTheOneThatTheGaugesSample)
+{
+    constexpr int kWidth = 9, kHeight = 6;
+    std::mt19937 random(3);
+    std::vector<std::uint8_t> pixels(kWidth * kHeight);
+    for (std::uint8_t& pixel : pixels)
+        pixel = static_cast<std::uint8_t>(random() % 256);
+    const PixelView image(pixels.data(), kWidth, kHeight, kWidth);
+
+    std::vector<DeviceSegment> searches;
+    for (const int across : {-1, 0, 2, kHeight - 2, kHeight - 1, kHeight, kWidth - 2, kWidth - 1, kWidth})
+        for (const auto& [from, to] : std::vector<std::pair<int, int>>{{0, kWidth - 1},
+                                                                       {0, kWidth},
+                                                                       {-3, 4},
+                                                                       {-2, kWidth + 3},
+                                                                       {kWidth - 2, kWidth + 2},
+                                                                       {kWidth - 1, kWidth + 4},
+                                                                       {-5, 0},
+                                                                       {-5, -1},
+                                                                       {3, 3},
+                                                                       {6, 1},
+                                                                       {kWidth + 1, -2}})
+        {
+            searches.push_back({from, across, to, across});
+            searches.push_back({across, from, across, to});
+        }
+    EBW32Vector sampled, expected;
+    for (const DeviceSegment& search : searches)
+    {
+        SampleAxisProfile(image, search, sampled);
+        expected.Empty();
+        SampleProfile(image, search, 1, expected);
+        ASSERT_EQ(sampled.size(), expected.size())
+            << search.x0 << "," << search.y0 << " " << search.x1 << "," << search.y1;
+        for (std::size_t i = 0; i < sampled.size(); ++i)
+            EXPECT_EQ(sampled[i].Value, expected[i].Value) << i;
     }
 }

@@ -2,7 +2,11 @@
 
 #include "core/Rounding.h"
 #include "core/Zarn.h"
+#include "core/engine/Checks.h"
+#include "core/engine/PixelView.h"
 #include "gauging/RoiCompatibleGauges.h"
+#include "gauging/internal/SearchSegment.h"
+#include "qrcode/internal/detector/ProfileEdges.h"
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
@@ -22,7 +26,24 @@ int LineCount(const EROIBW8& roi, Lines lines, int step)
     return ((lines == Lines::Rows ? roi.GetHeight() : roi.GetWidth()) + step - 1) / step;
 }
 
-/// Measures every scanned line with one gauge and hands its transitions on, line by line.
+/// Samples the search of a point gauge one pixel wide, which the H/V constraint lays along a row or a column, as its
+/// measurement does, and gives the pixels between which it lies. Throws EError_GaugeSearchTooLong.
+DeviceSegment SampleSearch(const EPointGauge& gauge, const PixelView& image, ProfileVector& profile)
+{
+    const ETransition& transition = gauge.GetTransition();
+    DeviceSegment ends = RoundToPixels(gauge, transition.GetSegment());
+    const int64_t samples = transition.CountSearchSamples(ends);
+    Check(samples <= ETransition::kMaxSearchLength, EError_GaugeSearchTooLong);
+    ETransition::ApplyHVConstraint(ends.x0, ends.y0, ends.x1, ends.y1);
+    profile.Empty();
+    if (!image.IsEmpty() && samples > 0)
+        SampleAxisProfile(image, ends, profile);
+    return ends;
+}
+
+/// Measures every scanned line with one gauge and hands its transitions on, line by line. The gauge places each search
+/// and holds the settings; the line is sampled as its measurement samples it, but the edges are found by a
+/// ProfileEdgeFinder, which finds the same peaks without a branch on each sample that noise would make unforeseeable.
 template <class OnLine>
 void Scan(const EROIBW8& roi, Lines lines, int step, OnLine&& onLine)
 {
@@ -31,17 +52,36 @@ void Scan(const EROIBW8& roi, Lines lines, int step, OnLine&& onLine)
     ERoiCompatiblePointGauge gauge(&roi);
     gauge.SetTolerances(halfLength, Zarn::FromRadians(alongX ? 0 : kQuarterTurn));
     gauge.SetHVConstraint(true);
+    gauge.SetThickness(1); // Single pixels, unsmoothed, as the edge finder needs them.
+    gauge.SetSmoothing(1);
 
-    ScanLine transitions; // Of one line, reused for the next.
+    const ETransition& transition = gauge.GetTransition();
+    const EdgeThresholds thresholds{transition.GetThreshold(), transition.GetMinAmplitude(), transition.GetMinArea(),
+                                    transition.GetKeepFirstAndLastIncompletePeak()};
+    const PixelView image(*roi.GetTopParent());
+    // The gauge hangs from no shape, so its local coordinates are those of the top image: a point of a line differs
+    // from the ROI's by its origin alone.
+    const float origin = static_cast<float>(alongX ? roi.GetTotalOrgX() : roi.GetTotalOrgY());
+
+    ProfileVector profile; // Of one line, reused for the next.
+    ProfileEdgeFinder finder;
+    std::vector<ProfileEdge> edges; // Of one line.
+    ScanLine transitions;           // Of one line.
     for (int line = 0; line < (alongX ? roi.GetHeight() : roi.GetWidth()); line += step)
     {
         gauge.SetCenter(alongX ? EPoint(halfLength, float(line)) : EPoint(float(line), halfLength));
-        gauge.Measure(&roi);
-        transitions.resize(gauge.GetNumMeasuredPoints());
-        for (int i = 0; i < std::ssize(transitions); ++i)
+        const DeviceSegment ends = SampleSearch(gauge, image, profile);
+        edges.clear();
+        finder.Find(profile, thresholds, edges);
+
+        // Where the transition reports its points: between the ends, at the share of the profile's length.
+        const double start = alongX ? ends.x0 : ends.y0, end = alongX ? ends.x1 : ends.y1;
+        const double length = std::max(profile.GetNumElements() - 1, 1);
+        transitions.resize(edges.size());
+        for (std::size_t i = 0; i < edges.size(); ++i)
         {
-            const EPoint point = gauge.GetMeasuredPoint(i);
-            transitions[i] = {alongX ? point.X : point.Y, gauge.GetMeasuredPeak(i).amplitude > 0};
+            const double share = edges[i].centre / length;
+            transitions[i] = {static_cast<float>(start + share * (end - start)) - origin, edges[i].rising};
         }
         onLine(line, transitions);
     }

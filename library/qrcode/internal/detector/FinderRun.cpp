@@ -51,21 +51,22 @@ std::optional<int> TestRun(const ScanLine& transitions, int start)
         return next.has_value();
     };
 
+    // Each test is made as soon as what it needs is known, the cheap and the selective first: in noise most starts
+    // pass the searches and fail on the purity of the middle stretch.
     const float outer = at(edge) - at(start);
     if (!advanceTo(at(edge) + outer, kRunTolerance * outer))
         return std::nullopt;
     const int coreStart = edge;
     const float inner = at(edge) - at(start + 1), module = (outer + inner) / 2;
-    if (!advanceTo(at(edge) + 2 * module + outer, 3 * module * kRunTolerance))
+    const float quietSide = std::min(outer, inner) / 2;
+    if (start > 0 && at(start) - at(start - 1) < quietSide)
         return std::nullopt;
-    const int coreEnd = edge;
+    if (!advanceTo(at(edge) + 2 * module + outer, 3 * module * kRunTolerance) ||
+        !(CentreRunPurity(transitions, coreStart, edge) > kMinRunScore))
+        return std::nullopt;
     if (!advanceTo(at(edge) + inner, kRunTolerance * inner) || !advanceTo(at(edge) + outer, kRunTolerance * outer))
         return std::nullopt;
-
-    const float quietSide = std::min(outer, inner) / 2;
-    const bool isCrowded = (start > 0 && at(start) - at(start - 1) < quietSide) ||
-                           (edge + 2 < std::ssize(transitions) && at(edge + 1) - at(edge) < quietSide);
-    if (isCrowded || !(CentreRunPurity(transitions, coreStart, coreEnd) > kMinRunScore))
+    if (edge + 2 < std::ssize(transitions) && at(edge + 1) - at(edge) < quietSide)
         return std::nullopt;
     return edge;
 }
