@@ -30,13 +30,18 @@ public:
     {
         const auto all = hn::PromoteTo(kWords, hn::LoadU(hn::Rebind<uint8_t, Words>(), image));
         const auto levels = hn::IfThenZeroElse(hn::FirstN(kWords, skipped), all);
-        m_i = hn::ReorderWidenMulAccumulate(kInts, levels, hn::Set(kWords, 1), m_i, m_iRest);
-        m_ii = hn::ReorderWidenMulAccumulate(kInts, levels, levels, m_ii, m_iiRest);
-        m_ip = hn::ReorderWidenMulAccumulate(kInts, levels, hn::LoadU(kWords, samples), m_ip, m_ipRest);
-        m_used = true;
-        if (++m_steps == kStepsWithoutOverflow)
-            Flush(total);
+        Accumulate(levels, hn::LoadU(kWords, samples), total);
     }
+
+#if !HWY_MEM_OPS_MIGHT_FAULT
+    /// A run shorter than kLanes, in one step that reads no byte beyond it.
+    void AddShortRun(const uint8_t* image, const int16_t* pattern, int length, ImageSums& total)
+    {
+        constexpr hn::Rebind<uint8_t, Words> kBytes;
+        const auto levels = hn::PromoteTo(kWords, hn::MaskedLoad(hn::FirstN(kBytes, length), kBytes, image));
+        Accumulate(levels, hn::MaskedLoad(hn::FirstN(kWords, length), kWords, pattern), total);
+    }
+#endif
 
     /// A run of at least kLanes samples. The last step ends with the run, and leaves out what it shares with the one
     /// before.
@@ -61,6 +66,17 @@ public:
     }
 
 private:
+    template <class Levels, class Samples>
+    void Accumulate(Levels levels, Samples pattern, ImageSums& total)
+    {
+        m_i = hn::ReorderWidenMulAccumulate(kInts, levels, hn::Set(kWords, 1), m_i, m_iRest);
+        m_ii = hn::ReorderWidenMulAccumulate(kInts, levels, levels, m_ii, m_iiRest);
+        m_ip = hn::ReorderWidenMulAccumulate(kInts, levels, pattern, m_ip, m_ipRest);
+        m_used = true;
+        if (++m_steps == kStepsWithoutOverflow)
+            Flush(total);
+    }
+
     void Clear()
     {
         m_i = m_ii = m_ip = m_iRest = m_iiRest = m_ipRest = hn::Zero(kInts);
@@ -117,6 +133,12 @@ ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples,
             narrow.AddRun(image, pattern, run.length, sums);
             continue;
         }
+#if !HWY_MEM_OPS_MIGHT_FAULT
+        // A turned pattern that is long and thin crosses the rows in many short runs, which would each end in a
+        // sum of vector lanes.
+        narrow.AddShortRun(image, pattern, run.length, sums);
+        continue;
+#endif
 #endif
         for (int x = 0; x < run.length; ++x)
         {

@@ -5,6 +5,7 @@
 #include "core/engine/Checks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -106,17 +107,61 @@ public:
     {
     }
 
-    bool All(const int16_t* samples) const
+    /// Bit i set where sample i is at least the threshold.
+    uint64_t Bits(const int16_t* samples) const
     {
         uint64_t words;
         std::memcpy(&words, samples, sizeof words);
-        return ((words + m_bias) & kTopBits) == kTopBits;
+        // The top bits, moved to bits 0, 16, 32 and 48, and gathered by one product into bits 48 to 51, where no
+        // two of the product's terms meet.
+        const uint64_t tops = ((words + m_bias) & kTopBits) >> 15;
+        return (tops * kGather) >> 48 & 0xF;
     }
 
 private:
     static constexpr uint64_t kTopBit = 0x8000, kEachWord = 0x0001000100010001, kTopBits = kTopBit * kEachWord;
+    static constexpr uint64_t kGather = (uint64_t{1} << 48) | (uint64_t{1} << 33) | (uint64_t{1} << 18) | (1 << 3);
     uint64_t m_bias;
 };
+
+/// The runs of consecutive grey samples that are at least a threshold, as (first, length) in the stretch. The samples
+/// are tested a word of them at a time into bits, which give the runs' ends without a branch for every sample.
+template <class Visitor>
+void ForEachGreyRunAtLeast(const int16_t* samples, int length, uint32_t threshold, Visitor visit)
+{
+    constexpr int kBits = 64;
+    const GreySamplesAtLeast test(threshold);
+    int open = -1; // where the run that reaches the current word started
+    for (int word = 0; word < length; word += kBits)
+    {
+        const int count = std::min(kBits, length - word);
+        uint64_t atLeast = 0;
+        int i = 0;
+        for (; i + GreySamplesAtLeast::kSamples <= count; i += GreySamplesAtLeast::kSamples)
+            atLeast |= test.Bits(samples + word + i) << i;
+        for (; i < count; ++i)
+            atLeast |= uint64_t{static_cast<uint32_t>(samples[word + i]) >= threshold} << i;
+        for (int bit = 0; bit < count;)
+        {
+            if (open < 0)
+            {
+                const uint64_t ahead = atLeast >> bit;
+                if (ahead == 0)
+                    break;
+                bit += std::countr_zero(ahead);
+                open = word + bit;
+            }
+            const int ones = std::countr_one(atLeast >> bit);
+            bit += ones;
+            if (bit >= count)
+                break; // the run may go on in the next word
+            visit(open, word + bit - open);
+            open = -1;
+        }
+    }
+    if (open >= 0)
+        visit(open, length - open);
+}
 
 } // namespace
 
@@ -226,13 +271,15 @@ void EMatcherPattern::AddRuns(const SampleRun& stretch, int planes, uint32_t don
         return m_runs.push_back(stretch);
 
     const int16_t* samples = &m_samples[stretch.first];
-    const GreySamplesAtLeast atLeast(dontCareThreshold);
+    if (planes == 1)
+        return ForEachGreyRunAtLeast(samples, stretch.length, dontCareThreshold, [&](int first, int length) {
+            m_runs.push_back({stretch.x + first, stretch.y, length, stretch.first + first});
+        });
+
+    // A colour pixel counts by its first channel.
     for (int end = 0; end < stretch.length; end += planes)
     {
         const int start = end;
-        if (planes == 1)
-            while (end + GreySamplesAtLeast::kSamples <= stretch.length && atLeast.All(samples + end))
-                end += GreySamplesAtLeast::kSamples;
         while (end < stretch.length && static_cast<uint32_t>(samples[end]) >= dontCareThreshold)
             end += planes;
         if (end > start)
