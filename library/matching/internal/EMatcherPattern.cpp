@@ -5,9 +5,7 @@
 #include "core/engine/Checks.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstring>
 
 namespace Veltrane::Ambrix::ZarnMatch
 {
@@ -96,71 +94,30 @@ void SampleLine(const PixelView pattern, PatternPoint point, const PatternPoint 
     }
 }
 
-/// Tests four samples at once. A sample is a byte, so adding 2^15 - threshold sets its word's top bit exactly when it
-/// is at least the threshold, and carries into no other word.
-class GreySamplesAtLeast
-{
-public:
-    static constexpr int kSamples = 4;
-
-    explicit GreySamplesAtLeast(uint32_t threshold) : m_bias((kTopBit - std::min<uint64_t>(threshold, 256)) * kEachWord)
-    {
-    }
-
-    /// Bit i set where sample i is at least the threshold.
-    uint64_t Bits(const int16_t* samples) const
-    {
-        uint64_t words;
-        std::memcpy(&words, samples, sizeof words);
-        // The top bits, moved to bits 0, 16, 32 and 48, and gathered by one product into bits 48 to 51, where no
-        // two of the product's terms meet.
-        const uint64_t tops = ((words + m_bias) & kTopBits) >> 15;
-        return (tops * kGather) >> 48 & 0xF;
-    }
-
-private:
-    static constexpr uint64_t kTopBit = 0x8000, kEachWord = 0x0001000100010001, kTopBits = kTopBit * kEachWord;
-    static constexpr uint64_t kGather = (uint64_t{1} << 48) | (uint64_t{1} << 33) | (uint64_t{1} << 18) | (1 << 3);
-    uint64_t m_bias;
-};
-
-/// The runs of consecutive grey samples that are at least a threshold, as (first, length) in the stretch. The samples
-/// are tested a word of them at a time into bits, which give the runs' ends without a branch for every sample.
+/// SampleLine for a grey pattern, which hands on the runs of samples that are at least the threshold as it goes: the
+/// rows of a long thin turned pattern are short, and a second pass over them would cost as much as the sampling.
 template <class Visitor>
-void ForEachGreyRunAtLeast(const int16_t* samples, int length, uint32_t threshold, Visitor visit)
+void SampleGreyLine(const PixelView pattern, PatternPoint point, const PatternPoint step, int count, uint32_t threshold,
+                    int16_t* samples, Visitor visit)
 {
-    constexpr int kBits = 64;
-    const GreySamplesAtLeast test(threshold);
-    int open = -1; // where the run that reaches the current word started
-    for (int word = 0; word < length; word += kBits)
+    int open = -1; // the first sample of the run that the current one may extend
+    for (int i = 0; i < count; ++i, point = point.Plus(step, 1))
     {
-        const int count = std::min(kBits, length - word);
-        uint64_t atLeast = 0;
-        int i = 0;
-        for (; i + GreySamplesAtLeast::kSamples <= count; i += GreySamplesAtLeast::kSamples)
-            atLeast |= test.Bits(samples + word + i) << i;
-        for (; i < count; ++i)
-            atLeast |= uint64_t{static_cast<uint32_t>(samples[word + i]) >= threshold} << i;
-        for (int bit = 0; bit < count;)
+        const uint8_t value = pattern.pixels[(point.v >> kFractionBits) * pattern.pitch + (point.u >> kFractionBits)];
+        samples[i] = value;
+        if (value >= threshold)
         {
             if (open < 0)
-            {
-                const uint64_t ahead = atLeast >> bit;
-                if (ahead == 0)
-                    break;
-                bit += std::countr_zero(ahead);
-                open = word + bit;
-            }
-            const int ones = std::countr_one(atLeast >> bit);
-            bit += ones;
-            if (bit >= count)
-                break; // the run may go on in the next word
-            visit(open, word + bit - open);
+                open = i;
+        }
+        else if (open >= 0)
+        {
+            visit(open, i - open);
             open = -1;
         }
     }
     if (open >= 0)
-        visit(open, length - open);
+        visit(open, count - open);
 }
 
 } // namespace
@@ -254,9 +211,17 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
         bottom = y;
 
         const int count = last - first + 1;
-        (planes == 1 ? SampleLine<1> : SampleLine<3>)(pattern, row.Plus(perX, first), perX, count,
-                                                      &m_samples[sampleCount]);
-        AddRuns({first * planes, y, count * planes, sampleCount}, planes, dontCareThreshold);
+        if (planes == 1 && dontCareThreshold != 0)
+            SampleGreyLine(pattern, row.Plus(perX, first), perX, count, dontCareThreshold, &m_samples[sampleCount],
+                           [&](int start, int length) {
+                               m_runs.push_back({first + start, y, length, sampleCount + start});
+                           });
+        else
+        {
+            (planes == 1 ? SampleLine<1> : SampleLine<3>)(pattern, row.Plus(perX, first), perX, count,
+                                                          &m_samples[sampleCount]);
+            AddRuns({first * planes, y, count * planes, sampleCount}, planes, dontCareThreshold);
+        }
         sampleCount += count * planes;
     }
     m_samples.resize(sampleCount);
@@ -271,11 +236,6 @@ void EMatcherPattern::AddRuns(const SampleRun& stretch, int planes, uint32_t don
         return m_runs.push_back(stretch);
 
     const int16_t* samples = &m_samples[stretch.first];
-    if (planes == 1)
-        return ForEachGreyRunAtLeast(samples, stretch.length, dontCareThreshold, [&](int first, int length) {
-            m_runs.push_back({stretch.x + first, stretch.y, length, stretch.first + first});
-        });
-
     // A colour pixel counts by its first channel.
     for (int end = 0; end < stretch.length; end += planes)
     {
