@@ -121,6 +121,19 @@ ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples,
             wide.AddRun(image, pattern, run.length, sums);
             continue;
         }
+#if !HWY_MEM_OPS_MIGHT_FAULT
+        // A shorter run takes one masked step of the narrowest vector that holds it. A turned pattern that is long
+        // and thin crosses the rows in many short runs, which would each end in a sum of vector lanes.
+        if (run.length <= NarrowSums::kLanes)
+            narrow.AddShortRun(image, pattern, run.length, sums);
+#if HWY_MAX_BYTES >= 32
+        else if (run.length <= MiddleSums::kLanes)
+            middle.AddShortRun(image, pattern, run.length, sums);
+#endif
+        else
+            wide.AddShortRun(image, pattern, run.length, sums);
+        continue;
+#else
 #if HWY_MAX_BYTES >= 32
         if (run.length >= MiddleSums::kLanes)
         {
@@ -133,11 +146,6 @@ ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples,
             narrow.AddRun(image, pattern, run.length, sums);
             continue;
         }
-#if !HWY_MEM_OPS_MIGHT_FAULT
-        // A turned pattern that is long and thin crosses the rows in many short runs, which would each end in a
-        // sum of vector lanes.
-        narrow.AddShortRun(image, pattern, run.length, sums);
-        continue;
 #endif
 #endif
         for (int x = 0; x < run.length; ++x)
@@ -199,12 +207,16 @@ void SumAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const 
     const int count = static_cast<int>(sums.size());
     int place = 0;
 #if AMBRIX_SIMD
-    // The few places of a small search take the narrow vectors, which would otherwise go one by one.
-    place = SumPlacesAlongRow(hn::ScalableTag<int32_t>(), runs, samples, origin, pitch, sums, place);
+    // With masked steps for short runs, fewer places than the widest vector holds go one by one: a vector of places
+    // takes a step for every sample. Otherwise the few places at the end take the narrow vectors.
+    if (HWY_MEM_OPS_MIGHT_FAULT || count >= static_cast<int>(hn::MaxLanes(hn::ScalableTag<int32_t>())))
+    {
+        place = SumPlacesAlongRow(hn::ScalableTag<int32_t>(), runs, samples, origin, pitch, sums, place);
 #if HWY_MAX_BYTES >= 32
-    place = SumPlacesAlongRow(hn::Full256<int32_t>(), runs, samples, origin, pitch, sums, place);
+        place = SumPlacesAlongRow(hn::Full256<int32_t>(), runs, samples, origin, pitch, sums, place);
 #endif
-    place = SumPlacesAlongRow(hn::Full128<int32_t>(), runs, samples, origin, pitch, sums, place);
+        place = SumPlacesAlongRow(hn::Full128<int32_t>(), runs, samples, origin, pitch, sums, place);
+    }
 #endif
     for (; place < count; ++place)
         sums[place] = SumAtOnePlace(runs, samples, origin + place, pitch);
