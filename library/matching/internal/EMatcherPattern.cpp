@@ -190,17 +190,16 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
     const int firstX = FloorToInt(columns.low - halfPixel), lastX = Math::CeilToInt(columns.high + halfPixel);
     const int firstY = Math::CeilToInt(rows.low), lastY = FloorToInt(rows.high);
     const int planes = pattern.BytesPerPixel();
-    const size_t rowCount = std::max(lastY - firstY + 1, 0);
-    m_samples.resize(rowCount * (lastX - firstX + 1) * planes);
-    m_runs.reserve(rowCount);
-
+    // The stretch of each row that lies in the pattern comes first, so that the samples take only the room that they
+    // fill: the bounding box of a long thin turned pattern is many times its area.
+    std::vector<SampleRun> stretches;
+    stretches.reserve(std::max(lastY - firstY + 1, 0));
     size_t sampleCount = 0;
     int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
     for (int y = firstY; y <= lastY; ++y)
     {
-        const PatternPoint row = atOrigin.Plus(perY, y);
         // Narrowed to the target's columns in 64 bits: a row may cross the pattern far beyond the range of an int.
-        const Stretch inside = ColumnsInside(row, perX, pattern);
+        const Stretch inside = ColumnsInside(atOrigin.Plus(perY, y), perX, pattern);
         const Stretch columns{std::max<int64_t>(firstX, inside.first), std::min<int64_t>(lastX, inside.last)};
         if (columns.first > columns.last)
             continue;
@@ -211,20 +210,34 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
         bottom = y;
 
         const int count = last - first + 1;
-        if (planes == 1 && dontCareThreshold != 0)
-            SampleGreyLine(pattern, row.Plus(perX, first), perX, count, dontCareThreshold, &m_samples[sampleCount],
-                           [&](int start, int length) {
-                               m_runs.push_back({first + start, y, length, sampleCount + start});
-                           });
-        else
-        {
-            (planes == 1 ? SampleLine<1> : SampleLine<3>)(pattern, row.Plus(perX, first), perX, count,
-                                                          &m_samples[sampleCount]);
-            AddRuns({first * planes, y, count * planes, sampleCount}, planes, dontCareThreshold);
-        }
+        stretches.push_back({first * planes, y, count * planes, sampleCount});
         sampleCount += count * planes;
     }
+
     m_samples.resize(sampleCount);
+    const auto startOf = [&](const SampleRun& stretch) {
+        return atOrigin.Plus(perY, stretch.y).Plus(perX, stretch.x / planes);
+    };
+    if (planes == 1 && dontCareThreshold != 0)
+    {
+        m_runs.reserve(stretches.size());
+        for (const SampleRun& stretch : stretches)
+            SampleGreyLine(pattern, startOf(stretch), perX, stretch.length, dontCareThreshold,
+                           &m_samples[stretch.first], [&](int start, int length) {
+                               m_runs.push_back({stretch.x + start, stretch.y, length, stretch.first + start});
+                           });
+    }
+    else
+    {
+        for (const SampleRun& stretch : stretches)
+            (planes == 1 ? SampleLine<1> : SampleLine<3>)(pattern, startOf(stretch), perX, stretch.length / planes,
+                                                          &m_samples[stretch.first]);
+        if (dontCareThreshold == 0)
+            m_runs = std::move(stretches);
+        else
+            for (const SampleRun& stretch : stretches)
+                AddRuns(stretch, planes, dontCareThreshold);
+    }
     if (left <= right)
         m_bounds = {left, top, right - left + 1, bottom - top + 1};
 }
@@ -232,9 +245,6 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
 /// Adds the parts of a stretch of samples whose pixels count.
 void EMatcherPattern::AddRuns(const SampleRun& stretch, int planes, uint32_t dontCareThreshold)
 {
-    if (dontCareThreshold == 0)
-        return m_runs.push_back(stretch);
-
     const int16_t* samples = &m_samples[stretch.first];
     // A colour pixel counts by its first channel.
     for (int end = 0; end < stretch.length; end += planes)
