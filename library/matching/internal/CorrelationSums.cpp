@@ -199,6 +199,38 @@ int SumPlacesAlongRow(Ints ints, std::span<const SampleRun> runs, const int16_t*
     }
     return place;
 }
+
+#if !HWY_MEM_OPS_MIGHT_FAULT
+/// Fewer places than a vector of the descriptor holds, in one step whose loads stop at the last of them.
+template <class Ints>
+void SumFewPlacesAlongRow(Ints ints, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
+                          int pitch, std::span<ImageSums> sums)
+{
+    const int count = static_cast<int>(sums.size());
+    constexpr hn::Rebind<uint8_t, Ints> kBytes;
+    const auto places = hn::FirstN(kBytes, count);
+    auto i = hn::Zero(ints), ii = i, ip = i;
+    for (const SampleRun& run : runs)
+    {
+        const uint8_t* image = origin + (ptrdiff_t{run.y} * pitch + run.x);
+        for (int x = 0; x < run.length; ++x)
+        {
+            const auto levels = hn::PromoteTo(ints, hn::MaskedLoad(places, kBytes, image + x));
+            i += levels;
+            ii += levels * levels;
+            ip += levels * hn::Set(ints, samples[run.first + x]);
+        }
+    }
+
+    constexpr int kLanes = static_cast<int>(hn::MaxLanes(ints));
+    int32_t stored[3][kLanes];
+    hn::StoreU(i, ints, stored[0]);
+    hn::StoreU(ii, ints, stored[1]);
+    hn::StoreU(ip, ints, stored[2]);
+    for (int lane = 0; lane < count; ++lane)
+        sums[lane] = {stored[0][lane], stored[1][lane], stored[2][lane]};
+}
+#endif
 #endif
 
 void SumAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch,
@@ -207,16 +239,29 @@ void SumAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const 
     const int count = static_cast<int>(sums.size());
     int place = 0;
 #if AMBRIX_SIMD
-    // With masked steps for short runs, fewer places than the widest vector holds go one by one: a vector of places
-    // takes a step for every sample. Otherwise the few places at the end take the narrow vectors.
-    if (HWY_MEM_OPS_MIGHT_FAULT || count >= static_cast<int>(hn::MaxLanes(hn::ScalableTag<int32_t>())))
+#if !HWY_MEM_OPS_MIGHT_FAULT
+    // Fewer places than the widest vector holds take one step of the narrowest vector that holds them, unless they
+    // are fewer than the narrowest holds: those go one by one.
+    const int narrowest = static_cast<int>(hn::MaxLanes(hn::Full128<int32_t>()));
+    if (count >= narrowest && count < static_cast<int>(hn::MaxLanes(hn::ScalableTag<int32_t>())))
     {
-        place = SumPlacesAlongRow(hn::ScalableTag<int32_t>(), runs, samples, origin, pitch, sums, place);
+        if (count == narrowest)
+            SumFewPlacesAlongRow(hn::Full128<int32_t>(), runs, samples, origin, pitch, sums);
 #if HWY_MAX_BYTES >= 32
-        place = SumPlacesAlongRow(hn::Full256<int32_t>(), runs, samples, origin, pitch, sums, place);
+        else if (count <= static_cast<int>(hn::MaxLanes(hn::Full256<int32_t>())))
+            SumFewPlacesAlongRow(hn::Full256<int32_t>(), runs, samples, origin, pitch, sums);
 #endif
-        place = SumPlacesAlongRow(hn::Full128<int32_t>(), runs, samples, origin, pitch, sums, place);
+        else
+            SumFewPlacesAlongRow(hn::ScalableTag<int32_t>(), runs, samples, origin, pitch, sums);
+        return;
     }
+#endif
+    // The few places of a small search take the narrow vectors, which would otherwise go one by one.
+    place = SumPlacesAlongRow(hn::ScalableTag<int32_t>(), runs, samples, origin, pitch, sums, place);
+#if HWY_MAX_BYTES >= 32
+    place = SumPlacesAlongRow(hn::Full256<int32_t>(), runs, samples, origin, pitch, sums, place);
+#endif
+    place = SumPlacesAlongRow(hn::Full128<int32_t>(), runs, samples, origin, pitch, sums, place);
 #endif
     for (; place < count; ++place)
         sums[place] = SumAtOnePlace(runs, samples, origin + place, pitch);
