@@ -215,14 +215,15 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
     }
 
     m_samples.resize(sampleCount);
-    const auto startOf = [&](const SampleRun& stretch) {
-        return atOrigin.Plus(perY, stretch.y).Plus(perX, stretch.x / planes);
+    // A stretch counts bytes: the pixels of a colour pattern are three each.
+    const auto startOf = [&](const SampleRun& stretch, int pixelBytes) {
+        return atOrigin.Plus(perY, stretch.y).Plus(perX, stretch.x / pixelBytes);
     };
     if (planes == 1 && dontCareThreshold != 0)
     {
         m_runs.reserve(stretches.size());
         for (const SampleRun& stretch : stretches)
-            SampleGreyLine(pattern, startOf(stretch), perX, stretch.length, dontCareThreshold,
+            SampleGreyLine(pattern, startOf(stretch, 1), perX, stretch.length, dontCareThreshold,
                            &m_samples[stretch.first], [&](int start, int length) {
                                m_runs.push_back({stretch.x + start, stretch.y, length, stretch.first + start});
                            });
@@ -230,8 +231,10 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
     else
     {
         for (const SampleRun& stretch : stretches)
-            (planes == 1 ? SampleLine<1> : SampleLine<3>)(pattern, startOf(stretch), perX, stretch.length / planes,
-                                                          &m_samples[stretch.first]);
+            if (planes == 1)
+                SampleLine<1>(pattern, startOf(stretch, 1), perX, stretch.length, &m_samples[stretch.first]);
+            else
+                SampleLine<3>(pattern, startOf(stretch, 3), perX, stretch.length / 3, &m_samples[stretch.first]);
         if (dontCareThreshold == 0)
             m_runs = std::move(stretches);
         else
