@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Testing;
 
