@@ -30,13 +30,18 @@ public:
     {
         const auto all = hn::PromoteTo(kWords, hn::LoadU(hn::Rebind<uint8_t, Words>(), image));
         const auto levels = hn::IfThenZeroElse(hn::FirstN(kWords, skipped), all);
-        m_i = hn::ReorderWidenMulAccumulate(kInts, levels, hn::Set(kWords, 1), m_i, m_iRest);
-        m_ii = hn::ReorderWidenMulAccumulate(kInts, levels, levels, m_ii, m_iiRest);
-        m_ip = hn::ReorderWidenMulAccumulate(kInts, levels, hn::LoadU(kWords, samples), m_ip, m_ipRest);
-        m_used = true;
-        if (++m_steps == kStepsWithoutOverflow)
-            Flush(total);
+        Accumulate(levels, hn::LoadU(kWords, samples), total);
     }
+
+#if !HWY_MEM_OPS_MIGHT_FAULT
+    /// A run shorter than kLanes, in one step that reads no byte beyond it.
+    void AddShortRun(const uint8_t* image, const int16_t* pattern, int length, ImageSums& total)
+    {
+        constexpr hn::Rebind<uint8_t, Words> kBytes;
+        const auto levels = hn::PromoteTo(kWords, hn::MaskedLoad(hn::FirstN(kBytes, length), kBytes, image));
+        Accumulate(levels, hn::MaskedLoad(hn::FirstN(kWords, length), kWords, pattern), total);
+    }
+#endif
 
     /// A run of at least kLanes samples. The last step ends with the run, and leaves out what it shares with the one
     /// before.
@@ -61,6 +66,17 @@ public:
     }
 
 private:
+    template <class Levels, class Samples>
+    void Accumulate(Levels levels, Samples pattern, ImageSums& total)
+    {
+        m_i = hn::ReorderWidenMulAccumulate(kInts, levels, hn::Set(kWords, 1), m_i, m_iRest);
+        m_ii = hn::ReorderWidenMulAccumulate(kInts, levels, levels, m_ii, m_iiRest);
+        m_ip = hn::ReorderWidenMulAccumulate(kInts, levels, pattern, m_ip, m_ipRest);
+        m_used = true;
+        if (++m_steps == kStepsWithoutOverflow)
+            Flush(total);
+    }
+
     void Clear()
     {
         m_i = m_ii = m_ip = m_iRest = m_iiRest = m_ipRest = hn::Zero(kInts);
@@ -105,6 +121,19 @@ ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples,
             wide.AddRun(image, pattern, run.length, sums);
             continue;
         }
+#if !HWY_MEM_OPS_MIGHT_FAULT
+        // A shorter run takes one masked step of the narrowest vector that holds it. A turned pattern that is long
+        // and thin crosses the rows in many short runs, which would each end in a sum of vector lanes.
+        if (run.length <= NarrowSums::kLanes)
+            narrow.AddShortRun(image, pattern, run.length, sums);
+#if HWY_MAX_BYTES >= 32
+        else if (run.length <= MiddleSums::kLanes)
+            middle.AddShortRun(image, pattern, run.length, sums);
+#endif
+        else
+            wide.AddShortRun(image, pattern, run.length, sums);
+        continue;
+#else
 #if HWY_MAX_BYTES >= 32
         if (run.length >= MiddleSums::kLanes)
         {
@@ -117,6 +146,7 @@ ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples,
             narrow.AddRun(image, pattern, run.length, sums);
             continue;
         }
+#endif
 #endif
         for (int x = 0; x < run.length; ++x)
         {
@@ -169,6 +199,38 @@ int SumPlacesAlongRow(Ints ints, std::span<const SampleRun> runs, const int16_t*
     }
     return place;
 }
+
+#if !HWY_MEM_OPS_MIGHT_FAULT
+/// Fewer places than a vector of the descriptor holds, in one step whose loads stop at the last of them.
+template <class Ints>
+void SumFewPlacesAlongRow(Ints ints, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
+                          int pitch, std::span<ImageSums> sums)
+{
+    const int count = static_cast<int>(sums.size());
+    constexpr hn::Rebind<uint8_t, Ints> kBytes;
+    const auto places = hn::FirstN(kBytes, count);
+    auto i = hn::Zero(ints), ii = i, ip = i;
+    for (const SampleRun& run : runs)
+    {
+        const uint8_t* image = origin + (ptrdiff_t{run.y} * pitch + run.x);
+        for (int x = 0; x < run.length; ++x)
+        {
+            const auto levels = hn::PromoteTo(ints, hn::MaskedLoad(places, kBytes, image + x));
+            i += levels;
+            ii += levels * levels;
+            ip += levels * hn::Set(ints, samples[run.first + x]);
+        }
+    }
+
+    constexpr int kLanes = static_cast<int>(hn::MaxLanes(ints));
+    int32_t stored[3][kLanes];
+    hn::StoreU(i, ints, stored[0]);
+    hn::StoreU(ii, ints, stored[1]);
+    hn::StoreU(ip, ints, stored[2]);
+    for (int lane = 0; lane < count; ++lane)
+        sums[lane] = {stored[0][lane], stored[1][lane], stored[2][lane]};
+}
+#endif
 #endif
 
 void SumAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch,
@@ -177,6 +239,23 @@ void SumAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const 
     const int count = static_cast<int>(sums.size());
     int place = 0;
 #if AMBRIX_SIMD
+#if !HWY_MEM_OPS_MIGHT_FAULT
+    // Fewer places than the widest vector holds take one step of the narrowest vector that holds them, unless they
+    // are fewer than the narrowest holds: those go one by one.
+    const int narrowest = static_cast<int>(hn::MaxLanes(hn::Full128<int32_t>()));
+    if (count >= narrowest && count < static_cast<int>(hn::MaxLanes(hn::ScalableTag<int32_t>())))
+    {
+        if (count == narrowest)
+            SumFewPlacesAlongRow(hn::Full128<int32_t>(), runs, samples, origin, pitch, sums);
+#if HWY_MAX_BYTES >= 32
+        else if (count <= static_cast<int>(hn::MaxLanes(hn::Full256<int32_t>())))
+            SumFewPlacesAlongRow(hn::Full256<int32_t>(), runs, samples, origin, pitch, sums);
+#endif
+        else
+            SumFewPlacesAlongRow(hn::ScalableTag<int32_t>(), runs, samples, origin, pitch, sums);
+        return;
+    }
+#endif
     // The few places of a small search take the narrow vectors, which would otherwise go one by one.
     place = SumPlacesAlongRow(hn::ScalableTag<int32_t>(), runs, samples, origin, pitch, sums, place);
 #if HWY_MAX_BYTES >= 32

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace Veltrane::Ambrix::ZarnMatch
 {
@@ -95,28 +94,31 @@ void SampleLine(const PixelView pattern, PatternPoint point, const PatternPoint 
     }
 }
 
-/// Tests four samples at once. A sample is a byte, so adding 2^15 - threshold sets its word's top bit exactly when it
-/// is at least the threshold, and carries into no other word.
-class GreySamplesAtLeast
+/// SampleLine for a grey pattern, which hands on the runs of samples that are at least the threshold as it goes: the
+/// rows of a long thin turned pattern are short, and a second pass over them would cost as much as the sampling.
+template <class Visitor>
+void SampleGreyLine(const PixelView pattern, PatternPoint point, const PatternPoint step, int count, uint32_t threshold,
+                    int16_t* samples, Visitor visit)
 {
-public:
-    static constexpr int kSamples = 4;
-
-    explicit GreySamplesAtLeast(uint32_t threshold) : m_bias((kTopBit - std::min<uint64_t>(threshold, 256)) * kEachWord)
+    int open = -1; // the first sample of the run that the current one may extend
+    for (int i = 0; i < count; ++i, point = point.Plus(step, 1))
     {
+        const uint8_t value = pattern.pixels[(point.v >> kFractionBits) * pattern.pitch + (point.u >> kFractionBits)];
+        samples[i] = value;
+        if (value >= threshold)
+        {
+            if (open < 0)
+                open = i;
+        }
+        else if (open >= 0)
+        {
+            visit(open, i - open);
+            open = -1;
+        }
     }
-
-    bool All(const int16_t* samples) const
-    {
-        uint64_t words;
-        std::memcpy(&words, samples, sizeof words);
-        return ((words + m_bias) & kTopBits) == kTopBits;
-    }
-
-private:
-    static constexpr uint64_t kTopBit = 0x8000, kEachWord = 0x0001000100010001, kTopBits = kTopBit * kEachWord;
-    uint64_t m_bias;
-};
+    if (open >= 0)
+        visit(open, count - open);
+}
 
 } // namespace
 
@@ -188,17 +190,16 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
     const int firstX = FloorToInt(columns.low - halfPixel), lastX = Math::CeilToInt(columns.high + halfPixel);
     const int firstY = Math::CeilToInt(rows.low), lastY = FloorToInt(rows.high);
     const int planes = pattern.BytesPerPixel();
-    const size_t rowCount = std::max(lastY - firstY + 1, 0);
-    m_samples.resize(rowCount * (lastX - firstX + 1) * planes);
-    m_runs.reserve(rowCount);
-
+    // The stretch of each row that lies in the pattern comes first, so that the samples take only the room that they
+    // fill: the bounding box of a long thin turned pattern is many times its area.
+    std::vector<SampleRun> stretches;
+    stretches.reserve(std::max(lastY - firstY + 1, 0));
     size_t sampleCount = 0;
     int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
     for (int y = firstY; y <= lastY; ++y)
     {
-        const PatternPoint row = atOrigin.Plus(perY, y);
         // Narrowed to the target's columns in 64 bits: a row may cross the pattern far beyond the range of an int.
-        const Stretch inside = ColumnsInside(row, perX, pattern);
+        const Stretch inside = ColumnsInside(atOrigin.Plus(perY, y), perX, pattern);
         const Stretch columns{std::max<int64_t>(firstX, inside.first), std::min<int64_t>(lastX, inside.last)};
         if (columns.first > columns.last)
             continue;
@@ -209,12 +210,37 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
         bottom = y;
 
         const int count = last - first + 1;
-        (planes == 1 ? SampleLine<1> : SampleLine<3>)(pattern, row.Plus(perX, first), perX, count,
-                                                      &m_samples[sampleCount]);
-        AddRuns({first * planes, y, count * planes, sampleCount}, planes, dontCareThreshold);
+        stretches.push_back({first * planes, y, count * planes, sampleCount});
         sampleCount += count * planes;
     }
+
     m_samples.resize(sampleCount);
+    // A stretch counts bytes: the pixels of a colour pattern are three each.
+    const auto startOf = [&](const SampleRun& stretch, int pixelBytes) {
+        return atOrigin.Plus(perY, stretch.y).Plus(perX, stretch.x / pixelBytes);
+    };
+    if (planes == 1 && dontCareThreshold != 0)
+    {
+        m_runs.reserve(stretches.size());
+        for (const SampleRun& stretch : stretches)
+            SampleGreyLine(pattern, startOf(stretch, 1), perX, stretch.length, dontCareThreshold,
+                           &m_samples[stretch.first], [&](int start, int length) {
+                               m_runs.push_back({stretch.x + start, stretch.y, length, stretch.first + start});
+                           });
+    }
+    else
+    {
+        for (const SampleRun& stretch : stretches)
+            if (planes == 1)
+                SampleLine<1>(pattern, startOf(stretch, 1), perX, stretch.length, &m_samples[stretch.first]);
+            else
+                SampleLine<3>(pattern, startOf(stretch, 3), perX, stretch.length / 3, &m_samples[stretch.first]);
+        if (dontCareThreshold == 0)
+            m_runs = std::move(stretches);
+        else
+            for (const SampleRun& stretch : stretches)
+                AddRuns(stretch, planes, dontCareThreshold);
+    }
     if (left <= right)
         m_bounds = {left, top, right - left + 1, bottom - top + 1};
 }
@@ -222,17 +248,11 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
 /// Adds the parts of a stretch of samples whose pixels count.
 void EMatcherPattern::AddRuns(const SampleRun& stretch, int planes, uint32_t dontCareThreshold)
 {
-    if (dontCareThreshold == 0)
-        return m_runs.push_back(stretch);
-
     const int16_t* samples = &m_samples[stretch.first];
-    const GreySamplesAtLeast atLeast(dontCareThreshold);
+    // A colour pixel counts by its first channel.
     for (int end = 0; end < stretch.length; end += planes)
     {
         const int start = end;
-        if (planes == 1)
-            while (end + GreySamplesAtLeast::kSamples <= stretch.length && atLeast.All(samples + end))
-                end += GreySamplesAtLeast::kSamples;
         while (end < stretch.length && static_cast<uint32_t>(samples[end]) >= dontCareThreshold)
             end += planes;
         if (end > start)

@@ -55,11 +55,8 @@ Neighbourhood::SampledPose& Neighbourhood::Sampled(const Cell& cell)
         .first->second;
 }
 
-bool Neighbourhood::IsLocalMaximum(int x, int y, float score, const Cell& samples)
+std::vector<Neighbourhood::Neighbour> Neighbourhood::NeighbourPoses(const Cell& samples)
 {
-    // The answer does not depend on the order of the visits: each pose is looked up and allowed once, for all its
-    // places.
-    const Cell lowest = Lowest({}), highest = Highest({});
     Cell lowestPose{}, highestPose{};
     for (int index = kFirstPoseAxis; const PoseAxis& axis : m_search.axes)
     {
@@ -67,17 +64,42 @@ bool Neighbourhood::IsLocalMaximum(int x, int y, float score, const Cell& sample
         highestPose[index] = samples[index] < axis.grid.count - 1 ? 1 : 0;
         ++index;
     }
-    return ForEachCell(lowestPose, highestPose, [&](const Cell& pose) {
-        if (!IsAllowed(pose))
-            return true;
-        PoseCache::Entry& neighbour = Adjacent(pose);
-        const bool isOwnPose = pose == Cell{};
-        for (int dy = lowest[1]; dy <= highest[1]; ++dy)
-            for (int dx = lowest[0]; dx <= highest[0]; ++dx)
-                if ((dx != 0 || dy != 0 || !isOwnPose) && neighbour.ScoreInRow(x + dx, y + dy).value > score)
-                    return false;
+    std::vector<Neighbour> neighbours;
+    ForEachCell(lowestPose, highestPose, [&](const Cell& pose) {
+        if (IsAllowed(pose))
+            neighbours.push_back({&Adjacent(pose), pose == Cell{}});
         return true;
     });
+    return neighbours;
+}
+
+bool Neighbourhood::IsLocalMaximum(int x, int y, float score, const Cell& samples)
+{
+    // The answer does not depend on the order of the visits: each pose is looked up and allowed once, for all its
+    // places. A place outside a pose's places has no score, and beats none.
+    if (!m_neighbours)
+        m_neighbours = NeighbourPoses(samples);
+    const Cell lowest = Lowest({}), highest = Highest({});
+    for (const auto& [neighbour, isOwnPose] : *m_neighbours)
+    {
+        const DeviceRect places = neighbour->pattern.Places();
+        for (int row = std::max(y + lowest[1], places.top); row <= std::min(y + highest[1], places.Bottom() - 1); ++row)
+        {
+            // Empty where the pose has too many places to remember: those are scored one by one.
+            const std::span<const Score> scores = neighbour->Row(row);
+            for (int column = std::max(x + lowest[0], places.left);
+                 column <= std::min(x + highest[0], places.Right() - 1); ++column)
+            {
+                if (isOwnPose && column == x && row == y)
+                    continue;
+                const float value =
+                    scores.empty() ? neighbour->ScoreAt(column, row).value : scores[column - places.left].value;
+                if (value > score)
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
 PoseCache::Entry& Neighbourhood::Adjacent(const Cell& pose)

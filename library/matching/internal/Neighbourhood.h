@@ -37,7 +37,7 @@ public:
     PoseCache::Entry& Posed(const Cell& cell = {}) { return *Sampled(cell).pose; }
 
     /// False if a neighbour of the place beats its score. `samples` gives the pose's place in the grids of the free
-    /// axes, whose ends have no neighbours beyond them.
+    /// axes, whose ends have no neighbours beyond them: the same at every call.
     bool IsLocalMaximum(int x, int y, float score, const Cell& samples);
 
     /// Climbs from a position with this pose to the best score nearby, and on request on to between the samples.
@@ -71,12 +71,23 @@ private:
     /// A pose one step or none away on each free axis, through a table of them.
     PoseCache::Entry& Adjacent(const Cell& pose);
 
+    struct Neighbour
+    {
+        PoseCache::Entry* pose;
+        bool isOwnPose;
+    };
+
+    /// The allowed poses one step or none away on each free axis that has samples there, in the order of the cells.
+    std::vector<Neighbour> NeighbourPoses(const Cell& samples);
+
     const LevelSearch& m_search;
     EMatchPosition m_pose;
     PoseCache& m_cache;
     std::map<Cell, SampledPose> m_poses;
     /// The poses that Adjacent has looked up, by the steps on each free axis, -1, 0 or 1, in base 3.
     std::array<PoseCache::Entry*, kAdjacentPoses> m_adjacent{};
+    /// Those of IsLocalMaximum, found at its first call.
+    std::optional<std::vector<Neighbour>> m_neighbours;
 };
 
 /// The index of a cell's first free axis.

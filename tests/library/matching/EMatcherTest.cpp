@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Testing;
 
@@ -70,13 +72,16 @@ std::string Patched(std::string bytes, size_t offset, Field value)
     return bytes;
 }
 
-double ReferenceScore(CorrelationMode mode, const PixelView& pattern, const PixelView& under)
+/// Over the pattern's values that are at least the threshold.
+double ReferenceScore(CorrelationMode mode, const PixelView& pattern, const PixelView& under, int threshold = 0)
 {
     double n = 0, p = 0, pp = 0, i = 0, ii = 0, ip = 0;
     for (int y = 0; y < pattern.height; ++y)
         for (int x = 0; x < pattern.RowBytes(); ++x)
         {
             const double a = pattern.At(x, y), b = under.At(x, y);
+            if (a < threshold)
+                continue;
             n += 1, p += a, pp += a * a, i += b, ii += b * b, ip += a * b;
         }
     const double varianceP = pp - p * p / n, varianceI = ii - i * i / n, covariance = ip - i * p / n;
@@ -187,6 +192,30 @@ TEST(EMatcher, ScoresEqualAReference)
     ExpectReferenceScores<EBW8>(23, 6);
     ExpectReferenceScores<EBW8>(203, 170);
     ExpectReferenceScores<EC24>(13, 9);
+}
+
+TEST(EMatcher, ScoresOnlyThePixelsThatCount)
+{
+    // Between the don't-care pixels of noise lie runs of every length, and one row counts whole, across many words of
+    // samples.
+    const auto noise = RandomImage(203, 6, 3), target = RandomImage(230, 8, 4);
+    const auto pattern = MakeImage(203, 6, [&](int x, int y) {
+        const int level = noise.GetPixel(x, y).Value;
+        return EBW8(y == 2 ? level | 128 : level);
+    });
+    constexpr int kThreshold = 100;
+    EMatcherSettings settings;
+    settings.dontCareThreshold = kThreshold;
+    const ZarnMatch::EMatcherPattern placed({PixelView(pattern), PixelView(target)}, {}, settings);
+    const double expected =
+        ReferenceScore(CorrelationMode_Normalized, PixelView(pattern),
+                       PixelView(target, 21, 2, pattern.GetWidth(), pattern.GetHeight()), kThreshold);
+    ForEachInstructionSet([&] {
+        std::vector<ZarnMatch::Score> row;
+        placed.ScoreRow(2, row);
+        EXPECT_NEAR(placed.ScoreAt(21, 2).value, expected, 1e-5);
+        EXPECT_NEAR(row.at(21).value, expected, 1e-5);
+    });
 }
 
 TEST(EMatcher, ScoresEachPlaceOfARowAsItScoresItAlone)
