@@ -89,7 +89,11 @@ float ParabolaValue(float before, float middle, float after, float t, float noSc
 Peak FitPeak(std::span<const float> samples, int axes, float noScore)
 {
     const float* center = &samples[samples.size() / 2];
+    // A sub-block holds a table of positions: reserved once, so that none is copied as the lists grow.
     std::vector<SubBlock> lines, blocks;
+    const auto count = static_cast<size_t>(std::max(axes, 0));
+    lines.reserve(count);
+    blocks.reserve(count);
     for (int axis = 0; axis < axes; ++axis)
     {
         lines.emplace_back(axis, 0, axes);
