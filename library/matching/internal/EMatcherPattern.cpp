@@ -63,23 +63,74 @@ int64_t FloorDivide(int64_t dividend, int64_t divisor)
     return quotient - ((dividend % divisor != 0) && ((dividend < 0) != (divisor < 0)));
 }
 
-Stretch StretchInside(int64_t start, int64_t step, int64_t end)
+/// floor((start + n x delta) / divisor) for n = 0, 1, 2 ... in turn, with one division to begin with and none after: a
+/// small turned pattern crosses the rows in many short stretches, and four 64-bit divisions for each row are a
+/// noticeable part of what its samples cost.
+class SteppedQuotient
 {
-    constexpr int64_t kAll = int64_t{1} << 62;
-    if (step == 0)
-        return start >= 0 && start < end ? Stretch{-kAll, kAll} : Stretch{1, 0};
-    // With a negative step the same holds for -n.
-    const int64_t lowest = -FloorDivide(start, std::abs(step)), highest = FloorDivide(end - 1 - start, std::abs(step));
-    return step > 0 ? Stretch{lowest, highest} : Stretch{-highest, -lowest};
-}
+public:
+    SteppedQuotient(int64_t start, int64_t delta, int64_t divisor)
+        : m_divisor(divisor), m_quotient(FloorDivide(start, divisor)), m_remainder(start - m_quotient * divisor),
+          m_deltaQuotient(FloorDivide(delta, divisor)), m_deltaRemainder(delta - m_deltaQuotient * divisor)
+    {
+    }
 
-/// The columns of a row whose points lie in the pattern: the pattern is convex, so they are one stretch.
-Stretch ColumnsInside(const PatternPoint& row, const PatternPoint& perX, const PixelView& pattern)
+    int64_t Value() const { return m_quotient; }
+
+    void Next()
+    {
+        m_quotient += m_deltaQuotient;
+        m_remainder += m_deltaRemainder;
+        if (m_remainder >= m_divisor)
+        {
+            m_remainder -= m_divisor;
+            ++m_quotient;
+        }
+    }
+
+private:
+    int64_t m_divisor;
+    int64_t m_quotient;
+    int64_t m_remainder; ///< In [0, divisor).
+    int64_t m_deltaQuotient;
+    int64_t m_deltaRemainder; ///< In [0, divisor).
+};
+
+/// Along one axis of the pattern, for the rows start + n x delta in turn (n = 0, 1, 2 ...): the whole numbers i at
+/// which 0 <= row + i x step < end.
+class AxisStretches
 {
-    const Stretch alongU = StretchInside(row.u, perX.u, int64_t{pattern.width} << kFractionBits);
-    const Stretch alongV = StretchInside(row.v, perX.v, int64_t{pattern.height} << kFractionBits);
-    return {std::max(alongU.first, alongV.first), std::min(alongU.last, alongV.last)};
-}
+public:
+    AxisStretches(int64_t start, int64_t delta, int64_t step, int64_t end)
+        : m_step(step), m_end(end), m_start(start), m_delta(delta),
+          m_lowest(start, delta, std::max<int64_t>(std::abs(step), 1)),
+          m_highest(end - 1 - start, -delta, std::max<int64_t>(std::abs(step), 1))
+    {
+    }
+
+    /// Empty if first > last.
+    Stretch Current() const
+    {
+        constexpr int64_t kAll = int64_t{1} << 62;
+        if (m_step == 0)
+            return m_start >= 0 && m_start < m_end ? Stretch{-kAll, kAll} : Stretch{1, 0};
+        // With a negative step the same holds for -i.
+        const int64_t lowest = -m_lowest.Value(), highest = m_highest.Value();
+        return m_step > 0 ? Stretch{lowest, highest} : Stretch{-highest, -lowest};
+    }
+
+    void Next()
+    {
+        m_start += m_delta;
+        m_lowest.Next();
+        m_highest.Next();
+    }
+
+private:
+    int64_t m_step, m_end, m_start, m_delta;
+    SteppedQuotient m_lowest;  ///< Of row / |step|.
+    SteppedQuotient m_highest; ///< Of (end - 1 - row) / |step|.
+};
 
 /// All the points must lie in the pattern.
 template <int planes>
@@ -196,10 +247,15 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
     stretches.reserve(std::max(lastY - firstY + 1, 0));
     size_t sampleCount = 0;
     int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
-    for (int y = firstY; y <= lastY; ++y)
+    // The columns of each row whose points lie in the pattern: the pattern is convex, so they are one stretch.
+    const PatternPoint firstRow = atOrigin.Plus(perY, firstY);
+    AxisStretches alongU(firstRow.u, perY.u, perX.u, int64_t{pattern.width} << kFractionBits);
+    AxisStretches alongV(firstRow.v, perY.v, perX.v, int64_t{pattern.height} << kFractionBits);
+    for (int y = firstY; y <= lastY; ++y, alongU.Next(), alongV.Next())
     {
         // Narrowed to the target's columns in 64 bits: a row may cross the pattern far beyond the range of an int.
-        const Stretch inside = ColumnsInside(atOrigin.Plus(perY, y), perX, pattern);
+        const Stretch u = alongU.Current(), v = alongV.Current();
+        const Stretch inside{std::max(u.first, v.first), std::min(u.last, v.last)};
         const Stretch columns{std::max<int64_t>(firstX, inside.first), std::min<int64_t>(lastX, inside.last)};
         if (columns.first > columns.last)
             continue;
