@@ -1,6 +1,8 @@
 #include "core/engine/PeakFit.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace Veltrane::Ambrix::Math
@@ -86,24 +88,54 @@ float ParabolaValue(float before, float middle, float after, float t, float noSc
     return (t - 1) * t * before / 2 - (t - 1) * (t + 1) * middle + t * (t + 1) * after / 2;
 }
 
+namespace
+{
+
+/// The sub-blocks of a fit: each axis alone, for the first round, and each axis with all the others.
+struct SubBlocks
+{
+    std::vector<SubBlock> lines, blocks;
+
+    explicit SubBlocks(int axes)
+    {
+        const auto count = static_cast<size_t>(std::max(axes, 0));
+        lines.reserve(count);
+        blocks.reserve(count);
+        for (int axis = 0; axis < axes; ++axis)
+        {
+            lines.emplace_back(axis, 0, axes);
+            blocks.emplace_back(axis, axes - 1, axes);
+        }
+    }
+};
+
+/// They depend on the number of axes alone, and a matcher fits a peak at the end of every climb: they are built once
+/// for each number.
+const SubBlocks& SubBlocksOf(int axes)
+{
+    static const std::array<SubBlocks, Peak::kMaxAxes + 1> kTables = [] {
+        return [&]<size_t... axes>(std::index_sequence<axes...>)
+        {
+            return std::array<SubBlocks, Peak::kMaxAxes + 1>{SubBlocks(int(axes))...};
+        }
+        (std::make_index_sequence<Peak::kMaxAxes + 1>());
+    }();
+    return kTables[axes];
+}
+
+} // namespace
+
 Peak FitPeak(std::span<const float> samples, int axes, float noScore)
 {
     const float* center = &samples[samples.size() / 2];
-    // A sub-block holds a table of positions: reserved once, so that none is copied as the lists grow.
-    std::vector<SubBlock> lines, blocks;
-    const auto count = static_cast<size_t>(std::max(axes, 0));
-    lines.reserve(count);
-    blocks.reserve(count);
-    for (int axis = 0; axis < axes; ++axis)
-    {
-        lines.emplace_back(axis, 0, axes);
-        blocks.emplace_back(axis, axes - 1, axes);
-    }
+    const bool isTabled = axes >= 0 && axes <= Peak::kMaxAxes;
+    const std::optional<SubBlocks> untabled = isTabled ? std::nullopt : std::optional<SubBlocks>(std::in_place, axes);
+    const SubBlocks& subBlocks = isTabled ? SubBlocksOf(axes) : *untabled;
 
     Block block{axes, noScore};
     for (int round = 0; round <= kRounds; ++round)
         for (int axis = 0; axis < axes; ++axis)
-            block.FitAxis(center, axis, round == 0 ? lines[axis] : blocks[axis]);
+            block.FitAxis(center, axis, round == 0 ? subBlocks.lines[axis] : subBlocks.blocks[axis]);
     return block.peak;
 }
 
