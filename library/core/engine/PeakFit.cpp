@@ -1,7 +1,6 @@
 #include "core/engine/PeakFit.h"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -128,9 +127,9 @@ const SubBlocks& SubBlocksOf(int axes)
 Peak FitPeak(std::span<const float> samples, int axes, float noScore)
 {
     const float* center = &samples[samples.size() / 2];
-    const bool isTabled = axes >= 0 && axes <= Peak::kMaxAxes;
-    const std::optional<SubBlocks> untabled = isTabled ? std::nullopt : std::optional<SubBlocks>(std::in_place, axes);
-    const SubBlocks& subBlocks = isTabled ? SubBlocksOf(axes) : *untabled;
+    // A peak has at most kMaxAxes axes.
+    axes = std::clamp(axes, 0, Peak::kMaxAxes);
+    const SubBlocks& subBlocks = SubBlocksOf(axes);
 
     Block block{axes, noScore};
     for (int round = 0; round <= kRounds; ++round)
