@@ -59,13 +59,24 @@ public:
         // Summing the lanes costs more than a short run: a place of a small pattern may never use these sums.
         if (!m_used)
             return;
-        total.i += hn::GetLane(hn::SumOfLanes(kInts, m_i + m_iRest));
-        total.ii += hn::GetLane(hn::SumOfLanes(kInts, m_ii + m_iiRest));
-        total.ip += hn::GetLane(hn::SumOfLanes(kInts, m_ip + m_ipRest));
+        total.i += SumOfLanes(m_i + m_iRest);
+        total.ii += SumOfLanes(m_ii + m_iiRest);
+        total.ip += SumOfLanes(m_ip + m_ipRest);
         Clear();
     }
 
 private:
+    /// Widened before they are added: a lane may hold up to 2^29, and a vector sixteen lanes.
+    static int64_t SumOfLanes(hn::Vec<hn::Repartition<int32_t, Words>> sums)
+    {
+        constexpr hn::Repartition<int32_t, Words> kLanes32;
+        constexpr hn::Half<decltype(kLanes32)> kHalf;
+        constexpr hn::Rebind<int64_t, decltype(kHalf)> kWide;
+        const auto wide =
+            hn::Add(hn::PromoteTo(kWide, hn::LowerHalf(kHalf, sums)), hn::PromoteTo(kWide, hn::UpperHalf(kHalf, sums)));
+        return hn::GetLane(hn::SumOfLanes(kWide, wide));
+    }
+
     template <class Levels, class Samples>
     void Accumulate(Levels levels, Samples pattern, ImageSums& total)
     {

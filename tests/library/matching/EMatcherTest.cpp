@@ -194,6 +194,20 @@ TEST(EMatcher, ScoresEqualAReference)
     ExpectReferenceScores<EC24>(13, 9);
 }
 
+TEST(EMatcher, ScoresABrightPatternWhoseSumsExceed32Bits)
+{
+    // Over 2^31 / 255² samples, the squares of the image's bytes add up beyond 32 bits.
+    const auto bright = [](int width, int height, uint32_t seed) {
+        const auto noise = RandomImage(width, height, seed);
+        return MakeImage(width, height, [&](int x, int y) { return EBW8(200 + noise.GetPixel(x, y).Value % 56); });
+    };
+    const auto pattern = bright(210, 200, 1), target = bright(230, 202, 2);
+    const ZarnMatch::EMatcherPattern placed({PixelView(pattern), PixelView(target)}, {}, {});
+    const double expected =
+        ReferenceScore(CorrelationMode_Normalized, PixelView(pattern), PixelView(target, 19, 1, 210, 200));
+    ForEachInstructionSet([&] { EXPECT_NEAR(placed.ScoreAt(19, 1).value, expected, 1e-5); });
+}
+
 TEST(EMatcher, ScoresOnlyThePixelsThatCount)
 {
     // Between the don't-care pixels of noise lie runs of every length, and one row counts whole, across many words of
