@@ -65,6 +65,25 @@ public:
         Clear();
     }
 
+#if !HWY_MEM_OPS_MIGHT_FAULT
+    /// kLanes samples, as bytes.
+    void AddBytes(const uint8_t* image, const uint8_t* pattern, ImageSums& total)
+    {
+        constexpr hn::Rebind<uint8_t, Words> kBytes;
+        Accumulate(hn::PromoteTo(kWords, hn::LoadU(kBytes, image)), hn::PromoteTo(kWords, hn::LoadU(kBytes, pattern)),
+                   total);
+    }
+
+    /// Fewer than kLanes samples, as bytes, in a step that reads no byte beyond them.
+    void AddFewBytes(const uint8_t* image, const uint8_t* pattern, int count, ImageSums& total)
+    {
+        constexpr hn::Rebind<uint8_t, Words> kBytes;
+        const auto bytes = hn::FirstN(kBytes, count);
+        Accumulate(hn::PromoteTo(kWords, hn::MaskedLoad(bytes, kBytes, image)),
+                   hn::PromoteTo(kWords, hn::MaskedLoad(bytes, kBytes, pattern)), total);
+    }
+#endif
+
 private:
     /// Widened before they are added: a lane may hold up to 2^29, and a vector sixteen lanes.
     static int64_t SumOfLanes(hn::Vec<hn::Repartition<int32_t, Words>> sums)
@@ -174,6 +193,79 @@ ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples,
     narrow.Flush(sums);
 #endif
     return sums;
+}
+
+#if AMBRIX_SIMD && !HWY_MEM_OPS_MIGHT_FAULT
+/// Empty where an offset would not fit 32 bits.
+RunSteps CutIntoSteps(std::span<const SampleRun> runs, const int16_t* samples, int pitch)
+{
+    constexpr int kLanes = WideSums::kLanes;
+    RunSteps steps;
+    steps.lanes = kLanes;
+    size_t whole = 0, partial = 0, count = 0;
+    for (const SampleRun& run : runs)
+    {
+        const int64_t offset = int64_t{run.y} * pitch + run.x;
+        if (offset < INT32_MIN || offset + run.length > INT32_MAX)
+            return steps;
+        whole += size_t(run.length / kLanes);
+        partial += run.length % kLanes != 0;
+        count += size_t(run.length);
+    }
+    steps.whole.reserve(whole);
+    steps.partial.reserve(partial);
+    steps.samples.resize(count);
+    // The samples are bytes of the pattern.
+    uint8_t* wholeSamples = steps.samples.data();
+    uint8_t* partialSamples = wholeSamples + whole * kLanes;
+    for (const SampleRun& run : runs)
+    {
+        const int32_t offset = run.y * pitch + run.x;
+        const int16_t* pattern = samples + run.first;
+        int x = 0;
+        for (; x + kLanes <= run.length; x += kLanes)
+        {
+            steps.whole.push_back(offset + x);
+            wholeSamples = std::copy(pattern + x, pattern + x + kLanes, wholeSamples);
+        }
+        if (x < run.length)
+        {
+            steps.partial.push_back({offset + x, run.length - x});
+            partialSamples = std::copy(pattern + x, pattern + run.length, partialSamples);
+        }
+    }
+    return steps;
+}
+#endif
+
+ImageSums SumAlongSteps(RunSteps& steps, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
+                        int pitch)
+{
+#if AMBRIX_SIMD && !HWY_MEM_OPS_MIGHT_FAULT
+    if (steps.lanes != WideSums::kLanes)
+        steps = CutIntoSteps(runs, samples, pitch);
+    if (!runs.empty() && steps.samples.empty())
+        return SumAtOnePlace(runs, samples, origin, pitch);
+
+    ImageSums sums;
+    WideSums wide;
+    const uint8_t* pattern = steps.samples.data();
+    for (const int32_t offset : steps.whole)
+    {
+        wide.AddBytes(origin + offset, pattern, sums);
+        pattern += WideSums::kLanes;
+    }
+    for (const RunSteps::Partial& step : steps.partial)
+    {
+        wide.AddFewBytes(origin + step.offset, pattern, step.count, sums);
+        pattern += step.count;
+    }
+    wide.Flush(sums);
+    return sums;
+#else
+    (void)steps;
+    return SumAtOnePlace(runs, samples, origin, pitch);
+#endif
 }
 
 #if AMBRIX_SIMD
@@ -287,11 +379,18 @@ namespace Veltrane::Ambrix::ZarnMatch
 {
 
 HWY_EXPORT(SumAtOnePlace);
+HWY_EXPORT(SumAlongSteps);
 HWY_EXPORT(SumAlongRow);
 
 ImageSums SumRuns(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch)
 {
     return HWY_DYNAMIC_DISPATCH(SumAtOnePlace)(runs, samples, origin, pitch);
+}
+
+ImageSums SumSteps(RunSteps& steps, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
+                   int pitch)
+{
+    return HWY_DYNAMIC_DISPATCH(SumAlongSteps)(steps, runs, samples, origin, pitch);
 }
 
 void SumRunsAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch,

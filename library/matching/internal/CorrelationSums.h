@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace Veltrane::Ambrix::ZarnMatch
 {
@@ -26,6 +27,32 @@ struct ImageSums
 
 /// The sums for the runs placed at one byte of an image.
 ImageSums SumRuns(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch);
+
+/// The steps of a vector along runs placed in an image, with the samples of each step as bytes, in the order of the
+/// steps: first the steps that fill the vector, then the shorter ones that end a run. Two loops over them, whose ends
+/// are as easy to foresee as those of the runs are hard (the runs of a turned pattern vary in length, and a loop along
+/// each of them mispredicts its end), and which read the samples in one sweep at a byte each: a large pattern's scores
+/// wait on the memory that they read.
+struct RunSteps
+{
+    /// A step from `offset`, the byte of the image relative to the runs' origin.
+    struct Partial
+    {
+        int32_t offset;
+        int32_t count; ///< Fewer than the vector's lanes.
+    };
+
+    int lanes = 0; ///< Of the vectors that the steps were cut for; none until they are cut.
+    std::vector<int32_t> whole;
+    std::vector<Partial> partial;
+    std::vector<uint8_t> samples;
+};
+
+/// The same sums as SumRuns, along the steps of the runs, which it cuts first where they are not cut for the vectors at
+/// hand. Where the vectors cannot end a run without reading beyond it, or where an offset would not fit 32 bits, there
+/// are no steps, and it sums the runs.
+ImageSums SumSteps(RunSteps& steps, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
+                   int pitch);
 
 /// The most samples for which SumRunsAlongRow cannot overflow.
 constexpr size_t kMostSamplesAlongRow = 32768;

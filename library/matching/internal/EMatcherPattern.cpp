@@ -366,7 +366,15 @@ Score EMatcherPattern::ScoreAt(int x, int y) const
     if (x < m_places.left || y < m_places.top || x >= m_places.Right() || y >= m_places.Bottom())
         return {};
     if (!SticksOut(x, y))
-        return {Correlate(SumRuns(m_runs, m_samples.data(), m_target.Part(x, y, 1, 1).pixels, m_target.pitch), m_sums)};
+    {
+        const uint8_t* origin = m_target.Part(x, y, 1, 1).pixels;
+        if (!m_steps && m_scoredInside)
+            m_steps.emplace();
+        m_scoredInside = true;
+        return {Correlate(m_steps ? SumSteps(*m_steps, m_runs, m_samples.data(), origin, m_target.pitch)
+                                  : SumRuns(m_runs, m_samples.data(), origin, m_target.pitch),
+                          m_sums)};
+    }
 
     const std::vector<SampleRun> runs = ClipRuns(x, y);
     const PatternSums visible = SumSamples(runs);

@@ -251,6 +251,24 @@ TEST(EMatcher, ScoresEachPlaceOfARowAsItScoresItAlone)
     }
 }
 
+TEST(EMatcher, ScoresATurnedPatternAtEachPlaceAsAlongItsRow)
+{
+    // A turned pattern crosses the rows in runs of every length, some longer than the widest vector and some shorter
+    // than the narrowest; a place is scored alone once it has been scored before, and the row is summed apart.
+    const auto pattern = RandomImage(83, 61, 5), target = RandomImage(160, 140, 6);
+    const ZarnMatch::EMatcherPattern placed({PixelView(pattern), PixelView(target)}, {20, 1.1f, 0.9f}, {});
+    ForEachInstructionSet([&] {
+        std::vector<ZarnMatch::Score> row;
+        for (const int y : {30, 31})
+        {
+            placed.ScoreRow(y, row);
+            for (int x = 20; x < 40; ++x)
+                EXPECT_EQ(row.at(x - placed.Places().left).value, placed.ScoreAt(x, y).value)
+                    << "at " << x << ", " << y;
+        }
+    });
+}
+
 TEST(EMatcher, FindsWhatAFreshMatcherFindsAfterSearchingWithOtherRanges)
 {
     const EImageBW8 scene = RenderFigures(200, 160, {{100.4, 80.3, 6, 1.04}});
