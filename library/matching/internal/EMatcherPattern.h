@@ -124,8 +124,8 @@ private:
     EMatchContrastMode m_contrastMode;
 
     std::vector<SampleRun> m_runs;
-    /// The runs cut into a vector's steps when the pattern is scored at a second place where it does not stick out:
-    /// a pose that is scored once would not make up for them.
+    /// The runs of a small pattern cut into a vector's steps when it is scored at a second place where it does not
+    /// stick out: a pose that is scored once would not make up for them.
     mutable std::optional<RunSteps> m_steps;
     mutable bool m_scoredInside = false;
     /// Each sample is written before it is read, so none is cleared first.

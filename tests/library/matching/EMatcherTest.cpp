@@ -254,19 +254,30 @@ TEST(EMatcher, ScoresEachPlaceOfARowAsItScoresItAlone)
 TEST(EMatcher, ScoresATurnedPatternAtEachPlaceAsAlongItsRow)
 {
     // A turned pattern crosses the rows in runs of every length, some longer than the widest vector and some shorter
-    // than the narrowest; a place is scored alone once it has been scored before, and the row is summed apart.
-    const auto pattern = RandomImage(83, 61, 5), target = RandomImage(160, 140, 6);
-    const ZarnMatch::EMatcherPattern placed({PixelView(pattern), PixelView(target)}, {20, 1.1f, 0.9f}, {});
-    ForEachInstructionSet([&] {
-        std::vector<ZarnMatch::Score> row;
-        for (const int y : {30, 31})
-        {
-            placed.ScoreRow(y, row);
-            for (int x = 20; x < 40; ++x)
-                EXPECT_EQ(row.at(x - placed.Places().left).value, placed.ScoreAt(x, y).value)
-                    << "at " << x << ", " << y;
-        }
-    });
+    // than the narrowest; a place is scored alone once it has been scored before, and a row's places together. Where
+    // the target is flat, on the right, the score is undefined, and no contrast changes that.
+    const auto noise = RandomImage(160, 140, 6);
+    const auto target = MakeImage(160, 140, [&](int x, int y) { return x < 60 ? noise.GetPixel(x, y) : EBW8(90); });
+    const auto pattern = RandomImage(53, 41, 5);
+    for (const EMatchContrastMode contrast :
+         {EMatchContrastMode_Normal, EMatchContrastMode_Inverse, EMatchContrastMode_Any})
+    {
+        SCOPED_TRACE(contrast);
+        EMatcherSettings settings;
+        settings.contrastMode = contrast;
+        const ZarnMatch::EMatcherPattern placed({PixelView(pattern), PixelView(target)}, {20, 1.1f, 0.9f}, settings);
+        ForEachInstructionSet([&] {
+            std::vector<ZarnMatch::Score> row;
+            for (const int y : {30, 31})
+            {
+                placed.ScoreRow(y, row);
+                for (int x = placed.Places().left; x < placed.Places().Right(); ++x)
+                    EXPECT_EQ(row.at(x - placed.Places().left).value, placed.ScoreAt(x, y).value)
+                        << "at " << x << ", " << y;
+            }
+            EXPECT_EQ(row.back().value, ZarnMatch::kUndefinedScore);
+        });
+    }
 }
 
 TEST(EMatcher, FindsWhatAFreshMatcherFindsAfterSearchingWithOtherRanges)
