@@ -1,6 +1,7 @@
 #include "matching/internal/CorrelationSums.h"
 
 #include <algorithm>
+#include <cmath>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "matching/internal/CorrelationSums.cpp"
@@ -59,13 +60,24 @@ public:
         // Summing the lanes costs more than a short run: a place of a small pattern may never use these sums.
         if (!m_used)
             return;
-        total.i += hn::GetLane(hn::SumOfLanes(kInts, m_i + m_iRest));
-        total.ii += hn::GetLane(hn::SumOfLanes(kInts, m_ii + m_iiRest));
-        total.ip += hn::GetLane(hn::SumOfLanes(kInts, m_ip + m_ipRest));
+        total.i += SumOfLanes(m_i + m_iRest);
+        total.ii += SumOfLanes(m_ii + m_iiRest);
+        total.ip += SumOfLanes(m_ip + m_ipRest);
         Clear();
     }
 
 private:
+    /// Widened before they are added: a lane may hold up to 2^29, and a vector sixteen lanes.
+    static int64_t SumOfLanes(hn::Vec<hn::Repartition<int32_t, Words>> sums)
+    {
+        constexpr hn::Repartition<int32_t, Words> kLanes32;
+        constexpr hn::Half<decltype(kLanes32)> kHalf;
+        constexpr hn::Rebind<int64_t, decltype(kHalf)> kWide;
+        const auto wide =
+            hn::Add(hn::PromoteTo(kWide, hn::LowerHalf(kHalf, sums)), hn::PromoteTo(kWide, hn::UpperHalf(kHalf, sums)));
+        return hn::GetLane(hn::SumOfLanes(kWide, wide));
+    }
+
     template <class Levels, class Samples>
     void Accumulate(Levels levels, Samples pattern, ImageSums& total)
     {
@@ -163,6 +175,61 @@ ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples,
     narrow.Flush(sums);
 #endif
     return sums;
+}
+
+#if AMBRIX_SIMD && !HWY_MEM_OPS_MIGHT_FAULT
+RunSteps CutIntoSteps(std::span<const SampleRun> runs, int pitch)
+{
+    constexpr int kLanes = WideSums::kLanes;
+    RunSteps steps;
+    steps.lanes = kLanes;
+    size_t whole = 0, partial = 0;
+    for (const SampleRun& run : runs)
+    {
+        const int64_t offset = int64_t{run.y} * pitch + run.x;
+        if (offset < INT32_MIN || offset + run.length > INT32_MAX || run.first + size_t(run.length) > UINT32_MAX)
+            return steps;
+        whole += size_t(run.length / kLanes);
+        partial += run.length % kLanes != 0;
+    }
+    steps.whole.reserve(whole);
+    steps.partial.reserve(partial);
+    for (const SampleRun& run : runs)
+    {
+        const int32_t offset = run.y * pitch + run.x;
+        const auto first = static_cast<uint32_t>(run.first);
+        int x = 0;
+        for (; x + kLanes <= run.length; x += kLanes)
+            steps.whole.push_back({offset + x, first + x});
+        if (x < run.length)
+            steps.partial.push_back({offset + x, first + x, run.length - x});
+    }
+    steps.isCut = true;
+    return steps;
+}
+#endif
+
+ImageSums SumAlongSteps(RunSteps& steps, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
+                        int pitch)
+{
+#if AMBRIX_SIMD && !HWY_MEM_OPS_MIGHT_FAULT
+    if (steps.lanes != WideSums::kLanes)
+        steps = CutIntoSteps(runs, pitch);
+    if (!steps.isCut)
+        return SumAtOnePlace(runs, samples, origin, pitch);
+
+    ImageSums sums;
+    WideSums wide;
+    for (const RunSteps::Whole& step : steps.whole)
+        wide.Add(origin + step.offset, samples + step.first, 0, sums);
+    for (const RunSteps::Partial& step : steps.partial)
+        wide.AddShortRun(origin + step.offset, samples + step.first, step.count, sums);
+    wide.Flush(sums);
+    return sums;
+#else
+    (void)steps;
+    return SumAtOnePlace(runs, samples, origin, pitch);
+#endif
 }
 
 #if AMBRIX_SIMD
@@ -267,6 +334,60 @@ void SumAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const 
         sums[place] = SumAtOnePlace(runs, samples, origin + place, pitch);
 }
 
+double Correlation(double joint, double imageSpread, const PatternTotals& pattern, Contrast contrast)
+{
+    if (!(imageSpread > 0 && pattern.spread > 0))
+        return -1;
+    double score = joint / std::sqrt(imageSpread * pattern.spread);
+    if (contrast == Contrast::Inverted || (contrast == Contrast::Absolute && score < 0))
+        score = -score;
+    return score;
+}
+
+void ScoresAlongRow(std::span<const ImageSums> sums, int step, const PatternTotals& pattern, Contrast contrast,
+                    std::span<float> scores)
+{
+    const size_t count = scores.size();
+    const double n = double(pattern.n), p = double(pattern.p);
+    size_t place = 0;
+#if AMBRIX_SIMD
+    constexpr hn::ScalableTag<double> kDoubles;
+    constexpr size_t kLanes = hn::MaxLanes(kDoubles);
+    const auto lanesN = hn::Set(kDoubles, n), lanesP = hn::Set(kDoubles, p);
+    const auto spread = hn::Set(kDoubles, pattern.spread), zero = hn::Zero(kDoubles);
+    const auto isDefined = hn::Gt(spread, zero);
+    for (; place + kLanes <= count; place += kLanes)
+    {
+        HWY_ALIGN double levels[kLanes], squares[kLanes], products[kLanes];
+        for (size_t lane = 0; lane < kLanes; ++lane)
+        {
+            const ImageSums& at = sums[(place + lane) * step];
+            levels[lane] = double(at.i);
+            squares[lane] = double(at.ii);
+            products[lane] = double(at.ip);
+        }
+        const auto i = hn::Load(kDoubles, levels);
+        const auto imageSpread = hn::Sub(hn::Mul(lanesN, hn::Load(kDoubles, squares)), hn::Mul(i, i));
+        const auto joint = hn::Sub(hn::Mul(lanesN, hn::Load(kDoubles, products)), hn::Mul(i, lanesP));
+        auto score = hn::Div(joint, hn::Sqrt(hn::Mul(imageSpread, spread)));
+        if (contrast == Contrast::Inverted)
+            score = hn::Neg(score);
+        else if (contrast == Contrast::Absolute)
+            score = hn::IfThenElse(hn::Lt(score, zero), hn::Neg(score), score);
+        score = hn::IfThenElse(hn::And(isDefined, hn::Gt(imageSpread, zero)), score, hn::Set(kDoubles, -1.0));
+        hn::StoreU(hn::DemoteTo(hn::Rebind<float, decltype(kDoubles)>(), score),
+                   hn::Rebind<float, decltype(kDoubles)>(), scores.data() + place);
+    }
+#endif
+    for (; place < count; ++place)
+    {
+        const ImageSums& at = sums[place * step];
+        const double i = double(at.i);
+        const double imageSpread = n * double(at.ii) - i * i, joint = n * double(at.ip) - i * p;
+        scores[place] = static_cast<float>(Correlation(joint, imageSpread, pattern, contrast));
+    }
+}
+
 } // namespace
 } // namespace Veltrane::Ambrix::ZarnMatch::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -276,17 +397,31 @@ namespace Veltrane::Ambrix::ZarnMatch
 {
 
 HWY_EXPORT(SumAtOnePlace);
+HWY_EXPORT(SumAlongSteps);
 HWY_EXPORT(SumAlongRow);
+HWY_EXPORT(ScoresAlongRow);
 
 ImageSums SumRuns(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch)
 {
     return HWY_DYNAMIC_DISPATCH(SumAtOnePlace)(runs, samples, origin, pitch);
 }
 
+ImageSums SumSteps(RunSteps& steps, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
+                   int pitch)
+{
+    return HWY_DYNAMIC_DISPATCH(SumAlongSteps)(steps, runs, samples, origin, pitch);
+}
+
 void SumRunsAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch,
                      std::span<ImageSums> sums)
 {
     HWY_DYNAMIC_DISPATCH(SumAlongRow)(runs, samples, origin, pitch, sums);
+}
+
+void CorrelateAlongRow(std::span<const ImageSums> sums, int step, const PatternTotals& pattern, Contrast contrast,
+                       std::span<float> scores)
+{
+    HWY_DYNAMIC_DISPATCH(ScoresAlongRow)(sums, step, pattern, contrast, scores);
 }
 
 } // namespace Veltrane::Ambrix::ZarnMatch

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace Veltrane::Ambrix::ZarnMatch
 {
@@ -27,6 +28,36 @@ struct ImageSums
 /// The sums for the runs placed at one byte of an image.
 ImageSums SumRuns(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch);
 
+/// The steps of a vector along runs placed in an image: first those that fill the vector, then the shorter ones that
+/// end a run. Two loops over them, whose ends are as easy to foresee as those of the runs are hard: the runs of a
+/// turned pattern vary in length, and a loop along each of them mispredicts its end.
+struct RunSteps
+{
+    /// A step from `offset`, the byte of the image relative to the runs' origin, and from the sample `first`.
+    struct Whole
+    {
+        int32_t offset;
+        uint32_t first;
+    };
+    struct Partial
+    {
+        int32_t offset;
+        uint32_t first;
+        int32_t count; ///< Fewer than the vector's lanes.
+    };
+
+    int lanes = 0;      ///< Of the vectors that the steps were cut for; none until they are cut.
+    bool isCut = false; ///< False where an offset or a sample's index would not fit 32 bits.
+    std::vector<Whole> whole;
+    std::vector<Partial> partial;
+};
+
+/// The same sums as SumRuns, along the steps of the runs, which it cuts first where they are not cut for the vectors at
+/// hand. Where the vectors cannot end a run without reading beyond it, or where the steps are not cut, it sums the
+/// runs.
+ImageSums SumSteps(RunSteps& steps, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
+                   int pitch);
+
 /// The most samples for which SumRunsAlongRow cannot overflow.
 constexpr size_t kMostSamplesAlongRow = 32768;
 
@@ -34,5 +65,28 @@ constexpr size_t kMostSamplesAlongRow = 32768;
 /// fills the vectors, which SumRuns cannot.
 void SumRunsAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch,
                      std::span<ImageSums> sums);
+
+/// What a score needs of the samples P.
+struct PatternTotals
+{
+    int64_t n; ///< The number of samples.
+    int64_t p;
+    double spread; ///< n² times their variance.
+};
+
+/// How a score's sign is taken.
+enum class Contrast
+{
+    Kept,
+    Inverted,
+    Absolute,
+};
+
+/// The correlation coefficients of places from their sums, every `step`th of `sums` in turn, in their contrast, or -1
+/// where they are undefined (a flat image or pattern): the same floats as the double arithmetic on the exact integers
+/// gives, which it is where there are at most kMostSamplesAlongRow samples, since every product of the sums is then
+/// exact in a double.
+void CorrelateAlongRow(std::span<const ImageSums> sums, int step, const PatternTotals& pattern, Contrast contrast,
+                       std::span<float> scores);
 
 } // namespace Veltrane::Ambrix::ZarnMatch

@@ -5,6 +5,7 @@
 #include "core/engine/Checks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Veltrane::Ambrix::ZarnMatch
@@ -366,7 +367,18 @@ Score EMatcherPattern::ScoreAt(int x, int y) const
     if (x < m_places.left || y < m_places.top || x >= m_places.Right() || y >= m_places.Bottom())
         return {};
     if (!SticksOut(x, y))
-        return {Correlate(SumRuns(m_runs, m_samples.data(), m_target.Part(x, y, 1, 1).pixels, m_target.pitch), m_sums)};
+    {
+        const uint8_t* origin = m_target.Part(x, y, 1, 1).pixels;
+        // The steps of a large pattern would save less than a tenth of its time, and take a byte for each sample
+        // while the pose lives.
+        constexpr size_t kMostSamplesInSteps = 4096;
+        if (!m_steps && m_scoredInside && m_samples.size() <= kMostSamplesInSteps)
+            m_steps.emplace();
+        m_scoredInside = true;
+        return {Correlate(m_steps ? SumSteps(*m_steps, m_runs, m_samples.data(), origin, m_target.pitch)
+                                  : SumRuns(m_runs, m_samples.data(), origin, m_target.pitch),
+                          m_sums)};
+    }
 
     const std::vector<SampleRun> runs = ClipRuns(x, y);
     const PatternSums visible = SumSamples(runs);
@@ -386,11 +398,36 @@ void EMatcherPattern::ScoreRow(int y, std::vector<Score>& scores, std::vector<Im
     }
 
     scores.resize(std::max(m_places.width, 0));
+    // The correlation coefficients of the places summed together are vectors too, in a few strides of the stack.
+    const int summed = sums.empty() ? 0 : (static_cast<int>(sums.size()) - 1) / planes + 1;
+    // A few places are not worth the call.
+    constexpr int kFewestPlacesInVectors = 8;
+    const bool inVectors = m_correlationMode == CorrelationMode_Normalized && summed >= kFewestPlacesInVectors;
+    if (inVectors)
+    {
+        const Contrast contrast = m_contrastMode == EMatchContrastMode_Inverse ? Contrast::Inverted
+                                  : m_contrastMode == EMatchContrastMode_Any   ? Contrast::Absolute
+                                                                               : Contrast::Kept;
+        std::array<float, 64> stride;
+        for (int start = 0; start < summed; start += std::ssize(stride))
+        {
+            const int count = std::min<int>(std::ssize(stride), summed - start);
+            CorrelateAlongRow(std::span(sums).subspan(size_t(start) * planes), planes,
+                              {m_sums.n, m_sums.p, m_sums.spread}, contrast, std::span(stride).first(count));
+            for (int place = 0; place < count; ++place)
+                scores[firstInside + start + place - m_places.left] = {stride[place]};
+        }
+    }
     for (int x = m_places.left; x < m_places.Right(); ++x)
     {
         const int index = (x - firstInside) * planes;
-        scores[x - m_places.left] =
-            index >= 0 && index < std::ssize(sums) ? Score{Correlate(sums[index], m_sums)} : ScoreAt(x, y);
+        if (index >= 0 && index < std::ssize(sums))
+        {
+            if (!inVectors)
+                scores[x - m_places.left] = {Correlate(sums[index], m_sums)};
+        }
+        else
+            scores[x - m_places.left] = ScoreAt(x, y);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "matching/internal/CorrelationSums.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -123,6 +124,11 @@ private:
     EMatchContrastMode m_contrastMode;
 
     std::vector<SampleRun> m_runs;
+    /// The runs of a small pattern cut into a vector's steps when it is scored at a second place where it does not
+    /// stick out: a pose that is scored once would not make up for them. So even scoring changes the pattern, which
+    /// one thread at a time uses.
+    mutable std::optional<RunSteps> m_steps;
+    mutable bool m_scoredInside = false;
     /// Each sample is written before it is read, so none is cleared first.
     std::vector<int16_t, UninitializedAllocator<int16_t>> m_samples;
     PatternSums m_sums;

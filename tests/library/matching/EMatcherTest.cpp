@@ -194,6 +194,20 @@ TEST(EMatcher, ScoresEqualAReference)
     ExpectReferenceScores<EC24>(13, 9);
 }
 
+TEST(EMatcher, ScoresABrightPatternWhoseSumsExceed32Bits)
+{
+    // Over 2^31 / 255² samples, the squares of the image's bytes add up beyond 32 bits.
+    const auto bright = [](int width, int height, uint32_t seed) {
+        const auto noise = RandomImage(width, height, seed);
+        return MakeImage(width, height, [&](int x, int y) { return EBW8(200 + noise.GetPixel(x, y).Value % 56); });
+    };
+    const auto pattern = bright(210, 200, 1), target = bright(230, 202, 2);
+    const ZarnMatch::EMatcherPattern placed({PixelView(pattern), PixelView(target)}, {}, {});
+    const double expected =
+        ReferenceScore(CorrelationMode_Normalized, PixelView(pattern), PixelView(target, 19, 1, 210, 200));
+    ForEachInstructionSet([&] { EXPECT_NEAR(placed.ScoreAt(19, 1).value, expected, 1e-5); });
+}
+
 TEST(EMatcher, ScoresOnlyThePixelsThatCount)
 {
     // Between the don't-care pixels of noise lie runs of every length, and one row counts whole, across many words of
@@ -233,6 +247,35 @@ TEST(EMatcher, ScoresEachPlaceOfARowAsItScoresItAlone)
             ASSERT_EQ(std::ssize(row), places);
             for (int x = 0; x < places; ++x)
                 EXPECT_EQ(row[x].value, placed.ScoreAt(x, 1).value) << "at " << x;
+        });
+    }
+}
+
+TEST(EMatcher, ScoresATurnedPatternAtEachPlaceAsAlongItsRow)
+{
+    // A turned pattern crosses the rows in runs of every length, some longer than the widest vector and some shorter
+    // than the narrowest; a place is scored alone once it has been scored before, and a row's places together. Where
+    // the target is flat, on the right, the score is undefined, and no contrast changes that.
+    const auto noise = RandomImage(160, 140, 6);
+    const auto target = MakeImage(160, 140, [&](int x, int y) { return x < 60 ? noise.GetPixel(x, y) : EBW8(90); });
+    const auto pattern = RandomImage(53, 41, 5);
+    for (const EMatchContrastMode contrast :
+         {EMatchContrastMode_Normal, EMatchContrastMode_Inverse, EMatchContrastMode_Any})
+    {
+        SCOPED_TRACE(contrast);
+        EMatcherSettings settings;
+        settings.contrastMode = contrast;
+        const ZarnMatch::EMatcherPattern placed({PixelView(pattern), PixelView(target)}, {20, 1.1f, 0.9f}, settings);
+        ForEachInstructionSet([&] {
+            std::vector<ZarnMatch::Score> row;
+            for (const int y : {30, 31})
+            {
+                placed.ScoreRow(y, row);
+                for (int x = placed.Places().left; x < placed.Places().Right(); ++x)
+                    EXPECT_EQ(row.at(x - placed.Places().left).value, placed.ScoreAt(x, y).value)
+                        << "at " << x << ", " << y;
+            }
+            EXPECT_EQ(row.back().value, ZarnMatch::kUndefinedScore);
         });
     }
 }
