@@ -243,7 +243,8 @@ TEST(FinderPattern, CrossingAndMergingFindWhatComparingEveryPairFinds)
 }
 
 // The lookup skips the transitions before the target only where the walk from the start of the line would pass them
-// all; lines with equal or nearly equal positions, or out of order, are walked.
+// all; lines with equal or nearly equal positions, or out of order, are walked. The share of the line that guides the
+// search, right or wrong, changes nothing.
 TEST(FinderPatternDetector, LooksUpATransitionAsTheWalkFromTheStartOfTheLineDoes)
 {
     std::mt19937 random(12);
@@ -273,10 +274,12 @@ TEST(FinderPatternDetector, LooksUpATransitionAsTheWalkFromTheStartOfTheLineDoes
                                              : uniform(-10, position + 10);
             const bool rising = random() % 2 == 0;
             const float tolerance = random() % 10 == 0 ? INFINITY : uniform(0, 6);
+            const float shares[] = {target / (position + 10), 0, 1, -3, 1e6f, NAN};
+            const float share = shares[random() % std::size(shares)];
             const std::optional<int> walked = FindNearestTransition(line, 0, target, rising, tolerance);
-            EXPECT_EQ(packed.FindNearest(target, rising, tolerance),
+            EXPECT_EQ(packed.FindNearest(target, rising, tolerance, share),
                       walked ? std::optional(line[*walked].position) : std::nullopt)
-                << trial << ", " << target << ", " << rising << ", " << tolerance;
+                << trial << ", " << target << ", " << rising << ", " << tolerance << ", " << share;
         }
     }
 }

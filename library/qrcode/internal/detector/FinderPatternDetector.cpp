@@ -87,13 +87,14 @@ void Scan(const EROIBW8& roi, Lines lines, int step, OnLine&& onLine)
     }
 }
 
+/// The extent is the length of the lines, which guides the lookup.
 std::optional<float> FindTransition(const std::vector<PackedScanLine>& lines, int step, float across, float along,
-                                    bool rising, float tolerance)
+                                    bool rising, float tolerance, int extent)
 {
     const int line = FloorToInt(across + 0.5f);
     if (line < 0 || line / step >= std::ssize(lines))
         return std::nullopt;
-    return lines[line / step].FindNearest(along, rising, tolerance);
+    return lines[line / step].FindNearest(along, rising, tolerance, along / static_cast<float>(extent));
 }
 
 } // namespace
@@ -148,13 +149,13 @@ std::vector<FinderPattern> FinderPatternDetector::ScanRows(ColumnRunIndex& colum
 
 std::optional<float> FinderPatternDetector::FindRowTransition(const EPoint& point, bool rising, float tolerance) const
 {
-    return FindTransition(m_rows, m_scanStep, point.Y, point.X, rising, tolerance);
+    return FindTransition(m_rows, m_scanStep, point.Y, point.X, rising, tolerance, m_roi.GetWidth());
 }
 
 std::optional<float> FinderPatternDetector::FindColumnTransition(const EPoint& point, bool rising,
                                                                  float tolerance) const
 {
-    return FindTransition(m_columns, m_scanStep, point.X, point.Y, rising, tolerance);
+    return FindTransition(m_columns, m_scanStep, point.X, point.Y, rising, tolerance, m_roi.GetHeight());
 }
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -12,6 +12,20 @@ namespace
 /// of the distance, which is at most the target's magnitude and the line's added. It leaves a margin of four.
 constexpr double kDistinctShare = 0x1p-20;
 
+/// The transitions about the place where the positions, if they lay evenly, would put a target, among which the lookup
+/// first searches for it.
+constexpr std::ptrdiff_t kNearHint = 64;
+
+/// How many of a few positions do not exceed the target: counted, without a branch that the positions decide, in a
+/// loop that the compiler turns into vector instructions.
+std::ptrdiff_t CountNotAbove(const float* positions, std::ptrdiff_t size, float target)
+{
+    std::ptrdiff_t count = 0;
+    for (std::ptrdiff_t i = 0; i < size; ++i)
+        count += positions[i] <= target;
+    return count;
+}
+
 } // namespace
 
 PackedScanLine::PackedScanLine(const ScanLine& transitions) : m_size(static_cast<std::uint32_t>(transitions.size()))
@@ -37,20 +51,36 @@ PackedScanLine::PackedScanLine(const ScanLine& transitions) : m_size(static_cast
                                           std::max(std::abs(m_positions[0]), std::abs(m_positions[m_size - 1])));
 }
 
-std::optional<float> PackedScanLine::FindNearest(float target, bool rising, float tolerance) const
+std::optional<float> PackedScanLine::FindNearest(float target, bool rising, float tolerance, float share) const
 {
-    const std::optional<int> index = FindNearestTransition(*this, WalkStart(target, rising), target, rising, tolerance);
+    const std::optional<int> index =
+        FindNearestTransition(*this, WalkStart(target, rising, share), target, rising, tolerance);
     return index ? std::optional(m_positions[*index]) : std::nullopt;
+}
+
+std::ptrdiff_t PackedScanLine::Hint(float share) const
+{
+    // Written so that a share that is not a number gives the start.
+    return static_cast<std::ptrdiff_t>((share > 0 ? std::min(share, 1.f) : 0.f) * (static_cast<float>(m_size) - 1));
 }
 
 /// From the first transition the walk passes every transition of the sense up to the target, each nearer than the one
 /// before, and holds the last of them as it leaves it; so it may as well start there. That holds as long as no two
 /// positions are so close that their float distances from the target come out equal, which would stop the walk early.
-int PackedScanLine::WalkStart(float target, bool rising) const
+int PackedScanLine::WalkStart(float target, bool rising, float share) const
 {
-    if (!(std::abs(target) < m_skipsBelow))
+    if (m_size == 0 || !SkipsTo(target))
         return 0;
-    auto last = std::upper_bound(m_positions.get(), m_positions.get() + m_size, target) - m_positions.get() - 1;
+    // The positions of a line lie about evenly along it more often than not, so the search looks first among the
+    // transitions about where the target would lie if they did.
+    const float* const positions = m_positions.get();
+    const std::ptrdiff_t size = m_size, hint = Hint(share);
+    const std::ptrdiff_t low = std::max<std::ptrdiff_t>(hint - kNearHint / 2, 0),
+                         high = std::min(low + kNearHint, size);
+    const bool isNear = (low == 0 || positions[low - 1] <= target) && (high == size || positions[high] > target);
+    auto last = (isNear ? low + CountNotAbove(positions + low, high - low, target)
+                        : std::upper_bound(positions, positions + size, target) - positions) -
+                1;
     while (last > 0 && (*this)[last].rising != rising)
         --last;
     return static_cast<int>(std::max<std::ptrdiff_t>(last, 0));
