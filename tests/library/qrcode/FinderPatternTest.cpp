@@ -255,7 +255,7 @@ TEST(FinderPatternDetector, LooksUpATransitionAsTheWalkFromTheStartOfTheLineDoes
     {
         ScanLine line;
         float position = uniform(-1, 5);
-        for (int i = int(random() % 40); i > 0; --i)
+        for (int i = int(random() % (trial % 10 == 0 ? 400 : 40)); i > 0; --i)
         {
             const int kind = int(random() % 20);
             position += kind == 0                     ? 0
@@ -268,10 +268,11 @@ TEST(FinderPatternDetector, LooksUpATransitionAsTheWalkFromTheStartOfTheLineDoes
         for (int probe = 0; probe < 50; ++probe)
         {
             const int kind = int(random() % 25);
-            const float target = kind == 0   ? NAN
-                                 : kind == 1 ? INFINITY
-                                 : kind == 2 ? 1e9f
-                                             : uniform(-10, position + 10);
+            const float target = kind == 0                   ? NAN
+                                 : kind == 1                 ? INFINITY
+                                 : kind == 2                 ? 1e9f
+                                 : kind < 6 && !line.empty() ? line[random() % line.size()].position
+                                                             : uniform(-10, position + 10);
             const bool rising = random() % 2 == 0;
             const float tolerance = random() % 10 == 0 ? INFINITY : uniform(0, 6);
             const float shares[] = {target / (position + 10), 0, 1, -3, 1e6f, NAN};

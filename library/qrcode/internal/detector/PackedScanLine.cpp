@@ -12,13 +12,14 @@ namespace
 /// of the distance, which is at most the target's magnitude and the line's added. It leaves a margin of four.
 constexpr double kDistinctShare = 0x1p-20;
 
-/// The transitions about the place where the positions, if they lay evenly, would put a target, among which the lookup
-/// first searches for it.
-constexpr std::ptrdiff_t kNearHint = 64;
+/// The numbers of transitions about the place where the positions, if they lay evenly, would put a target, among
+/// which the lookup searches for it first and then again; in noise, the first holds it nine times in ten.
+constexpr std::ptrdiff_t kNearHint = 32;
+constexpr std::ptrdiff_t kFarHint = 128;
 
 /// How many of a few positions do not exceed the target: counted, without a branch that the positions decide, in a
 /// loop that the compiler turns into vector instructions.
-std::ptrdiff_t CountNotAbove(const float* positions, std::ptrdiff_t size, float target)
+std::ptrdiff_t CountFewNotAbove(const float* positions, std::ptrdiff_t size, float target)
 {
     std::ptrdiff_t count = 0;
     for (std::ptrdiff_t i = 0; i < size; ++i)
@@ -67,20 +68,29 @@ std::ptrdiff_t PackedScanLine::Hint(float share) const
 /// From the first transition the walk passes every transition of the sense up to the target, each nearer than the one
 /// before, and holds the last of them as it leaves it; so it may as well start there. That holds as long as no two
 /// positions are so close that their float distances from the target come out equal, which would stop the walk early.
+std::ptrdiff_t PackedScanLine::CountNotAbove(float target, std::ptrdiff_t hint) const
+{
+    const float* const positions = m_positions.get();
+    const std::ptrdiff_t size = m_size;
+    for (const std::ptrdiff_t reach : {kNearHint, kFarHint})
+    {
+        const std::ptrdiff_t low = std::max<std::ptrdiff_t>(hint - reach / 2, 0), high = std::min(low + reach, size);
+        if ((low == 0 || positions[low - 1] <= target) && (high == size || positions[high] > target))
+            return low + CountFewNotAbove(positions + low, high - low, target);
+    }
+    return std::upper_bound(positions, positions + size, target) - positions;
+}
+
 int PackedScanLine::WalkStart(float target, bool rising, float share) const
 {
     if (m_size == 0 || !SkipsTo(target))
         return 0;
     // The positions of a line lie about evenly along it more often than not, so the search looks first among the
     // transitions about where the target would lie if they did.
-    const float* const positions = m_positions.get();
-    const std::ptrdiff_t size = m_size, hint = Hint(share);
-    const std::ptrdiff_t low = std::max<std::ptrdiff_t>(hint - kNearHint / 2, 0),
-                         high = std::min(low + kNearHint, size);
-    const bool isNear = (low == 0 || positions[low - 1] <= target) && (high == size || positions[high] > target);
-    auto last = (isNear ? low + CountNotAbove(positions + low, high - low, target)
-                        : std::upper_bound(positions, positions + size, target) - positions) -
-                1;
+    const std::ptrdiff_t hint = Hint(share);
+    // The senses are read once the position is found; fetched now, they come while the positions are searched.
+    __builtin_prefetch(m_rising.get() + hint / kBitsPerWord);
+    auto last = CountNotAbove(target, hint) - 1;
     while (last > 0 && (*this)[last].rising != rising)
         --last;
     return static_cast<int>(std::max<std::ptrdiff_t>(last, 0));

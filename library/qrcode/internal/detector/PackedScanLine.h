@@ -33,6 +33,8 @@ private:
     /// The index that a share of the line's length gives if the positions lay evenly along it.
     std::ptrdiff_t Hint(float share) const;
     bool SkipsTo(float target) const { return std::abs(target) < m_skipsBelow; }
+    /// How many positions do not exceed the target, searched for about the hint first. The positions must rise.
+    std::ptrdiff_t CountNotAbove(float target, std::ptrdiff_t hint) const;
     int WalkStart(float target, bool rising, float share) const;
 
     std::unique_ptr<float[]> m_positions;      ///< One per transition, so no more than the pixels of the line.
