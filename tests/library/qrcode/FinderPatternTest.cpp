@@ -90,6 +90,21 @@ TEST(FinderPatternDetector, FindsAPatternAndLooksUpItsEdges)
         EXPECT_EQ(detector.FindColumnTransition({24, 29}, false, 5), 33.5f);
         for (const float outside : {-0.6f, 49.5f, 1e20f, NAN})
             EXPECT_EQ(detector.FindRowTransition({29, outside}, true, 100), std::nullopt) << outside;
+
+        // Several points at once find what each finds alone, where they share a line and where they do not: on the
+        // ring, through the light ring and through the core.
+        const EPoint points[] = {{15, 12}, {15, 12.2f}, {15, 16}, {29, 16}, {29, 20}, {29, 20.3f}, {29, 60}};
+        std::optional<float> found[std::size(points)];
+        detector.FindRowTransitions(points, true, 3, found);
+        for (std::size_t i = 0; i < std::size(points); ++i)
+            EXPECT_EQ(found[i], detector.FindRowTransition(points[i], true, 3)) << step << ", " << i;
+        const EPoint across[] = {{12, 15}, {12.2f, 15}, {16, 15}, {16, 29}, {20, 29}, {20.3f, 29}, {-5, 29}};
+        detector.FindColumnTransitions(across, true, 3, found);
+        for (std::size_t i = 0; i < std::size(across); ++i)
+            EXPECT_EQ(found[i], detector.FindColumnTransition(across[i], true, 3)) << step << ", " << i;
+        EXPECT_NE(found[2], std::nullopt);
+        EXPECT_EQ(found[3], std::nullopt);
+        EXPECT_NE(found[4], std::nullopt);
     }
 }
 
