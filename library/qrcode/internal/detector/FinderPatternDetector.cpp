@@ -100,7 +100,8 @@ std::optional<float> FindTransition(const PackedScanLine* line, float along, boo
     return line ? line->FindNearest(along, rising, tolerance, along / static_cast<float>(extent)) : std::nullopt;
 }
 
-/// Points along the lines, and the position of each across them.
+/// FindTransition for each point, on rows where alongX holds and on columns otherwise; a point that looks on the line
+/// and at the place of the point before it takes its result.
 void FindTransitions(const std::vector<PackedScanLine>& lines, int step, std::span<const EPoint> points, bool alongX,
                      bool rising, float tolerance, int extent, std::span<std::optional<float>> found)
 {

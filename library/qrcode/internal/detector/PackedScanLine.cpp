@@ -62,12 +62,11 @@ std::optional<float> PackedScanLine::FindNearest(float target, bool rising, floa
 std::ptrdiff_t PackedScanLine::Hint(float share) const
 {
     // Written so that a share that is not a number gives the start.
-    return static_cast<std::ptrdiff_t>((share > 0 ? std::min(share, 1.f) : 0.f) * (static_cast<float>(m_size) - 1));
+    const auto hint =
+        static_cast<std::ptrdiff_t>((share > 0 ? std::min(share, 1.f) : 0.f) * static_cast<float>(m_size));
+    return std::min<std::ptrdiff_t>(hint, m_size - 1);
 }
 
-/// From the first transition the walk passes every transition of the sense up to the target, each nearer than the one
-/// before, and holds the last of them as it leaves it; so it may as well start there. That holds as long as no two
-/// positions are so close that their float distances from the target come out equal, which would stop the walk early.
 std::ptrdiff_t PackedScanLine::CountNotAbove(float target, std::ptrdiff_t hint) const
 {
     const float* const positions = m_positions.get();
@@ -81,6 +80,9 @@ std::ptrdiff_t PackedScanLine::CountNotAbove(float target, std::ptrdiff_t hint) 
     return std::upper_bound(positions, positions + size, target) - positions;
 }
 
+/// From the first transition the walk passes every transition of the sense up to the target, each nearer than the one
+/// before, and holds the last of them as it leaves it; so it may as well start there. That holds as long as no two
+/// positions are so close that their float distances from the target come out equal, which would stop the walk early.
 int PackedScanLine::WalkStart(float target, bool rising, float share) const
 {
     if (m_size == 0 || !SkipsTo(target))

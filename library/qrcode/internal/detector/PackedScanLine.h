@@ -30,7 +30,7 @@ public:
 private:
     static constexpr std::size_t kBitsPerWord = 64;
 
-    /// The index that a share of the line's length gives if the positions lay evenly along it.
+    /// The index that a share of the line's length gives if the positions lay evenly along it. The line holds some.
     std::ptrdiff_t Hint(float share) const;
     bool SkipsTo(float target) const { return std::abs(target) < m_skipsBelow; }
     /// How many positions do not exceed the target, searched for about the hint first. The positions must rise.
