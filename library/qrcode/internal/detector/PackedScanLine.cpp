@@ -37,14 +37,19 @@ PackedScanLine::PackedScanLine(const ScanLine& transitions) : m_size(static_cast
         return;
     }
     m_positions = std::make_unique_for_overwrite<float[]>(m_size);
-    m_rising = std::make_unique<std::uint64_t[]>((m_size + kBitsPerWord - 1) / kBitsPerWord);
+    m_rising = std::make_unique_for_overwrite<std::uint64_t[]>((m_size + kBitsPerWord - 1) / kBitsPerWord);
     float leastGap = std::numeric_limits<float>::infinity();
-    for (std::size_t i = 0; i < m_size; ++i)
+    for (std::size_t first = 0; first < m_size; first += kBitsPerWord)
     {
-        m_positions[i] = transitions[i].position;
-        m_rising[i / kBitsPerWord] |= std::uint64_t{transitions[i].rising} << (i % kBitsPerWord);
-        if (i > 0)
-            leastGap = std::min(leastGap, m_positions[i] - m_positions[i - 1]);
+        std::uint64_t rising = 0; // The word is gathered in a register and stored once.
+        for (std::size_t i = first; i < std::min<std::size_t>(first + kBitsPerWord, m_size); ++i)
+        {
+            m_positions[i] = transitions[i].position;
+            rising |= std::uint64_t{transitions[i].rising} << (i - first);
+            if (i > 0)
+                leastGap = std::min(leastGap, transitions[i].position - transitions[i - 1].position);
+        }
+        m_rising[first / kBitsPerWord] = rising;
     }
     // A line whose positions do not rise, or rise by too little for every target, is always walked from its start.
     if (leastGap > 0)
