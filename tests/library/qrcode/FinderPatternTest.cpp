@@ -90,6 +90,21 @@ TEST(FinderPatternDetector, FindsAPatternAndLooksUpItsEdges)
         EXPECT_EQ(detector.FindColumnTransition({24, 29}, false, 5), 33.5f);
         for (const float outside : {-0.6f, 49.5f, 1e20f, NAN})
             EXPECT_EQ(detector.FindRowTransition({29, outside}, true, 100), std::nullopt) << outside;
+
+        // Several points at once find what each finds alone, where they share a line and where they do not: on the
+        // ring, through the light ring and through the core.
+        const EPoint points[] = {{15, 12}, {15, 12.2f}, {15, 16}, {29, 16}, {29, 20}, {29, 20.3f}, {29, 60}};
+        std::optional<float> found[std::size(points)];
+        detector.FindRowTransitions(points, true, 3, found);
+        for (std::size_t i = 0; i < std::size(points); ++i)
+            EXPECT_EQ(found[i], detector.FindRowTransition(points[i], true, 3)) << step << ", " << i;
+        const EPoint across[] = {{12, 15}, {12.2f, 15}, {16, 15}, {16, 29}, {20, 29}, {20.3f, 29}, {-5, 29}};
+        detector.FindColumnTransitions(across, true, 3, found);
+        for (std::size_t i = 0; i < std::size(across); ++i)
+            EXPECT_EQ(found[i], detector.FindColumnTransition(across[i], true, 3)) << step << ", " << i;
+        EXPECT_NE(found[2], std::nullopt);
+        EXPECT_EQ(found[3], std::nullopt);
+        EXPECT_NE(found[4], std::nullopt);
     }
 }
 
@@ -243,7 +258,8 @@ TEST(FinderPattern, CrossingAndMergingFindWhatComparingEveryPairFinds)
 }
 
 // The lookup skips the transitions before the target only where the walk from the start of the line would pass them
-// all; lines with equal or nearly equal positions, or out of order, are walked.
+// all; lines with equal or nearly equal positions, or out of order, are walked. The share of the line that guides the
+// search, right or wrong, changes nothing.
 TEST(FinderPatternDetector, LooksUpATransitionAsTheWalkFromTheStartOfTheLineDoes)
 {
     std::mt19937 random(12);
@@ -254,7 +270,7 @@ TEST(FinderPatternDetector, LooksUpATransitionAsTheWalkFromTheStartOfTheLineDoes
     {
         ScanLine line;
         float position = uniform(-1, 5);
-        for (int i = int(random() % 40); i > 0; --i)
+        for (int i = int(random() % (trial % 10 == 0 ? 400 : 40)); i > 0; --i)
         {
             const int kind = int(random() % 20);
             position += kind == 0                     ? 0
@@ -267,16 +283,19 @@ TEST(FinderPatternDetector, LooksUpATransitionAsTheWalkFromTheStartOfTheLineDoes
         for (int probe = 0; probe < 50; ++probe)
         {
             const int kind = int(random() % 25);
-            const float target = kind == 0   ? NAN
-                                 : kind == 1 ? INFINITY
-                                 : kind == 2 ? 1e9f
-                                             : uniform(-10, position + 10);
+            const float target = kind == 0                   ? NAN
+                                 : kind == 1                 ? INFINITY
+                                 : kind == 2                 ? 1e9f
+                                 : kind < 6 && !line.empty() ? line[random() % line.size()].position
+                                                             : uniform(-10, position + 10);
             const bool rising = random() % 2 == 0;
             const float tolerance = random() % 10 == 0 ? INFINITY : uniform(0, 6);
+            const float shares[] = {target / (position + 10), 0, 1, -3, 1e6f, NAN};
+            const float share = shares[random() % std::size(shares)];
             const std::optional<int> walked = FindNearestTransition(line, 0, target, rising, tolerance);
-            EXPECT_EQ(packed.FindNearest(target, rising, tolerance),
+            EXPECT_EQ(packed.FindNearest(target, rising, tolerance, share),
                       walked ? std::optional(line[*walked].position) : std::nullopt)
-                << trial << ", " << target << ", " << rising << ", " << tolerance;
+                << trial << ", " << target << ", " << rising << ", " << tolerance << ", " << share;
         }
     }
 }

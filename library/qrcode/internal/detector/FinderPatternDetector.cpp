@@ -87,13 +87,36 @@ void Scan(const EROIBW8& roi, Lines lines, int step, OnLine&& onLine)
     }
 }
 
-std::optional<float> FindTransition(const std::vector<PackedScanLine>& lines, int step, float across, float along,
-                                    bool rising, float tolerance)
+/// The scanned line at or just before a coordinate across the lines, if there is one.
+const PackedScanLine* LineAt(const std::vector<PackedScanLine>& lines, int step, float across)
 {
     const int line = FloorToInt(across + 0.5f);
-    if (line < 0 || line / step >= std::ssize(lines))
-        return std::nullopt;
-    return lines[line / step].FindNearest(along, rising, tolerance);
+    return line < 0 || line / step >= std::ssize(lines) ? nullptr : &lines[line / step];
+}
+
+/// The extent is the length of the lines, which guides the lookup.
+std::optional<float> FindTransition(const PackedScanLine* line, float along, bool rising, float tolerance, int extent)
+{
+    return line ? line->FindNearest(along, rising, tolerance, along / static_cast<float>(extent)) : std::nullopt;
+}
+
+/// FindTransition for each point, on rows where alongX holds and on columns otherwise; a point that looks on the line
+/// and at the place of the point before it takes its result.
+void FindTransitions(const std::vector<PackedScanLine>& lines, int step, std::span<const EPoint> points, bool alongX,
+                     bool rising, float tolerance, int extent, std::span<std::optional<float>> found)
+{
+    const PackedScanLine* previous = nullptr;
+    float previousAlong = 0;
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const float across = alongX ? points[i].Y : points[i].X, along = alongX ? points[i].X : points[i].Y;
+        const PackedScanLine* line = LineAt(lines, step, across);
+        found[i] = i > 0 && line && line == previous && along == previousAlong
+                       ? found[i - 1]
+                       : FindTransition(line, along, rising, tolerance, extent);
+        previous = line;
+        previousAlong = along;
+    }
 }
 
 } // namespace
@@ -148,13 +171,25 @@ std::vector<FinderPattern> FinderPatternDetector::ScanRows(ColumnRunIndex& colum
 
 std::optional<float> FinderPatternDetector::FindRowTransition(const EPoint& point, bool rising, float tolerance) const
 {
-    return FindTransition(m_rows, m_scanStep, point.Y, point.X, rising, tolerance);
+    return FindTransition(LineAt(m_rows, m_scanStep, point.Y), point.X, rising, tolerance, m_roi.GetWidth());
 }
 
 std::optional<float> FinderPatternDetector::FindColumnTransition(const EPoint& point, bool rising,
                                                                  float tolerance) const
 {
-    return FindTransition(m_columns, m_scanStep, point.X, point.Y, rising, tolerance);
+    return FindTransition(LineAt(m_columns, m_scanStep, point.X), point.Y, rising, tolerance, m_roi.GetHeight());
+}
+
+void FinderPatternDetector::FindRowTransitions(std::span<const EPoint> points, bool rising, float tolerance,
+                                               std::span<std::optional<float>> found) const
+{
+    FindTransitions(m_rows, m_scanStep, points, true, rising, tolerance, m_roi.GetWidth(), found);
+}
+
+void FinderPatternDetector::FindColumnTransitions(std::span<const EPoint> points, bool rising, float tolerance,
+                                                  std::span<std::optional<float>> found) const
+{
+    FindTransitions(m_columns, m_scanStep, points, false, rising, tolerance, m_roi.GetHeight(), found);
 }
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -5,6 +5,8 @@
 #include "qrcode/internal/detector/FinderPattern.h"
 #include "qrcode/internal/detector/PackedScanLine.h"
 
+#include <span>
+
 namespace Veltrane::Ambrix::ZarnQRCode
 {
 
@@ -26,6 +28,13 @@ public:
     /// the point. Nothing if it is farther away than the tolerance, or the point lies beyond the lines.
     std::optional<float> FindRowTransition(const EPoint& point, bool rising, float tolerance) const;
     std::optional<float> FindColumnTransition(const EPoint& point, bool rising, float tolerance) const;
+
+    /// What FindRowTransition, or FindColumnTransition, finds for each of several points, into as many results. Where
+    /// a point looks on the same line for the same position as the point before it, the lookup is not made again.
+    void FindRowTransitions(std::span<const EPoint> points, bool rising, float tolerance,
+                            std::span<std::optional<float>> found) const;
+    void FindColumnTransitions(std::span<const EPoint> points, bool rising, float tolerance,
+                               std::span<std::optional<float>> found) const;
 
 private:
     /// Keeps the transitions of every scanned column, and gives the runs found on them.

@@ -38,23 +38,27 @@ EdgePoints FindEdgePoints(const CoreEdge& edge, const FinderPattern& pattern, co
 {
     const EPoint module = pattern.ModuleSize();
     const bool rising = (edge.side > 0) != pattern.IsInverted();
+    const float across = edge.side * kCoreReach;
+    std::array<EPoint, std::size(kProbeOffsets)> probes;
+    for (std::size_t i = 0; i < probes.size(); ++i)
+        probes[i] = pattern.centre + (edge.isVertical ? EPoint(across * module.X, kProbeOffsets[i] * module.Y)
+                                                      : EPoint(kProbeOffsets[i] * module.X, across * module.Y));
+    // Small patterns put several probes on one scanned line, where they look up one place.
+    std::array<std::optional<float>, std::size(kProbeOffsets)> found;
+    if (edge.isVertical)
+        detector.FindRowTransitions(probes, rising, kProbeTolerance * module.X, found);
+    else
+        detector.FindColumnTransitions(probes, rising, kProbeTolerance * module.Y, found);
+
     EdgePoints points;
-    for (const float along : kProbeOffsets)
-    {
-        const float across = edge.side * kCoreReach;
-        if (edge.isVertical)
+    for (std::size_t i = 0; i < probes.size(); ++i)
+        if (found[i])
         {
-            const EPoint probe = pattern.centre + EPoint(across * module.X, along * module.Y);
-            if (const auto x = detector.FindRowTransition(probe, rising, kProbeTolerance * module.X))
-                points.emplace_back(*x, probe.Y);
+            if (edge.isVertical)
+                points.emplace_back(*found[i], probes[i].Y);
+            else
+                points.emplace_back(probes[i].X, *found[i]);
         }
-        else
-        {
-            const EPoint probe = pattern.centre + EPoint(along * module.X, across * module.Y);
-            if (const auto y = detector.FindColumnTransition(probe, rising, kProbeTolerance * module.Y))
-                points.emplace_back(probe.X, *y);
-        }
-    }
     return points;
 }
 
