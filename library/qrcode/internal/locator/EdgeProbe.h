@@ -46,8 +46,15 @@ private:
     /// inside.
     std::optional<double> FindInside(DeviceSegment ends);
 
+    /// Searches across a pattern are shorter.
+    static constexpr size_t kShortProfile = 64;
+
+    class StrongestRun;
+
     void SampleInside(DeviceSegment ends, std::span<int32_t> profile) const;
-    static void Differentiate(std::span<const int32_t> profile, std::span<int32_t> slopes);
+    void Differentiate(std::span<const int32_t> profile, std::span<int32_t> slopes) const;
+    /// Where the strongest run of slopes lies, in samples from the start.
+    std::optional<float> FindStrongestShort(std::span<const int32_t> profile) const;
     std::optional<float> FindStrongestRun(std::span<const int32_t> slopes) const;
 
     const EROIBW8& m_roi;

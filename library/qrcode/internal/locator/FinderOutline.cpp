@@ -70,30 +70,69 @@ struct CoreSamples
         for (int ray = 0; ray < kRayCount; ++ray)
         {
             found[ray] = samples[ray].has_value();
+            foundRays |= uint32_t{found[ray]} << ray;
             direct[ray] = samples[ray].value_or(EPoint());
             mirrored[ray] = MirrorPoint(direct[ray], centre);
         }
     }
 
     std::array<bool, kRayCount> found;
+    uint32_t foundRays = 0;
     std::array<EPoint, kRayCount> direct, mirrored;
 };
 
-/// The edge that starts at a ray. The samples of the opposite edge count as well, mirrored through the centre.
-std::optional<LineFit> FitEdge(const CoreSamples& samples, int firstRay)
+/// The rays of the edge that starts at a ray and of the opposite edge, one bit each.
+constexpr uint32_t EdgeRays(int firstRay)
 {
-    // Each point is written, and kept only if it was found: on noise a branch would mostly guess wrong.
-    std::array<EPoint, 2 * kRaysPerSide> points;
-    size_t count = 0;
-    for (const int offset : {0, kRayCount / 2})
-        for (int ray = firstRay + offset; ray < firstRay + offset + kRaysPerSide; ++ray)
-        {
-            const int index = ray % kRayCount;
-            points[count] = offset == 0 ? samples.direct[index] : samples.mirrored[index];
-            count += samples.found[index];
-        }
-    return FitLine(std::span(points).first(count));
+    constexpr uint32_t kSide = (1u << kRaysPerSide) - 1, kAll = (1u << kRayCount) - 1;
+    const uint64_t both = (uint64_t{kSide} | uint64_t{kSide} << (kRayCount / 2)) << firstRay;
+    return static_cast<uint32_t>((both | both >> kRayCount) & kAll);
 }
+
+/// The fits of the first edges of all ways, or of their second edges. Among either, each ray is always taken as it is
+/// or always mirrored, and the points follow the order of the rays: ways that differ only in rays without a sample
+/// fit the same points, and the fit is made once.
+class EdgeFits
+{
+public:
+    explicit EdgeFits(const CoreSamples& samples) : m_samples(samples) {}
+
+    const std::optional<LineFit>& Fit(int firstRay)
+    {
+        const uint32_t rays = m_samples.foundRays & EdgeRays(firstRay);
+        for (size_t k = 0; k < m_count; ++k)
+            if (m_fits[k].rays == rays)
+                return m_fits[k].fit;
+        m_fits[m_count] = {rays, FitEdge(firstRay)};
+        return m_fits[m_count++].fit;
+    }
+
+private:
+    /// The edge that starts at a ray. The samples of the opposite edge count as well, mirrored through the centre.
+    std::optional<LineFit> FitEdge(int firstRay) const
+    {
+        // Each point is written, and kept only if it was found: on noise a branch would mostly guess wrong.
+        std::array<EPoint, 2 * kRaysPerSide> points;
+        size_t count = 0;
+        for (const int offset : {0, kRayCount / 2})
+            for (int ray = firstRay + offset; ray < firstRay + offset + kRaysPerSide; ++ray)
+            {
+                const int index = ray % kRayCount;
+                points[count] = offset == 0 ? m_samples.direct[index] : m_samples.mirrored[index];
+                count += m_samples.found[index];
+            }
+        return FitLine(std::span(points).first(count));
+    }
+
+    struct Entry
+    {
+        uint32_t rays = 0;
+        std::optional<LineFit> fit;
+    };
+    const CoreSamples& m_samples;
+    std::array<Entry, kRaysPerSide> m_fits;
+    size_t m_count = 0;
+};
 
 struct CoreFit
 {
@@ -108,13 +147,14 @@ std::optional<CoreFit> FitCoreEdges(const EdgeSamples& edgeSamples, const EPoint
 {
     const CoreSamples samples(edgeSamples, centre);
     std::optional<CoreFit> best;
+    EdgeFits firstFits(samples), secondFits(samples);
     for (int firstRay = 0; firstRay < kRaysPerSide; ++firstRay)
     {
         // The error is a sum of squares: where the first edge alone reaches the best, the second cannot help.
-        const auto first = FitEdge(samples, firstRay);
+        const auto& first = firstFits.Fit(firstRay);
         if (!first || (best && first->sumOfSquares >= best->Error()))
             continue;
-        const auto second = FitEdge(samples, firstRay + kRaysPerSide);
+        const auto& second = secondFits.Fit(firstRay + kRaysPerSide);
         if (!second)
             continue;
         const CoreFit fit{*first, *second};
@@ -124,19 +164,20 @@ std::optional<CoreFit> FitCoreEdges(const EdgeSamples& edgeSamples, const EPoint
     return best && best->Confidence() >= kMinConfidence ? best : std::nullopt;
 }
 
-ELine MirrorLine(ELine line, const EPoint& centre)
-{
-    line.SetCenter(MirrorPoint(line, centre));
-    return line;
-}
-
-/// Corner k is where edge k meets edge k + 1. The third and fourth edges are the first two, mirrored.
+/// Corner k is where edge k meets edge k + 1. The third and fourth edges are the first two, mirrored: each pair shares
+/// its direction.
 Corners CoreCorners(const CoreFit& fit, const EPoint& centre)
 {
     const ELine &first = fit.first.line, &second = fit.second.line;
-    const ELine third = MirrorLine(first, centre), fourth = MirrorLine(second, centre);
-    return {IntersectLines(first, second), IntersectLines(second, third), IntersectLines(third, fourth),
-            IntersectLines(fourth, first)};
+    const LineReach firstReach(first), secondReach(second);
+    const LineReach::Ends edges[] = {firstReach.At(first), secondReach.At(second),
+                                     firstReach.At(MirrorPoint(first, centre)),
+                                     secondReach.At(MirrorPoint(second, centre))};
+    const auto corner = [&](int edge) {
+        const LineReach::Ends &one = edges[edge], &next = edges[(edge + 1) % 4];
+        return IntersectLines(one.org, one.end, next.org, next.end);
+    };
+    return {corner(0), corner(1), corner(2), corner(3)};
 }
 
 /// The first fit deals the rays out to the edges by their order, so that each edge gets a ray or two that end near a
@@ -258,7 +299,8 @@ std::optional<ELine> FitBorder(std::span<EPoint> points, float module)
     const auto first = FitLine(points);
     if (!first)
         return std::nullopt;
-    const EdgeLine line(first->line.GetOrg(), first->line.GetEnd());
+    const auto [org, end] = EndsOf(first->line);
+    const EdgeLine line(org, end);
     const auto kept = std::remove_if(points.begin(), points.end(), [&](const EPoint& point) {
         return line.DistanceTo(point) > kMaxResidual * module;
     });
@@ -283,8 +325,9 @@ CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, EdgeProbe& probe
         if (const std::optional<ELine> border = FitBorder(points.All(), module))
         {
             ELine& line = (edge == 0 ? aligned.first : aligned.second).line;
-            const EPoint toBorder = PerpendicularToLine(border->GetOrg(), border->GetEnd(), centre);
-            const float inner = DistanceToLine(line.GetOrg(), line.GetEnd(), centre), outer = toBorder.Norm();
+            const LineReach::Ends borderEnds = EndsOf(*border), lineEnds = EndsOf(line);
+            const EPoint toBorder = PerpendicularToLine(borderEnds.org, borderEnds.end, centre);
+            const float inner = DistanceToLine(lineEnds.org, lineEnds.end, centre), outer = toBorder.Norm();
             line.SetCenter(centre + UnitVector(toBorder) * (kCoreShare * (inner + outer)));
             line.SetAngleRadians(border->GetAngleRadians());
         }
