@@ -133,9 +133,7 @@ std::optional<double> EdgeProbe::FindInside(DeviceSegment ends)
     {
         // Searches across a pattern are a few modules long: their samples stay on the stack, and their slopes beyond
         // the threshold fit in one word.
-        std::array<int32_t, kShortProfile> profile;
-        SampleInside(ends, std::span(profile).first(count));
-        centre = FindStrongestShort(std::span(profile).first(count));
+        centre = FindShort(ends, static_cast<int>(count));
     }
     else
     {
@@ -153,34 +151,52 @@ std::optional<double> EdgeProbe::FindInside(DeviceSegment ends)
 // As the transition samples one pixel's thickness: at each whole step of the longer axis, the grey level at the
 // segment's exact place across, interpolated between the two pixels it falls between. Places across are counted in
 // units of 1 / (2 steps). Inside the image no sample is clipped or repeated.
+class EdgeProbe::ProfileSampler
+{
+public:
+    ProfileSampler(const PixelHandling::PixelView& image, DeviceSegment ends) : m_pixels(image.pixels)
+    {
+        struct Axis
+        {
+            int start, delta;
+            ptrdiff_t stride;
+        };
+        Axis major{ends.x0, ends.x1 - ends.x0, 1}, minor{ends.y0, ends.y1 - ends.y0, image.pitch};
+        if (std::abs(major.delta) < std::abs(minor.delta))
+            std::swap(major, minor);
+        m_unit = 2 * int64_t{std::abs(major.delta)};
+        m_shareStep = 2 * int64_t{minor.delta};
+        m_along = Sign(major.delta) * major.stride;
+        m_across = minor.stride;
+        m_perUnit = PerUnit(m_unit);
+        m_at = major.start * major.stride + minor.start * minor.stride;
+    }
+
+    int32_t Next()
+    {
+        const double near = m_pixels[m_at], far = m_pixels[m_at + m_across];
+        const auto sample = static_cast<int32_t>(
+            static_cast<uint32_t>(near + (far - near) * (static_cast<double>(m_share) * m_perUnit) + 0.5));
+        // Across to the next pixel, or back to the one before, without a branch that noise would mislead.
+        m_share += m_shareStep;
+        const int wrap = (m_share >= m_unit) - (m_share < 0);
+        m_share -= wrap * m_unit;
+        m_at += m_along + wrap * m_across;
+        return sample;
+    }
+
+private:
+    const uint8_t* m_pixels;
+    int64_t m_unit, m_shareStep, m_share = 0;
+    ptrdiff_t m_along, m_across, m_at;
+    double m_perUnit;
+};
+
 void EdgeProbe::SampleInside(DeviceSegment ends, std::span<int32_t> profile) const
 {
-    struct Axis
-    {
-        int start, delta;
-        ptrdiff_t stride;
-    };
-    Axis major{ends.x0, ends.x1 - ends.x0, 1}, minor{ends.y0, ends.y1 - ends.y0, m_image.pitch};
-    if (std::abs(major.delta) < std::abs(minor.delta))
-        std::swap(major, minor);
-    const int64_t unit = 2 * int64_t{std::abs(major.delta)}, shareStep = 2 * int64_t{minor.delta};
-    const ptrdiff_t along = Sign(major.delta) * major.stride, across = minor.stride;
-    const double perUnit = PerUnit(unit);
-
-    const uint8_t* pixels = m_image.pixels;
-    ptrdiff_t at = major.start * major.stride + minor.start * minor.stride;
-    int64_t share = 0;
+    ProfileSampler sampler(m_image, ends);
     for (int32_t& sample : profile)
-    {
-        const double near = pixels[at], far = pixels[at + across];
-        sample = static_cast<int32_t>(
-            static_cast<uint32_t>(near + (far - near) * (static_cast<double>(share) * perUnit) + 0.5));
-        // Across to the next pixel, or back to the one before, without a branch that noise would mislead.
-        share += shareStep;
-        const int wrap = (share >= unit) - (share < 0);
-        share -= wrap * unit;
-        at += along + wrap * across;
-    }
+        sample = sampler.Next();
 }
 
 /// Central differences, and one-sided ones at both ends, in the sense of the edge sought.
@@ -245,18 +261,33 @@ private:
     int64_t m_amplitude = 0;
 };
 
-std::optional<float> EdgeProbe::FindStrongestShort(std::span<const int32_t> profile) const
+// The samples, their slopes and which of those lie beyond the threshold in one pass, the slopes at the ends, which
+// are one-sided, last.
+std::optional<float> EdgeProbe::FindShort(DeviceSegment ends, int count) const
 {
-    // The slopes beyond the threshold as bits, without the run that touches the start: on noise a branch for each
-    // slope would mostly guess wrong.
     StrongestRun strongest(m_transition);
+    const int32_t sense = m_rising ? 1 : -1;
+    ProfileSampler sampler(m_image, ends);
     std::array<int32_t, kShortProfile> slopeStore;
-    const std::span<int32_t> slopes = std::span(slopeStore).first(profile.size());
-    Differentiate(profile, slopes);
-    const int count = static_cast<int>(slopes.size());
+    const std::span<int32_t> slopes = std::span(slopeStore).first(count);
+    const int32_t first = sampler.Next();
+    int32_t before = first, previous = sampler.Next();
+    const int32_t second = previous;
     uint64_t beyondBits = 0;
-    for (int k = 0; k < count; ++k)
-        beyondBits |= uint64_t{strongest.IsBeyond(slopes[k])} << k;
+    for (int k = 2; k < count; ++k)
+    {
+        const int32_t sample = sampler.Next();
+        slopes[k - 1] = sense * (sample - before);
+        beyondBits |= uint64_t{strongest.IsBeyond(slopes[k - 1])} << (k - 1);
+        before = previous;
+        previous = sample;
+    }
+    slopes[0] = sense * (second - first);
+    slopes[count - 1] = sense * (previous - before);
+    beyondBits |= uint64_t{strongest.IsBeyond(slopes[0])} | uint64_t{strongest.IsBeyond(slopes[count - 1])}
+                                                                << (count - 1);
+
+    // Without the run that touches the start: on noise a branch for each slope would mostly guess wrong.
     beyondBits &= beyondBits + 1;
     while (beyondBits != 0)
     {

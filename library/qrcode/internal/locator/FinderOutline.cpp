@@ -268,6 +268,7 @@ class BorderSamples
 {
 public:
     void push_back(const EPoint& point) { m_points[m_count++] = point; }
+    size_t size() const { return m_count; }
     std::span<EPoint> All() { return std::span(m_points).first(m_count); }
 
 private:
@@ -275,17 +276,22 @@ private:
     size_t m_count = 0;
 };
 
-/// The samples of the border beyond one edge of the core, corner k - 1 to corner k, in the pattern's scale.
-void SampleBorder(EdgeProbe& probe, const Corners& core, int edge, const EPoint& centre, BorderSamples& points)
+/// The samples of the border beyond one edge of the core, corner k - 1 to corner k, in the pattern's scale. Fewer than
+/// kMinBorderSamples leave the edge as it is: the searches stop where the rest of them, and those still to come after
+/// them, could not make that many.
+void SampleBorder(EdgeProbe& probe, const Corners& core, int edge, const EPoint& centre, BorderSamples& points,
+                  size_t searchesAfter)
 {
     const EPoint start = centre + (core[(edge + 3) % 4] - centre) * kFinderPerCore,
                  end = centre + (core[edge] - centre) * kFinderPerCore;
     const EPoint along = (end - start) / float{kFinderModules}, middle = start.Middle(end);
     const EPoint outwards = UnitVector(PerpendicularToLine(start, end, centre));
     const float module = DistanceToLine(start, end, centre) / (float{kFinderModules} / 2);
-    for (const float place : kBorderSamples)
+    for (size_t k = 0; k < kBorderSamples.size(); ++k)
     {
-        const EPoint point = middle + along * place;
+        if (points.size() + (kBorderSamples.size() - k) + searchesAfter < kMinBorderSamples)
+            return;
+        const EPoint point = middle + along * kBorderSamples[k];
         if (const std::optional<EPoint> sample = probe.Measure(point - outwards * (kBorderInside * module),
                                                                point + outwards * (kBorderOutside * module)))
             points.push_back(edge < 2 ? *sample : MirrorPoint(*sample, centre));
@@ -319,8 +325,8 @@ CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, EdgeProbe& probe
     for (int edge = 0; edge < 2; ++edge)
     {
         BorderSamples points;
-        SampleBorder(probe, core, edge, centre, points);
-        SampleBorder(probe, core, edge + 2, centre, points);
+        SampleBorder(probe, core, edge, centre, points, kBorderSamples.size());
+        SampleBorder(probe, core, edge + 2, centre, points, 0);
         const float module = DistanceToLine(core[(edge + 3) % 4], core[edge], centre) / (float{kCoreModules} / 2);
         if (const std::optional<ELine> border = FitBorder(points.All(), module))
         {
