@@ -21,9 +21,6 @@ constexpr float kRayEnd = 2.0f;
 /// 1 less the mean distance of the samples from their edge, as a share of its length.
 constexpr float kMinConfidence = 0.85f;
 
-/// Clockwise on the screen, from the X axis on.
-using EdgeSamples = std::array<std::optional<EPoint>, kRayCount>;
-
 struct RayDirection
 {
     float cosine, sine;
@@ -54,25 +51,19 @@ std::optional<EPoint> MeasureRay(EdgeProbe& probe, const FinderPattern& pattern,
                          pattern.centre + step * kRayEnd * direction.stretch);
 }
 
-EdgeSamples SampleCoreEdges(const FinderPattern& pattern, EdgeProbe& probe)
-{
-    EdgeSamples samples;
-    for (int index = 0; index < kRayCount; ++index)
-        samples[index] = MeasureRay(probe, pattern, RayDirections()[index]);
-    return samples;
-}
-
-/// The samples, and each one mirrored through the centre of the pattern. A sample that was not found is (0, 0).
+/// The edge of the core on each ray, clockwise on the screen from the X axis on, and each one mirrored through the
+/// centre of the pattern. A sample that was not found is (0, 0).
 struct CoreSamples
 {
-    CoreSamples(const EdgeSamples& samples, const EPoint& centre)
+    CoreSamples(const FinderPattern& pattern, EdgeProbe& probe)
     {
         for (int ray = 0; ray < kRayCount; ++ray)
         {
-            found[ray] = samples[ray].has_value();
+            const std::optional<EPoint> sample = MeasureRay(probe, pattern, RayDirections()[ray]);
+            found[ray] = sample.has_value();
             foundRays |= uint32_t{found[ray]} << ray;
-            direct[ray] = samples[ray].value_or(EPoint());
-            mirrored[ray] = MirrorPoint(direct[ray], centre);
+            direct[ray] = sample.value_or(EPoint());
+            mirrored[ray] = MirrorPoint(direct[ray], pattern.centre);
         }
     }
 
@@ -143,9 +134,8 @@ struct CoreFit
 };
 
 /// Tries every way to deal the rays out to four edges.
-std::optional<CoreFit> FitCoreEdges(const EdgeSamples& edgeSamples, const EPoint& centre)
+std::optional<CoreFit> FitCoreEdges(const CoreSamples& samples)
 {
-    const CoreSamples samples(edgeSamples, centre);
     std::optional<CoreFit> best;
     EdgeFits firstFits(samples), secondFits(samples);
     for (int firstRay = 0; firstRay < kRaysPerSide; ++firstRay)
@@ -198,17 +188,47 @@ struct EdgeLine
     {
     }
 
-    float DistanceTo(const EPoint& point) const
+    float DistanceTo(const EPoint& point) const { return ToFloatDistance(SquaredDistanceTo(point)); }
+
+    /// In double, as EPoint::Norm squares the float vector to the line before it takes the root.
+    double SquaredDistanceTo(const EPoint& point) const
     {
-        const EPoint toStart = start - point;
-        return (toStart - along * toStart.Dot(along)).Norm();
+        const EPoint toStart = start - point, across = toStart - along * toStart.Dot(along);
+        return double{across.X} * across.X + double{across.Y} * across.Y;
     }
+
+    static float ToFloatDistance(double square) { return static_cast<float>(std::sqrt(square)); }
 
     EPoint start, end, along;
     float length;
 };
 
-std::optional<CoreFit> RefitCoreEdges(const EdgeSamples& samples, const EPoint& centre, const CoreFit& first)
+/// The edge nearest a point, the first of those at the same float distance, and that distance. Two roots round to the
+/// same float only if they lie within two float roundings of each other: an edge whose square lies more than 2^-20
+/// above the least square is farther in float as well, and its root is not taken.
+std::pair<int, float> NearestEdge(const std::array<EdgeLine, 4>& edges, const EPoint& point)
+{
+    std::array<double, 4> squares;
+    double leastSquare = DBL_MAX;
+    for (int edge = 0; edge < 4; ++edge)
+    {
+        squares[edge] = edges[edge].SquaredDistanceTo(point);
+        if (squares[edge] < leastSquare)
+            leastSquare = squares[edge];
+    }
+    int nearest = 0;
+    float least = FLT_MAX;
+    for (int edge = 0; edge < 4; ++edge)
+        if (squares[edge] <= leastSquare * (1 + 0x1p-20))
+            if (const float distance = EdgeLine::ToFloatDistance(squares[edge]); distance < least)
+            {
+                least = distance;
+                nearest = edge;
+            }
+    return {nearest, least};
+}
+
+std::optional<CoreFit> RefitCoreEdges(const CoreSamples& samples, const EPoint& centre, const CoreFit& first)
 {
     const Corners corners = CoreCorners(first, centre);
     const std::array<EdgeLine, 4> edges = {EdgeLine(corners[3], corners[0]), EdgeLine(corners[0], corners[1]),
@@ -216,23 +236,17 @@ std::optional<CoreFit> RefitCoreEdges(const EdgeSamples& samples, const EPoint& 
     // Of the first and the second edge, with those of the opposite edges mirrored onto them.
     std::array<std::array<EPoint, kRayCount>, 2> points;
     std::array<size_t, 2> counts{};
-    for (const std::optional<EPoint>& sample : samples)
+    for (int ray = 0; ray < kRayCount; ++ray)
     {
-        if (!sample)
+        if (!samples.found[ray])
             continue;
-        int nearest = 0;
-        float least = FLT_MAX;
-        for (int edge = 0; edge < 4; ++edge)
-            if (const float distance = edges[edge].DistanceTo(*sample); distance < least)
-            {
-                least = distance;
-                nearest = edge;
-            }
+        const EPoint& sample = samples.direct[ray];
+        const auto [nearest, least] = NearestEdge(edges, sample);
         const EPoint &start = edges[nearest].start, &end = edges[nearest].end;
         const float length = edges[nearest].length, module = length / kCoreModules;
-        const float along = (*sample - start).Dot(end - start) / length;
+        const float along = (sample - start).Dot(end - start) / length;
         if (least <= kMaxResidual * module && along >= kCornerReach * module && along <= length - kCornerReach * module)
-            points[nearest % 2][counts[nearest % 2]++] = nearest < 2 ? *sample : MirrorPoint(*sample, centre);
+            points[nearest % 2][counts[nearest % 2]++] = nearest < 2 ? sample : samples.mirrored[ray];
     }
     const auto firstEdge = FitLine(std::span(points[0]).first(counts[0])),
                secondEdge = FitLine(std::span(points[1]).first(counts[1]));
@@ -346,8 +360,8 @@ CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, EdgeProbe& probe
 std::optional<PatternQuad> BuildOutline(const FinderPattern& pattern, EdgeProbe& probe)
 {
     probe.SetRising(!pattern.IsInverted());
-    const EdgeSamples samples = SampleCoreEdges(pattern, probe);
-    std::optional<CoreFit> fit = FitCoreEdges(samples, pattern.centre);
+    const CoreSamples samples(pattern, probe);
+    std::optional<CoreFit> fit = FitCoreEdges(samples);
     if (!fit)
         return std::nullopt;
     // A refit that fails would fail again on the same fit.
