@@ -2,6 +2,8 @@
 
 #include "qrcode/internal/locator/EdgeProbe.h"
 
+#include <bit>
+
 namespace Veltrane::Ambrix::ZarnQRCode
 {
 namespace
@@ -94,25 +96,26 @@ public:
         for (size_t k = 0; k < m_count; ++k)
             if (m_fits[k].rays == rays)
                 return m_fits[k].fit;
-        m_fits[m_count] = {rays, FitEdge(firstRay)};
+        m_fits[m_count] = {rays, FitEdge(firstRay, rays)};
         return m_fits[m_count++].fit;
     }
 
 private:
-    /// The edge that starts at a ray. The samples of the opposite edge count as well, mirrored through the centre.
-    std::optional<LineFit> FitEdge(int firstRay) const
+    /// The edge that starts at a ray, from the rays of it and of the opposite edge that have a sample: those of the
+    /// opposite edge are mirrored through the centre, and follow them.
+    std::optional<LineFit> FitEdge(int firstRay, uint32_t rays)
     {
-        // Each point is written, and kept only if it was found: on noise a branch would mostly guess wrong.
-        std::array<EPoint, 2 * kRaysPerSide> points;
+        constexpr uint32_t kSide = (1u << kRaysPerSide) - 1;
         size_t count = 0;
-        for (const int offset : {0, kRayCount / 2})
-            for (int ray = firstRay + offset; ray < firstRay + offset + kRaysPerSide; ++ray)
-            {
-                const int index = ray % kRayCount;
-                points[count] = offset == 0 ? m_samples.direct[index] : m_samples.mirrored[index];
-                count += m_samples.found[index];
-            }
-        return FitLine(std::span(points).first(count));
+        for (uint32_t direct = rays & (kSide << firstRay); direct != 0; direct &= direct - 1)
+            m_points[count++] = m_samples.direct[std::countr_zero(direct)];
+        // The opposite edge's rays, from its first one on, round the turn.
+        const int opposite = (firstRay + kRayCount / 2) % kRayCount;
+        const uint32_t others = rays & ~(kSide << firstRay);
+        for (uint32_t turned = (others >> opposite | others << (kRayCount - opposite)) & kSide; turned != 0;
+             turned &= turned - 1)
+            m_points[count++] = m_samples.mirrored[(std::countr_zero(turned) + opposite) % kRayCount];
+        return FitLine(std::span(m_points).first(count));
     }
 
     struct Entry
@@ -121,6 +124,7 @@ private:
         std::optional<LineFit> fit;
     };
     const CoreSamples& m_samples;
+    std::array<EPoint, 2 * kRaysPerSide> m_points;
     std::array<Entry, kRaysPerSide> m_fits;
     size_t m_count = 0;
 };
