@@ -209,7 +209,8 @@ struct EdgeLine
 
 /// The edge nearest a point, the first of those at the same float distance, and that distance. Two roots round to the
 /// same float only if they lie within two float roundings of each other: an edge whose square lies more than 2^-20
-/// above the least square is farther in float as well, and its root is not taken.
+/// above the least square is farther in float as well, and its root is not taken. Only below the normal floats, far
+/// below anything a pattern measures, are the roundings coarser, and there every root is taken.
 std::pair<int, float> NearestEdge(const std::array<EdgeLine, 4>& edges, const EPoint& point)
 {
     std::array<double, 4> squares;
@@ -222,8 +223,9 @@ std::pair<int, float> NearestEdge(const std::array<EdgeLine, 4>& edges, const EP
     }
     int nearest = 0;
     float least = FLT_MAX;
+    const double reach = leastSquare < 0x1p-200 ? DBL_MAX : leastSquare * (1 + 0x1p-20);
     for (int edge = 0; edge < 4; ++edge)
-        if (squares[edge] <= leastSquare * (1 + 0x1p-20))
+        if (squares[edge] <= reach)
             if (const float distance = EdgeLine::ToFloatDistance(squares[edge]); distance < least)
             {
                 least = distance;
