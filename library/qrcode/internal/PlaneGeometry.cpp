@@ -3,6 +3,7 @@
 #include "core/Rounding.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace Veltrane::Ambrix::ZarnQRCode
@@ -37,9 +38,26 @@ EPoint IntersectLines(const EPoint& p1, const EPoint& p2, const EPoint& p3, cons
     return (second * p1.Cross(p2) - first * p3.Cross(p4)) / first.Cross(second);
 }
 
+// ELine::GetPoint reaches a fraction of -1 or 1 times the half length in double, which is the half length exactly.
+LineReach::LineReach(const ELine& line)
+    : m_cosine(std::cos(double{line.GetAngleRadians()})), m_sine(std::sin(double{line.GetAngleRadians()})),
+      m_halfLength(line.GetHalfLength())
+{
+}
+
+LineReach::Ends LineReach::At(const EPoint& centre) const
+{
+    const auto towards = [&](double distance) {
+        return EPoint(static_cast<float>(centre.X + distance * m_cosine),
+                      static_cast<float>(centre.Y + distance * m_sine));
+    };
+    return {towards(-m_halfLength), towards(m_halfLength)};
+}
+
 EPoint IntersectLines(const ELine& first, const ELine& second)
 {
-    return IntersectLines(first.GetOrg(), first.GetEnd(), second.GetOrg(), second.GetEnd());
+    const LineReach::Ends one = EndsOf(first), other = EndsOf(second);
+    return IntersectLines(one.org, one.end, other.org, other.end);
 }
 
 namespace
@@ -146,7 +164,8 @@ std::optional<LineFit> FitLine(std::span<const EPoint> points)
     fit.line.SetLength(points.back().Distance(points.front()));
 
     // The direction is worked out once for all points, as DistanceToLine would for each.
-    const EPoint org = fit.line.GetOrg(), along = UnitVector(fit.line.GetEnd() - org);
+    const auto [org, end] = EndsOf(fit.line);
+    const EPoint along = UnitVector(end - org);
     const float length = fit.line.GetLength();
     for (const EPoint& point : points)
     {

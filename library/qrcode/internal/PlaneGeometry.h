@@ -65,6 +65,30 @@ bool IsInsideRoi(const EPoint& point, const EBaseROI& roi);
 /// meet at such corners, and nothing may be sized by them.
 bool IsNearRoi(const Corners& corners, const EBaseROI& roi);
 
+/// The ends of a line and of its copies moved elsewhere, bit for bit as ELine::GetOrg and GetEnd give them, with the
+/// cosine and the sine of its angle worked out once for them all.
+class LineReach
+{
+public:
+    explicit LineReach(const ELine& line);
+
+    struct Ends
+    {
+        EPoint org, end;
+    };
+
+    /// Of the line with its centre there.
+    Ends At(const EPoint& centre) const;
+
+private:
+    double m_cosine, m_sine, m_halfLength;
+};
+
+inline LineReach::Ends EndsOf(const ELine& line)
+{
+    return LineReach(line).At(line);
+}
+
 /// Where the line through the first two points meets the line through the other two.
 EPoint IntersectLines(const EPoint& p1, const EPoint& p2, const EPoint& p3, const EPoint& p4);
 EPoint IntersectLines(const ELine& first, const ELine& second);

@@ -8,6 +8,8 @@
 #include "support/symbols/ReferenceEncoders.h"
 #include "support/symbols/SymbolRenderer.h"
 
+#include <random>
+
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Ambrix::ZarnQRCode;
 using namespace Veltrane::Testing;
@@ -47,6 +49,32 @@ TEST(PlaneGeometry, FitsAndMeansCopeWithOutliersAndTooFewValues)
     EXPECT_NEAR(fit.meanRelativeDistance, 1 / 30.0, 1e-6);
     EXPECT_FALSE(FitLine(std::vector<EPoint>{{1, 1}}));
     EXPECT_FALSE(FitLine(std::vector<EPoint>{{1, 1}, {1, 1}}));
+}
+
+// The outlines and the symbol frame meet lines at the ends that the lines themselves give: a direction worked out once
+// for a line and its copies must not move them by a rounding.
+TEST(PlaneGeometry, LineEndsAreThoseOfTheLine)
+{
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> place(-7000, 7000), turn(-7, 7), length(0, 300);
+    for (int k = 0; k < 2000; ++k)
+    {
+        ELine line;
+        line.SetCenter({place(random), place(random)});
+        line.SetAngleRadians(k % 10 == 0 ? float(k / 10 % 4) * kQuarterTurn : turn(random));
+        line.SetLength(length(random));
+        ELine moved = line;
+        moved.SetCenter({place(random), place(random)});
+
+        const LineReach reach(line);
+        for (const auto& [ends, expected] : {std::pair(EndsOf(line), line), std::pair(reach.At(moved), moved)})
+        {
+            ASSERT_EQ(ends.org.X, expected.GetOrg().X) << k;
+            ASSERT_EQ(ends.org.Y, expected.GetOrg().Y) << k;
+            ASSERT_EQ(ends.end.X, expected.GetEnd().X) << k;
+            ASSERT_EQ(ends.end.Y, expected.GetEnd().Y) << k;
+        }
+    }
 }
 
 TEST(PatternQuad, IsMeasuredFromItsBaseAndComparedByShape)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -102,11 +103,12 @@ std::optional<DeviceSegment> EdgeProbe::QuickSearchEnds(const EPoint& from, cons
     std::array<int, 4> pixels;
     for (size_t k = 0; k < std::size(ends); ++k)
     {
-        // Far out a float does not hold the half pixels apart.
+        // Far out a float does not hold the half pixels apart. An end that lies nearer a half pixel than the margin
+        // is refused, so the machine's own rounding, to even at a half, finds the pixel of every end that is kept.
         const double end = ends[k], margin = kAngleError * reach + kFloatError * (std::abs(end) + reach);
         if (!(std::abs(end) < 0x1p21))
             return std::nullopt;
-        pixels[k] = RoundToNearest(end);
+        pixels[k] = static_cast<int>(std::lrint(end));
         if (0.5 - std::abs(end - pixels[k]) <= margin)
             return std::nullopt;
     }
@@ -125,24 +127,22 @@ bool EdgeProbe::LiesInside(DeviceSegment ends) const
 
 std::optional<double> EdgeProbe::FindInside(DeviceSegment ends)
 {
-    // Searches across a pattern are a few modules long: their samples stay on the stack.
-    constexpr size_t kShortProfile = 64;
-    std::array<int32_t, kShortProfile> shortProfile, shortSlopes;
     const size_t count = std::max(std::abs(ends.x1 - ends.x0), std::abs(ends.y1 - ends.y0)) + size_t{1};
-    std::span<int32_t> profile(shortProfile), slopes(shortSlopes);
-    if (count > kShortProfile)
+    std::optional<float> centre;
+    if (count < kShortProfile)
+    {
+        // Searches across a pattern are a few modules long: their samples stay on the stack, and their slopes beyond
+        // the threshold fit in one word.
+        centre = FindShort(ends, static_cast<int>(count));
+    }
+    else
     {
         m_longProfile.resize(count);
         m_longSlopes.resize(count);
-        profile = m_longProfile;
-        slopes = m_longSlopes;
+        SampleInside(ends, m_longProfile);
+        Differentiate(m_longProfile, m_longSlopes);
+        centre = FindStrongestRun(m_longSlopes);
     }
-    profile = profile.first(count);
-    slopes = slopes.first(count);
-
-    SampleInside(ends, profile);
-    Differentiate(profile, slopes);
-    const std::optional<float> centre = FindStrongestRun(slopes);
     if (!centre)
         return std::nullopt;
     return *centre / static_cast<double>(count - 1);
@@ -151,111 +151,169 @@ std::optional<double> EdgeProbe::FindInside(DeviceSegment ends)
 // As the transition samples one pixel's thickness: at each whole step of the longer axis, the grey level at the
 // segment's exact place across, interpolated between the two pixels it falls between. Places across are counted in
 // units of 1 / (2 steps). Inside the image no sample is clipped or repeated.
+class EdgeProbe::ProfileSampler
+{
+public:
+    ProfileSampler(const PixelHandling::PixelView& image, DeviceSegment ends) : m_pixels(image.pixels)
+    {
+        struct Axis
+        {
+            int start, delta;
+            ptrdiff_t stride;
+        };
+        Axis major{ends.x0, ends.x1 - ends.x0, 1}, minor{ends.y0, ends.y1 - ends.y0, image.pitch};
+        if (std::abs(major.delta) < std::abs(minor.delta))
+            std::swap(major, minor);
+        m_unit = 2 * int64_t{std::abs(major.delta)};
+        m_shareStep = 2 * int64_t{minor.delta};
+        m_along = Sign(major.delta) * major.stride;
+        m_across = minor.stride;
+        m_perUnit = PerUnit(m_unit);
+        m_at = major.start * major.stride + minor.start * minor.stride;
+    }
+
+    int32_t Next()
+    {
+        const double near = m_pixels[m_at], far = m_pixels[m_at + m_across];
+        const auto sample = static_cast<int32_t>(
+            static_cast<uint32_t>(near + (far - near) * (static_cast<double>(m_share) * m_perUnit) + 0.5));
+        // Across to the next pixel, or back to the one before, without a branch that noise would mislead.
+        m_share += m_shareStep;
+        const int wrap = (m_share >= m_unit) - (m_share < 0);
+        m_share -= wrap * m_unit;
+        m_at += m_along + wrap * m_across;
+        return sample;
+    }
+
+private:
+    const uint8_t* m_pixels;
+    int64_t m_unit, m_shareStep, m_share = 0;
+    ptrdiff_t m_along, m_across, m_at;
+    double m_perUnit;
+};
+
 void EdgeProbe::SampleInside(DeviceSegment ends, std::span<int32_t> profile) const
 {
-    struct Axis
-    {
-        int start, delta;
-        ptrdiff_t stride;
-    };
-    Axis major{ends.x0, ends.x1 - ends.x0, 1}, minor{ends.y0, ends.y1 - ends.y0, m_image.pitch};
-    if (std::abs(major.delta) < std::abs(minor.delta))
-        std::swap(major, minor);
-    const int64_t unit = 2 * int64_t{std::abs(major.delta)}, shareStep = 2 * int64_t{minor.delta};
-    const ptrdiff_t along = Sign(major.delta) * major.stride, across = minor.stride;
-    const double perUnit = PerUnit(unit);
-
-    const uint8_t* pixels = m_image.pixels;
-    ptrdiff_t at = major.start * major.stride + minor.start * minor.stride;
-    int64_t share = 0;
+    ProfileSampler sampler(m_image, ends);
     for (int32_t& sample : profile)
-    {
-        const double near = pixels[at], far = pixels[at + across];
-        sample = static_cast<int32_t>(
-            static_cast<uint32_t>(near + (far - near) * (static_cast<double>(share) * perUnit) + 0.5));
-        // Across to the next pixel, or back to the one before, without a branch that noise would mislead.
-        share += shareStep;
-        const int wrap = (share >= unit) - (share < 0);
-        share -= wrap * unit;
-        at += along + wrap * across;
-    }
+        sample = sampler.Next();
 }
 
-/// Central differences, and one-sided ones at both ends.
-void EdgeProbe::Differentiate(std::span<const int32_t> profile, std::span<int32_t> slopes)
+/// Central differences, and one-sided ones at both ends, in the sense of the edge sought.
+void EdgeProbe::Differentiate(std::span<const int32_t> profile, std::span<int32_t> slopes) const
 {
+    const int32_t sense = m_rising ? 1 : -1;
     const size_t last = profile.size() - 1;
     for (size_t k = 1; k < last; ++k)
-        slopes[k] = profile[k + 1] - profile[k - 1];
-    slopes[0] = profile[1] - profile[0];
-    slopes[last] = profile[last] - profile[last - 1];
+        slopes[k] = sense * (profile[k + 1] - profile[k - 1]);
+    slopes[0] = sense * (profile[1] - profile[0]);
+    slopes[last] = sense * (profile[last] - profile[last - 1]);
 }
 
 // As the transition finds its peaks: each run of slopes beyond the threshold, that does not touch an end of the
 // profile and rises far enough beyond it, is a peak at its centroid; among the largest the last one wins. A falling
 // edge is found as a rising one on the negated slopes: every sum is then exactly the negated one, and the centroid
 // the same.
-std::optional<float> EdgeProbe::FindStrongestRun(std::span<const int32_t> slopes) const
+class EdgeProbe::StrongestRun
 {
-    const int64_t threshold = m_transition.GetThreshold();
-    const double minAmplitude = m_transition.GetMinAmplitude(), minArea = m_transition.GetMinArea();
-    const int32_t sense = m_rising ? 1 : -1;
-    const auto beyond = [&](int k) { return sense * slopes[k] > threshold; };
-
-    struct Run
+public:
+    explicit StrongestRun(const ETransition& transition)
+        : m_threshold(transition.GetThreshold()), m_minAmplitude(transition.GetMinAmplitude()),
+          m_minArea(transition.GetMinArea())
     {
-        int start;
-        double area, moment;
-        int64_t amplitude;
-    };
-    std::optional<Run> strongest;
-    const auto weigh = [&](int start, int end) {
+    }
+
+    bool IsBeyond(int32_t slope) const { return slope > m_threshold; }
+
+    /// Slopes from start to end, beyond the threshold.
+    void Weigh(std::span<const int32_t> slopes, int start, int end)
+    {
         double extreme = 0, area = 0, moment = 0;
         for (int k = start; k < end; ++k)
         {
-            const auto excess = static_cast<double>(sense * slopes[k] - threshold);
+            const auto excess = static_cast<double>(slopes[k] - m_threshold);
             extreme = std::max(extreme, excess);
             area += excess;
             moment += (k - start) * excess;
         }
         const int64_t amplitude = TruncateToInt(extreme);
-        if (extreme >= minAmplitude && area >= minArea && (!strongest || amplitude >= strongest->amplitude))
-            strongest = Run{start, area, moment, amplitude};
-    };
+        if (extreme >= m_minAmplitude && area >= m_minArea && (!m_found || amplitude >= m_amplitude))
+        {
+            m_found = true;
+            m_start = start;
+            m_area = area;
+            m_moment = moment;
+            m_amplitude = amplitude;
+        }
+    }
 
+    std::optional<float> Centre() const
+    {
+        return m_found ? std::optional(static_cast<float>(m_start + m_moment / m_area)) : std::nullopt;
+    }
+
+private:
+    int64_t m_threshold;
+    double m_minAmplitude, m_minArea;
+    bool m_found = false;
+    int m_start = 0;
+    double m_area = 0, m_moment = 0;
+    int64_t m_amplitude = 0;
+};
+
+// The samples, their slopes and which of those lie beyond the threshold in one pass, the slopes at the ends, which
+// are one-sided, last.
+std::optional<float> EdgeProbe::FindShort(DeviceSegment ends, int count) const
+{
+    StrongestRun strongest(m_transition);
+    const int32_t sense = m_rising ? 1 : -1;
+    ProfileSampler sampler(m_image, ends);
+    std::array<int32_t, kShortProfile> slopeStore;
+    const std::span<int32_t> slopes = std::span(slopeStore).first(count);
+    const int32_t first = sampler.Next();
+    int32_t before = first, previous = sampler.Next();
+    const int32_t second = previous;
+    uint64_t beyondBits = 0;
+    for (int k = 2; k < count; ++k)
+    {
+        const int32_t sample = sampler.Next();
+        slopes[k - 1] = sense * (sample - before);
+        beyondBits |= uint64_t{strongest.IsBeyond(slopes[k - 1])} << (k - 1);
+        before = previous;
+        previous = sample;
+    }
+    slopes[0] = sense * (second - first);
+    slopes[count - 1] = sense * (previous - before);
+    beyondBits |= uint64_t{strongest.IsBeyond(slopes[0])} | uint64_t{strongest.IsBeyond(slopes[count - 1])}
+                                                                << (count - 1);
+
+    // Without the run that touches the start: on noise a branch for each slope would mostly guess wrong.
+    beyondBits &= beyondBits + 1;
+    while (beyondBits != 0)
+    {
+        const int start = std::countr_zero(beyondBits), end = start + std::countr_one(beyondBits >> start);
+        if (end == count)
+            break;
+        strongest.Weigh(slopes, start, end);
+        beyondBits &= ~uint64_t{0} << end;
+    }
+    return strongest.Centre();
+}
+
+std::optional<float> EdgeProbe::FindStrongestRun(std::span<const int32_t> slopes) const
+{
+    StrongestRun strongest(m_transition);
     const int count = static_cast<int>(slopes.size());
-    if (count < std::numeric_limits<uint64_t>::digits)
+    for (int end = 0; end < count;)
     {
-        // The slopes beyond the threshold as bits, without the run that touches the start: on noise a branch for
-        // each slope would mostly guess wrong.
-        uint64_t beyondBits = 0;
-        for (int k = 0; k < count; ++k)
-            beyondBits |= uint64_t{beyond(k)} << k;
-        beyondBits &= beyondBits + 1;
-        while (beyondBits != 0)
-        {
-            const int start = std::countr_zero(beyondBits), end = start + std::countr_one(beyondBits >> start);
-            if (end == count)
-                break;
-            weigh(start, end);
-            beyondBits &= ~uint64_t{0} << end;
-        }
+        const int start = end++;
+        const bool inRun = strongest.IsBeyond(slopes[start]);
+        while (end < count && strongest.IsBeyond(slopes[end]) == inRun)
+            ++end;
+        if (inRun && start > 0 && end < count)
+            strongest.Weigh(slopes, start, end);
     }
-    else
-    {
-        for (int end = 0; end < count;)
-        {
-            const int start = end++;
-            const bool inRun = beyond(start);
-            while (end < count && beyond(end) == inRun)
-                ++end;
-            if (inRun && start > 0 && end < count)
-                weigh(start, end);
-        }
-    }
-    if (!strongest)
-        return std::nullopt;
-    return static_cast<float>(strongest->start + strongest->moment / strongest->area);
+    return strongest.Centre();
 }
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -46,8 +46,17 @@ private:
     /// inside.
     std::optional<double> FindInside(DeviceSegment ends);
 
+    /// Searches across a pattern are shorter.
+    static constexpr size_t kShortProfile = 64;
+
+    class ProfileSampler;
+    class StrongestRun;
+
     void SampleInside(DeviceSegment ends, std::span<int32_t> profile) const;
-    static void Differentiate(std::span<const int32_t> profile, std::span<int32_t> slopes);
+    void Differentiate(std::span<const int32_t> profile, std::span<int32_t> slopes) const;
+    /// Where the strongest run of slopes lies, in samples from the start, for a search that lies inside and has fewer
+    /// than kShortProfile samples, or on the slopes of any other.
+    std::optional<float> FindShort(DeviceSegment ends, int count) const;
     std::optional<float> FindStrongestRun(std::span<const int32_t> slopes) const;
 
     const EROIBW8& m_roi;

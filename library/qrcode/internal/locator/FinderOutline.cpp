@@ -2,6 +2,8 @@
 
 #include "qrcode/internal/locator/EdgeProbe.h"
 
+#include <bit>
+
 namespace Veltrane::Ambrix::ZarnQRCode
 {
 namespace
@@ -20,9 +22,6 @@ constexpr float kRayEnd = 2.0f;
 
 /// 1 less the mean distance of the samples from their edge, as a share of its length.
 constexpr float kMinConfidence = 0.85f;
-
-/// Clockwise on the screen, from the X axis on.
-using EdgeSamples = std::array<std::optional<EPoint>, kRayCount>;
 
 struct RayDirection
 {
@@ -54,46 +53,81 @@ std::optional<EPoint> MeasureRay(EdgeProbe& probe, const FinderPattern& pattern,
                          pattern.centre + step * kRayEnd * direction.stretch);
 }
 
-EdgeSamples SampleCoreEdges(const FinderPattern& pattern, EdgeProbe& probe)
-{
-    EdgeSamples samples;
-    for (int index = 0; index < kRayCount; ++index)
-        samples[index] = MeasureRay(probe, pattern, RayDirections()[index]);
-    return samples;
-}
-
-/// The samples, and each one mirrored through the centre of the pattern. A sample that was not found is (0, 0).
+/// The edge of the core on each ray, clockwise on the screen from the X axis on, and each one mirrored through the
+/// centre of the pattern. A sample that was not found is (0, 0).
 struct CoreSamples
 {
-    CoreSamples(const EdgeSamples& samples, const EPoint& centre)
+    CoreSamples(const FinderPattern& pattern, EdgeProbe& probe)
     {
         for (int ray = 0; ray < kRayCount; ++ray)
         {
-            found[ray] = samples[ray].has_value();
-            direct[ray] = samples[ray].value_or(EPoint());
-            mirrored[ray] = MirrorPoint(direct[ray], centre);
+            const std::optional<EPoint> sample = MeasureRay(probe, pattern, RayDirections()[ray]);
+            found[ray] = sample.has_value();
+            foundRays |= uint32_t{found[ray]} << ray;
+            direct[ray] = sample.value_or(EPoint());
+            mirrored[ray] = MirrorPoint(direct[ray], pattern.centre);
         }
     }
 
     std::array<bool, kRayCount> found;
+    uint32_t foundRays = 0;
     std::array<EPoint, kRayCount> direct, mirrored;
 };
 
-/// The edge that starts at a ray. The samples of the opposite edge count as well, mirrored through the centre.
-std::optional<LineFit> FitEdge(const CoreSamples& samples, int firstRay)
+/// The rays of the edge that starts at a ray and of the opposite edge, one bit each.
+constexpr uint32_t EdgeRays(int firstRay)
 {
-    // Each point is written, and kept only if it was found: on noise a branch would mostly guess wrong.
-    std::array<EPoint, 2 * kRaysPerSide> points;
-    size_t count = 0;
-    for (const int offset : {0, kRayCount / 2})
-        for (int ray = firstRay + offset; ray < firstRay + offset + kRaysPerSide; ++ray)
-        {
-            const int index = ray % kRayCount;
-            points[count] = offset == 0 ? samples.direct[index] : samples.mirrored[index];
-            count += samples.found[index];
-        }
-    return FitLine(std::span(points).first(count));
+    constexpr uint32_t kSide = (1u << kRaysPerSide) - 1, kAll = (1u << kRayCount) - 1;
+    const uint64_t both = (uint64_t{kSide} | uint64_t{kSide} << (kRayCount / 2)) << firstRay;
+    return static_cast<uint32_t>((both | both >> kRayCount) & kAll);
 }
+
+/// The fits of the first edges of all ways, or of their second edges. Among either, each ray is always taken as it is
+/// or always mirrored, and the points follow the order of the rays: ways that differ only in rays without a sample
+/// fit the same points, and the fit is made once.
+class EdgeFits
+{
+public:
+    explicit EdgeFits(const CoreSamples& samples) : m_samples(samples) {}
+
+    const std::optional<LineFit>& Fit(int firstRay)
+    {
+        const uint32_t rays = m_samples.foundRays & EdgeRays(firstRay);
+        for (size_t k = 0; k < m_count; ++k)
+            if (m_fits[k].rays == rays)
+                return m_fits[k].fit;
+        m_fits[m_count] = {rays, FitEdge(firstRay, rays)};
+        return m_fits[m_count++].fit;
+    }
+
+private:
+    /// The edge that starts at a ray, from the rays of it and of the opposite edge that have a sample: those of the
+    /// opposite edge are mirrored through the centre, and follow them.
+    std::optional<LineFit> FitEdge(int firstRay, uint32_t rays)
+    {
+        constexpr uint32_t kSide = (1u << kRaysPerSide) - 1;
+        size_t count = 0;
+        for (uint32_t direct = rays & (kSide << firstRay); direct != 0; direct &= direct - 1)
+            m_points[count++] = m_samples.direct[std::countr_zero(direct)];
+        // The opposite edge's rays, from its first one on, round the turn.
+        const int opposite = (firstRay + kRayCount / 2) % kRayCount;
+        const uint32_t others = rays & ~(kSide << firstRay);
+        for (uint32_t turned = (others >> opposite | others << (kRayCount - opposite)) & kSide; turned != 0;
+             turned &= turned - 1)
+            m_points[count++] = m_samples.mirrored[(std::countr_zero(turned) + opposite) % kRayCount];
+        return FitLine(std::span(m_points).first(count));
+    }
+
+    struct Entry
+    {
+        uint32_t rays = 0;
+        std::optional<LineFit> fit;
+    };
+    const CoreSamples& m_samples;
+    std::array<EPoint, 2 * kRaysPerSide> m_points;
+    std::array<Entry, kRaysPerSide> m_fits;
+    size_t m_count = 0;
+};
 
 struct CoreFit
 {
@@ -104,17 +138,17 @@ struct CoreFit
 };
 
 /// Tries every way to deal the rays out to four edges.
-std::optional<CoreFit> FitCoreEdges(const EdgeSamples& edgeSamples, const EPoint& centre)
+std::optional<CoreFit> FitCoreEdges(const CoreSamples& samples)
 {
-    const CoreSamples samples(edgeSamples, centre);
     std::optional<CoreFit> best;
+    EdgeFits firstFits(samples), secondFits(samples);
     for (int firstRay = 0; firstRay < kRaysPerSide; ++firstRay)
     {
         // The error is a sum of squares: where the first edge alone reaches the best, the second cannot help.
-        const auto first = FitEdge(samples, firstRay);
+        const auto& first = firstFits.Fit(firstRay);
         if (!first || (best && first->sumOfSquares >= best->Error()))
             continue;
-        const auto second = FitEdge(samples, firstRay + kRaysPerSide);
+        const auto& second = secondFits.Fit(firstRay + kRaysPerSide);
         if (!second)
             continue;
         const CoreFit fit{*first, *second};
@@ -124,19 +158,20 @@ std::optional<CoreFit> FitCoreEdges(const EdgeSamples& edgeSamples, const EPoint
     return best && best->Confidence() >= kMinConfidence ? best : std::nullopt;
 }
 
-ELine MirrorLine(ELine line, const EPoint& centre)
-{
-    line.SetCenter(MirrorPoint(line, centre));
-    return line;
-}
-
-/// Corner k is where edge k meets edge k + 1. The third and fourth edges are the first two, mirrored.
+/// Corner k is where edge k meets edge k + 1. The third and fourth edges are the first two, mirrored: each pair shares
+/// its direction.
 Corners CoreCorners(const CoreFit& fit, const EPoint& centre)
 {
     const ELine &first = fit.first.line, &second = fit.second.line;
-    const ELine third = MirrorLine(first, centre), fourth = MirrorLine(second, centre);
-    return {IntersectLines(first, second), IntersectLines(second, third), IntersectLines(third, fourth),
-            IntersectLines(fourth, first)};
+    const LineReach firstReach(first), secondReach(second);
+    const LineReach::Ends edges[] = {firstReach.At(first), secondReach.At(second),
+                                     firstReach.At(MirrorPoint(first, centre)),
+                                     secondReach.At(MirrorPoint(second, centre))};
+    const auto corner = [&](int edge) {
+        const LineReach::Ends &one = edges[edge], &next = edges[(edge + 1) % 4];
+        return IntersectLines(one.org, one.end, next.org, next.end);
+    };
+    return {corner(0), corner(1), corner(2), corner(3)};
 }
 
 /// The first fit deals the rays out to the edges by their order, so that each edge gets a ray or two that end near a
@@ -157,17 +192,49 @@ struct EdgeLine
     {
     }
 
-    float DistanceTo(const EPoint& point) const
+    float DistanceTo(const EPoint& point) const { return ToFloatDistance(SquaredDistanceTo(point)); }
+
+    /// In double, as EPoint::Norm squares the float vector to the line before it takes the root.
+    double SquaredDistanceTo(const EPoint& point) const
     {
-        const EPoint toStart = start - point;
-        return (toStart - along * toStart.Dot(along)).Norm();
+        const EPoint toStart = start - point, across = toStart - along * toStart.Dot(along);
+        return double{across.X} * across.X + double{across.Y} * across.Y;
     }
+
+    static float ToFloatDistance(double square) { return static_cast<float>(std::sqrt(square)); }
 
     EPoint start, end, along;
     float length;
 };
 
-std::optional<CoreFit> RefitCoreEdges(const EdgeSamples& samples, const EPoint& centre, const CoreFit& first)
+/// The edge nearest a point, the first of those at the same float distance, and that distance. Two roots round to the
+/// same float only if they lie within two float roundings of each other: an edge whose square lies more than 2^-20
+/// above the least square is farther in float as well, and its root is not taken. Only below the normal floats, far
+/// below anything a pattern measures, are the roundings coarser, and there every root is taken.
+std::pair<int, float> NearestEdge(const std::array<EdgeLine, 4>& edges, const EPoint& point)
+{
+    std::array<double, 4> squares;
+    double leastSquare = DBL_MAX;
+    for (int edge = 0; edge < 4; ++edge)
+    {
+        squares[edge] = edges[edge].SquaredDistanceTo(point);
+        if (squares[edge] < leastSquare)
+            leastSquare = squares[edge];
+    }
+    int nearest = 0;
+    float least = FLT_MAX;
+    const double reach = leastSquare < 0x1p-200 ? DBL_MAX : leastSquare * (1 + 0x1p-20);
+    for (int edge = 0; edge < 4; ++edge)
+        if (squares[edge] <= reach)
+            if (const float distance = EdgeLine::ToFloatDistance(squares[edge]); distance < least)
+            {
+                least = distance;
+                nearest = edge;
+            }
+    return {nearest, least};
+}
+
+std::optional<CoreFit> RefitCoreEdges(const CoreSamples& samples, const EPoint& centre, const CoreFit& first)
 {
     const Corners corners = CoreCorners(first, centre);
     const std::array<EdgeLine, 4> edges = {EdgeLine(corners[3], corners[0]), EdgeLine(corners[0], corners[1]),
@@ -175,23 +242,17 @@ std::optional<CoreFit> RefitCoreEdges(const EdgeSamples& samples, const EPoint& 
     // Of the first and the second edge, with those of the opposite edges mirrored onto them.
     std::array<std::array<EPoint, kRayCount>, 2> points;
     std::array<size_t, 2> counts{};
-    for (const std::optional<EPoint>& sample : samples)
+    for (int ray = 0; ray < kRayCount; ++ray)
     {
-        if (!sample)
+        if (!samples.found[ray])
             continue;
-        int nearest = 0;
-        float least = FLT_MAX;
-        for (int edge = 0; edge < 4; ++edge)
-            if (const float distance = edges[edge].DistanceTo(*sample); distance < least)
-            {
-                least = distance;
-                nearest = edge;
-            }
+        const EPoint& sample = samples.direct[ray];
+        const auto [nearest, least] = NearestEdge(edges, sample);
         const EPoint &start = edges[nearest].start, &end = edges[nearest].end;
         const float length = edges[nearest].length, module = length / kCoreModules;
-        const float along = (*sample - start).Dot(end - start) / length;
+        const float along = (sample - start).Dot(end - start) / length;
         if (least <= kMaxResidual * module && along >= kCornerReach * module && along <= length - kCornerReach * module)
-            points[nearest % 2][counts[nearest % 2]++] = nearest < 2 ? *sample : MirrorPoint(*sample, centre);
+            points[nearest % 2][counts[nearest % 2]++] = nearest < 2 ? sample : samples.mirrored[ray];
     }
     const auto firstEdge = FitLine(std::span(points[0]).first(counts[0])),
                secondEdge = FitLine(std::span(points[1]).first(counts[1]));
@@ -227,6 +288,7 @@ class BorderSamples
 {
 public:
     void push_back(const EPoint& point) { m_points[m_count++] = point; }
+    size_t size() const { return m_count; }
     std::span<EPoint> All() { return std::span(m_points).first(m_count); }
 
 private:
@@ -234,17 +296,22 @@ private:
     size_t m_count = 0;
 };
 
-/// The samples of the border beyond one edge of the core, corner k - 1 to corner k, in the pattern's scale.
-void SampleBorder(EdgeProbe& probe, const Corners& core, int edge, const EPoint& centre, BorderSamples& points)
+/// The samples of the border beyond one edge of the core, corner k - 1 to corner k, in the pattern's scale. Fewer than
+/// kMinBorderSamples leave the edge as it is: the searches stop where the rest of them, and those still to come after
+/// them, could not make that many.
+void SampleBorder(EdgeProbe& probe, const Corners& core, int edge, const EPoint& centre, BorderSamples& points,
+                  size_t searchesAfter)
 {
     const EPoint start = centre + (core[(edge + 3) % 4] - centre) * kFinderPerCore,
                  end = centre + (core[edge] - centre) * kFinderPerCore;
     const EPoint along = (end - start) / float{kFinderModules}, middle = start.Middle(end);
     const EPoint outwards = UnitVector(PerpendicularToLine(start, end, centre));
     const float module = DistanceToLine(start, end, centre) / (float{kFinderModules} / 2);
-    for (const float place : kBorderSamples)
+    for (size_t k = 0; k < kBorderSamples.size(); ++k)
     {
-        const EPoint point = middle + along * place;
+        if (points.size() + (kBorderSamples.size() - k) + searchesAfter < kMinBorderSamples)
+            return;
+        const EPoint point = middle + along * kBorderSamples[k];
         if (const std::optional<EPoint> sample = probe.Measure(point - outwards * (kBorderInside * module),
                                                                point + outwards * (kBorderOutside * module)))
             points.push_back(edge < 2 ? *sample : MirrorPoint(*sample, centre));
@@ -258,7 +325,8 @@ std::optional<ELine> FitBorder(std::span<EPoint> points, float module)
     const auto first = FitLine(points);
     if (!first)
         return std::nullopt;
-    const EdgeLine line(first->line.GetOrg(), first->line.GetEnd());
+    const auto [org, end] = EndsOf(first->line);
+    const EdgeLine line(org, end);
     const auto kept = std::remove_if(points.begin(), points.end(), [&](const EPoint& point) {
         return line.DistanceTo(point) > kMaxResidual * module;
     });
@@ -277,14 +345,15 @@ CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, EdgeProbe& probe
     for (int edge = 0; edge < 2; ++edge)
     {
         BorderSamples points;
-        SampleBorder(probe, core, edge, centre, points);
-        SampleBorder(probe, core, edge + 2, centre, points);
+        SampleBorder(probe, core, edge, centre, points, kBorderSamples.size());
+        SampleBorder(probe, core, edge + 2, centre, points, 0);
         const float module = DistanceToLine(core[(edge + 3) % 4], core[edge], centre) / (float{kCoreModules} / 2);
         if (const std::optional<ELine> border = FitBorder(points.All(), module))
         {
             ELine& line = (edge == 0 ? aligned.first : aligned.second).line;
-            const EPoint toBorder = PerpendicularToLine(border->GetOrg(), border->GetEnd(), centre);
-            const float inner = DistanceToLine(line.GetOrg(), line.GetEnd(), centre), outer = toBorder.Norm();
+            const LineReach::Ends borderEnds = EndsOf(*border), lineEnds = EndsOf(line);
+            const EPoint toBorder = PerpendicularToLine(borderEnds.org, borderEnds.end, centre);
+            const float inner = DistanceToLine(lineEnds.org, lineEnds.end, centre), outer = toBorder.Norm();
             line.SetCenter(centre + UnitVector(toBorder) * (kCoreShare * (inner + outer)));
             line.SetAngleRadians(border->GetAngleRadians());
         }
@@ -297,8 +366,8 @@ CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, EdgeProbe& probe
 std::optional<PatternQuad> BuildOutline(const FinderPattern& pattern, EdgeProbe& probe)
 {
     probe.SetRising(!pattern.IsInverted());
-    const EdgeSamples samples = SampleCoreEdges(pattern, probe);
-    std::optional<CoreFit> fit = FitCoreEdges(samples, pattern.centre);
+    const CoreSamples samples(pattern, probe);
+    std::optional<CoreFit> fit = FitCoreEdges(samples);
     if (!fit)
         return std::nullopt;
     // A refit that fails would fail again on the same fit.
