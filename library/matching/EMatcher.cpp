@@ -8,6 +8,7 @@
 #include "matching/internal/PyramidSearch.h"
 #include "matching/internal/Reductions.h"
 
+#include <array>
 #include <cmath>
 
 namespace Veltrane::Ambrix
@@ -244,22 +245,24 @@ void EMatcher::SearchPyramid(const EROI<Pixel>* roi)
         target = PixelView(gradient);
     }
 
-    std::vector<WorkImage> reduced;
-    std::vector<PyramidLevel> pyramid = {{PixelView(*m_levels[0]), target}};
-    while (pyramid.size() < m_numReductions)
+    std::array<WorkImage, EMatcherSettings::kMaxLevels> reduced;
+    std::array<PyramidLevel, EMatcherSettings::kMaxLevels> pyramid;
+    pyramid[0] = {PixelView(*m_levels[0]), target};
+    for (uint32_t level = 1; level < m_numReductions; ++level)
     {
-        const PixelView source = pyramid.back().target;
-        target = reduced.emplace_back(Halved(source.width), Halved(source.height), source.bitsPerPixel).View();
+        const PixelView source = pyramid[level - 1].target;
+        reduced[level] = WorkImage(Halved(source.width), Halved(source.height), source.bitsPerPixel);
+        target = reduced[level].View();
         if (!kIsGrey<Pixel>)
             ReduceUniformMasked(source, target, m_settings.dontCareThreshold);
         else if (m_settings.filteringMode == FilteringMode_LowPass)
             ReduceLowPassMasked(source, target, 0);
         else
             ReduceUniform(source, target);
-        pyramid.push_back({PixelView(*m_levels[pyramid.size()]), target});
+        pyramid[level] = {PixelView(*m_levels[level]), target};
     }
 
-    m_positions = FindPositions(pyramid, m_settings, GetPatternSteps());
+    m_positions = FindPositions(std::span(pyramid.data(), m_numReductions), m_settings, GetPatternSteps());
     m_searchOrgX = roi->GetTotalOrgX();
     m_searchOrgY = roi->GetTotalOrgY();
 }

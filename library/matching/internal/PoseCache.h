@@ -3,10 +3,9 @@
 #include "matching/internal/EMatcherPattern.h"
 
 #include <array>
-#include <map>
 #include <memory>
-#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Veltrane::Ambrix::ZarnMatch
@@ -19,37 +18,74 @@ namespace Veltrane::Ambrix::ZarnMatch
 class PoseCache
 {
 public:
+    /// Room for scoring a row, shared by the entries of a cache, which score one row at a time.
+    struct RowWork
+    {
+        std::vector<Score> scores;
+        std::vector<ImageSums> sums;
+    };
+
     /// A sampled pose.
     class Entry
     {
     public:
-        Entry(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings)
-            : pattern(level, pose, settings)
+        Entry(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings, RowWork& work)
+            : pattern(level, pose, settings), m_places(pattern.Places()), m_work(work)
         {
         }
 
         /// As the pattern scores the place, once.
-        Score ScoreAt(int x, int y);
-
-        /// The same, scoring the place's whole row in vectors where it is not known yet: for the neighbours of the
-        /// candidates of a scan, which try most places of a small search.
-        Score ScoreInRow(int x, int y);
+        Score ScoreAt(int x, int y)
+        {
+            const int64_t index = IndexOf(x, y);
+            if (index < 0)
+                return pattern.ScoreAt(x, y);
+            if (!m_known[size_t(index)])
+            {
+                m_scores[size_t(index)] = pattern.ScoreAt(x, y);
+                m_known[size_t(index)] = 1;
+            }
+            return m_scores[size_t(index)];
+        }
 
         /// The scores of a row's places from the left, scored once; empty where the places are too many to remember.
-        std::span<const Score> Row(int y);
+        std::span<const Score> Row(int y)
+        {
+            const int64_t first = IndexOf(m_places.left, y);
+            if (first < 0)
+                return {};
+            const std::span<Score> scores(m_scores.data() + first, size_t(m_places.width));
+            if (uint8_t& known = m_known[m_scores.size() + size_t(y - m_places.top)]; !known)
+            {
+                ScoreRow(y, scores, first);
+                known = 1;
+            }
+            return scores;
+        }
 
         const EMatcherPattern pattern;
 
     private:
         /// The index of the place, or -1 where the place has no score or the places are too many to remember.
-        int64_t IndexOf(int x, int y);
+        int64_t IndexOf(int x, int y)
+        {
+            if (x < m_places.left || y < m_places.top || x >= m_places.Right() || y >= m_places.Bottom())
+                return -1;
+            if (m_scores.empty() && !Remember())
+                return -1;
+            return int64_t{y - m_places.top} * m_places.width + (x - m_places.left);
+        }
 
+        /// Sizes the tables at the first look-up, unless the places are too many to remember.
+        bool Remember();
+        void ScoreRow(int y, std::span<Score> scores, int64_t first);
+
+        const DeviceRect m_places;
+        RowWork& m_work;
         /// By place, row after row; allocated when first needed, and never for more than kMostRememberedPlaces.
         std::vector<Score> m_scores;
-        std::vector<bool> m_known;
-        std::vector<bool> m_rowKnown;
-        std::vector<Score> m_row;
-        std::vector<ImageSums> m_sums; ///< Room for the row's sums.
+        /// Not 0 for each place that is known, then for each row that is.
+        std::vector<uint8_t> m_known;
     };
 
     std::shared_ptr<Entry> Find(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings);
@@ -62,8 +98,10 @@ private:
     static constexpr size_t kMostPoses = 64;
     static constexpr size_t kMostSamples = size_t{1} << 18;
 
-    std::map<Key, std::shared_ptr<Entry>> m_entries;
+    /// Few enough to be found by comparing their keys in turn.
+    std::vector<std::pair<Key, std::shared_ptr<Entry>>> m_entries;
     size_t m_samples = 0;
+    RowWork m_work;
 };
 
 } // namespace Veltrane::Ambrix::ZarnMatch

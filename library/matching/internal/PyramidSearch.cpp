@@ -52,27 +52,33 @@ private:
     Positions m_heap;
 };
 
+/// What the scan of a level's poses uses in turn.
+struct ScanRoom
+{
+    PoseCache cache;
+    Neighbourhood::Room neighbourhood;
+    PoseCache::RowWork row;
+};
+
 /// Scores every place for the pose with these sample numbers.
 void ScanPose(const LevelSearch& search, const Neighbourhood::Cell& samples, float minScore, CandidateHeap& heap,
-              PoseCache& cache)
+              ScanRoom& room)
 {
     EMatchPosition candidate{.Interpolated = search.settings.interpolate};
     for (int index = kFirstPoseAxis; const PoseAxis& axis : search.axes)
         axis.Set(candidate, axis.grid.first + float(samples[index++]) * axis.step);
 
-    Neighbourhood neighbourhood(search, candidate, cache);
+    Neighbourhood neighbourhood(search, candidate, room.cache, room.neighbourhood);
     PoseCache::Entry& pose = neighbourhood.Posed();
     const DeviceRect places = pose.pattern.Places();
-    std::vector<Score> ownRow;
-    std::vector<ImageSums> sums;
     for (int y = places.top; y < places.Bottom(); ++y)
     {
         // The neighbours of candidates may have scored the row already.
         std::span<const Score> scores = pose.Row(y);
         if (scores.empty())
         {
-            pose.pattern.ScoreRow(y, ownRow, sums);
-            scores = ownRow;
+            pose.pattern.ScoreRow(y, room.row.scores, room.row.sums);
+            scores = room.row.scores;
         }
         for (int x = places.left; x < places.Right(); ++x)
         {
@@ -123,20 +129,34 @@ void CheckScanWork(const LevelSearch& search)
 Positions ScanLevel(const LevelSearch& search, uint64_t capacity, float minScore)
 {
     CandidateHeap heap(capacity);
-    PoseCache cache;
+    ScanRoom room;
     ForEachCell({}, LastSamples(search), [&](const Neighbourhood::Cell& samples) {
-        ScanPose(search, samples, minScore, heap, cache);
+        ScanPose(search, samples, minScore, heap, room);
         return true;
     });
     return heap.Take();
+}
+
+/// The best first, and equals in the order they come. A short list, as most are, is sorted without the buffer that
+/// std::stable_sort takes.
+void SortStably(Positions& positions)
+{
+    constexpr size_t kShortList = 32;
+    if (positions.size() > kShortList)
+    {
+        std::stable_sort(positions.begin(), positions.end(), IsBetter);
+        return;
+    }
+    for (auto next = positions.begin(); next != positions.end(); ++next)
+        std::rotate(std::upper_bound(positions.begin(), next, *next, IsBetter), next, next + 1);
 }
 
 /// Leaves the best distinct positions that reach a score, and those within the tolerance of the last of them.
 void CollectPositions(Positions& positions, const EMatcher::PatternSteps& steps, uint64_t count, float minScore,
                       float tolerance)
 {
-    std::stable_sort(positions.begin(), positions.end(), IsBetter);
-    positions = DistinctPositions(positions, steps);
+    SortStably(positions);
+    positions = DistinctPositions(std::move(positions), steps);
 
     size_t cut = 0;
     while (cut < positions.size() && cut < count && positions[cut].Score >= minScore)
@@ -166,8 +186,9 @@ void RefineLevel(LevelSearch search, Positions& positions, bool interpolate)
     if (interpolate)
         std::erase_if(search.axes, [](const PoseAxis& axis) { return axis.grid.count <= 1; });
     PoseCache cache;
+    Neighbourhood::Room room;
     for (EMatchPosition& position : positions)
-        Neighbourhood(search, position, cache).Refine(position, interpolate);
+        Neighbourhood(search, position, cache, room).Refine(position, interpolate);
 }
 
 } // namespace
