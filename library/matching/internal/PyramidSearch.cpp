@@ -105,6 +105,33 @@ Neighbourhood::Cell LastSamples(const LevelSearch& search)
     return lastSamples;
 }
 
+/// At least EstimateScanWork summed over the poses of the scan, weighed without turning a pose: whatever the angle, the
+/// posed pattern's box is no wider than the scaled sides laid end to end, and it has no more places than the target
+/// with its extension. Nearly every search is far below the limit by this bound, and need not weigh each pose.
+double ScanWorkBound(const LevelSearch& search, int64_t numPoses)
+{
+    float largestScaleX = 1, largestScaleY = 1;
+    for (const PoseAxis& axis : search.axes)
+    {
+        const float largest =
+            std::max(std::abs(axis.grid.first), std::abs(axis.grid.first + float(axis.grid.count - 1) * axis.step));
+        if (axis.member != &EMatchPosition::Angle)
+            (axis.member == &EMatchPosition::ScaleY ? largestScaleY : largestScaleX) = largest;
+        if (axis.member == &EMatchPosition::Scale)
+            largestScaleY = largest;
+    }
+    // Wider than the float arithmetic of the estimate can make a side.
+    constexpr double kRounding = 1e-5, kPlaceCost = 256, kClippedRowCost = 256;
+    const PixelView& pattern = search.level.pattern;
+    const double sides = double(largestScaleX) * (pattern.width - 1) + double(largestScaleY) * (pattern.height - 1);
+    const double side = sides * (1 + kRounding) + 2;
+    const double places = (search.level.target.width + 2.0 * search.level.extensionX) *
+                          (search.level.target.height + 2.0 * search.level.extensionY);
+    const double values = side * side * pattern.BytesPerPixel();
+    const double perPose = values + places * (values + kPlaceCost) + places * side * kClippedRowCost;
+    return double(numPoses) * perPose * (1 + kRounding);
+}
+
 /// Refuses a scan whose poses would compare more than EMatcher::kMaxScanWork pattern values at their places.
 void CheckScanWork(const LevelSearch& search)
 {
@@ -115,6 +142,8 @@ void CheckScanWork(const LevelSearch& search)
         Check(numPoses <= EMatcher::kMaxPoses, EError_TooManyMatchPoses);
     }
 
+    if (ScanWorkBound(search, numPoses) <= EMatcher::kMaxScanWork)
+        return;
     double work = 0;
     ForEachCell({}, LastSamples(search), [&](const Neighbourhood::Cell& samples) {
         EMatchPosition pose;

@@ -5,6 +5,7 @@
 #include "core/Zarn.h"
 #include "qrcode/internal/FinderModules.h"
 
+#include <array>
 #include <cmath>
 
 namespace Veltrane::Ambrix::ZarnQRCode
@@ -61,10 +62,22 @@ float FinderModuleValue(int column, int row, float dark, float light)
     return IsDarkFinderModule(column, row) ? dark : light;
 }
 
+/// The levels of the modules of a row of the pattern, by column, and -1 beyond its last column. A pixel's module is
+/// at most 6, or 7 where the rounding of a side of millions of pixels reaches the end: it and the next lie in the
+/// table.
+using ModuleRow = std::array<float, kFinderModules + 2>;
+
+ModuleRow ModuleLevels(int row, float dark, float light)
+{
+    ModuleRow levels;
+    for (int column = 0; column < int(levels.size()); ++column)
+        levels[size_t(column)] = FinderModuleValue(column, row, dark, light);
+    return levels;
+}
+
 EImageBW8 Draw(int width, int height, float shear, bool inverted, float darkLevel, CoverageRule coverageOf)
 {
     const float dark = inverted ? kLightLevel : darkLevel, light = inverted ? darkLevel : kLightLevel;
-    const auto finderModuleValue = [&](int column, int row) { return FinderModuleValue(column, row, dark, light); };
 
     EImageBW8 image(width + Math::CeilToInt(std::abs(shear)), height);
     std::vector<Coverage> columns;
@@ -87,12 +100,12 @@ EImageBW8 Draw(int width, int height, float shear, bool inverted, float darkLeve
         }
         previous = pixel;
         previousRow = row;
+        const ModuleRow first = ModuleLevels(row.module, dark, light), next = ModuleLevels(row.module + 1, dark, light);
         for (const Coverage& column : columns)
-            *pixel++ = static_cast<uint8_t>(
-                column.share * row.share * finderModuleValue(column.module, row.module) +
-                column.nextShare * row.share * finderModuleValue(column.module + 1, row.module) +
-                column.share * row.nextShare * finderModuleValue(column.module, row.module + 1) +
-                column.nextShare * row.nextShare * finderModuleValue(column.module + 1, row.module + 1));
+            *pixel++ = static_cast<uint8_t>(column.share * row.share * first[size_t(column.module)] +
+                                            column.nextShare * row.share * first[size_t(column.module + 1)] +
+                                            column.share * row.nextShare * next[size_t(column.module)] +
+                                            column.nextShare * row.nextShare * next[size_t(column.module + 1)]);
     }
     return image;
 }
