@@ -39,6 +39,22 @@ struct SubBlock
     }
 };
 
+/// ParabolaValue at one t, for the many triples of a sub-block: the weights of the three values are worked out once,
+/// as ParabolaValue works them out.
+struct ParabolaAt
+{
+    float before, middle, after;
+
+    explicit ParabolaAt(float t) : before((t - 1) * t), middle((t - 1) * (t + 1)), after(t * (t + 1)) {}
+
+    float Value(float beforeValue, float middleValue, float afterValue, float noScore) const
+    {
+        if (std::min({beforeValue, middleValue, afterValue}) <= noScore)
+            return middleValue;
+        return before * beforeValue / 2 - middle * middleValue + after * afterValue / 2;
+    }
+};
+
 struct Block
 {
     int axes;
@@ -55,9 +71,9 @@ struct Block
         for (int k = block.others, count = block.count; k > 0; --k)
         {
             count /= 3;
-            const float offset = peak.offsets[block.axes[k]];
+            const ParabolaAt parabola(peak.offsets[block.axes[k]]);
             for (int i = 0; i < count; ++i)
-                values[i] = ParabolaValue(values[3 * i], values[3 * i + 1], values[3 * i + 2], offset, noScore);
+                values[i] = parabola.Value(values[3 * i], values[3 * i + 1], values[3 * i + 2], noScore);
         }
         return {values[0], values[1], values[2]};
     }
