@@ -121,7 +121,7 @@ bool Neighbourhood::IsLocalMaximum(int x, int y, float score, const Cell& sample
              ++row)
         {
             // Empty where the pose has too many places to remember: those are scored one by one.
-            const std::span<const Score> scores = neighbour->Row(row);
+            const std::span<const PoseCache::KnownScore> scores = neighbour->Row(row);
             for (int column = firstColumn; column <= lastColumn; ++column)
             {
                 if (isOwnPose && column == x && row == y)

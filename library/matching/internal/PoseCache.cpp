@@ -8,7 +8,7 @@ namespace Veltrane::Ambrix::ZarnMatch
 namespace
 {
 
-/// A pose's scores take nine bytes a place: beyond this many places the few that a climb or a comparison with
+/// A pose's scores take twelve bytes a place: beyond this many places the few that a climb or a comparison with
 /// neighbours tries are not worth scoring whole rows, nor a table of them all.
 constexpr int64_t kMostRememberedPlaces = 1024;
 
@@ -19,16 +19,16 @@ bool PoseCache::Entry::Remember()
     const int64_t count = int64_t{m_places.width} * m_places.height;
     if (count > kMostRememberedPlaces)
         return false;
-    m_scores.resize(size_t(count));
-    m_known.resize(size_t(count + m_places.height));
+    m_scores.resize(size_t(count + m_places.height));
     return true;
 }
 
-void PoseCache::Entry::ScoreRow(int y, std::span<Score> scores, int64_t first)
+void PoseCache::Entry::ScoreRow(int y, std::span<KnownScore> scores)
 {
     pattern.ScoreRow(y, m_work.scores, m_work.sums);
-    std::copy(m_work.scores.begin(), m_work.scores.end(), scores.begin());
-    std::fill_n(m_known.begin() + first, m_places.width, 1);
+    std::transform(m_work.scores.begin(), m_work.scores.end(), scores.begin(), [](const Score& score) {
+        return KnownScore{score, true};
+    });
 }
 
 std::shared_ptr<PoseCache::Entry> PoseCache::Find(const PyramidLevel& level, const Pose& pose,

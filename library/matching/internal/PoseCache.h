@@ -25,6 +25,12 @@ public:
         std::vector<ImageSums> sums;
     };
 
+    /// A score, once it is known.
+    struct KnownScore : Score
+    {
+        bool known = false;
+    };
+
     /// A sampled pose.
     class Entry
     {
@@ -40,25 +46,25 @@ public:
             const int64_t index = IndexOf(x, y);
             if (index < 0)
                 return pattern.ScoreAt(x, y);
-            if (!m_known[size_t(index)])
-            {
-                m_scores[size_t(index)] = pattern.ScoreAt(x, y);
-                m_known[size_t(index)] = 1;
-            }
-            return m_scores[size_t(index)];
+            KnownScore& score = m_scores[size_t(index)];
+            if (!score.known)
+                score = {pattern.ScoreAt(x, y), true};
+            return score;
         }
 
         /// The scores of a row's places from the left, scored once; empty where the places are too many to remember.
-        std::span<const Score> Row(int y)
+        std::span<const KnownScore> Row(int y)
         {
             const int64_t first = IndexOf(m_places.left, y);
             if (first < 0)
                 return {};
-            const std::span<Score> scores(m_scores.data() + first, size_t(m_places.width));
-            if (uint8_t& known = m_known[m_scores.size() + size_t(y - m_places.top)]; !known)
+            const std::span<KnownScore> scores(m_scores.data() + first, size_t(m_places.width));
+            if (bool& known =
+                    m_scores[size_t(m_places.width) * size_t(m_places.height) + size_t(y - m_places.top)].known;
+                !known)
             {
-                ScoreRow(y, scores, first);
-                known = 1;
+                ScoreRow(y, scores);
+                known = true;
             }
             return scores;
         }
@@ -76,19 +82,25 @@ public:
             return int64_t{y - m_places.top} * m_places.width + (x - m_places.left);
         }
 
-        /// Sizes the tables at the first look-up, unless the places are too many to remember.
+        /// Sizes the table at the first look-up, unless the places are too many to remember.
         bool Remember();
-        void ScoreRow(int y, std::span<Score> scores, int64_t first);
+        void ScoreRow(int y, std::span<KnownScore> scores);
 
         const DeviceRect m_places;
         RowWork& m_work;
-        /// By place, row after row; allocated when first needed, and never for more than kMostRememberedPlaces.
-        std::vector<Score> m_scores;
-        /// Not 0 for each place that is known, then for each row that is.
-        std::vector<uint8_t> m_known;
+        /// By place, row after row, then one for each row, which is known once the whole row is; allocated when first
+        /// needed, and never for more than kMostRememberedPlaces.
+        std::vector<KnownScore> m_scores;
     };
 
     std::shared_ptr<Entry> Find(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings);
+
+    /// Forgets the poses, for the search of another level, and keeps the room.
+    void Clear()
+    {
+        m_entries.clear();
+        m_samples = 0;
+    }
 
 private:
     using Key = std::array<uint32_t, 3>;

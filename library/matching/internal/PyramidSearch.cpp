@@ -52,8 +52,8 @@ private:
     Positions m_heap;
 };
 
-/// What the scan of a level's poses uses in turn.
-struct ScanRoom
+/// What the search of each level uses in turn.
+struct SearchRoom
 {
     PoseCache cache;
     Neighbourhood::Room neighbourhood;
@@ -62,7 +62,7 @@ struct ScanRoom
 
 /// Scores every place for the pose with these sample numbers.
 void ScanPose(const LevelSearch& search, const Neighbourhood::Cell& samples, float minScore, CandidateHeap& heap,
-              ScanRoom& room)
+              SearchRoom& room)
 {
     EMatchPosition candidate{.Interpolated = search.settings.interpolate};
     for (int index = kFirstPoseAxis; const PoseAxis& axis : search.axes)
@@ -71,18 +71,10 @@ void ScanPose(const LevelSearch& search, const Neighbourhood::Cell& samples, flo
     Neighbourhood neighbourhood(search, candidate, room.cache, room.neighbourhood);
     PoseCache::Entry& pose = neighbourhood.Posed();
     const DeviceRect places = pose.pattern.Places();
-    for (int y = places.top; y < places.Bottom(); ++y)
-    {
-        // The neighbours of candidates may have scored the row already.
-        std::span<const Score> scores = pose.Row(y);
-        if (scores.empty())
-        {
-            pose.pattern.ScoreRow(y, room.row.scores, room.row.sums);
-            scores = room.row.scores;
-        }
+    const auto scanRow = [&](int y, const auto& scores) {
         for (int x = places.left; x < places.Right(); ++x)
         {
-            const Score score = scores[x - places.left];
+            const Score score = scores[size_t(x - places.left)];
             if (score.value < minScore || score.value <= heap.ScoreToBeat())
                 continue;
             if (search.settings.keepInitialLocalMaxima && !neighbourhood.IsLocalMaximum(x, y, score.value, samples))
@@ -93,6 +85,17 @@ void ScanPose(const LevelSearch& search, const Neighbourhood::Cell& samples, flo
             candidate.Score = score.value;
             candidate.AreaRatio = score.areaRatio;
             heap.InsertCandidate(candidate);
+        }
+    };
+    for (int y = places.top; y < places.Bottom(); ++y)
+    {
+        // The neighbours of candidates may have scored the row already.
+        if (const std::span<const PoseCache::KnownScore> scores = pose.Row(y); !scores.empty())
+            scanRow(y, scores);
+        else
+        {
+            pose.pattern.ScoreRow(y, room.row.scores, room.row.sums);
+            scanRow(y, room.row.scores);
         }
     }
 }
@@ -155,10 +158,10 @@ void CheckScanWork(const LevelSearch& search)
     Check(work <= EMatcher::kMaxScanWork, EError_TooManyMatchPlaces);
 }
 
-Positions ScanLevel(const LevelSearch& search, uint64_t capacity, float minScore)
+Positions ScanLevel(const LevelSearch& search, uint64_t capacity, float minScore, SearchRoom& room)
 {
     CandidateHeap heap(capacity);
-    ScanRoom room;
+    room.cache.Clear();
     ForEachCell({}, LastSamples(search), [&](const Neighbourhood::Cell& samples) {
         ScanPose(search, samples, minScore, heap, room);
         return true;
@@ -209,15 +212,14 @@ void MoveToFinerLevel(Positions& positions, const PixelView& coarser, const Pixe
     }
 }
 
-void RefineLevel(LevelSearch search, Positions& positions, bool interpolate)
+void RefineLevel(LevelSearch search, Positions& positions, bool interpolate, SearchRoom& room)
 {
     // A parabola needs neighbours on both sides.
     if (interpolate)
         std::erase_if(search.axes, [](const PoseAxis& axis) { return axis.grid.count <= 1; });
-    PoseCache cache;
-    Neighbourhood::Room room;
+    room.cache.Clear();
     for (EMatchPosition& position : positions)
-        Neighbourhood(search, position, cache, room).Refine(position, interpolate);
+        Neighbourhood(search, position, room.cache, room.neighbourhood).Refine(position, interpolate);
 }
 
 } // namespace
@@ -244,15 +246,16 @@ Positions FindPositions(std::span<const PyramidLevel> pyramid, const EMatcherSet
     const LevelSearch coarsestSearch = selectLevel(coarsest);
     CheckScanWork(coarsestSearch);
 
+    SearchRoom room;
     Positions positions = ScanLevel(coarsestSearch, settings.alignment ? initial : initial + (initial + 1) / 2 + 1,
-                                    scanIsFinal ? settings.minScore : settings.initialMinScore);
+                                    scanIsFinal ? settings.minScore : settings.initialMinScore, room);
     if (!settings.alignment)
         CollectPositions(positions, StepsOfLevel(steps, coarsest), initial, settings.initialMinScore, kCoarseTolerance);
 
     for (int level = coarsest - 1; level >= finest; --level)
     {
         MoveToFinerLevel(positions, pyramid[level + 1].pattern, pyramid[level].pattern);
-        RefineLevel(selectLevel(level), positions, level == finest && settings.interpolate);
+        RefineLevel(selectLevel(level), positions, level == finest && settings.interpolate, room);
         if (level == finest)
             break;
 
