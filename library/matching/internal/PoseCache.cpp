@@ -5,22 +5,10 @@
 
 namespace Veltrane::Ambrix::ZarnMatch
 {
-namespace
+
+void PoseCache::Entry::Remember()
 {
-
-/// A pose's scores take twelve bytes a place: beyond this many places the few that a climb or a comparison with
-/// neighbours tries are not worth scoring whole rows, nor a table of them all.
-constexpr int64_t kMostRememberedPlaces = 1024;
-
-} // namespace
-
-bool PoseCache::Entry::Remember()
-{
-    const int64_t count = int64_t{m_places.width} * m_places.height;
-    if (count > kMostRememberedPlaces)
-        return false;
-    m_scores.resize(size_t(count + m_places.height));
-    return true;
+    m_scores.resize(size_t(m_count + m_places.height));
 }
 
 void PoseCache::Entry::ScoreRow(int y, std::span<KnownScore> scores)

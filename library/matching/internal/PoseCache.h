@@ -2,6 +2,7 @@
 
 #include "matching/internal/EMatcherPattern.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <span>
@@ -36,7 +37,9 @@ public:
     {
     public:
         Entry(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings, RowWork& work)
-            : pattern(level, pose, settings), m_places(pattern.Places()), m_work(work)
+            : pattern(level, pose, settings), m_places(pattern.Places()), m_work(work),
+              m_count(int64_t{std::max(m_places.width, 0)} * std::max(m_places.height, 0)),
+              m_remembers(m_count > 0 && m_count <= kMostRememberedPlaces)
         {
         }
 
@@ -55,13 +58,14 @@ public:
         /// The scores of a row's places from the left, scored once; empty where the places are too many to remember.
         std::span<const KnownScore> Row(int y)
         {
-            const int64_t first = IndexOf(m_places.left, y);
-            if (first < 0)
+            const auto row = static_cast<uint32_t>(y - m_places.top);
+            if (!m_remembers || row >= static_cast<uint32_t>(m_places.height))
                 return {};
-            const std::span<KnownScore> scores(m_scores.data() + first, size_t(m_places.width));
-            if (bool& known =
-                    m_scores[size_t(m_places.width) * size_t(m_places.height) + size_t(y - m_places.top)].known;
-                !known)
+            if (m_scores.empty())
+                Remember();
+            const std::span<KnownScore> scores(m_scores.data() + size_t(row) * size_t(m_places.width),
+                                               size_t(m_places.width));
+            if (bool& known = m_scores[size_t(m_count) + row].known; !known)
             {
                 ScoreRow(y, scores);
                 known = true;
@@ -72,22 +76,29 @@ public:
         const EMatcherPattern pattern;
 
     private:
+        /// A pose's scores take twelve bytes a place: beyond this many places the few that a climb or a comparison
+        /// with neighbours tries are not worth scoring whole rows, nor a table of them all.
+        static constexpr int64_t kMostRememberedPlaces = 1024;
+
         /// The index of the place, or -1 where the place has no score or the places are too many to remember.
         int64_t IndexOf(int x, int y)
         {
-            if (x < m_places.left || y < m_places.top || x >= m_places.Right() || y >= m_places.Bottom())
+            if (!m_remembers || x < m_places.left || y < m_places.top || x >= m_places.Right() ||
+                y >= m_places.Bottom())
                 return -1;
-            if (m_scores.empty() && !Remember())
-                return -1;
+            if (m_scores.empty())
+                Remember();
             return int64_t{y - m_places.top} * m_places.width + (x - m_places.left);
         }
 
-        /// Sizes the table at the first look-up, unless the places are too many to remember.
-        bool Remember();
+        /// Sizes the table at the first look-up.
+        void Remember();
         void ScoreRow(int y, std::span<KnownScore> scores);
 
         const DeviceRect m_places;
         RowWork& m_work;
+        const int64_t m_count; ///< Of places.
+        const bool m_remembers;
         /// By place, row after row, then one for each row, which is known once the whole row is; allocated when first
         /// needed, and never for more than kMostRememberedPlaces.
         std::vector<KnownScore> m_scores;
