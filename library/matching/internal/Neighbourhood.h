@@ -46,8 +46,8 @@ public:
         friend class Neighbourhood;
 
         std::vector<SampledPose> poses;
-        /// The index in `poses` of each pose within reach, or -1.
-        std::array<int16_t, 729> slots;
+        /// The index in `poses` of each pose within reach on the three free axes, or -1.
+        std::array<int16_t, kSide * kSide * kSide> slots;
     };
 
     /// Only the pose of the position counts. The poses are sampled, and their places scored, through the cache; the
