@@ -120,17 +120,18 @@ bool Neighbourhood::IsLocalMaximum(int x, int y, float score, const Cell& sample
         for (int row = std::max(y + m_lowest[1], places.top); row <= std::min(y + m_highest[1], places.Bottom() - 1);
              ++row)
         {
-            // Empty where the pose has too many places to remember: those are scored one by one.
-            const std::span<const PoseCache::KnownScore> scores = neighbour->Row(row);
-            for (int column = firstColumn; column <= lastColumn; ++column)
+            // Empty where the pose has too many places to remember: those are scored one by one. In a table, the
+            // place itself holds the very score that it is compared with, and so beats nothing.
+            if (const std::span<const PoseCache::KnownScore> scores = neighbour->Row(row); !scores.empty())
             {
-                if (isOwnPose && column == x && row == y)
-                    continue;
-                const float value =
-                    scores.empty() ? neighbour->ScoreAt(column, row).value : scores[column - places.left].value;
-                if (value > score)
-                    return false;
+                for (int column = firstColumn; column <= lastColumn; ++column)
+                    if (scores[size_t(column - places.left)].value > score)
+                        return false;
+                continue;
             }
+            for (int column = firstColumn; column <= lastColumn; ++column)
+                if (!(isOwnPose && column == x && row == y) && neighbour->ScoreAt(column, row).value > score)
+                    return false;
         }
     }
     return true;
