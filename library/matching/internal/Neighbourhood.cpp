@@ -16,6 +16,7 @@ Neighbourhood::Neighbourhood(const LevelSearch& search, const EMatchPosition& po
     Cell farthest{};
     std::fill(farthest.begin() + kFirstPoseAxis, farthest.begin() + Dimensions(), kReach);
     std::fill_n(m_room.slots.begin(), SlotOf(farthest) + 1, int16_t{-1});
+    std::fill_n(m_room.allowed.begin(), SlotOf(farthest) + 1, uint8_t{0});
 }
 
 int Neighbourhood::Dimensions() const
@@ -41,10 +42,19 @@ Neighbourhood::Cell Neighbourhood::Highest(Cell center) const
 
 bool Neighbourhood::IsAllowed(const Cell& cell) const
 {
-    const int* steps = &cell[kFirstPoseAxis];
-    return std::all_of(m_search.axes.begin(), m_search.axes.end(), [&](const PoseAxis& axis) {
-        return axis.Allows(m_pose.*axis.member + float(steps[&axis - m_search.axes.data()]) * axis.step);
-    });
+    uint8_t& allowed = m_room.allowed[SlotOf(cell)];
+    if (allowed == 0)
+    {
+        const int* steps = &cell[kFirstPoseAxis];
+        allowed = std::all_of(m_search.axes.begin(), m_search.axes.end(),
+                              [&](const PoseAxis& axis) {
+                                  return axis.Allows(m_pose.*axis.member +
+                                                     float(steps[&axis - m_search.axes.data()]) * axis.step);
+                              })
+                      ? 1
+                      : 2;
+    }
+    return allowed == 1;
 }
 
 Neighbourhood::Cell Neighbourhood::PoseOf(Cell cell)
@@ -207,12 +217,17 @@ Math::Peak Neighbourhood::Interpolate(const Cell& best)
         ++highest[axis];
     }
 
+    // The cells in the order of ForEachCell, x fastest: each pose is looked up once, for its 3 x 3 places.
     std::array<float, 243> block; // 3 to the most axes
     size_t count = 0;
-    ForEachCell(lowest, highest, [&](const Cell& cell) {
+    ForEachCell(PoseOf(lowest), PoseOf(highest), [&](Cell cell) {
         const SampledPose* known = Known(cell);
-        const size_t index = SampledPose::IndexOf(cell);
-        block[count++] = known && known->known[index] ? known->scores[index] : kNoScore;
+        for (cell[1] = lowest[1]; cell[1] <= highest[1]; ++cell[1])
+            for (cell[0] = lowest[0]; cell[0] <= highest[0]; ++cell[0])
+            {
+                const size_t index = SampledPose::IndexOf(cell);
+                block[count++] = known && known->known[index] ? known->scores[index] : kNoScore;
+            }
         return true;
     });
     return Math::FitPeak(std::span(block.data(), count), Dimensions(), kUndefinedScore);

@@ -48,6 +48,8 @@ public:
         std::vector<SampledPose> poses;
         /// The index in `poses` of each pose within reach on the three free axes, or -1.
         std::array<int16_t, kSide * kSide * kSide> slots;
+        /// Whether each pose lies in the ranges: 0 not known yet, 1 yes, 2 no.
+        std::array<uint8_t, kSide * kSide * kSide> allowed;
     };
 
     /// Only the pose of the position counts. The poses are sampled, and their places scored, through the cache; the
