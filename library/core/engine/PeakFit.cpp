@@ -1,6 +1,7 @@
 #include "core/engine/PeakFit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -171,9 +172,16 @@ Peak FitPeak(std::span<const float> samples, int axes, float noScore)
 
     Block block{axes, noScore};
     for (int round = 0; round <= kRounds; ++round)
+    {
+        const std::array<float, Peak::kMaxAxes> before = block.peak.offsets;
         for (int axis = 0; axis < axes; ++axis)
             block.FitAxis(round == 0 ? lines[axis].data() : blocks[axis].data(), axis,
                           round == 0 ? subBlocks.lines[axis] : subBlocks.blocks[axis]);
+        // After the first, every round is the same function of the offsets: one that leaves them as they were, to
+        // the bit, would be repeated exactly by all the rounds after it.
+        if (round > 0 && std::memcmp(before.data(), block.peak.offsets.data(), sizeof before) == 0)
+            break;
+    }
     return block.peak;
 }
 
