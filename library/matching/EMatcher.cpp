@@ -150,15 +150,17 @@ void EMatcher::Learn(const EROI<Pixel>& pattern, bool isFiltered)
     if (mode == FilteringMode_Gradient && !isFiltered)
         ZarnImage::ConvolGradient(&pattern, finest.get());
 
-    std::vector<std::shared_ptr<const EBaseROI>> levels = {finest};
+    std::vector<std::shared_ptr<const EBaseROI>> levels;
+    levels.reserve(count);
+    levels.push_back(std::move(finest));
     const uint32_t threshold = m_settings.dontCareThreshold;
     while (levels.size() < count)
     {
         const PixelView source(*levels.back());
-        const auto level = std::make_shared<EImage<Pixel>>(Halved(source.width), Halved(source.height));
+        auto level = std::make_shared<EImage<Pixel>>(Halved(source.width), Halved(source.height));
         (mode == FilteringMode_LowPass ? ReduceLowPassMasked : ReduceUniformMasked)(source, PixelView(*level),
                                                                                     threshold);
-        levels.push_back(level);
+        levels.push_back(std::move(level));
     }
 
     if constexpr (kIsGrey<Pixel>)
