@@ -161,11 +161,11 @@ void CheckScanWork(const LevelSearch& search)
 Positions ScanLevel(const LevelSearch& search, uint64_t capacity, float minScore, SearchRoom& room)
 {
     CandidateHeap heap(capacity);
-    room.cache.Clear();
     ForEachCell({}, LastSamples(search), [&](const Neighbourhood::Cell& samples) {
         ScanPose(search, samples, minScore, heap, room);
         return true;
     });
+    room.cache.Clear(); // the poses of one level are of no use to the next
     return heap.Take();
 }
 
@@ -217,9 +217,9 @@ void RefineLevel(LevelSearch search, Positions& positions, bool interpolate, Sea
     // A parabola needs neighbours on both sides.
     if (interpolate)
         std::erase_if(search.axes, [](const PoseAxis& axis) { return axis.grid.count <= 1; });
-    room.cache.Clear();
     for (EMatchPosition& position : positions)
         Neighbourhood(search, position, room.cache, room.neighbourhood).Refine(position, interpolate);
+    room.cache.Clear();
 }
 
 } // namespace
