@@ -5,6 +5,7 @@
 #include "core/Zarn.h"
 #include "qrcode/internal/FinderModules.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -80,10 +81,21 @@ EImageBW8 Draw(int width, int height, float shear, bool inverted, float darkLeve
     const float dark = inverted ? kLightLevel : darkLevel, light = inverted ? darkLevel : kLightLevel;
 
     EImageBW8 image(width + Math::CeilToInt(std::abs(shear)), height);
-    std::vector<Coverage> columns;
-    columns.reserve(width);
+    // The columns come in runs that divide alike between the modules, and so take one value in a row: a few dozen
+    // runs, however wide the pattern.
+    struct ColumnRun
+    {
+        Coverage column;
+        int count;
+    };
+    std::vector<ColumnRun> columns;
     for (int x = 0; x < width; ++x)
-        columns.push_back(coverageOf(x, float(width) / kFinderModules));
+    {
+        const Coverage column = coverageOf(x, float(width) / kFinderModules);
+        if (columns.empty() || !(columns.back().column == column))
+            columns.push_back({column, 0});
+        ++columns.back().count;
+    }
 
     const uint8_t* previous = nullptr;
     Coverage previousRow;
@@ -101,11 +113,13 @@ EImageBW8 Draw(int width, int height, float shear, bool inverted, float darkLeve
         previous = pixel;
         previousRow = row;
         const ModuleRow first = ModuleLevels(row.module, dark, light), next = ModuleLevels(row.module + 1, dark, light);
-        for (const Coverage& column : columns)
-            *pixel++ = static_cast<uint8_t>(column.share * row.share * first[size_t(column.module)] +
-                                            column.nextShare * row.share * first[size_t(column.module + 1)] +
-                                            column.share * row.nextShare * next[size_t(column.module)] +
-                                            column.nextShare * row.nextShare * next[size_t(column.module + 1)]);
+        for (const auto& [column, count] : columns)
+            pixel =
+                std::fill_n(pixel, count,
+                            static_cast<uint8_t>(column.share * row.share * first[size_t(column.module)] +
+                                                 column.nextShare * row.share * first[size_t(column.module + 1)] +
+                                                 column.share * row.nextShare * next[size_t(column.module)] +
+                                                 column.nextShare * row.nextShare * next[size_t(column.module + 1)]));
     }
     return image;
 }
