@@ -8,6 +8,7 @@
 #include "matching/internal/PyramidSearch.h"
 #include "matching/internal/Reductions.h"
 
+#include <array>
 #include <cmath>
 
 namespace Veltrane::Ambrix
@@ -149,15 +150,17 @@ void EMatcher::Learn(const EROI<Pixel>& pattern, bool isFiltered)
     if (mode == FilteringMode_Gradient && !isFiltered)
         ZarnImage::ConvolGradient(&pattern, finest.get());
 
-    std::vector<std::shared_ptr<const EBaseROI>> levels = {finest};
+    std::vector<std::shared_ptr<const EBaseROI>> levels;
+    levels.reserve(count);
+    levels.push_back(std::move(finest));
     const uint32_t threshold = m_settings.dontCareThreshold;
     while (levels.size() < count)
     {
         const PixelView source(*levels.back());
-        const auto level = std::make_shared<EImage<Pixel>>(Halved(source.width), Halved(source.height));
+        auto level = std::make_shared<EImage<Pixel>>(Halved(source.width), Halved(source.height));
         (mode == FilteringMode_LowPass ? ReduceLowPassMasked : ReduceUniformMasked)(source, PixelView(*level),
                                                                                     threshold);
-        levels.push_back(level);
+        levels.push_back(std::move(level));
     }
 
     if constexpr (kIsGrey<Pixel>)
@@ -244,22 +247,24 @@ void EMatcher::SearchPyramid(const EROI<Pixel>* roi)
         target = PixelView(gradient);
     }
 
-    std::vector<WorkImage> reduced;
-    std::vector<PyramidLevel> pyramid = {{PixelView(*m_levels[0]), target}};
-    while (pyramid.size() < m_numReductions)
+    std::array<WorkImage, EMatcherSettings::kMaxLevels> reduced;
+    std::array<PyramidLevel, EMatcherSettings::kMaxLevels> pyramid;
+    pyramid[0] = {PixelView(*m_levels[0]), target};
+    for (uint32_t level = 1; level < m_numReductions; ++level)
     {
-        const PixelView source = pyramid.back().target;
-        target = reduced.emplace_back(Halved(source.width), Halved(source.height), source.bitsPerPixel).View();
+        const PixelView source = pyramid[level - 1].target;
+        reduced[level] = WorkImage(Halved(source.width), Halved(source.height), source.bitsPerPixel);
+        target = reduced[level].View();
         if (!kIsGrey<Pixel>)
             ReduceUniformMasked(source, target, m_settings.dontCareThreshold);
         else if (m_settings.filteringMode == FilteringMode_LowPass)
             ReduceLowPassMasked(source, target, 0);
         else
             ReduceUniform(source, target);
-        pyramid.push_back({PixelView(*m_levels[pyramid.size()]), target});
+        pyramid[level] = {PixelView(*m_levels[level]), target};
     }
 
-    m_positions = FindPositions(pyramid, m_settings, GetPatternSteps());
+    m_positions = FindPositions(std::span(pyramid.data(), m_numReductions), m_settings, GetPatternSteps());
     m_searchOrgX = roi->GetTotalOrgX();
     m_searchOrgY = roi->GetTotalOrgY();
 }

@@ -1,6 +1,7 @@
 #include "core/engine/PeakFit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,8 @@ constexpr int kStrides[Peak::kMaxAxes] = {1, 3, 9, 27, 81};
 constexpr int kMostBlockValues = 243; // 3 to the power of kMaxAxes
 
 /// Where the values of a sub-block lie around its centre: along an axis and the `others` axes that follow it, going
-/// round, with the last of them running fastest.
+/// round, with the last of them running slowest, so that the three values that collapse along it lie in three runs of
+/// the block, and the runs in turn along the one before.
 struct SubBlock
 {
     std::array<int, Peak::kMaxAxes> axes = {};
@@ -26,8 +28,9 @@ struct SubBlock
     SubBlock(int axis, int others, int axisCount) : others(others)
     {
         for (int k = 0; k <= others; ++k)
-        {
             axes[k] = (axis + k) % axisCount;
+        for (int k = others; k >= 0; --k)
+        {
             const int stride = kStrides[axes[k]];
             // Each position gives way to its three neighbours along the new axis; from the end, so none is overwritten
             // before it is read.
@@ -39,36 +42,64 @@ struct SubBlock
     }
 };
 
+/// ParabolaValue at one t, for the many triples of a sub-block: the weights of the three values are worked out once,
+/// as ParabolaValue works them out.
+struct ParabolaAt
+{
+    float before, middle, after;
+
+    explicit ParabolaAt(float t) : before((t - 1) * t), middle((t - 1) * (t + 1)), after(t * (t + 1)) {}
+
+    float Value(float beforeValue, float middleValue, float afterValue, float noScore) const
+    {
+        if (std::min({beforeValue, middleValue, afterValue}) <= noScore)
+            return middleValue;
+        return before * beforeValue / 2 - middle * middleValue + after * afterValue / 2;
+    }
+};
+
 struct Block
 {
     int axes;
     float noScore;
     Peak peak = {};
 
-    /// The three values along the sub-block's first axis, each interpolated at the peak's offsets along the others.
-    /// The sub-block is collapsed one axis at a time, from the one that runs fastest.
-    std::array<float, 3> Line(const float* center, const SubBlock& block) const
+    /// The three values along the sub-block's first axis, each interpolated at the peak's offsets along the others,
+    /// from the block's values in the sub-block's order. The sub-block is collapsed one axis at a time, from the one
+    /// that runs slowest.
+    std::array<float, 3> Line(const float* values, const SubBlock& block) const
     {
-        std::array<float, kMostBlockValues> values;
-        for (int i = 0; i < block.count; ++i)
-            values[i] = center[block.positions[i]];
+        std::array<float, kMostBlockValues / 3> collapsed, again;
+        const float* from = values;
+        float* to = collapsed.data();
         for (int k = block.others, count = block.count; k > 0; --k)
         {
             count /= 3;
-            const float offset = peak.offsets[block.axes[k]];
+            const ParabolaAt parabola(peak.offsets[block.axes[k]]);
             for (int i = 0; i < count; ++i)
-                values[i] = ParabolaValue(values[3 * i], values[3 * i + 1], values[3 * i + 2], offset, noScore);
+                to[i] = parabola.Value(from[i], from[i + count], from[i + 2 * count], noScore);
+            from = to;
+            to = to == collapsed.data() ? again.data() : collapsed.data();
         }
-        return {values[0], values[1], values[2]};
+        return {from[0], from[1], from[2]};
     }
 
-    void FitAxis(const float* center, int axis, const SubBlock& block)
+    void FitAxis(const float* values, int axis, const SubBlock& block)
     {
-        const std::array<float, 3> line = Line(center, block);
+        const std::array<float, 3> line = Line(values, block);
         peak.offsets[axis] = ParabolaVertex(line[0], line[1], line[2], noScore);
         peak.value = ParabolaValue(line[0], line[1], line[2], peak.offsets[axis], noScore);
     }
 };
+
+/// The values of a sub-block, in its order.
+using SubBlockValues = std::array<float, kMostBlockValues>;
+
+void Gather(const float* center, const SubBlock& block, SubBlockValues& values)
+{
+    for (int i = 0; i < block.count; ++i)
+        values[size_t(i)] = center[block.positions[size_t(i)]];
+}
 
 } // namespace
 
@@ -131,10 +162,26 @@ Peak FitPeak(std::span<const float> samples, int axes, float noScore)
     axes = std::clamp(axes, 0, Peak::kMaxAxes);
     const SubBlocks& subBlocks = SubBlocksOf(axes);
 
+    // The samples stay as they are through the rounds: each axis gathers its sub-blocks once.
+    std::array<SubBlockValues, Peak::kMaxAxes> lines, blocks;
+    for (int axis = 0; axis < axes; ++axis)
+    {
+        Gather(center, subBlocks.lines[axis], lines[axis]);
+        Gather(center, subBlocks.blocks[axis], blocks[axis]);
+    }
+
     Block block{axes, noScore};
     for (int round = 0; round <= kRounds; ++round)
+    {
+        const std::array<float, Peak::kMaxAxes> before = block.peak.offsets;
         for (int axis = 0; axis < axes; ++axis)
-            block.FitAxis(center, axis, round == 0 ? subBlocks.lines[axis] : subBlocks.blocks[axis]);
+            block.FitAxis(round == 0 ? lines[axis].data() : blocks[axis].data(), axis,
+                          round == 0 ? subBlocks.lines[axis] : subBlocks.blocks[axis]);
+        // After the first, every round is the same function of the offsets: one that leaves them as they were, to
+        // the bit, would be repeated exactly by all the rounds after it.
+        if (round > 0 && std::memcmp(before.data(), block.peak.offsets.data(), sizeof before) == 0)
+            break;
+    }
     return block.peak;
 }
 

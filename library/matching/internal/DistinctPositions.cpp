@@ -115,26 +115,29 @@ constexpr size_t kNone = SIZE_MAX;
 /// Below this many positions, comparing each with every kept one costs less than building the grid.
 constexpr size_t kFewPositions = 16;
 
-std::vector<EMatchPosition> CompareWithEveryKept(const std::vector<EMatchPosition>& positions,
-                                                 const EMatcher::PatternSteps& steps, float turn)
+/// Each kept position is written at or before the place it was read from, so the list is compacted in place.
+void CompareWithEveryKept(std::vector<EMatchPosition>& positions, const EMatcher::PatternSteps& steps, float turn)
 {
-    std::vector<EMatchPosition> kept;
+    size_t kept = 0;
     for (const EMatchPosition& position : positions)
-        if (position.Score != kNoScore && std::none_of(kept.begin(), kept.end(), [&](const EMatchPosition& other) {
-                return IsSame(position, other, steps, turn);
-            }))
-            kept.push_back(position);
-    return kept;
+        if (position.Score != kNoScore &&
+            std::none_of(positions.begin(), positions.begin() + ptrdiff_t(kept),
+                         [&](const EMatchPosition& other) { return IsSame(position, other, steps, turn); }))
+            positions[kept++] = position;
+    positions.resize(kept);
 }
 
 } // namespace
 
-std::vector<EMatchPosition> DistinctPositions(const std::vector<EMatchPosition>& positions,
+std::vector<EMatchPosition> DistinctPositions(std::vector<EMatchPosition> positions,
                                               const EMatcher::PatternSteps& steps)
 {
     const float turn = FullTurn();
     if (positions.size() < kFewPositions)
-        return CompareWithEveryKept(positions, steps, turn);
+    {
+        CompareWithEveryKept(positions, steps, turn);
+        return positions;
+    }
 
     const std::array<GridAxis, kAxes> axes{GridAxis(positions, &EMatchPosition::CenterX, 1, 0),
                                            GridAxis(positions, &EMatchPosition::CenterY, 1, 0),

@@ -7,6 +7,18 @@
 namespace Veltrane::Ambrix::ZarnMatch
 {
 
+static_assert(Math::Peak::kMaxAxes - kFirstPoseAxis == 3, "a room has slots for three free axes");
+
+Neighbourhood::Neighbourhood(const LevelSearch& search, const EMatchPosition& position, PoseCache& cache, Room& room)
+    : m_search(search), m_pose(position), m_cache(cache), m_room(room)
+{
+    m_room.poses.clear();
+    Cell farthest{};
+    std::fill(farthest.begin() + kFirstPoseAxis, farthest.begin() + Dimensions(), kReach);
+    std::fill_n(m_room.slots.begin(), SlotOf(farthest) + 1, int16_t{-1});
+    std::fill_n(m_room.allowed.begin(), SlotOf(farthest) + 1, uint8_t{0});
+}
+
 int Neighbourhood::Dimensions() const
 {
     return kFirstPoseAxis + static_cast<int>(m_search.axes.size());
@@ -30,10 +42,19 @@ Neighbourhood::Cell Neighbourhood::Highest(Cell center) const
 
 bool Neighbourhood::IsAllowed(const Cell& cell) const
 {
-    const int* steps = &cell[kFirstPoseAxis];
-    return std::all_of(m_search.axes.begin(), m_search.axes.end(), [&](const PoseAxis& axis) {
-        return axis.Allows(m_pose.*axis.member + float(steps[&axis - m_search.axes.data()]) * axis.step);
-    });
+    uint8_t& allowed = m_room.allowed[SlotOf(cell)];
+    if (allowed == 0)
+    {
+        const int* steps = &cell[kFirstPoseAxis];
+        allowed = std::all_of(m_search.axes.begin(), m_search.axes.end(),
+                              [&](const PoseAxis& axis) {
+                                  return axis.Allows(m_pose.*axis.member +
+                                                     float(steps[&axis - m_search.axes.data()]) * axis.step);
+                              })
+                      ? 1
+                      : 2;
+    }
+    return allowed == 1;
 }
 
 Neighbourhood::Cell Neighbourhood::PoseOf(Cell cell)
@@ -42,20 +63,37 @@ Neighbourhood::Cell Neighbourhood::PoseOf(Cell cell)
     return cell;
 }
 
-Neighbourhood::SampledPose& Neighbourhood::Sampled(const Cell& cell)
+size_t Neighbourhood::SlotOf(const Cell& cell)
 {
-    if (const auto known = m_poses.find(PoseOf(cell)); known != m_poses.end())
-        return known->second;
-
-    EMatchPosition moved = m_pose;
-    for (int index = kFirstPoseAxis; const PoseAxis& axis : m_search.axes)
-        axis.Set(moved, m_pose.*axis.member + float(cell[index++]) * axis.step);
-    const ZarnMatch::Pose pose{moved.Angle, moved.ScaleX, moved.ScaleY};
-    return m_poses.emplace(PoseOf(cell), SampledPose{m_cache.Find(m_search.level, pose, m_search.settings)})
-        .first->second;
+    size_t slot = 0;
+    for (int axis = int(cell.size()) - 1; axis >= kFirstPoseAxis; --axis)
+        slot = kSide * slot + size_t(cell[axis] + kReach);
+    return slot;
 }
 
-std::vector<Neighbourhood::Neighbour> Neighbourhood::NeighbourPoses(const Cell& samples)
+const Neighbourhood::SampledPose* Neighbourhood::Known(const Cell& cell) const
+{
+    const int16_t index = m_room.slots[SlotOf(cell)];
+    return index < 0 ? nullptr : &m_room.poses[size_t(index)];
+}
+
+Neighbourhood::SampledPose& Neighbourhood::Sampled(const Cell& cell)
+{
+    int16_t& index = m_room.slots[SlotOf(cell)];
+    if (index >= 0)
+        return m_room.poses[size_t(index)];
+
+    EMatchPosition moved = m_pose;
+    for (int axis = kFirstPoseAxis; const PoseAxis& poseAxis : m_search.axes)
+        poseAxis.Set(moved, m_pose.*poseAxis.member + float(cell[axis++]) * poseAxis.step);
+    const ZarnMatch::Pose pose{moved.Angle, moved.ScaleX, moved.ScaleY};
+    SampledPose& sampled = m_room.poses.emplace_back();
+    sampled.pose = m_cache.Find(m_search.level, pose, m_search.settings);
+    index = static_cast<int16_t>(m_room.poses.size() - 1);
+    return sampled;
+}
+
+void Neighbourhood::FindNeighbourPoses(const Cell& samples)
 {
     Cell lowestPose{}, highestPose{};
     for (int index = kFirstPoseAxis; const PoseAxis& axis : m_search.axes)
@@ -64,39 +102,46 @@ std::vector<Neighbourhood::Neighbour> Neighbourhood::NeighbourPoses(const Cell& 
         highestPose[index] = samples[index] < axis.grid.count - 1 ? 1 : 0;
         ++index;
     }
-    std::vector<Neighbour> neighbours;
+    // The answer does not depend on the order of the visits, and the position's own pose, whose rows are mostly
+    // scored already, is the likeliest to hold a better neighbour.
+    m_neighbourCount = 0;
+    if (IsAllowed({}))
+        m_neighbours[size_t(m_neighbourCount++)] = {&Adjacent({}), true};
     ForEachCell(lowestPose, highestPose, [&](const Cell& pose) {
-        if (IsAllowed(pose))
-            neighbours.push_back({&Adjacent(pose), pose == Cell{}});
+        if (pose != Cell{} && IsAllowed(pose))
+            m_neighbours[size_t(m_neighbourCount++)] = {&Adjacent(pose), false};
         return true;
     });
-    return neighbours;
+    m_lowest = Lowest({});
+    m_highest = Highest({});
 }
 
 bool Neighbourhood::IsLocalMaximum(int x, int y, float score, const Cell& samples)
 {
-    // The answer does not depend on the order of the visits: each pose is looked up and allowed once, for all its
-    // places. A place outside a pose's places has no score, and beats none.
-    if (!m_neighbours)
-        m_neighbours = NeighbourPoses(samples);
-    const Cell lowest = Lowest({}), highest = Highest({});
-    for (const auto& [neighbour, isOwnPose] : *m_neighbours)
+    // Each pose is looked up and allowed once, for all its places. A place outside a pose's places has no score, and
+    // beats none.
+    if (m_neighbourCount < 0)
+        FindNeighbourPoses(samples);
+    for (const auto& [neighbour, isOwnPose] : std::span(m_neighbours.data(), size_t(m_neighbourCount)))
     {
         const DeviceRect places = neighbour->pattern.Places();
-        for (int row = std::max(y + lowest[1], places.top); row <= std::min(y + highest[1], places.Bottom() - 1); ++row)
+        const int firstColumn = std::max(x + m_lowest[0], places.left);
+        const int lastColumn = std::min(x + m_highest[0], places.Right() - 1);
+        for (int row = std::max(y + m_lowest[1], places.top); row <= std::min(y + m_highest[1], places.Bottom() - 1);
+             ++row)
         {
-            // Empty where the pose has too many places to remember: those are scored one by one.
-            const std::span<const Score> scores = neighbour->Row(row);
-            for (int column = std::max(x + lowest[0], places.left);
-                 column <= std::min(x + highest[0], places.Right() - 1); ++column)
+            // Empty where the pose has too many places to remember: those are scored one by one. In a table, the
+            // place itself holds the very score that it is compared with, and so beats nothing.
+            if (const std::span<const PoseCache::KnownScore> scores = neighbour->Row(row); !scores.empty())
             {
-                if (isOwnPose && column == x && row == y)
-                    continue;
-                const float value =
-                    scores.empty() ? neighbour->ScoreAt(column, row).value : scores[column - places.left].value;
-                if (value > score)
-                    return false;
+                for (int column = firstColumn; column <= lastColumn; ++column)
+                    if (scores[size_t(column - places.left)].value > score)
+                        return false;
+                continue;
             }
+            for (int column = firstColumn; column <= lastColumn; ++column)
+                if (!(isOwnPose && column == x && row == y) && neighbour->ScoreAt(column, row).value > score)
+                    return false;
         }
     }
     return true;
@@ -119,16 +164,20 @@ void Neighbourhood::Refine(EMatchPosition& position, bool interpolate)
 
     Cell best{};
     Score bestScore = Posed().ScoreAt(x, y);
-    Sampled(best).ScoreOf(best) = bestScore.value;
+    SampledPose& own = Sampled(best);
+    own.scores[SampledPose::IndexOf(best)] = bestScore.value;
+    own.known.set(SampledPose::IndexOf(best));
     const auto tryPlaces = [&](Cell cell, const Cell& lowest, const Cell& highest) {
         SampledPose& pose = Sampled(cell);
         for (cell[1] = lowest[1]; cell[1] <= highest[1]; ++cell[1])
             for (cell[0] = lowest[0]; cell[0] <= highest[0]; ++cell[0])
             {
-                if (pose.ScoreOf(cell))
+                const size_t index = SampledPose::IndexOf(cell);
+                if (pose.known[index])
                     continue;
                 const Score score = pose.pose->ScoreAt(x + cell[0], y + cell[1]);
-                pose.ScoreOf(cell) = score.value;
+                pose.scores[index] = score.value;
+                pose.known.set(index);
                 if (score.value > bestScore.value)
                     std::tie(best, bestScore) = std::tie(cell, score);
             }
@@ -168,13 +217,20 @@ Math::Peak Neighbourhood::Interpolate(const Cell& best)
         ++highest[axis];
     }
 
-    std::vector<float> block;
-    ForEachCell(lowest, highest, [&](const Cell& cell) {
-        const auto known = m_poses.find(PoseOf(cell));
-        block.push_back(known != m_poses.end() ? known->second.ScoreOf(cell).value_or(kNoScore) : kNoScore);
+    // The cells in the order of ForEachCell, x fastest: each pose is looked up once, for its 3 x 3 places.
+    std::array<float, 243> block; // 3 to the most axes
+    size_t count = 0;
+    ForEachCell(PoseOf(lowest), PoseOf(highest), [&](Cell cell) {
+        const SampledPose* known = Known(cell);
+        for (cell[1] = lowest[1]; cell[1] <= highest[1]; ++cell[1])
+            for (cell[0] = lowest[0]; cell[0] <= highest[0]; ++cell[0])
+            {
+                const size_t index = SampledPose::IndexOf(cell);
+                block[count++] = known && known->known[index] ? known->scores[index] : kNoScore;
+            }
         return true;
     });
-    return Math::FitPeak(block, Dimensions(), kUndefinedScore);
+    return Math::FitPeak(std::span(block.data(), count), Dimensions(), kUndefinedScore);
 }
 
 } // namespace Veltrane::Ambrix::ZarnMatch

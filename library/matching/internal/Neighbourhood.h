@@ -5,8 +5,7 @@
 #include "matching/internal/PoseAxes.h"
 #include "matching/internal/PoseCache.h"
 
-#include <map>
-#include <optional>
+#include <bitset>
 
 namespace Veltrane::Ambrix::ZarnMatch
 {
@@ -23,15 +22,43 @@ struct LevelSearch
 /// The poses and places within a few steps of a position. A pose is sampled when it is first scored.
 class Neighbourhood
 {
+    /// A climb that gets this many steps from its start gives up there.
+    static constexpr int kReach = 4;
+    static constexpr int kSide = 2 * kReach + 1;
+
+    /// A pose, with its scores at the places that the climb has tried.
+    struct SampledPose
+    {
+        std::shared_ptr<PoseCache::Entry> pose;
+        std::array<float, kSide * kSide> scores;
+        std::bitset<kSide * kSide> known;
+
+        static size_t IndexOf(const auto& cell) { return size_t((cell[1] + kReach) * kSide + cell[0] + kReach); }
+    };
+
 public:
     /// Steps along x, y and the free axes.
     using Cell = std::array<int, Math::Peak::kMaxAxes>;
 
-    /// Only the pose of the position counts. The poses are sampled, and their places scored, through the cache.
-    Neighbourhood(const LevelSearch& search, const EMatchPosition& position, PoseCache& cache)
-        : m_search(search), m_pose(position), m_cache(cache)
+    /// What the neighbourhoods of a level's positions use in turn, and keep for the next.
+    class Room
     {
-    }
+        friend class Neighbourhood;
+
+        std::vector<SampledPose> poses;
+        /// The index in `poses` of each pose within reach on the three free axes, or -1.
+        std::array<int16_t, kSide * kSide * kSide> slots;
+        /// Whether each pose lies in the ranges: 0 not known yet, 1 yes, 2 no.
+        std::array<uint8_t, kSide * kSide * kSide> allowed;
+    };
+
+    /// Only the pose of the position counts. The poses are sampled, and their places scored, through the cache; the
+    /// room serves one neighbourhood at a time.
+    Neighbourhood(const LevelSearch& search, const EMatchPosition& position, PoseCache& cache, Room& room);
+    ~Neighbourhood() { m_room.poses.clear(); }
+
+    Neighbourhood(const Neighbourhood&) = delete;
+    Neighbourhood& operator=(const Neighbourhood&) = delete;
 
     /// A pose of the neighbourhood, that of the position by default.
     PoseCache::Entry& Posed(const Cell& cell = {}) { return *Sampled(cell).pose; }
@@ -45,22 +72,15 @@ public:
     void Refine(EMatchPosition& position, bool interpolate);
 
 private:
-    /// A climb that gets this many steps from its start gives up there.
-    static constexpr int kReach = 4;
     /// One step back, none or one forward on each of the three free axes that a cell holds.
     static constexpr size_t kAdjacentPoses = 27;
 
-    /// A pose, with its scores at the places that the climb has tried.
-    struct SampledPose
-    {
-        std::shared_ptr<PoseCache::Entry> pose;
-        std::optional<float> scores[2 * kReach + 1][2 * kReach + 1] = {};
-
-        std::optional<float>& ScoreOf(const Cell& cell) { return scores[cell[1] + kReach][cell[0] + kReach]; }
-    };
-
     static Cell PoseOf(Cell cell);
+    /// Where the pose of a cell is in the room's slots.
+    static size_t SlotOf(const Cell& cell);
     SampledPose& Sampled(const Cell& cell);
+    /// Nothing if the pose has not been sampled.
+    const SampledPose* Known(const Cell& cell) const;
 
     int Dimensions() const;
     Cell Lowest(Cell center) const;
@@ -77,17 +97,19 @@ private:
         bool isOwnPose;
     };
 
-    /// The allowed poses one step or none away on each free axis that has samples there, in the order of the cells.
-    std::vector<Neighbour> NeighbourPoses(const Cell& samples);
+    /// The allowed poses one step or none away on each free axis that has samples there, the position's own first.
+    void FindNeighbourPoses(const Cell& samples);
 
     const LevelSearch& m_search;
     EMatchPosition m_pose;
     PoseCache& m_cache;
-    std::map<Cell, SampledPose> m_poses;
+    Room& m_room;
     /// The poses that Adjacent has looked up, by the steps on each free axis, -1, 0 or 1, in base 3.
     std::array<PoseCache::Entry*, kAdjacentPoses> m_adjacent{};
-    /// Those of IsLocalMaximum, found at its first call.
-    std::optional<std::vector<Neighbour>> m_neighbours;
+    /// Those of IsLocalMaximum, found at its first call, and the reach of its places.
+    std::array<Neighbour, kAdjacentPoses> m_neighbours;
+    int m_neighbourCount = -1;
+    Cell m_lowest, m_highest;
 };
 
 /// The index of a cell's first free axis.

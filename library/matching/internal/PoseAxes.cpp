@@ -46,6 +46,7 @@ EMatcher::PatternSteps StepsOfLevel(EMatcher::PatternSteps steps, int level)
 std::vector<PoseAxis> FreeAxes(const EMatcherSettings& settings, const EMatcher::PatternSteps& steps)
 {
     std::vector<PoseAxis> axes;
+    axes.reserve(3);
     if (settings.minAngle != 0 || settings.maxAngle != 0)
     {
         const bool goesRound = settings.maxAngle - settings.minAngle >= 0.9999f * FullTurn();

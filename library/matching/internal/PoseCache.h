@@ -2,11 +2,11 @@
 
 #include "matching/internal/EMatcherPattern.h"
 
+#include <algorithm>
 #include <array>
-#include <map>
 #include <memory>
-#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Veltrane::Ambrix::ZarnMatch
@@ -19,40 +19,99 @@ namespace Veltrane::Ambrix::ZarnMatch
 class PoseCache
 {
 public:
+    /// Room for scoring a row, shared by the entries of a cache, which score one row at a time.
+    struct RowWork
+    {
+        std::vector<Score> scores;
+        std::vector<ImageSums> sums;
+    };
+
+    /// A score, once it is known.
+    struct KnownScore : Score
+    {
+        bool known = false;
+    };
+
     /// A sampled pose.
     class Entry
     {
     public:
-        Entry(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings)
-            : pattern(level, pose, settings)
+        Entry(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings, RowWork& work)
+            : pattern(level, pose, settings), m_places(pattern.Places()), m_work(work),
+              m_count(int64_t{std::max(m_places.width, 0)} * std::max(m_places.height, 0)),
+              m_remembers(m_count > 0 && m_count <= kMostRememberedPlaces)
         {
         }
 
         /// As the pattern scores the place, once.
-        Score ScoreAt(int x, int y);
-
-        /// The same, scoring the place's whole row in vectors where it is not known yet: for the neighbours of the
-        /// candidates of a scan, which try most places of a small search.
-        Score ScoreInRow(int x, int y);
+        Score ScoreAt(int x, int y)
+        {
+            const int64_t index = IndexOf(x, y);
+            if (index < 0)
+                return pattern.ScoreAt(x, y);
+            KnownScore& score = m_scores[size_t(index)];
+            if (!score.known)
+                score = {pattern.ScoreAt(x, y), true};
+            return score;
+        }
 
         /// The scores of a row's places from the left, scored once; empty where the places are too many to remember.
-        std::span<const Score> Row(int y);
+        std::span<const KnownScore> Row(int y)
+        {
+            const auto row = static_cast<uint32_t>(y - m_places.top);
+            if (!m_remembers || row >= static_cast<uint32_t>(m_places.height))
+                return {};
+            if (m_scores.empty())
+                Remember();
+            const std::span<KnownScore> scores(m_scores.data() + size_t(row) * size_t(m_places.width),
+                                               size_t(m_places.width));
+            if (bool& known = m_scores[size_t(m_count) + row].known; !known)
+            {
+                ScoreRow(y, scores);
+                known = true;
+            }
+            return scores;
+        }
 
         const EMatcherPattern pattern;
 
     private:
-        /// The index of the place, or -1 where the place has no score or the places are too many to remember.
-        int64_t IndexOf(int x, int y);
+        /// A pose's scores take twelve bytes a place: beyond this many places the few that a climb or a comparison
+        /// with neighbours tries are not worth scoring whole rows, nor a table of them all.
+        static constexpr int64_t kMostRememberedPlaces = 1024;
 
-        /// By place, row after row; allocated when first needed, and never for more than kMostRememberedPlaces.
-        std::vector<Score> m_scores;
-        std::vector<bool> m_known;
-        std::vector<bool> m_rowKnown;
-        std::vector<Score> m_row;
-        std::vector<ImageSums> m_sums; ///< Room for the row's sums.
+        /// The index of the place, or -1 where the place has no score or the places are too many to remember.
+        int64_t IndexOf(int x, int y)
+        {
+            if (!m_remembers || x < m_places.left || y < m_places.top || x >= m_places.Right() ||
+                y >= m_places.Bottom())
+                return -1;
+            if (m_scores.empty())
+                Remember();
+            return int64_t{y - m_places.top} * m_places.width + (x - m_places.left);
+        }
+
+        /// Sizes the table at the first look-up.
+        void Remember();
+        void ScoreRow(int y, std::span<KnownScore> scores);
+
+        const DeviceRect m_places;
+        RowWork& m_work;
+        const int64_t m_count; ///< Of places.
+        const bool m_remembers;
+        /// By place, row after row, then one for each row, which is known once the whole row is; allocated when first
+        /// needed, and never for more than kMostRememberedPlaces.
+        std::vector<KnownScore> m_scores;
     };
 
     std::shared_ptr<Entry> Find(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings);
+
+    /// Forgets the poses, for the search of another level, and keeps the room.
+    void Clear()
+    {
+        m_entries.clear();
+        m_samples = 0;
+    }
 
 private:
     using Key = std::array<uint32_t, 3>;
@@ -62,8 +121,10 @@ private:
     static constexpr size_t kMostPoses = 64;
     static constexpr size_t kMostSamples = size_t{1} << 18;
 
-    std::map<Key, std::shared_ptr<Entry>> m_entries;
+    /// Few enough to be found by comparing their keys in turn.
+    std::vector<std::pair<Key, std::shared_ptr<Entry>>> m_entries;
     size_t m_samples = 0;
+    RowWork m_work;
 };
 
 } // namespace Veltrane::Ambrix::ZarnMatch

@@ -52,31 +52,29 @@ private:
     Positions m_heap;
 };
 
+/// What the search of each level uses in turn.
+struct SearchRoom
+{
+    PoseCache cache;
+    Neighbourhood::Room neighbourhood;
+    PoseCache::RowWork row;
+};
+
 /// Scores every place for the pose with these sample numbers.
 void ScanPose(const LevelSearch& search, const Neighbourhood::Cell& samples, float minScore, CandidateHeap& heap,
-              PoseCache& cache)
+              SearchRoom& room)
 {
     EMatchPosition candidate{.Interpolated = search.settings.interpolate};
     for (int index = kFirstPoseAxis; const PoseAxis& axis : search.axes)
         axis.Set(candidate, axis.grid.first + float(samples[index++]) * axis.step);
 
-    Neighbourhood neighbourhood(search, candidate, cache);
+    Neighbourhood neighbourhood(search, candidate, room.cache, room.neighbourhood);
     PoseCache::Entry& pose = neighbourhood.Posed();
     const DeviceRect places = pose.pattern.Places();
-    std::vector<Score> ownRow;
-    std::vector<ImageSums> sums;
-    for (int y = places.top; y < places.Bottom(); ++y)
-    {
-        // The neighbours of candidates may have scored the row already.
-        std::span<const Score> scores = pose.Row(y);
-        if (scores.empty())
-        {
-            pose.pattern.ScoreRow(y, ownRow, sums);
-            scores = ownRow;
-        }
+    const auto scanRow = [&](int y, const auto& scores) {
         for (int x = places.left; x < places.Right(); ++x)
         {
-            const Score score = scores[x - places.left];
+            const Score score = scores[size_t(x - places.left)];
             if (score.value < minScore || score.value <= heap.ScoreToBeat())
                 continue;
             if (search.settings.keepInitialLocalMaxima && !neighbourhood.IsLocalMaximum(x, y, score.value, samples))
@@ -87,6 +85,17 @@ void ScanPose(const LevelSearch& search, const Neighbourhood::Cell& samples, flo
             candidate.Score = score.value;
             candidate.AreaRatio = score.areaRatio;
             heap.InsertCandidate(candidate);
+        }
+    };
+    for (int y = places.top; y < places.Bottom(); ++y)
+    {
+        // The neighbours of candidates may have scored the row already.
+        if (const std::span<const PoseCache::KnownScore> scores = pose.Row(y); !scores.empty())
+            scanRow(y, scores);
+        else
+        {
+            pose.pattern.ScoreRow(y, room.row.scores, room.row.sums);
+            scanRow(y, room.row.scores);
         }
     }
 }
@@ -99,6 +108,33 @@ Neighbourhood::Cell LastSamples(const LevelSearch& search)
     return lastSamples;
 }
 
+/// At least EstimateScanWork summed over the poses of the scan, weighed without turning a pose: whatever the angle, the
+/// posed pattern's box is no wider than the scaled sides laid end to end, and it has no more places than the target
+/// with its extension. Nearly every search is far below the limit by this bound, and need not weigh each pose.
+double ScanWorkBound(const LevelSearch& search, int64_t numPoses)
+{
+    float largestScaleX = 1, largestScaleY = 1;
+    for (const PoseAxis& axis : search.axes)
+    {
+        const float largest =
+            std::max(std::abs(axis.grid.first), std::abs(axis.grid.first + float(axis.grid.count - 1) * axis.step));
+        if (axis.member != &EMatchPosition::Angle)
+            (axis.member == &EMatchPosition::ScaleY ? largestScaleY : largestScaleX) = largest;
+        if (axis.member == &EMatchPosition::Scale)
+            largestScaleY = largest;
+    }
+    // Wider than the float arithmetic of the estimate can make a side.
+    constexpr double kRounding = 1e-5, kPlaceCost = 256, kClippedRowCost = 256;
+    const PixelView& pattern = search.level.pattern;
+    const double sides = double(largestScaleX) * (pattern.width - 1) + double(largestScaleY) * (pattern.height - 1);
+    const double side = sides * (1 + kRounding) + 2;
+    const double places = (search.level.target.width + 2.0 * search.level.extensionX) *
+                          (search.level.target.height + 2.0 * search.level.extensionY);
+    const double values = side * side * pattern.BytesPerPixel();
+    const double perPose = values + places * (values + kPlaceCost) + places * side * kClippedRowCost;
+    return double(numPoses) * perPose * (1 + kRounding);
+}
+
 /// Refuses a scan whose poses would compare more than EMatcher::kMaxScanWork pattern values at their places.
 void CheckScanWork(const LevelSearch& search)
 {
@@ -109,6 +145,8 @@ void CheckScanWork(const LevelSearch& search)
         Check(numPoses <= EMatcher::kMaxPoses, EError_TooManyMatchPoses);
     }
 
+    if (ScanWorkBound(search, numPoses) <= EMatcher::kMaxScanWork)
+        return;
     double work = 0;
     ForEachCell({}, LastSamples(search), [&](const Neighbourhood::Cell& samples) {
         EMatchPosition pose;
@@ -120,23 +158,37 @@ void CheckScanWork(const LevelSearch& search)
     Check(work <= EMatcher::kMaxScanWork, EError_TooManyMatchPlaces);
 }
 
-Positions ScanLevel(const LevelSearch& search, uint64_t capacity, float minScore)
+Positions ScanLevel(const LevelSearch& search, uint64_t capacity, float minScore, SearchRoom& room)
 {
     CandidateHeap heap(capacity);
-    PoseCache cache;
     ForEachCell({}, LastSamples(search), [&](const Neighbourhood::Cell& samples) {
-        ScanPose(search, samples, minScore, heap, cache);
+        ScanPose(search, samples, minScore, heap, room);
         return true;
     });
+    room.cache.Clear(); // the poses of one level are of no use to the next
     return heap.Take();
+}
+
+/// The best first, and equals in the order they come. A short list, as most are, is sorted without the buffer that
+/// std::stable_sort takes.
+void SortStably(Positions& positions)
+{
+    constexpr size_t kShortList = 32;
+    if (positions.size() > kShortList)
+    {
+        std::stable_sort(positions.begin(), positions.end(), IsBetter);
+        return;
+    }
+    for (auto next = positions.begin(); next != positions.end(); ++next)
+        std::rotate(std::upper_bound(positions.begin(), next, *next, IsBetter), next, next + 1);
 }
 
 /// Leaves the best distinct positions that reach a score, and those within the tolerance of the last of them.
 void CollectPositions(Positions& positions, const EMatcher::PatternSteps& steps, uint64_t count, float minScore,
                       float tolerance)
 {
-    std::stable_sort(positions.begin(), positions.end(), IsBetter);
-    positions = DistinctPositions(positions, steps);
+    SortStably(positions);
+    positions = DistinctPositions(std::move(positions), steps);
 
     size_t cut = 0;
     while (cut < positions.size() && cut < count && positions[cut].Score >= minScore)
@@ -160,14 +212,14 @@ void MoveToFinerLevel(Positions& positions, const PixelView& coarser, const Pixe
     }
 }
 
-void RefineLevel(LevelSearch search, Positions& positions, bool interpolate)
+void RefineLevel(LevelSearch search, Positions& positions, bool interpolate, SearchRoom& room)
 {
     // A parabola needs neighbours on both sides.
     if (interpolate)
         std::erase_if(search.axes, [](const PoseAxis& axis) { return axis.grid.count <= 1; });
-    PoseCache cache;
     for (EMatchPosition& position : positions)
-        Neighbourhood(search, position, cache).Refine(position, interpolate);
+        Neighbourhood(search, position, room.cache, room.neighbourhood).Refine(position, interpolate);
+    room.cache.Clear();
 }
 
 } // namespace
@@ -194,15 +246,16 @@ Positions FindPositions(std::span<const PyramidLevel> pyramid, const EMatcherSet
     const LevelSearch coarsestSearch = selectLevel(coarsest);
     CheckScanWork(coarsestSearch);
 
+    SearchRoom room;
     Positions positions = ScanLevel(coarsestSearch, settings.alignment ? initial : initial + (initial + 1) / 2 + 1,
-                                    scanIsFinal ? settings.minScore : settings.initialMinScore);
+                                    scanIsFinal ? settings.minScore : settings.initialMinScore, room);
     if (!settings.alignment)
         CollectPositions(positions, StepsOfLevel(steps, coarsest), initial, settings.initialMinScore, kCoarseTolerance);
 
     for (int level = coarsest - 1; level >= finest; --level)
     {
         MoveToFinerLevel(positions, pyramid[level + 1].pattern, pyramid[level].pattern);
-        RefineLevel(selectLevel(level), positions, level == finest && settings.interpolate);
+        RefineLevel(selectLevel(level), positions, level == finest && settings.interpolate, room);
         if (level == finest)
             break;
 

@@ -12,26 +12,43 @@ namespace Veltrane::Ambrix::ZarnMatch::HWY_NAMESPACE
 namespace
 {
 
-/// Rounds the mean of each column up and the mean of two columns down.
-void HalveColumnPairs(const uint8_t* upper, const uint8_t* lower, uint8_t* out, int columns)
+namespace hn = hwy::HWY_NAMESPACE;
+
+/// Rounds the mean of each column up and the mean of two columns down, `lanes` source bytes at a time.
+template <class Bytes>
+int HalveColumnPairsIn(Bytes bytes, const uint8_t* upper, const uint8_t* lower, uint8_t* out, int x, int columns)
 {
-    int x = 0;
-#if AMBRIX_SIMD
-    namespace hn = hwy::HWY_NAMESPACE;
-    constexpr hn::ScalableTag<uint8_t> kBytes;
-    constexpr hn::Repartition<uint16_t, decltype(kBytes)> kPairs;
-    constexpr hn::RebindToSigned<decltype(kPairs)> kMeans;
-    constexpr hn::Half<decltype(kBytes)> kOut;
-    for (constexpr int kLanes = hn::MaxLanes(kBytes); x + kLanes <= columns; x += kLanes)
+    const hn::Repartition<uint16_t, Bytes> pairs;
+    const hn::RebindToSigned<decltype(pairs)> means;
+    const hn::Half<Bytes> halves;
+    for (const int lanes = int(hn::Lanes(bytes)); x + lanes <= columns; x += lanes)
     {
-        const auto pairs =
-            hn::BitCast(kPairs, hn::AverageRound(hn::LoadU(kBytes, upper + x), hn::LoadU(kBytes, lower + x)));
-        const auto means = hn::ShiftRight<1>((pairs & hn::Set(kPairs, 0xFF)) + hn::ShiftRight<8>(pairs));
-        hn::StoreU(hn::DemoteTo(kOut, hn::BitCast(kMeans, means)), kOut, out + x / 2);
+        const auto pair =
+            hn::BitCast(pairs, hn::AverageRound(hn::LoadU(bytes, upper + x), hn::LoadU(bytes, lower + x)));
+        const auto mean = hn::ShiftRight<1>((pair & hn::Set(pairs, 0xFF)) + hn::ShiftRight<8>(pair));
+        hn::StoreU(hn::DemoteTo(halves, hn::BitCast(means, mean)), halves, out + x / 2);
     }
+    return x;
+}
+
+/// The same for the first `columns` columns of every row of the destination, `columns` being a multiple of 16. A
+/// window of a few dozen columns takes most of its groups of 16 in the narrow loop, and the rows of one image share a
+/// single dispatch.
+void HalveGroupedColumns(const PixelView& source, const PixelView& destination, int columns)
+{
+    for (int y = 0; y < destination.height; ++y)
+    {
+        const uint8_t *upper = source.Row(2 * y), *lower = source.Row(std::min(2 * y + 1, source.height - 1));
+        uint8_t* out = destination.Row(y);
+        int x = 0;
+#if AMBRIX_SIMD
+        x = HalveColumnPairsIn(hn::ScalableTag<uint8_t>(), upper, lower, out, x, columns);
+        x = HalveColumnPairsIn(hn::FixedTag<uint8_t, 16>(), upper, lower, out, x, columns);
 #endif
-    for (; x < columns; x += 2)
-        out[x / 2] = static_cast<uint8_t>(((upper[x] + lower[x] + 1) / 2 + (upper[x + 1] + lower[x + 1] + 1) / 2) / 2);
+        for (; x < columns; x += 2)
+            out[x / 2] =
+                static_cast<uint8_t>(((upper[x] + lower[x] + 1) / 2 + (upper[x + 1] + lower[x + 1] + 1) / 2) / 2);
+    }
 }
 
 } // namespace
@@ -44,7 +61,7 @@ namespace Veltrane::Ambrix::ZarnMatch
 namespace
 {
 
-HWY_EXPORT(HalveColumnPairs);
+HWY_EXPORT(HalveGroupedColumns);
 
 /// The taps run from `first` to 1 along both axes, with the weight `middle` at 0 and 1 elsewhere.
 template <int first, int middle>
@@ -76,11 +93,51 @@ void ReduceMasked(const PixelView& source, const PixelView& destination, uint32_
                 destination.At(x * planes + plane, y) = meanAround(2 * x, 2 * y, plane);
 }
 
+/// The 2 x 2 blocks of ReduceUniformMasked, read straight from the rows: every template that a search learns is
+/// reduced so, and the bounds and weights of the general filter cost more than the taps.
+template <int planes>
+void ReduceBlocksMasked(const PixelView& source, const PixelView& destination, uint32_t threshold)
+{
+    const int pairs = source.width / 2; // blocks with two columns
+    for (int y = 0; y < destination.height; ++y)
+    {
+        const uint8_t* upper = source.Row(2 * y);
+        const uint8_t* lower = 2 * y + 1 < source.height ? source.Row(2 * y + 1) : nullptr;
+        uint8_t* out = destination.Row(y);
+        const auto mean = [&](int byte, int columns) {
+            uint32_t sum = 0, count = 0;
+            const auto add = [&](uint32_t value) {
+                if (value >= threshold)
+                {
+                    sum += value;
+                    ++count;
+                }
+            };
+            for (int column = 0; column < columns; ++column)
+            {
+                add(upper[byte + column * planes]);
+                if (lower)
+                    add(lower[byte + column * planes]);
+            }
+            return static_cast<uint8_t>(count == 0 ? 0 : sum / count);
+        };
+        for (int x = 0; x < pairs; ++x)
+            for (int plane = 0; plane < planes; ++plane)
+                out[x * planes + plane] = mean(2 * x * planes + plane, 2);
+        if (source.width % 2 != 0)
+            for (int plane = 0; plane < planes; ++plane)
+                out[pairs * planes + plane] = mean((source.width - 1) * planes + plane, 1);
+    }
+}
+
 } // namespace
 
 void ReduceUniformMasked(const PixelView& source, const PixelView& destination, uint32_t threshold)
 {
-    ReduceMasked<0, 1>(source, destination, threshold);
+    if (source.BytesPerPixel() == 1)
+        ReduceBlocksMasked<1>(source, destination, threshold);
+    else
+        ReduceBlocksMasked<3>(source, destination, threshold);
 }
 
 void ReduceLowPassMasked(const PixelView& source, const PixelView& destination, uint32_t threshold)
@@ -91,13 +148,12 @@ void ReduceLowPassMasked(const PixelView& source, const PixelView& destination, 
 void ReduceUniform(const PixelView& source, const PixelView& destination)
 {
     const int grouped = source.width / 16 * 16;
+    HWY_DYNAMIC_DISPATCH(HalveGroupedColumns)(source, destination, grouped);
     for (int y = 0; y < destination.height; ++y)
     {
         const bool hasLower = 2 * y + 1 < source.height;
         const uint8_t *upper = source.Row(2 * y), *lower = source.Row(2 * y + hasLower);
         uint8_t* out = destination.Row(y);
-        HWY_DYNAMIC_DISPATCH(HalveColumnPairs)(upper, lower, out, grouped);
-
         for (int x = grouped; x + 1 < source.width; x += 2)
             out[x / 2] =
                 static_cast<uint8_t>((upper[x] + upper[x + 1] + lower[x] + lower[x + 1] + (hasLower ? 1 : 2)) / 4);

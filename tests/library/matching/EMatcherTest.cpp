@@ -422,6 +422,24 @@ TEST(EMatcher, GridsAndReductionsRoundAsStoredTemplatesExpect)
     });
 }
 
+TEST(EMatcher, HalvesAPatternWithoutItsDontCarePixels)
+{
+    // Values below 10 are left out of each 2 x 2 block; the last column and row have blocks of their own.
+    const int grey[3][5] = {{20, 30, 5, 40, 7}, {24, 2, 60, 80, 9}, {1, 50, 3, 100, 11}};
+    const EImageBW8 pattern = MakeImage(5, 3, [&](int x, int y) { return grey[y][x]; }), halved(3, 2);
+    ZarnMatch::ReduceUniformMasked(PixelView(pattern), PixelView(halved), 10);
+    const int expected[2][3] = {{74 / 3, 180 / 3, 0}, {50, 100, 11}};
+    EXPECT_TRUE(SamePixels(halved, MakeImage(3, 2, [&](int x, int y) { return expected[y][x]; })));
+
+    // Each channel by itself.
+    const uint8_t colour[] = {200, 5, 30, 100, 50, 9, 7, 12, 255};
+    EImageC24 colourPattern(3, 1), colourHalved(2, 1);
+    std::memcpy(PixelView(colourPattern).Row(0), colour, sizeof colour);
+    ZarnMatch::ReduceUniformMasked(PixelView(colourPattern), PixelView(colourHalved), 10);
+    const uint8_t* out = PixelView(colourHalved).Row(0);
+    EXPECT_THAT(std::vector<int>(out, out + 6), testing::ElementsAre(150, 50, 30, 0, 12, 255));
+}
+
 TEST(EMatcherFile, ReloadsWithIdenticalResults)
 {
     EMatcher fresh;

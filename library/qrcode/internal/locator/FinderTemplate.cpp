@@ -5,6 +5,8 @@
 #include "core/Zarn.h"
 #include "qrcode/internal/FinderModules.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Veltrane::Ambrix::ZarnQRCode
@@ -61,16 +63,39 @@ float FinderModuleValue(int column, int row, float dark, float light)
     return IsDarkFinderModule(column, row) ? dark : light;
 }
 
+/// The levels of the modules of a row of the pattern, by column, and -1 beyond its last column. A pixel's module is
+/// at most 6, or 7 where the rounding of a side of millions of pixels reaches the end: it and the next lie in the
+/// table.
+using ModuleRow = std::array<float, kFinderModules + 2>;
+
+ModuleRow ModuleLevels(int row, float dark, float light)
+{
+    ModuleRow levels;
+    for (int column = 0; column < int(levels.size()); ++column)
+        levels[size_t(column)] = FinderModuleValue(column, row, dark, light);
+    return levels;
+}
+
 EImageBW8 Draw(int width, int height, float shear, bool inverted, float darkLevel, CoverageRule coverageOf)
 {
     const float dark = inverted ? kLightLevel : darkLevel, light = inverted ? darkLevel : kLightLevel;
-    const auto finderModuleValue = [&](int column, int row) { return FinderModuleValue(column, row, dark, light); };
 
     EImageBW8 image(width + Math::CeilToInt(std::abs(shear)), height);
-    std::vector<Coverage> columns;
-    columns.reserve(width);
+    // The columns come in runs that divide alike between the modules, and so take one value in a row: a few dozen
+    // runs, however wide the pattern.
+    struct ColumnRun
+    {
+        Coverage column;
+        int count;
+    };
+    std::vector<ColumnRun> columns;
     for (int x = 0; x < width; ++x)
-        columns.push_back(coverageOf(x, float(width) / kFinderModules));
+    {
+        const Coverage column = coverageOf(x, float(width) / kFinderModules);
+        if (columns.empty() || !(columns.back().column == column))
+            columns.push_back({column, 0});
+        ++columns.back().count;
+    }
 
     const uint8_t* previous = nullptr;
     Coverage previousRow;
@@ -87,12 +112,14 @@ EImageBW8 Draw(int width, int height, float shear, bool inverted, float darkLeve
         }
         previous = pixel;
         previousRow = row;
-        for (const Coverage& column : columns)
-            *pixel++ = static_cast<uint8_t>(
-                column.share * row.share * finderModuleValue(column.module, row.module) +
-                column.nextShare * row.share * finderModuleValue(column.module + 1, row.module) +
-                column.share * row.nextShare * finderModuleValue(column.module, row.module + 1) +
-                column.nextShare * row.nextShare * finderModuleValue(column.module + 1, row.module + 1));
+        const ModuleRow first = ModuleLevels(row.module, dark, light), next = ModuleLevels(row.module + 1, dark, light);
+        for (const auto& [column, count] : columns)
+            pixel =
+                std::fill_n(pixel, count,
+                            static_cast<uint8_t>(column.share * row.share * first[size_t(column.module)] +
+                                                 column.nextShare * row.share * first[size_t(column.module + 1)] +
+                                                 column.share * row.nextShare * next[size_t(column.module)] +
+                                                 column.nextShare * row.nextShare * next[size_t(column.module + 1)]));
     }
     return image;
 }

@@ -2,9 +2,10 @@
 
 #include "matching/EMatcher.h"
 
-#include <map>
+#include <functional>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 // The sharp finder-pattern templates of one read, each drawn and learnt once.
 
@@ -27,6 +28,15 @@ public:
 private:
     using Key = std::tuple<int, int, bool>;
 
+    struct KeyHash
+    {
+        size_t operator()(const Key& key) const
+        {
+            const auto [width, height, inverted] = key;
+            return std::hash<uint64_t>{}((uint64_t{uint32_t(width)} << 32 | uint32_t(height)) * 2 + inverted);
+        }
+    };
+
     static EMatcher* Learn(EMatcher& matcher, int width, int height, bool inverted);
 
     /// The matchers, with their templates' pyramids, hold at most a sixteenth of the ROI's pixels: little beside the
@@ -34,7 +44,7 @@ private:
     int64_t m_mostBytes;
     int64_t m_bytes = 0;
     /// Nothing where learning refused the template.
-    std::map<Key, std::optional<EMatcher>> m_matchers;
+    std::unordered_map<Key, std::optional<EMatcher>, KeyHash> m_matchers;
     /// Learns the templates that the full cache cannot take.
     EMatcher m_uncached;
 };
