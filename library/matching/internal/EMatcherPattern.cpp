@@ -1,5 +1,7 @@
 #include "matching/internal/EMatcherPattern.h"
 
+#include "matching/internal/CountedSamples.h"
+
 #include "core/Rounding.h"
 #include "core/Zarn.h"
 #include "core/engine/Checks.h"
@@ -79,13 +81,11 @@ public:
 
     void Next()
     {
-        m_quotient += m_deltaQuotient;
+        // Without a branch: along a turned row the carries come in no order that a prediction would follow.
         m_remainder += m_deltaRemainder;
-        if (m_remainder >= m_divisor)
-        {
-            m_remainder -= m_divisor;
-            ++m_quotient;
-        }
+        const bool carry = m_remainder >= m_divisor;
+        m_quotient += m_deltaQuotient + carry;
+        m_remainder -= carry ? m_divisor : 0;
     }
 
 private:
@@ -145,31 +145,35 @@ void SampleLine(const PixelView pattern, PatternPoint point, const PatternPoint 
     }
 }
 
-/// SampleLine for a grey pattern, which hands on the runs of samples that are at least the threshold as it goes: the
-/// rows of a long thin turned pattern are short, and a second pass over them would cost as much as the sampling.
-template <class Visitor>
-void SampleGreyLine(const PixelView pattern, PatternPoint point, const PatternPoint step, int count, uint32_t threshold,
-                    int16_t* samples, Visitor visit)
+/// SampleLine for a grey pattern, in a function of its own whose loop keeps everything in registers. The points must
+/// lie in the pattern. With 32-bit coordinates the steps wrap around, and the points, which lie in the pattern, come
+/// out exact.
+template <class Coordinate>
+[[gnu::noinline]] void SampleGreyLine(const uint8_t* pixels, ptrdiff_t pitch, Coordinate u, Coordinate v,
+                                      Coordinate stepU, Coordinate stepV, int count, int16_t* samples)
 {
-    int open = -1; // the first sample of the run that the current one may extend
-    for (int i = 0; i < count; ++i, point = point.Plus(step, 1))
-    {
-        const uint8_t value = pattern.pixels[(point.v >> kFractionBits) * pattern.pitch + (point.u >> kFractionBits)];
-        samples[i] = value;
-        if (value >= threshold)
-        {
-            if (open < 0)
-                open = i;
-        }
-        else if (open >= 0)
-        {
-            visit(open, i - open);
-            open = -1;
-        }
-    }
-    if (open >= 0)
-        visit(open, count - open);
+    for (int i = 0; i < count; ++i, u += stepU, v += stepV)
+        samples[i] =
+            pixels[static_cast<ptrdiff_t>(v >> kFractionBits) * pitch + static_cast<ptrdiff_t>(u >> kFractionBits)];
 }
+
+/// Room for a few values on the stack, and for more on the heap. The values are not initialised.
+template <class T, size_t kInline>
+class Scratch
+{
+public:
+    explicit Scratch(size_t size)
+    {
+        if (size > kInline)
+            m_more.reset(new T[size]);
+    }
+
+    T* Data() { return m_more ? m_more.get() : m_inline; }
+
+private:
+    T m_inline[kInline];
+    std::unique_ptr<T[]> m_more;
+};
 
 } // namespace
 
@@ -206,7 +210,6 @@ EMatcherPattern::EMatcherPattern(const PyramidLevel& level, const Pose& pose, co
     : m_target(level.target), m_correlationMode(settings.correlationMode), m_contrastMode(settings.contrastMode)
 {
     Resample(level, ComputeAffine(pose), settings.dontCareThreshold);
-    m_sums = SumSamples(m_runs);
     if (!m_bounds.IsEmpty())
         m_places = {-level.extensionX - m_bounds.left, -level.extensionY - m_bounds.top,
                     m_target.width + 2 * level.extensionX - m_bounds.width + 1,
@@ -242,10 +245,15 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
     const int firstY = Math::CeilToInt(rows.low), lastY = FloorToInt(rows.high);
     const int planes = pattern.BytesPerPixel();
     // The stretch of each row that lies in the pattern comes first, so that the samples take only the room that they
-    // fill: the bounding box of a long thin turned pattern is many times its area.
-    std::vector<SampleRun> stretches;
-    stretches.reserve(std::max(lastY - firstY + 1, 0));
-    size_t sampleCount = 0;
+    // fill: the bounding box of a long thin turned pattern is many times its area. Where every pixel counts, the
+    // stretches are the runs.
+    const size_t rowCount = size_t(std::max(lastY - firstY + 1, 0));
+    constexpr size_t kRowsOnStack = 256; // 6 kB
+    Scratch<SampleRun, kRowsOnStack> stretchRoom(dontCareThreshold == 0 ? 0 : rowCount);
+    if (dontCareThreshold == 0)
+        m_runs.resize(rowCount);
+    SampleRun* const stretches = dontCareThreshold == 0 ? m_runs.data() : stretchRoom.Data();
+    size_t stretchCount = 0, sampleCount = 0;
     int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
     // The columns of each row whose points lie in the pattern: the pattern is convex, so they are one stretch.
     const PatternPoint firstRow = atOrigin.Plus(perY, firstY);
@@ -266,39 +274,83 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
         bottom = y;
 
         const int count = last - first + 1;
-        stretches.push_back({first * planes, y, count * planes, sampleCount});
+        stretches[stretchCount++] = {first * planes, y, count * planes, sampleCount};
         sampleCount += count * planes;
     }
+    if (dontCareThreshold == 0)
+        m_runs.resize(stretchCount);
+    if (left <= right)
+        m_bounds = {left, top, right - left + 1, bottom - top + 1};
 
     m_samples.resize(sampleCount);
-    // A stretch counts bytes: the pixels of a colour pattern are three each.
-    const auto startOf = [&](const SampleRun& stretch, int pixelBytes) {
-        return atOrigin.Plus(perY, stretch.y).Plus(perX, stretch.x / pixelBytes);
-    };
-    if (planes == 1 && dontCareThreshold != 0)
+    const std::span<const SampleRun> stretchList(stretches, stretchCount);
+    if (planes == 1)
     {
-        m_runs.reserve(stretches.size());
-        for (const SampleRun& stretch : stretches)
-            SampleGreyLine(pattern, startOf(stretch, 1), perX, stretch.length, dontCareThreshold,
-                           &m_samples[stretch.first], [&](int start, int length) {
-                               m_runs.push_back({stretch.x + start, stretch.y, length, stretch.first + start});
-                           });
+        // The coordinates of the points in the pattern fit in 32 bits, which take fewer registers.
+        const bool narrow = pattern.width < (1 << (32 - kFractionBits)) && pattern.height < (1 << (32 - kFractionBits));
+        for (const SampleRun& stretch : stretchList)
+        {
+            const PatternPoint start = atOrigin.Plus(perY, stretch.y).Plus(perX, stretch.x);
+            int16_t* const samples = m_samples.data() + stretch.first;
+            if (narrow)
+                SampleGreyLine<uint32_t>(pattern.pixels, pattern.pitch, uint32_t(start.u), uint32_t(start.v),
+                                         uint32_t(perX.u), uint32_t(perX.v), stretch.length, samples);
+            else
+                SampleGreyLine<int64_t>(pattern.pixels, pattern.pitch, start.u, start.v, perX.u, perX.v, stretch.length,
+                                        samples);
+        }
+        AddGreyRuns(stretchList, dontCareThreshold);
     }
     else
     {
-        for (const SampleRun& stretch : stretches)
-            if (planes == 1)
-                SampleLine<1>(pattern, startOf(stretch, 1), perX, stretch.length, &m_samples[stretch.first]);
-            else
-                SampleLine<3>(pattern, startOf(stretch, 3), perX, stretch.length / 3, &m_samples[stretch.first]);
-        if (dontCareThreshold == 0)
-            m_runs = std::move(stretches);
-        else
-            for (const SampleRun& stretch : stretches)
+        for (const SampleRun& stretch : stretchList)
+            SampleLine<3>(pattern, atOrigin.Plus(perY, stretch.y).Plus(perX, stretch.x / 3), perX, stretch.length / 3,
+                          &m_samples[stretch.first]);
+        if (dontCareThreshold != 0)
+            for (const SampleRun& stretch : stretchList)
                 AddRuns(stretch, planes, dontCareThreshold);
+        m_sums = SumSamples(m_runs);
     }
-    if (left <= right)
-        m_bounds = {left, top, right - left + 1, bottom - top + 1};
+}
+
+/// Finds the runs of the samples of a grey pattern that count, and their sums.
+void EMatcherPattern::AddGreyRuns(std::span<const SampleRun> stretches, uint32_t dontCareThreshold)
+{
+    const std::span<const int16_t> samples(m_samples.data(), m_samples.size());
+    if (dontCareThreshold == 0)
+    {
+        const SampleSums sums = SumCountedSamples(samples, 0, nullptr);
+        m_sums = {int64_t(samples.size()), sums.p, sums.pp};
+    }
+    else
+    {
+        // 16 kB on the stack hold the mask of 2^14 samples.
+        Scratch<uint64_t, CountedMaskWords(size_t{1} << 14)> maskRoom(CountedMaskWords(samples.size()));
+        const uint64_t* const mask = maskRoom.Data();
+        const SampleSums sums = SumCountedSamples(samples, dontCareThreshold, maskRoom.Data());
+        // The runs of the mask, and one more where a run goes on from the end of a stretch into the next.
+        size_t runCount = CountRuns(mask, samples.size());
+        for (const SampleRun& stretch : stretches)
+            runCount += stretch.first > 0 && IsSet(mask, stretch.first) && IsSet(mask, stretch.first - 1);
+        m_runs.reserve(runCount);
+        int64_t counted = 0;
+        for (const SampleRun& stretch : stretches)
+        {
+            const size_t end = stretch.first + size_t(stretch.length);
+            for (size_t start = NextBit(mask, stretch.first, end, true); start < end;)
+            {
+                const size_t stop = NextBit(mask, start, end, false);
+                const int offset = static_cast<int>(start - stretch.first), length = static_cast<int>(stop - start);
+                m_runs.push_back({stretch.x + offset, stretch.y, length, start});
+                counted += length;
+                if (stop == end)
+                    break;
+                start = NextBit(mask, stop, end, true);
+            }
+        }
+        m_sums = {counted, sums.p, sums.pp};
+    }
+    m_sums.spread = CrossDifference(m_sums.n, m_sums.pp, m_sums.p, m_sums.p);
 }
 
 /// Adds the parts of a stretch of samples whose pixels count.
