@@ -1,6 +1,6 @@
 #include "matching/internal/EMatcherPattern.h"
 
-#include "matching/internal/CountedSamples.h"
+#include "matching/internal/GreySamples.h"
 
 #include "core/Rounding.h"
 #include "core/Zarn.h"
@@ -14,14 +14,19 @@ namespace Veltrane::Ambrix::ZarnMatch
 namespace
 {
 
-constexpr int kFractionBits = 16;
-
 /// Far beyond any pose that fits an image, and small enough for the products of the sampling.
 constexpr double kLargestCoefficient = 1 << 24;
 
+/// The nearest integer, halves away from zero, as std::llround gives it but without a call: a pose takes six.
 int64_t ToFixed(double value)
 {
-    return std::llround(std::clamp(value, -kLargestCoefficient, kLargestCoefficient) * (1 << kFractionBits));
+    const double scaled = std::clamp(value, -kLargestCoefficient, kLargestCoefficient) * (1 << kFractionBits);
+    if (!(std::abs(scaled) < 0x1p52))
+        return std::llround(scaled); // NaN, which the clamp lets through
+    // Below 2^52 the whole part and the fraction are exact.
+    const auto whole = static_cast<int64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    return whole + (fraction >= 0.5) - (fraction <= -0.5);
 }
 
 /// a x b - c x d. The products cancel on a flat area, so they must be exact.
@@ -44,14 +49,6 @@ Interval Reach(const PixelView& pattern, float perX, float perY, float offset)
     return {std::min(alongX, 0.0f) + std::min(alongY, 0.0f) + offset,
             std::max(alongX, 0.0f) + std::max(alongY, 0.0f) + offset};
 }
-
-/// A point of the pattern, or a step in it, in fixed point.
-struct PatternPoint
-{
-    int64_t u, v;
-
-    PatternPoint Plus(const PatternPoint& step, int count) const { return {u + step.u * count, v + step.v * count}; }
-};
 
 /// The whole numbers n at which 0 <= start + n x step < end, as first and last: empty if first > last.
 struct Stretch
@@ -143,18 +140,6 @@ void SampleLine(const PixelView pattern, PatternPoint point, const PatternPoint 
         for (int plane = 0; plane < planes; ++plane)
             *samples++ = pixel[plane];
     }
-}
-
-/// SampleLine for a grey pattern, in a function of its own whose loop keeps everything in registers. The points must
-/// lie in the pattern. With 32-bit coordinates the steps wrap around, and the points, which lie in the pattern, come
-/// out exact.
-template <class Coordinate>
-[[gnu::noinline]] void SampleGreyLine(const uint8_t* pixels, ptrdiff_t pitch, Coordinate u, Coordinate v,
-                                      Coordinate stepU, Coordinate stepV, int count, int16_t* samples)
-{
-    for (int i = 0; i < count; ++i, u += stepU, v += stepV)
-        samples[i] =
-            pixels[static_cast<ptrdiff_t>(v >> kFractionBits) * pitch + static_cast<ptrdiff_t>(u >> kFractionBits)];
 }
 
 /// Room for a few values on the stack, and for more on the heap. The values are not initialised.
@@ -286,19 +271,7 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
     const std::span<const SampleRun> stretchList(stretches, stretchCount);
     if (planes == 1)
     {
-        // The coordinates of the points in the pattern fit in 32 bits, which take fewer registers.
-        const bool narrow = pattern.width < (1 << (32 - kFractionBits)) && pattern.height < (1 << (32 - kFractionBits));
-        for (const SampleRun& stretch : stretchList)
-        {
-            const PatternPoint start = atOrigin.Plus(perY, stretch.y).Plus(perX, stretch.x);
-            int16_t* const samples = m_samples.data() + stretch.first;
-            if (narrow)
-                SampleGreyLine<uint32_t>(pattern.pixels, pattern.pitch, uint32_t(start.u), uint32_t(start.v),
-                                         uint32_t(perX.u), uint32_t(perX.v), stretch.length, samples);
-            else
-                SampleGreyLine<int64_t>(pattern.pixels, pattern.pitch, start.u, start.v, perX.u, perX.v, stretch.length,
-                                        samples);
-        }
+        SampleGreyStretches(pattern, atOrigin, perX, perY, stretchList, m_samples.data());
         AddGreyRuns(stretchList, dontCareThreshold);
     }
     else
@@ -324,28 +297,47 @@ void EMatcherPattern::AddGreyRuns(std::span<const SampleRun> stretches, uint32_t
     }
     else
     {
-        // 16 kB on the stack hold the mask of 2^14 samples.
-        Scratch<uint64_t, CountedMaskWords(size_t{1} << 14)> maskRoom(CountedMaskWords(samples.size()));
+        // 16 kB on the stack hold each mask of 2^14 samples.
+        const size_t words = CountedMaskWords(samples.size());
+        Scratch<uint64_t, CountedMaskWords(size_t{1} << 14)> maskRoom(words), firstRoom(words);
         const uint64_t* const mask = maskRoom.Data();
         const SampleSums sums = SumCountedSamples(samples, dontCareThreshold, maskRoom.Data());
-        // The runs of the mask, and one more where a run goes on from the end of a stretch into the next.
-        size_t runCount = CountRuns(mask, samples.size());
+        // A run begins where a sample counts and the one before does not or lies in the stretch before.
+        uint64_t* const firsts = firstRoom.Data();
+        std::fill_n(firsts, words, 0);
         for (const SampleRun& stretch : stretches)
-            runCount += stretch.first > 0 && IsSet(mask, stretch.first) && IsSet(mask, stretch.first - 1);
+            firsts[stretch.first / 64] |= uint64_t{1} << (stretch.first % 64);
+        const auto beginnings = [&](size_t word) {
+            const uint64_t before = mask[word] << 1 | (word > 0 ? mask[word - 1] >> 63 : 0);
+            return mask[word] & ~(before & ~firsts[word]);
+        };
+        const auto endings = [&](size_t word) { // at the last sample of each run
+            const uint64_t after = mask[word] >> 1 | mask[word + 1] << 63;
+            return mask[word] & ~(after & ~(firsts[word] >> 1 | firsts[word + 1] << 63));
+        };
+        // The runs are found without a branch for each of them: between don't-care pixels of noise they are short, and
+        // come in no order that a prediction would follow.
+        const size_t usedWords = (samples.size() + 63) / 64;
+        size_t runCount = 0;
+        for (size_t word = 0; word < usedWords; ++word)
+            runCount += static_cast<size_t>(std::popcount(beginnings(word)));
         m_runs.reserve(runCount);
+        size_t ended = 0;
+        const SampleRun* stretch = stretches.data();
         int64_t counted = 0;
-        for (const SampleRun& stretch : stretches)
+        for (size_t word = 0; word < usedWords; ++word)
         {
-            const size_t end = stretch.first + size_t(stretch.length);
-            for (size_t start = NextBit(mask, stretch.first, end, true); start < end;)
+            for (uint64_t bits = beginnings(word); bits != 0; bits &= bits - 1)
+                m_runs.push_back({0, 0, 0, word * 64 + static_cast<size_t>(std::countr_zero(bits))});
+            for (uint64_t bits = endings(word); bits != 0; bits &= bits - 1)
             {
-                const size_t stop = NextBit(mask, start, end, false);
-                const int offset = static_cast<int>(start - stretch.first), length = static_cast<int>(stop - start);
-                m_runs.push_back({stretch.x + offset, stretch.y, length, start});
-                counted += length;
-                if (stop == end)
-                    break;
-                start = NextBit(mask, stop, end, true);
+                SampleRun& run = m_runs[ended++];
+                while (run.first >= stretch->first + size_t(stretch->length))
+                    ++stretch;
+                run.length = static_cast<int>(word * 64 + static_cast<size_t>(std::countr_zero(bits)) + 1 - run.first);
+                run.x = stretch->x + static_cast<int>(run.first - stretch->first);
+                run.y = stretch->y;
+                counted += run.length;
             }
         }
         m_sums = {counted, sums.p, sums.pp};

@@ -6,8 +6,27 @@
 #include <cstdint>
 #include <span>
 
+#include "core/engine/PixelView.h"
+#include "matching/internal/CorrelationSums.h"
+
 namespace Veltrane::Ambrix::ZarnMatch
 {
+
+/// Of the coordinates of a pattern point.
+constexpr int kFractionBits = 16;
+
+/// A point of the pattern, or a step in it, in fixed point.
+struct PatternPoint
+{
+    int64_t u, v;
+
+    PatternPoint Plus(const PatternPoint& step, int count) const { return {u + step.u * count, v + step.v * count}; }
+};
+
+/// Gives the samples of each stretch of a grey pattern the pattern's pixels at start + i x perX, i = 0, 1, 2 ..., where
+/// start is atOrigin + x perX + y perY for the stretch's first column x and row y. All these points lie in the pattern.
+void SampleGreyStretches(const PixelView& pattern, const PatternPoint& atOrigin, const PatternPoint& perX,
+                         const PatternPoint& perY, std::span<const SampleRun> stretches, int16_t* samples);
 
 /// Over the samples P that count.
 struct SampleSums

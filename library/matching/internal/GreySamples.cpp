@@ -1,10 +1,10 @@
-#include "matching/internal/CountedSamples.h"
+#include "matching/internal/GreySamples.h"
 
 #include <algorithm>
 #include <cstring>
 
 #undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "matching/internal/CountedSamples.cpp"
+#define HWY_TARGET_INCLUDE "matching/internal/GreySamples.cpp"
 #include "core/engine/Simd.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -87,6 +87,36 @@ namespace Veltrane::Ambrix::ZarnMatch
 {
 
 HWY_EXPORT(SumCounted);
+
+void SampleGreyStretches(const PixelView& pattern, const PatternPoint& atOrigin, const PatternPoint& perX,
+                         const PatternPoint& perY, std::span<const SampleRun> stretches, int16_t* samples)
+{
+    const uint8_t* const pixels = pattern.pixels;
+    const ptrdiff_t pitch = pattern.pitch;
+    if (pattern.width < (1 << (32 - kFractionBits)) && pattern.height < (1 << (32 - kFractionBits)))
+    {
+        // A point's two coordinates packed in one word, v above u: both lie in [0, 2^32) at every point of a stretch,
+        // so that one addition of the packed step moves both, exactly.
+        const uint64_t step = (uint64_t(perX.v) << 32) + uint64_t(perX.u);
+        for (const SampleRun& stretch : stretches)
+        {
+            const PatternPoint start = atOrigin.Plus(perY, stretch.y).Plus(perX, stretch.x);
+            uint64_t point = (uint64_t(start.v) << 32) + uint64_t(start.u);
+            int16_t* const line = samples + stretch.first;
+            for (int i = 0; i < stretch.length; ++i, point += step)
+                line[i] = pixels[static_cast<ptrdiff_t>(point >> (32 + kFractionBits)) * pitch +
+                                 static_cast<ptrdiff_t>(static_cast<uint32_t>(point) >> kFractionBits)];
+        }
+        return;
+    }
+    for (const SampleRun& stretch : stretches)
+    {
+        PatternPoint point = atOrigin.Plus(perY, stretch.y).Plus(perX, stretch.x);
+        int16_t* const line = samples + stretch.first;
+        for (int i = 0; i < stretch.length; ++i, point = point.Plus(perX, 1))
+            line[i] = pixels[(point.v >> kFractionBits) * pitch + (point.u >> kFractionBits)];
+    }
+}
 
 SampleSums SumCountedSamples(std::span<const int16_t> samples, uint32_t threshold, uint64_t* mask)
 {
