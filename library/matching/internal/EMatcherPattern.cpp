@@ -289,60 +289,84 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
 /// Finds the runs of the samples of a grey pattern that count, and their sums.
 void EMatcherPattern::AddGreyRuns(std::span<const SampleRun> stretches, uint32_t dontCareThreshold)
 {
-    const std::span<const int16_t> samples(m_samples.data(), m_samples.size());
     if (dontCareThreshold == 0)
     {
-        const SampleSums sums = SumCountedSamples(samples, 0, nullptr);
-        m_sums = {int64_t(samples.size()), sums.p, sums.pp};
+        const SampleSums sums = SumCountedSamples(m_samples, 0, nullptr);
+        m_sums = {int64_t(m_samples.size()), sums.p, sums.pp};
     }
     else
     {
-        // 16 kB on the stack hold each mask of 2^14 samples.
-        const size_t words = CountedMaskWords(samples.size());
-        Scratch<uint64_t, CountedMaskWords(size_t{1} << 14)> maskRoom(words), firstRoom(words);
-        const uint64_t* const mask = maskRoom.Data();
-        const SampleSums sums = SumCountedSamples(samples, dontCareThreshold, maskRoom.Data());
-        // A run begins where a sample counts and the one before does not or lies in the stretch before.
-        uint64_t* const firsts = firstRoom.Data();
-        std::fill_n(firsts, words, 0);
-        for (const SampleRun& stretch : stretches)
-            firsts[stretch.first / 64] |= uint64_t{1} << (stretch.first % 64);
-        const auto beginnings = [&](size_t word) {
-            const uint64_t before = mask[word] << 1 | (word > 0 ? mask[word - 1] >> 63 : 0);
-            return mask[word] & ~(before & ~firsts[word]);
-        };
-        const auto endings = [&](size_t word) { // at the last sample of each run
-            const uint64_t after = mask[word] >> 1 | mask[word + 1] << 63;
-            return mask[word] & ~(after & ~(firsts[word] >> 1 | firsts[word + 1] << 63));
-        };
-        // The runs are found without a branch for each of them: between don't-care pixels of noise they are short, and
-        // come in no order that a prediction would follow.
-        const size_t usedWords = (samples.size() + 63) / 64;
-        size_t runCount = 0;
-        for (size_t word = 0; word < usedWords; ++word)
-            runCount += static_cast<size_t>(std::popcount(beginnings(word)));
-        m_runs.reserve(runCount);
-        size_t ended = 0;
-        const SampleRun* stretch = stretches.data();
-        int64_t counted = 0;
-        for (size_t word = 0; word < usedWords; ++word)
+        // A few stretches at a time, of at most kBlockSamples samples unless one stretch alone has more: the masks of a
+        // block lie on the stack, where those of a large pattern's samples would add to the memory that they take.
+        m_sums = {};
+        for (size_t begin = 0; begin < stretches.size();)
         {
-            for (uint64_t bits = beginnings(word); bits != 0; bits &= bits - 1)
-                m_runs.push_back({0, 0, 0, word * 64 + static_cast<size_t>(std::countr_zero(bits))});
-            for (uint64_t bits = endings(word); bits != 0; bits &= bits - 1)
-            {
-                SampleRun& run = m_runs[ended++];
-                while (run.first >= stretch->first + size_t(stretch->length))
-                    ++stretch;
-                run.length = static_cast<int>(word * 64 + static_cast<size_t>(std::countr_zero(bits)) + 1 - run.first);
-                run.x = stretch->x + static_cast<int>(run.first - stretch->first);
-                run.y = stretch->y;
-                counted += run.length;
-            }
+            size_t end = begin + 1;
+            while (end < stretches.size() &&
+                   stretches[end].first + size_t(stretches[end].length) <= stretches[begin].first + kBlockSamples)
+                ++end;
+            const PatternSums block = AddCountedRuns(stretches.subspan(begin, end - begin), dontCareThreshold);
+            m_sums.n += block.n;
+            m_sums.p += block.p;
+            m_sums.pp += block.pp;
+            begin = end;
         }
-        m_sums = {counted, sums.p, sums.pp};
     }
     m_sums.spread = CrossDifference(m_sums.n, m_sums.pp, m_sums.p, m_sums.p);
+}
+
+/// Adds the runs of the samples that count in consecutive stretches, and gives their sums without the spread.
+EMatcherPattern::PatternSums EMatcherPattern::AddCountedRuns(std::span<const SampleRun> stretches,
+                                                             uint32_t dontCareThreshold)
+{
+    const size_t first = stretches.front().first;
+    const std::span<const int16_t> samples(m_samples.data() + first,
+                                           stretches.back().first + size_t(stretches.back().length) - first);
+    const size_t words = CountedMaskWords(samples.size());
+    Scratch<uint64_t, 2 * CountedMaskWords(kBlockSamples)> maskRoom(2 * words); // 16 kB
+    uint64_t* const mask = maskRoom.Data();
+    const SampleSums sums = SumCountedSamples(samples, dontCareThreshold, mask);
+    // A run begins where a sample counts and the one before does not or lies in the stretch before.
+    uint64_t* const firsts = mask + words;
+    std::fill_n(firsts, words, 0);
+    for (const SampleRun& stretch : stretches)
+        firsts[(stretch.first - first) / 64] |= uint64_t{1} << ((stretch.first - first) % 64);
+    const auto beginnings = [&](size_t word) {
+        const uint64_t before = mask[word] << 1 | (word > 0 ? mask[word - 1] >> 63 : 0);
+        return mask[word] & ~(before & ~firsts[word]);
+    };
+    const auto endings = [&](size_t word) { // at the last sample of each run
+        const uint64_t after = mask[word] >> 1 | mask[word + 1] << 63;
+        return mask[word] & ~(after & ~(firsts[word] >> 1 | firsts[word + 1] << 63));
+    };
+
+    // The runs are found without a branch for each of them: between don't-care pixels of noise they are short, and
+    // come in no order that a prediction would follow.
+    const size_t usedWords = (samples.size() + 63) / 64;
+    size_t runCount = 0;
+    for (size_t word = 0; word < usedWords; ++word)
+        runCount += static_cast<size_t>(std::popcount(beginnings(word)));
+    size_t ended = m_runs.size();
+    m_runs.reserve(ended + runCount);
+    const SampleRun* stretch = stretches.data();
+    int64_t counted = 0;
+    for (size_t word = 0; word < usedWords; ++word)
+    {
+        for (uint64_t bits = beginnings(word); bits != 0; bits &= bits - 1)
+            m_runs.push_back({0, 0, 0, first + word * 64 + static_cast<size_t>(std::countr_zero(bits))});
+        for (uint64_t bits = endings(word); bits != 0; bits &= bits - 1)
+        {
+            SampleRun& run = m_runs[ended++];
+            while (run.first >= stretch->first + size_t(stretch->length))
+                ++stretch;
+            run.length =
+                static_cast<int>(first + word * 64 + static_cast<size_t>(std::countr_zero(bits)) + 1 - run.first);
+            run.x = stretch->x + static_cast<int>(run.first - stretch->first);
+            run.y = stretch->y;
+            counted += run.length;
+        }
+    }
+    return {counted, sums.p, sums.pp};
 }
 
 /// Adds the parts of a stretch of samples whose pixels count.

@@ -221,14 +221,18 @@ TEST(EMatcher, ScoresOnlyThePixelsThatCount)
 TEST(EMatcher, PosesThePixelsThatCountOnEveryInstructionSet)
 {
     // The samples are counted in vectors, the last of them partial; the middle row is all don't-care, and the row after
-    // it counts whole, so that a run ends a row where the next row's run begins. The largest pattern's squares add up
-    // beyond 32 bits; its target is dark, so that the target's own sums stay small.
+    // it counts whole, so that a run ends a row where the next row's run begins. The bright pattern's squares add up
+    // beyond 32 bits, and the largest pattern's runs are found in several blocks of rows; their targets are dark, so
+    // that the target's own sums stay small.
     struct Case
     {
         int width, height, lowest, highest, targetHighest;
     };
-    for (const Case& c :
-         {Case{5, 3, 0, 255, 255}, {23, 6, 0, 255, 255}, {203, 7, 0, 255, 255}, {240, 240, 200, 255, 50}})
+    for (const Case& c : {Case{5, 3, 0, 255, 255},
+                          {23, 6, 0, 255, 255},
+                          {203, 7, 0, 255, 255},
+                          {240, 240, 200, 255, 50},
+                          {300, 240, 0, 255, 50}})
     {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         const auto noise = RandomImage(c.width, c.height, 5), targetNoise = RandomImage(c.width + 3, c.height + 2, 6);
