@@ -346,25 +346,32 @@ EMatcherPattern::PatternSums EMatcherPattern::AddCountedRuns(std::span<const Sam
     size_t runCount = 0;
     for (size_t word = 0; word < usedWords; ++word)
         runCount += static_cast<size_t>(std::popcount(beginnings(word)));
-    size_t ended = m_runs.size();
-    m_runs.reserve(ended + runCount);
+    m_runs.reserve(m_runs.size() + runCount);
+    // Beginnings and endings alternate, and a run that goes on into the next word has begun in this one.
     const SampleRun* stretch = stretches.data();
     int64_t counted = 0;
+    size_t begun = SIZE_MAX; // a run that a word before began
     for (size_t word = 0; word < usedWords; ++word)
     {
-        for (uint64_t bits = beginnings(word); bits != 0; bits &= bits - 1)
-            m_runs.push_back({0, 0, 0, first + word * 64 + static_cast<size_t>(std::countr_zero(bits))});
-        for (uint64_t bits = endings(word); bits != 0; bits &= bits - 1)
+        const size_t at = first + word * 64;
+        uint64_t beginning = beginnings(word);
+        for (uint64_t ending = endings(word); ending != 0; ending &= ending - 1)
         {
-            SampleRun& run = m_runs[ended++];
-            while (run.first >= stretch->first + size_t(stretch->length))
+            size_t start = begun;
+            if (start == SIZE_MAX)
+            {
+                start = at + static_cast<size_t>(std::countr_zero(beginning));
+                beginning &= beginning - 1;
+            }
+            begun = SIZE_MAX;
+            while (start >= stretch->first + size_t(stretch->length))
                 ++stretch;
-            run.length =
-                static_cast<int>(first + word * 64 + static_cast<size_t>(std::countr_zero(bits)) + 1 - run.first);
-            run.x = stretch->x + static_cast<int>(run.first - stretch->first);
-            run.y = stretch->y;
-            counted += run.length;
+            const int length = static_cast<int>(at + static_cast<size_t>(std::countr_zero(ending)) + 1 - start);
+            m_runs.push_back({stretch->x + static_cast<int>(start - stretch->first), stretch->y, length, start});
+            counted += length;
         }
+        if (beginning != 0)
+            begun = at + static_cast<size_t>(std::countr_zero(beginning));
     }
     return {counted, sums.p, sums.pp};
 }
