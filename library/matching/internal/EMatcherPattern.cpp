@@ -75,6 +75,7 @@ public:
     }
 
     int64_t Value() const { return m_quotient; }
+    int64_t Remainder() const { return m_remainder; }
 
     void Next()
     {
@@ -99,9 +100,9 @@ class AxisStretches
 {
 public:
     AxisStretches(int64_t start, int64_t delta, int64_t step, int64_t end)
-        : m_step(step), m_end(end), m_start(start), m_delta(delta),
-          m_lowest(start, delta, std::max<int64_t>(std::abs(step), 1)),
-          m_highest(end - 1 - start, -delta, std::max<int64_t>(std::abs(step), 1))
+        : m_step(step), m_row(start, delta, std::max<int64_t>(std::abs(step), 1)),
+          m_lastQuotient(FloorDivide(end - 1, std::max<int64_t>(std::abs(step), 1))),
+          m_lastRemainder(end - 1 - m_lastQuotient * std::max<int64_t>(std::abs(step), 1))
     {
     }
 
@@ -109,24 +110,21 @@ public:
     Stretch Current() const
     {
         constexpr int64_t kAll = int64_t{1} << 62;
-        if (m_step == 0)
-            return m_start >= 0 && m_start < m_end ? Stretch{-kAll, kAll} : Stretch{1, 0};
+        const int64_t quotient = m_row.Value();
+        if (m_step == 0) // then the quotient is the row itself
+            return quotient >= 0 && quotient <= m_lastQuotient ? Stretch{-kAll, kAll} : Stretch{1, 0};
+        // floor((end - 1 - row) / |step|), from row = q |step| + r and end - 1 = Q |step| + R with r, R in [0, |step|).
+        const int64_t lowest = -quotient, highest = m_lastQuotient - quotient - (m_row.Remainder() > m_lastRemainder);
         // With a negative step the same holds for -i.
-        const int64_t lowest = -m_lowest.Value(), highest = m_highest.Value();
         return m_step > 0 ? Stretch{lowest, highest} : Stretch{-highest, -lowest};
     }
 
-    void Next()
-    {
-        m_start += m_delta;
-        m_lowest.Next();
-        m_highest.Next();
-    }
+    void Next() { m_row.Next(); }
 
 private:
-    int64_t m_step, m_end, m_start, m_delta;
-    SteppedQuotient m_lowest;  ///< Of row / |step|.
-    SteppedQuotient m_highest; ///< Of (end - 1 - row) / |step|.
+    int64_t m_step;
+    SteppedQuotient m_row;                   ///< Of row / |step|.
+    int64_t m_lastQuotient, m_lastRemainder; ///< Of (end - 1) / |step|.
 };
 
 /// All the points must lie in the pattern.
