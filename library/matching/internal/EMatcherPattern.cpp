@@ -7,6 +7,7 @@
 #include "core/engine/Checks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Veltrane::Ambrix::ZarnMatch

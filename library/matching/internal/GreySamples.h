@@ -1,7 +1,5 @@
 #pragma once
 
-#include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -45,38 +43,5 @@ constexpr size_t CountedMaskWords(size_t sampleCount)
 /// lowest bit of its first word, where sample i counts, and clears the others; a null mask is not written. The samples
 /// are grey levels, 0 to 255.
 SampleSums SumCountedSamples(std::span<const int16_t> samples, uint32_t threshold, uint64_t* mask);
-
-/// The first bit at or after `at` that is set (or, with `set` false, clear), and `end` if none is before it.
-inline size_t NextBit(const uint64_t* mask, size_t at, size_t end, bool set)
-{
-    const uint64_t flip = set ? 0 : ~uint64_t{0};
-    size_t word = at / 64;
-    uint64_t bits = (mask[word] ^ flip) >> (at % 64);
-    if (bits != 0)
-        return std::min(at + static_cast<size_t>(std::countr_zero(bits)), end);
-    for (++word; word * 64 < end; ++word)
-        if ((bits = mask[word] ^ flip) != 0)
-            return std::min(word * 64 + static_cast<size_t>(std::countr_zero(bits)), end);
-    return end;
-}
-
-/// The number of runs of set bits among the first `count` bits of the mask, a run that crosses a word counted once.
-inline size_t CountRuns(const uint64_t* mask, size_t count)
-{
-    size_t runs = 0;
-    uint64_t carry = 0; // the last bit of the word before
-    for (size_t word = 0; word * 64 < count; ++word)
-    {
-        runs += static_cast<size_t>(std::popcount(mask[word] & ~(mask[word] << 1 | carry)));
-        carry = mask[word] >> 63;
-    }
-    return runs;
-}
-
-/// Whether bit i of the mask is set.
-inline bool IsSet(const uint64_t* mask, size_t i)
-{
-    return (mask[i / 64] >> (i % 64) & 1) != 0;
-}
 
 } // namespace Veltrane::Ambrix::ZarnMatch
