@@ -93,8 +93,13 @@ void SampleGreyStretches(const PixelView& pattern, const PatternPoint& atOrigin,
 {
     const uint8_t* const pixels = pattern.pixels;
     const ptrdiff_t pitch = pattern.pitch;
-    if (pattern.width < (1 << (32 - kFractionBits)) && pattern.height < (1 << (32 - kFractionBits)))
+    // The rows of most patterns are looked up in a table, which costs less than a product for each sample.
+    constexpr int kMostTableRows = 1024; // 8 kB
+    if (pattern.width < (1 << (32 - kFractionBits)) && pattern.height <= kMostTableRows)
     {
+        const uint8_t* rows[kMostTableRows];
+        for (int y = 0; y < pattern.height; ++y)
+            rows[y] = pixels + ptrdiff_t{y} * pitch;
         // A point's two coordinates packed in one word, v above u: both lie in [0, 2^32) at every point of a stretch,
         // so that one addition of the packed step moves both, exactly.
         const uint64_t step = (uint64_t(perX.v) << 32) + uint64_t(perX.u);
@@ -104,8 +109,7 @@ void SampleGreyStretches(const PixelView& pattern, const PatternPoint& atOrigin,
             uint64_t point = (uint64_t(start.v) << 32) + uint64_t(start.u);
             int16_t* const line = samples + stretch.first;
             for (int i = 0; i < stretch.length; ++i, point += step)
-                line[i] = pixels[static_cast<ptrdiff_t>(point >> (32 + kFractionBits)) * pitch +
-                                 static_cast<ptrdiff_t>(static_cast<uint32_t>(point) >> kFractionBits)];
+                line[i] = rows[point >> (32 + kFractionBits)][static_cast<uint32_t>(point) >> kFractionBits];
         }
         return;
     }
