@@ -1,11 +1,14 @@
 #include "matching/internal/EMatcherPattern.h"
 
+#include "matching/internal/GreySamples.h"
+
 #include "core/Rounding.h"
 #include "core/Zarn.h"
 #include "core/engine/Checks.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace Veltrane::Ambrix::ZarnMatch
@@ -13,14 +16,19 @@ namespace Veltrane::Ambrix::ZarnMatch
 namespace
 {
 
-constexpr int kFractionBits = 16;
-
 /// Far beyond any pose that fits an image, and small enough for the products of the sampling.
 constexpr double kLargestCoefficient = 1 << 24;
 
+/// The nearest integer, halves away from zero, as std::llround gives it but without a call: a pose takes six.
 int64_t ToFixed(double value)
 {
-    return std::llround(std::clamp(value, -kLargestCoefficient, kLargestCoefficient) * (1 << kFractionBits));
+    const double scaled = std::clamp(value, -kLargestCoefficient, kLargestCoefficient) * (1 << kFractionBits);
+    if (!(std::abs(scaled) < 0x1p52))
+        return std::llround(scaled); // NaN, which the clamp lets through
+    // Below 2^52 the whole part and the fraction are exact.
+    const auto whole = static_cast<int64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    return whole + (fraction >= 0.5) - (fraction <= -0.5);
 }
 
 /// a x b - c x d. The products cancel on a flat area, so they must be exact.
@@ -43,14 +51,6 @@ Interval Reach(const PixelView& pattern, float perX, float perY, float offset)
     return {std::min(alongX, 0.0f) + std::min(alongY, 0.0f) + offset,
             std::max(alongX, 0.0f) + std::max(alongY, 0.0f) + offset};
 }
-
-/// A point of the pattern, or a step in it, in fixed point.
-struct PatternPoint
-{
-    int64_t u, v;
-
-    PatternPoint Plus(const PatternPoint& step, int count) const { return {u + step.u * count, v + step.v * count}; }
-};
 
 /// The whole numbers n at which 0 <= start + n x step < end, as first and last: empty if first > last.
 struct Stretch
@@ -77,16 +77,15 @@ public:
     }
 
     int64_t Value() const { return m_quotient; }
+    int64_t Remainder() const { return m_remainder; }
 
     void Next()
     {
-        m_quotient += m_deltaQuotient;
+        // Without a branch: along a turned row the carries come in no order that a prediction would follow.
         m_remainder += m_deltaRemainder;
-        if (m_remainder >= m_divisor)
-        {
-            m_remainder -= m_divisor;
-            ++m_quotient;
-        }
+        const bool carry = m_remainder >= m_divisor;
+        m_quotient += m_deltaQuotient + carry;
+        m_remainder -= carry ? m_divisor : 0;
     }
 
 private:
@@ -103,9 +102,9 @@ class AxisStretches
 {
 public:
     AxisStretches(int64_t start, int64_t delta, int64_t step, int64_t end)
-        : m_step(step), m_end(end), m_start(start), m_delta(delta),
-          m_lowest(start, delta, std::max<int64_t>(std::abs(step), 1)),
-          m_highest(end - 1 - start, -delta, std::max<int64_t>(std::abs(step), 1))
+        : m_step(step), m_row(start, delta, std::max<int64_t>(std::abs(step), 1)),
+          m_lastQuotient(FloorDivide(end - 1, std::max<int64_t>(std::abs(step), 1))),
+          m_lastRemainder(end - 1 - m_lastQuotient * std::max<int64_t>(std::abs(step), 1))
     {
     }
 
@@ -113,24 +112,21 @@ public:
     Stretch Current() const
     {
         constexpr int64_t kAll = int64_t{1} << 62;
-        if (m_step == 0)
-            return m_start >= 0 && m_start < m_end ? Stretch{-kAll, kAll} : Stretch{1, 0};
+        const int64_t quotient = m_row.Value();
+        if (m_step == 0) // then the quotient is the row itself
+            return quotient >= 0 && quotient <= m_lastQuotient ? Stretch{-kAll, kAll} : Stretch{1, 0};
+        // floor((end - 1 - row) / |step|), from row = q |step| + r and end - 1 = Q |step| + R with r, R in [0, |step|).
+        const int64_t lowest = -quotient, highest = m_lastQuotient - quotient - (m_row.Remainder() > m_lastRemainder);
         // With a negative step the same holds for -i.
-        const int64_t lowest = -m_lowest.Value(), highest = m_highest.Value();
         return m_step > 0 ? Stretch{lowest, highest} : Stretch{-highest, -lowest};
     }
 
-    void Next()
-    {
-        m_start += m_delta;
-        m_lowest.Next();
-        m_highest.Next();
-    }
+    void Next() { m_row.Next(); }
 
 private:
-    int64_t m_step, m_end, m_start, m_delta;
-    SteppedQuotient m_lowest;  ///< Of row / |step|.
-    SteppedQuotient m_highest; ///< Of (end - 1 - row) / |step|.
+    int64_t m_step;
+    SteppedQuotient m_row;                   ///< Of row / |step|.
+    int64_t m_lastQuotient, m_lastRemainder; ///< Of (end - 1) / |step|.
 };
 
 /// All the points must lie in the pattern.
@@ -146,31 +142,23 @@ void SampleLine(const PixelView pattern, PatternPoint point, const PatternPoint 
     }
 }
 
-/// SampleLine for a grey pattern, which hands on the runs of samples that are at least the threshold as it goes: the
-/// rows of a long thin turned pattern are short, and a second pass over them would cost as much as the sampling.
-template <class Visitor>
-void SampleGreyLine(const PixelView pattern, PatternPoint point, const PatternPoint step, int count, uint32_t threshold,
-                    int16_t* samples, Visitor visit)
+/// Room for a few values on the stack, and for more on the heap. The values are not initialised.
+template <class T, size_t kInline>
+class Scratch
 {
-    int open = -1; // the first sample of the run that the current one may extend
-    for (int i = 0; i < count; ++i, point = point.Plus(step, 1))
+public:
+    explicit Scratch(size_t size)
     {
-        const uint8_t value = pattern.pixels[(point.v >> kFractionBits) * pattern.pitch + (point.u >> kFractionBits)];
-        samples[i] = value;
-        if (value >= threshold)
-        {
-            if (open < 0)
-                open = i;
-        }
-        else if (open >= 0)
-        {
-            visit(open, i - open);
-            open = -1;
-        }
+        if (size > kInline)
+            m_more.reset(new T[size]);
     }
-    if (open >= 0)
-        visit(open, count - open);
-}
+
+    T* Data() { return m_more ? m_more.get() : m_inline; }
+
+private:
+    T m_inline[kInline];
+    std::unique_ptr<T[]> m_more;
+};
 
 } // namespace
 
@@ -207,7 +195,6 @@ EMatcherPattern::EMatcherPattern(const PyramidLevel& level, const Pose& pose, co
     : m_target(level.target), m_correlationMode(settings.correlationMode), m_contrastMode(settings.contrastMode)
 {
     Resample(level, ComputeAffine(pose), settings.dontCareThreshold);
-    m_sums = SumSamples(m_runs);
     if (!m_bounds.IsEmpty())
         m_places = {-level.extensionX - m_bounds.left, -level.extensionY - m_bounds.top,
                     m_target.width + 2 * level.extensionX - m_bounds.width + 1,
@@ -243,10 +230,15 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
     const int firstY = Math::CeilToInt(rows.low), lastY = FloorToInt(rows.high);
     const int planes = pattern.BytesPerPixel();
     // The stretch of each row that lies in the pattern comes first, so that the samples take only the room that they
-    // fill: the bounding box of a long thin turned pattern is many times its area.
-    std::vector<SampleRun> stretches;
-    stretches.reserve(std::max(lastY - firstY + 1, 0));
-    size_t sampleCount = 0;
+    // fill: the bounding box of a long thin turned pattern is many times its area. Where every pixel counts, the
+    // stretches are the runs.
+    const size_t rowCount = size_t(std::max(lastY - firstY + 1, 0));
+    constexpr size_t kRowsOnStack = 256; // 6 kB
+    Scratch<SampleRun, kRowsOnStack> stretchRoom(dontCareThreshold == 0 ? 0 : rowCount);
+    if (dontCareThreshold == 0)
+        m_runs.resize(rowCount);
+    SampleRun* const stretches = dontCareThreshold == 0 ? m_runs.data() : stretchRoom.Data();
+    size_t stretchCount = 0, sampleCount = 0;
     int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
     // The columns of each row whose points lie in the pattern: the pattern is convex, so they are one stretch.
     const PatternPoint firstRow = atOrigin.Plus(perY, firstY);
@@ -267,39 +259,121 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
         bottom = y;
 
         const int count = last - first + 1;
-        stretches.push_back({first * planes, y, count * planes, sampleCount});
+        stretches[stretchCount++] = {first * planes, y, count * planes, sampleCount};
         sampleCount += count * planes;
     }
+    if (dontCareThreshold == 0)
+        m_runs.resize(stretchCount);
+    if (left <= right)
+        m_bounds = {left, top, right - left + 1, bottom - top + 1};
 
     m_samples.resize(sampleCount);
-    // A stretch counts bytes: the pixels of a colour pattern are three each.
-    const auto startOf = [&](const SampleRun& stretch, int pixelBytes) {
-        return atOrigin.Plus(perY, stretch.y).Plus(perX, stretch.x / pixelBytes);
-    };
-    if (planes == 1 && dontCareThreshold != 0)
+    const std::span<const SampleRun> stretchList(stretches, stretchCount);
+    if (planes == 1)
     {
-        m_runs.reserve(stretches.size());
-        for (const SampleRun& stretch : stretches)
-            SampleGreyLine(pattern, startOf(stretch, 1), perX, stretch.length, dontCareThreshold,
-                           &m_samples[stretch.first], [&](int start, int length) {
-                               m_runs.push_back({stretch.x + start, stretch.y, length, stretch.first + start});
-                           });
+        SampleGreyStretches(pattern, atOrigin, perX, perY, stretchList, m_samples.data());
+        AddGreyRuns(stretchList, dontCareThreshold);
     }
     else
     {
-        for (const SampleRun& stretch : stretches)
-            if (planes == 1)
-                SampleLine<1>(pattern, startOf(stretch, 1), perX, stretch.length, &m_samples[stretch.first]);
-            else
-                SampleLine<3>(pattern, startOf(stretch, 3), perX, stretch.length / 3, &m_samples[stretch.first]);
-        if (dontCareThreshold == 0)
-            m_runs = std::move(stretches);
-        else
-            for (const SampleRun& stretch : stretches)
+        for (const SampleRun& stretch : stretchList)
+            SampleLine<3>(pattern, atOrigin.Plus(perY, stretch.y).Plus(perX, stretch.x / 3), perX, stretch.length / 3,
+                          &m_samples[stretch.first]);
+        if (dontCareThreshold != 0)
+            for (const SampleRun& stretch : stretchList)
                 AddRuns(stretch, planes, dontCareThreshold);
+        m_sums = SumSamples(m_runs);
     }
-    if (left <= right)
-        m_bounds = {left, top, right - left + 1, bottom - top + 1};
+}
+
+/// Finds the runs of the samples of a grey pattern that count, and their sums.
+void EMatcherPattern::AddGreyRuns(std::span<const SampleRun> stretches, uint32_t dontCareThreshold)
+{
+    if (dontCareThreshold == 0)
+    {
+        const SampleSums sums = SumCountedSamples(m_samples, 0, nullptr);
+        m_sums = {int64_t(m_samples.size()), sums.p, sums.pp};
+    }
+    else
+    {
+        // A few stretches at a time, of at most kBlockSamples samples unless one stretch alone has more: the masks of a
+        // block lie on the stack, where those of a large pattern's samples would add to the memory that they take.
+        m_sums = {};
+        for (size_t begin = 0; begin < stretches.size();)
+        {
+            size_t end = begin + 1;
+            while (end < stretches.size() &&
+                   stretches[end].first + size_t(stretches[end].length) <= stretches[begin].first + kBlockSamples)
+                ++end;
+            const PatternSums block = AddCountedRuns(stretches.subspan(begin, end - begin), dontCareThreshold);
+            m_sums.n += block.n;
+            m_sums.p += block.p;
+            m_sums.pp += block.pp;
+            begin = end;
+        }
+    }
+    m_sums.spread = CrossDifference(m_sums.n, m_sums.pp, m_sums.p, m_sums.p);
+}
+
+/// Adds the runs of the samples that count in consecutive stretches, and gives their sums without the spread.
+EMatcherPattern::PatternSums EMatcherPattern::AddCountedRuns(std::span<const SampleRun> stretches,
+                                                             uint32_t dontCareThreshold)
+{
+    const size_t first = stretches.front().first;
+    const std::span<const int16_t> samples(m_samples.data() + first,
+                                           stretches.back().first + size_t(stretches.back().length) - first);
+    const size_t words = CountedMaskWords(samples.size());
+    Scratch<uint64_t, 2 * CountedMaskWords(kBlockSamples)> maskRoom(2 * words); // 16 kB
+    uint64_t* const mask = maskRoom.Data();
+    const SampleSums sums = SumCountedSamples(samples, dontCareThreshold, mask);
+    // A run begins where a sample counts and the one before does not or lies in the stretch before.
+    uint64_t* const firsts = mask + words;
+    std::fill_n(firsts, words, 0);
+    for (const SampleRun& stretch : stretches)
+        firsts[(stretch.first - first) / 64] |= uint64_t{1} << ((stretch.first - first) % 64);
+    const auto beginnings = [&](size_t word) {
+        const uint64_t before = mask[word] << 1 | (word > 0 ? mask[word - 1] >> 63 : 0);
+        return mask[word] & ~(before & ~firsts[word]);
+    };
+    const auto endings = [&](size_t word) { // at the last sample of each run
+        const uint64_t after = mask[word] >> 1 | mask[word + 1] << 63;
+        return mask[word] & ~(after & ~(firsts[word] >> 1 | firsts[word + 1] << 63));
+    };
+
+    // The runs are found without a branch for each of them: between don't-care pixels of noise they are short, and
+    // come in no order that a prediction would follow.
+    const size_t usedWords = (samples.size() + 63) / 64;
+    size_t runCount = 0;
+    for (size_t word = 0; word < usedWords; ++word)
+        runCount += static_cast<size_t>(std::popcount(beginnings(word)));
+    m_runs.reserve(m_runs.size() + runCount);
+    // Beginnings and endings alternate, and a run that goes on into the next word has begun in this one.
+    const SampleRun* stretch = stretches.data();
+    int64_t counted = 0;
+    size_t begun = SIZE_MAX; // a run that a word before began
+    for (size_t word = 0; word < usedWords; ++word)
+    {
+        const size_t at = first + word * 64;
+        uint64_t beginning = beginnings(word);
+        for (uint64_t ending = endings(word); ending != 0; ending &= ending - 1)
+        {
+            size_t start = begun;
+            if (start == SIZE_MAX)
+            {
+                start = at + static_cast<size_t>(std::countr_zero(beginning));
+                beginning &= beginning - 1;
+            }
+            begun = SIZE_MAX;
+            while (start >= stretch->first + size_t(stretch->length))
+                ++stretch;
+            const int length = static_cast<int>(at + static_cast<size_t>(std::countr_zero(ending)) + 1 - start);
+            m_runs.push_back({stretch->x + static_cast<int>(start - stretch->first), stretch->y, length, start});
+            counted += length;
+        }
+        if (beginning != 0)
+            begun = at + static_cast<size_t>(std::countr_zero(beginning));
+    }
+    return {counted, sums.p, sums.pp};
 }
 
 /// Adds the parts of a stretch of samples whose pixels count.

@@ -114,6 +114,10 @@ private:
 
     void Resample(const PyramidLevel& level, const LinearMap& map, uint32_t dontCareThreshold);
     void AddRuns(const SampleRun& stretch, int planes, uint32_t dontCareThreshold);
+    void AddGreyRuns(std::span<const SampleRun> stretches, uint32_t dontCareThreshold);
+    /// The most samples of a grey pattern whose runs are found together.
+    static constexpr size_t kBlockSamples = size_t{1} << 16;
+    PatternSums AddCountedRuns(std::span<const SampleRun> stretches, uint32_t dontCareThreshold);
     PatternSums SumSamples(std::span<const SampleRun> runs) const;
     std::vector<SampleRun> ClipRuns(int x, int y) const;
     bool SticksOut(int x, int y) const;

@@ -232,6 +232,48 @@ TEST(EMatcher, ScoresOnlyThePixelsThatCount)
     });
 }
 
+TEST(EMatcher, PosesThePixelsThatCountOnEveryInstructionSet)
+{
+    // The samples are counted in vectors, the last of them partial; the middle row is all don't-care, and the row after
+    // it counts whole, so that a run ends a row where the next row's run begins. The bright pattern's squares add up
+    // beyond 32 bits, and the largest pattern's runs are found in several blocks of rows; their targets are dark, so
+    // that the target's own sums stay small.
+    struct Case
+    {
+        int width, height, lowest, highest, targetHighest;
+    };
+    for (const Case& c : {Case{5, 3, 0, 255, 255},
+                          {23, 6, 0, 255, 255},
+                          {203, 7, 0, 255, 255},
+                          {240, 240, 200, 255, 50},
+                          {300, 240, 0, 255, 50}})
+    {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const auto noise = RandomImage(c.width, c.height, 5), targetNoise = RandomImage(c.width + 3, c.height + 2, 6);
+        const auto pattern = MakeImage(c.width, c.height, [&](int x, int y) {
+            const int level = c.lowest + noise.GetPixel(x, y).Value % (c.highest - c.lowest + 1);
+            return EBW8(c.lowest > 0            ? level
+                        : y == c.height / 2     ? level & 63
+                        : y == c.height / 2 + 1 ? level | 128
+                                                : level);
+        });
+        const auto target = MakeImage(c.width + 3, c.height + 2, [&](int x, int y) {
+            return EBW8(targetNoise.GetPixel(x, y).Value % (c.targetHighest + 1));
+        });
+        for (const int threshold : {0, 100})
+        {
+            EMatcherSettings settings;
+            settings.dontCareThreshold = threshold;
+            const double expected = ReferenceScore(CorrelationMode_Normalized, PixelView(pattern),
+                                                   PixelView(target, 2, 1, c.width, c.height), threshold);
+            ForEachInstructionSet([&] {
+                const ZarnMatch::EMatcherPattern placed({PixelView(pattern), PixelView(target)}, {}, settings);
+                EXPECT_NEAR(placed.ScoreAt(2, 1).value, expected, 1e-5) << "threshold " << threshold;
+            });
+        }
+    }
+}
+
 TEST(EMatcher, ScoresEachPlaceOfARowAsItScoresItAlone)
 {
     // A row's places are summed several at a time, in vectors of several widths, the last of them overlapping.
