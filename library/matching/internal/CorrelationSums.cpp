@@ -475,13 +475,14 @@ void ScoresAlongRow(std::span<const ImageSums> sums, int step, const PatternTota
 #if AMBRIX_SIMD
     constexpr hn::ScalableTag<double> kDoubles;
     constexpr size_t kLanes = hn::MaxLanes(kDoubles);
+    constexpr hn::Rebind<float, decltype(kDoubles)> kFloats;
     const auto lanesN = hn::Set(kDoubles, n), lanesP = hn::Set(kDoubles, p);
     const auto spread = hn::Set(kDoubles, pattern.spread), zero = hn::Zero(kDoubles);
     const auto isDefined = hn::Gt(spread, zero);
-    for (; place + kLanes <= count; place += kLanes)
-    {
-        HWY_ALIGN double levels[kLanes], squares[kLanes], products[kLanes];
-        for (size_t lane = 0; lane < kLanes; ++lane)
+    // The scores of `lanes` places from `place` on, in the first lanes.
+    const auto scoreLanes = [&](size_t lanes) {
+        HWY_ALIGN double levels[kLanes] = {}, squares[kLanes] = {}, products[kLanes] = {};
+        for (size_t lane = 0; lane < lanes; ++lane)
         {
             const ImageSums& at = sums[(place + lane) * step];
             levels[lane] = double(at.i);
@@ -497,8 +498,17 @@ void ScoresAlongRow(std::span<const ImageSums> sums, int step, const PatternTota
         else if (contrast == Contrast::Absolute)
             score = hn::IfThenElse(hn::Lt(score, zero), hn::Neg(score), score);
         score = hn::IfThenElse(hn::And(isDefined, hn::Gt(imageSpread, zero)), score, hn::Set(kDoubles, -1.0));
-        hn::StoreU(hn::DemoteTo(hn::Rebind<float, decltype(kDoubles)>(), score),
-                   hn::Rebind<float, decltype(kDoubles)>(), scores.data() + place);
+        return hn::DemoteTo(kFloats, score);
+    };
+    for (; place + kLanes <= count; place += kLanes)
+        hn::StoreU(scoreLanes(kLanes), kFloats, scores.data() + place);
+    // The last few places fill a vector with flat ones, whose scores are dropped.
+    if (place < count)
+    {
+        HWY_ALIGN float last[kLanes];
+        hn::Store(scoreLanes(count - place), kFloats, last);
+        std::copy_n(last, count - place, scores.data() + place);
+        place = count;
     }
 #endif
     for (; place < count; ++place)
