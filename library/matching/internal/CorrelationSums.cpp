@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "matching/internal/CorrelationSums.cpp"
@@ -233,6 +234,56 @@ ImageSums SumAlongSteps(RunSteps& steps, std::span<const SampleRun> runs, const 
 }
 
 #if AMBRIX_SIMD
+/// Adds the sums of the runs placed at consecutive bytes, one place to a lane, to `i`, `ii` and `ip`. `levels(image)`
+/// gives the bytes from `image` on, widened to the lanes, and reads none beyond the last place.
+///
+/// Where the multiply-add of pairs of words works lane by lane (x86), two samples go in one step: a lane holds the byte
+/// at its place in its lower word and the next byte in its upper one, and one multiply-add of pairs gives each sum of
+/// two. The odd last sample of a run pairs with a zero. Every lane's sum is the same integer as one sample at a time.
+template <class Ints, class Levels>
+void AddPlacedRuns(Ints ints, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch,
+                   Levels levels, hn::Vec<Ints>& i, hn::Vec<Ints>& ii, hn::Vec<Ints>& ip)
+{
+#if HWY_ARCH_X86
+    constexpr hn::Repartition<int16_t, Ints> kWords;
+    const auto ones = hn::Set(kWords, 1);
+    auto unused = hn::Zero(ints);
+    for (const SampleRun& run : runs)
+    {
+        const uint8_t* image = origin + (ptrdiff_t{run.y} * pitch + run.x);
+        const int16_t* pattern = samples + run.first;
+        const int length = run.length;
+        for (int x = 0; x < length; x += 2)
+        {
+            auto pairs = levels(image + x);
+            uint32_t weights = static_cast<uint16_t>(pattern[x]);
+            if (x + 1 < length)
+            {
+                pairs = hn::Or(pairs, hn::ShiftLeft<16>(levels(image + x + 1)));
+                weights |= uint32_t(static_cast<uint16_t>(pattern[x + 1])) << 16;
+            }
+            const auto words = hn::BitCast(kWords, pairs);
+            const auto both = hn::BitCast(kWords, hn::Set(ints, static_cast<int32_t>(weights)));
+            i = hn::ReorderWidenMulAccumulate(ints, words, ones, i, unused);
+            ii = hn::ReorderWidenMulAccumulate(ints, words, words, ii, unused);
+            ip = hn::ReorderWidenMulAccumulate(ints, words, both, ip, unused);
+        }
+    }
+#else
+    for (const SampleRun& run : runs)
+    {
+        const uint8_t* image = origin + (ptrdiff_t{run.y} * pitch + run.x);
+        for (int x = 0; x < run.length; ++x)
+        {
+            const auto at = levels(image + x);
+            i += at;
+            ii += at * at;
+            ip += at * hn::Set(ints, samples[run.first + x]);
+        }
+    }
+#endif
+}
+
 /// Sums the places from the first onwards, as many at a time as a vector of the descriptor holds, while there are that
 /// many; the last step ends with the places, and does again some that the one before did. Returns the next place.
 template <class Ints>
@@ -241,21 +292,14 @@ int SumPlacesAlongRow(Ints ints, std::span<const SampleRun> runs, const int16_t*
 {
     const int count = static_cast<int>(sums.size());
     constexpr int kLanes = static_cast<int>(hn::MaxLanes(ints));
+    const auto levels = [ints](const uint8_t* image) {
+        return hn::PromoteTo(ints, hn::LoadU(hn::Rebind<uint8_t, Ints>(), image));
+    };
     for (; count >= kLanes && place < count; place += kLanes)
     {
         place = std::min(place, count - kLanes);
         auto i = hn::Zero(ints), ii = i, ip = i;
-        for (const SampleRun& run : runs)
-        {
-            const uint8_t* image = origin + (ptrdiff_t{run.y} * pitch + run.x + place);
-            for (int x = 0; x < run.length; ++x)
-            {
-                const auto levels = hn::PromoteTo(ints, hn::LoadU(hn::Rebind<uint8_t, Ints>(), image + x));
-                i += levels;
-                ii += levels * levels;
-                ip += levels * hn::Set(ints, samples[run.first + x]);
-            }
-        }
+        AddPlacedRuns(ints, runs, samples, origin + place, pitch, levels, i, ii, ip);
 
         int32_t stored[3][kLanes];
         hn::StoreU(i, ints, stored[0]);
@@ -276,18 +320,11 @@ void SumFewPlacesAlongRow(Ints ints, std::span<const SampleRun> runs, const int1
     const int count = static_cast<int>(sums.size());
     constexpr hn::Rebind<uint8_t, Ints> kBytes;
     const auto places = hn::FirstN(kBytes, count);
+    const auto levels = [ints, places](const uint8_t* image) {
+        return hn::PromoteTo(ints, hn::MaskedLoad(places, hn::Rebind<uint8_t, Ints>(), image));
+    };
     auto i = hn::Zero(ints), ii = i, ip = i;
-    for (const SampleRun& run : runs)
-    {
-        const uint8_t* image = origin + (ptrdiff_t{run.y} * pitch + run.x);
-        for (int x = 0; x < run.length; ++x)
-        {
-            const auto levels = hn::PromoteTo(ints, hn::MaskedLoad(places, kBytes, image + x));
-            i += levels;
-            ii += levels * levels;
-            ip += levels * hn::Set(ints, samples[run.first + x]);
-        }
-    }
+    AddPlacedRuns(ints, runs, samples, origin, pitch, levels, i, ii, ip);
 
     constexpr int kLanes = static_cast<int>(hn::MaxLanes(ints));
     int32_t stored[3][kLanes];
@@ -300,12 +337,97 @@ void SumFewPlacesAlongRow(Ints ints, std::span<const SampleRun> runs, const int1
 #endif
 #endif
 
+#if AMBRIX_SIMD && HWY_ARCH_X86 && !HWY_MEM_OPS_MIGHT_FAULT
+/// The most places that SumPlacesInPairs takes: each of its two blocks of four lanes finds its bytes in the same load
+/// of sixteen.
+constexpr int kMostPlacesInPairs = 8;
+/// Fewer places go one by one.
+constexpr int kFewestPlacesInPairs = 3;
+
+/// At most kMostPlacesInPairs places, two samples at a time, with one load and one shuffle of bytes for both. A lane
+/// holds the bytes at its place and at the next one, each widened to a word, and the multiply-add of pairs gives each
+/// sum of two; the odd last sample of a run takes the first byte alone. No load reads beyond the last place's bytes.
+template <class Ints>
+void SumPlacesInPairs(Ints ints, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
+                      int pitch, std::span<ImageSums> sums)
+{
+    constexpr hn::Full128<uint8_t> kLoaded;
+    constexpr hn::Repartition<uint8_t, Ints> kBytes;
+    constexpr hn::Repartition<int16_t, Ints> kWords;
+    constexpr int kLanes = static_cast<int>(hn::MaxLanes(ints));
+    static_assert(kLanes <= kMostPlacesInPairs);
+    constexpr uint8_t kZero = 0x80; // a shuffle's index that gives a zero byte
+
+    const int count = static_cast<int>(sums.size());
+    alignas(32) uint8_t pairIndices[4 * kLanes], singleIndices[4 * kLanes];
+    for (int lane = 0; lane < kLanes; ++lane)
+    {
+        const auto at = static_cast<uint8_t>(lane);
+        const uint8_t pair[4] = {at, kZero, static_cast<uint8_t>(at + 1), kZero}, single[4] = {at, kZero, kZero, kZero};
+        std::copy_n(pair, 4, pairIndices + 4 * lane);
+        std::copy_n(single, 4, singleIndices + 4 * lane);
+    }
+    const auto pairs = hn::Load(kBytes, pairIndices), singles = hn::Load(kBytes, singleIndices);
+    const auto bothBytes = hn::FirstN(kLoaded, size_t(count) + 1), firstBytes = hn::FirstN(kLoaded, size_t(count));
+    const auto spread = [](hn::Vec<decltype(kLoaded)> loaded) {
+        if constexpr (kLanes > 4)
+            return hn::Combine(hn::Repartition<uint8_t, Ints>(), loaded, loaded);
+        else
+            return loaded;
+    };
+
+    const auto ones = hn::Set(kWords, 1);
+    auto i = hn::Zero(ints), ii = i, ip = i, unused = i;
+    const auto add = [&](hn::Vec<decltype(kWords)> levels, int32_t weights) {
+        const auto pattern = hn::BitCast(kWords, hn::Set(ints, weights));
+        i = hn::ReorderWidenMulAccumulate(ints, levels, ones, i, unused);
+        ii = hn::ReorderWidenMulAccumulate(ints, levels, levels, ii, unused);
+        ip = hn::ReorderWidenMulAccumulate(ints, levels, pattern, ip, unused);
+    };
+    for (const SampleRun& run : runs)
+    {
+        const uint8_t* image = origin + (ptrdiff_t{run.y} * pitch + run.x);
+        const int16_t* pattern = samples + run.first;
+        int x = 0;
+        for (; x + 1 < run.length; x += 2)
+        {
+            const auto loaded = spread(hn::MaskedLoad(bothBytes, kLoaded, image + x));
+            int32_t weights;
+            std::memcpy(&weights, pattern + x, sizeof weights); // the first sample in the lower word
+            add(hn::BitCast(kWords, hn::TableLookupBytesOr0(loaded, pairs)), weights);
+        }
+        if (x < run.length)
+        {
+            const auto loaded = spread(hn::MaskedLoad(firstBytes, kLoaded, image + x));
+            add(hn::BitCast(kWords, hn::TableLookupBytesOr0(loaded, singles)), static_cast<uint16_t>(pattern[x]));
+        }
+    }
+
+    int32_t stored[3][kLanes];
+    hn::StoreU(i, ints, stored[0]);
+    hn::StoreU(ii, ints, stored[1]);
+    hn::StoreU(ip, ints, stored[2]);
+    for (int lane = 0; lane < count; ++lane)
+        sums[lane] = {stored[0][lane], stored[1][lane], stored[2][lane]};
+}
+#endif
+
 void SumAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch,
                  std::span<ImageSums> sums)
 {
     const int count = static_cast<int>(sums.size());
     int place = 0;
 #if AMBRIX_SIMD
+#if HWY_ARCH_X86 && !HWY_MEM_OPS_MIGHT_FAULT
+    if (count >= kFewestPlacesInPairs && count <= kMostPlacesInPairs)
+    {
+        if (count <= 4)
+            SumPlacesInPairs(hn::Full128<int32_t>(), runs, samples, origin, pitch, sums);
+        else
+            SumPlacesInPairs(hn::Full256<int32_t>(), runs, samples, origin, pitch, sums);
+        return;
+    }
+#endif
 #if !HWY_MEM_OPS_MIGHT_FAULT
     // Fewer places than the widest vector holds take one step of the narrowest vector that holds them, unless they
     // are fewer than the narrowest holds: those go one by one.
@@ -353,13 +475,14 @@ void ScoresAlongRow(std::span<const ImageSums> sums, int step, const PatternTota
 #if AMBRIX_SIMD
     constexpr hn::ScalableTag<double> kDoubles;
     constexpr size_t kLanes = hn::MaxLanes(kDoubles);
+    constexpr hn::Rebind<float, decltype(kDoubles)> kFloats;
     const auto lanesN = hn::Set(kDoubles, n), lanesP = hn::Set(kDoubles, p);
     const auto spread = hn::Set(kDoubles, pattern.spread), zero = hn::Zero(kDoubles);
     const auto isDefined = hn::Gt(spread, zero);
-    for (; place + kLanes <= count; place += kLanes)
-    {
-        HWY_ALIGN double levels[kLanes], squares[kLanes], products[kLanes];
-        for (size_t lane = 0; lane < kLanes; ++lane)
+    // The scores of `lanes` places from `place` on, in the first lanes.
+    const auto scoreLanes = [&](size_t lanes) {
+        HWY_ALIGN double levels[kLanes] = {}, squares[kLanes] = {}, products[kLanes] = {};
+        for (size_t lane = 0; lane < lanes; ++lane)
         {
             const ImageSums& at = sums[(place + lane) * step];
             levels[lane] = double(at.i);
@@ -375,8 +498,17 @@ void ScoresAlongRow(std::span<const ImageSums> sums, int step, const PatternTota
         else if (contrast == Contrast::Absolute)
             score = hn::IfThenElse(hn::Lt(score, zero), hn::Neg(score), score);
         score = hn::IfThenElse(hn::And(isDefined, hn::Gt(imageSpread, zero)), score, hn::Set(kDoubles, -1.0));
-        hn::StoreU(hn::DemoteTo(hn::Rebind<float, decltype(kDoubles)>(), score),
-                   hn::Rebind<float, decltype(kDoubles)>(), scores.data() + place);
+        return hn::DemoteTo(kFloats, score);
+    };
+    for (; place + kLanes <= count; place += kLanes)
+        hn::StoreU(scoreLanes(kLanes), kFloats, scores.data() + place);
+    // The last few places fill a vector with flat ones, whose scores are dropped.
+    if (place < count)
+    {
+        HWY_ALIGN float last[kLanes];
+        hn::Store(scoreLanes(count - place), kFloats, last);
+        std::copy_n(last, count - place, scores.data() + place);
+        place = count;
     }
 #endif
     for (; place < count; ++place)

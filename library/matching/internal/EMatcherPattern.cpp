@@ -474,8 +474,8 @@ void EMatcherPattern::ScoreRow(int y, std::vector<Score>& scores, std::vector<Im
     scores.resize(std::max(m_places.width, 0));
     // The correlation coefficients of the places summed together are vectors too, in a few strides of the stack.
     const int summed = sums.empty() ? 0 : (static_cast<int>(sums.size()) - 1) / planes + 1;
-    // A few places are not worth the call.
-    constexpr int kFewestPlacesInVectors = 8;
+    // One or two places are not worth the call.
+    constexpr int kFewestPlacesInVectors = 3;
     const bool inVectors = m_correlationMode == CorrelationMode_Normalized && summed >= kFewestPlacesInVectors;
     if (inVectors)
     {

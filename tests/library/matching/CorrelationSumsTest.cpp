@@ -1,0 +1,97 @@
+#include "matching/internal/CorrelationSums.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <random>
+
+using namespace Veltrane::Ambrix::ZarnMatch;
+
+namespace
+{
+
+/// Image bytes that end where an unreadable page begins, so that a load beyond the last byte faults.
+class GuardedBytes
+{
+public:
+    explicit GuardedBytes(size_t size) : m_page(size_t(sysconf(_SC_PAGESIZE)))
+    {
+        m_length = (size + m_page - 1) / m_page * m_page + m_page;
+        void* mapped = mmap(nullptr, m_length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        m_mapped = static_cast<uint8_t*>(mapped);
+        mprotect(m_mapped + m_length - m_page, m_page, PROT_NONE);
+        m_bytes = m_mapped + m_length - m_page - size;
+    }
+    ~GuardedBytes() { munmap(m_mapped, m_length); }
+    GuardedBytes(const GuardedBytes&) = delete;
+    GuardedBytes& operator=(const GuardedBytes&) = delete;
+
+    uint8_t* data() { return m_bytes; }
+
+private:
+    size_t m_page, m_length;
+    uint8_t* m_mapped;
+    uint8_t* m_bytes;
+};
+
+ImageSums SumsByHand(const std::vector<SampleRun>& runs, const std::vector<int16_t>& samples, const uint8_t* origin,
+                     int pitch)
+{
+    ImageSums sums;
+    for (const SampleRun& run : runs)
+        for (int x = 0; x < run.length; ++x)
+        {
+            const int64_t level = origin[run.y * pitch + run.x + x];
+            sums.i += level;
+            sums.ii += level * level;
+            sums.ip += level * samples[run.first + size_t(x)];
+        }
+    return sums;
+}
+
+// Runs of odd and even lengths, of one sample and of more than a vector holds, at every count of places that picks
+// another way through the row: the places of the last run end on the image's last byte.
+TEST(CorrelationSumsTest, SumsAlongARowAreThoseOfEachPlace)
+{
+    const std::vector<std::vector<int>> lengthsOfRuns = {{1}, {2}, {7}, {9, 10, 1}, {3, 40, 17, 2}, {64, 33}};
+    std::mt19937 random(5);
+    for (const std::vector<int>& lengths : lengthsOfRuns)
+        for (int count : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 70})
+        {
+            std::vector<SampleRun> runs;
+            std::vector<int16_t> samples;
+            int width = 0;
+            for (int row = 0; row < std::ssize(lengths); ++row)
+            {
+                const int indent = row % 3;
+                runs.push_back({indent, row, lengths[size_t(row)], samples.size()});
+                for (int x = 0; x < lengths[size_t(row)]; ++x)
+                    samples.push_back(int16_t(random() % 256));
+                width = std::max(width, indent + lengths[size_t(row)]);
+            }
+            // The last run sets the width, so that its last place reads the last byte.
+            runs.back().x = width - runs.back().length;
+            const int pitch = width + count - 1, height = std::ssize(lengths);
+            GuardedBytes image(size_t(pitch) * size_t(height));
+            for (int byte = 0; byte < pitch * height; ++byte)
+                image.data()[byte] = uint8_t(random() % 4 == 0 ? 255 : random() % 256);
+
+            std::vector<ImageSums> sums(static_cast<size_t>(count));
+            SumRunsAlongRow(runs, samples.data(), image.data(), pitch, sums);
+            for (int place = 0; place < count; ++place)
+            {
+                const ImageSums expected = SumsByHand(runs, samples, image.data() + place, pitch);
+                SCOPED_TRACE(testing::Message() << "runs " << lengths.size() << " first " << lengths[0] << " places "
+                                                << count << " place " << place);
+                EXPECT_EQ(sums[size_t(place)].i, expected.i);
+                EXPECT_EQ(sums[size_t(place)].ii, expected.ii);
+                EXPECT_EQ(sums[size_t(place)].ip, expected.ip);
+            }
+        }
+}
+
+} // namespace
