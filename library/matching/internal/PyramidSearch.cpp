@@ -30,6 +30,7 @@ public:
     explicit CandidateHeap(uint64_t capacity) : m_capacity(capacity)
     {
         Check(capacity <= INT32_MAX / sizeof(EMatchPosition), EError_NotEnoughMemory);
+        m_heap.reserve(static_cast<size_t>(std::min<uint64_t>(capacity, kReserved)));
     }
 
     float ScoreToBeat() const { return m_heap.size() < m_capacity ? kNoScore : m_heap.front().Score; }
@@ -48,6 +49,9 @@ public:
     Positions Take() { return std::move(m_heap); }
 
 private:
+    /// Room for the few candidates that most searches keep, taken at once; a larger heap grows as it fills.
+    static constexpr uint64_t kReserved = 64;
+
     uint64_t m_capacity;
     Positions m_heap;
 };
