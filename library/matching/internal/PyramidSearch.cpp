@@ -64,6 +64,16 @@ struct SearchRoom
     PoseCache::RowWork row;
 };
 
+/// The room of the searches on this thread, kept from one to the next with its memory: a code reader verifies tens of
+/// thousands of candidates with a small search each, and would spend a good share of each on building it. The cache
+/// forgets its poses at the end of every level, and holds at most about a megabyte while a level is searched.
+SearchRoom& RoomOfThisThread()
+{
+    thread_local SearchRoom room;
+    room.cache.Clear(); // after a search that threw
+    return room;
+}
+
 /// Scores every place for the pose with these sample numbers.
 void ScanPose(const LevelSearch& search, const Neighbourhood::Cell& samples, float minScore, CandidateHeap& heap,
               SearchRoom& room)
@@ -250,7 +260,7 @@ Positions FindPositions(std::span<const PyramidLevel> pyramid, const EMatcherSet
     const LevelSearch coarsestSearch = selectLevel(coarsest);
     CheckScanWork(coarsestSearch);
 
-    SearchRoom room;
+    SearchRoom& room = RoomOfThisThread();
     Positions positions = ScanLevel(coarsestSearch, settings.alignment ? initial : initial + (initial + 1) / 2 + 1,
                                     scanIsFinal ? settings.minScore : settings.initialMinScore, room);
     if (!settings.alignment)
