@@ -86,8 +86,8 @@ inline uint8_t MaskedMean(const uint8_t* upper, const uint8_t* lower, int column
     return static_cast<uint8_t>(count == 0 ? 0 : sum / count);
 }
 
-/// ReduceUniformMasked of grey pixels, whose templates are reduced at every search. Where every tap of eight blocks
-/// counts, as nearly all of a template's do, their means need no count and are taken side by side.
+/// ReduceUniformMasked of grey pixels, whose templates are reduced at every search: eight blocks side by side, each
+/// sum divided by its count in each of the ways that a count of one to four asks, of which the block's own is kept.
 void ReduceGreyBlocksMasked(const PixelView& source, const PixelView& destination, uint32_t threshold)
 {
     const int pairs = source.width / 2; // blocks with two columns
@@ -101,25 +101,34 @@ void ReduceGreyBlocksMasked(const PixelView& source, const PixelView& destinatio
         if (lower)
         {
             const hn::FixedTag<uint8_t, 16> bytes;
-            const hn::Repartition<uint16_t, decltype(bytes)> columnPairs;
-            const hn::RebindToSigned<decltype(columnPairs)> means;
+            const hn::Repartition<uint16_t, decltype(bytes)> blocks;
+            const hn::RebindToSigned<decltype(blocks)> means;
             const hn::Half<decltype(bytes)> halves;
             const auto floor = hn::Set(bytes, static_cast<uint8_t>(std::min<uint32_t>(threshold, 255)));
+            const auto one = hn::Set(bytes, uint8_t{1});
+            const auto low = hn::Set(blocks, 0xFF);
+            // Both columns of a block, added.
+            const auto columnPairs = [&](auto values) {
+                const auto pair = hn::BitCast(blocks, values);
+                return hn::And(pair, low) + hn::ShiftRight<8>(pair);
+            };
+            // x / 3 is (x * 0xAAAB) >> 17 for every x below 2^16: 3 * 0xAAAB is 2^17 + 1.
+            const auto third = hn::Set(blocks, 0xAAAB);
             for (constexpr int kBlocks = 8; x + kBlocks <= pairs; x += kBlocks)
             {
                 const auto top = hn::LoadU(bytes, upper + 2 * x), bottom = hn::LoadU(bytes, lower + 2 * x);
-                const auto least = hn::Min(top, bottom);
-                if (!hn::AllTrue(bytes, hn::Eq(hn::Max(least, floor), least))) // some tap below the threshold
-                {
-                    for (int block = x; block < x + kBlocks; ++block)
-                        out[block] = MaskedMean(upper + 2 * block, lower + 2 * block, 2, threshold);
-                    continue;
-                }
-                const auto low = hn::Set(columnPairs, 0xFF);
-                const auto topPair = hn::BitCast(columnPairs, top), bottomPair = hn::BitCast(columnPairs, bottom);
-                const auto sum = hn::And(topPair, low) + hn::ShiftRight<8>(topPair) + hn::And(bottomPair, low) +
-                                 hn::ShiftRight<8>(bottomPair);
-                hn::StoreU(hn::DemoteTo(halves, hn::BitCast(means, hn::ShiftRight<2>(sum))), halves, out + x);
+                const auto topCounts = hn::Eq(hn::Max(top, floor), top);
+                const auto bottomCounts = hn::Eq(hn::Max(bottom, floor), bottom);
+                const auto sum = columnPairs(hn::IfThenElseZero(topCounts, top)) +
+                                 columnPairs(hn::IfThenElseZero(bottomCounts, bottom));
+                const auto count = columnPairs(hn::IfThenElseZero(topCounts, one)) +
+                                   columnPairs(hn::IfThenElseZero(bottomCounts, one));
+                const auto is = [&](int n) { return hn::Eq(count, hn::Set(blocks, uint16_t(n))); };
+                auto mean = hn::IfThenElseZero(is(4), hn::ShiftRight<2>(sum));
+                mean = hn::IfThenElse(is(3), hn::ShiftRight<1>(hn::MulHigh(sum, third)), mean);
+                mean = hn::IfThenElse(is(2), hn::ShiftRight<1>(sum), mean);
+                mean = hn::IfThenElse(is(1), sum, mean);
+                hn::StoreU(hn::DemoteTo(halves, hn::BitCast(means, mean)), halves, out + x);
             }
         }
 #endif
