@@ -162,12 +162,23 @@ Peak FitPeak(std::span<const float> samples, int axes, float noScore)
     axes = std::clamp(axes, 0, Peak::kMaxAxes);
     const SubBlocks& subBlocks = SubBlocksOf(axes);
 
-    // The samples stay as they are through the rounds: each axis gathers its sub-blocks once.
+    // The samples stay as they are through the rounds: each axis gathers its sub-blocks once. The whole block in the
+    // first axis's order, that axis running fastest and the last slowest, is the block itself.
+    int blockSize = 1;
+    for (int axis = 0; axis < axes; ++axis)
+        blockSize *= 3;
     std::array<SubBlockValues, Peak::kMaxAxes> lines, blocks;
+    std::array<const float*, Peak::kMaxAxes> wholeBlocks{};
     for (int axis = 0; axis < axes; ++axis)
     {
         Gather(center, subBlocks.lines[axis], lines[axis]);
-        Gather(center, subBlocks.blocks[axis], blocks[axis]);
+        if (axis == 0)
+            wholeBlocks[axis] = center - blockSize / 2;
+        else
+        {
+            Gather(center, subBlocks.blocks[axis], blocks[axis]);
+            wholeBlocks[axis] = blocks[axis].data();
+        }
     }
 
     Block block{axes, noScore};
@@ -175,7 +186,7 @@ Peak FitPeak(std::span<const float> samples, int axes, float noScore)
     {
         const std::array<float, Peak::kMaxAxes> before = block.peak.offsets;
         for (int axis = 0; axis < axes; ++axis)
-            block.FitAxis(round == 0 ? lines[axis].data() : blocks[axis].data(), axis,
+            block.FitAxis(round == 0 ? lines[axis].data() : wholeBlocks[axis], axis,
                           round == 0 ? subBlocks.lines[axis] : subBlocks.blocks[axis]);
         // After the first, every round is the same function of the offsets: one that leaves them as they were, to
         // the bit, would be repeated exactly by all the rounds after it.

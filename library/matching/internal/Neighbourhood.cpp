@@ -9,14 +9,25 @@ namespace Veltrane::Ambrix::ZarnMatch
 
 static_assert(Math::Peak::kMaxAxes - kFirstPoseAxis == 3, "a room has slots for three free axes");
 
+/// More poses than the climbs of most searches sample, so that the room seldom grows.
+constexpr size_t kUsualPoses = 32;
+
+Neighbourhood::Room::Room()
+{
+    poses.reserve(kUsualPoses);
+    slots.fill(-1);
+}
+
+void Neighbourhood::Room::Forget()
+{
+    for (const SampledPose& pose : poses)
+        slots[pose.slot] = -1;
+    poses.clear();
+}
+
 Neighbourhood::Neighbourhood(const LevelSearch& search, const EMatchPosition& position, PoseCache& cache, Room& room)
     : m_search(search), m_pose(position), m_cache(cache), m_room(room)
 {
-    m_room.poses.clear();
-    Cell farthest{};
-    std::fill(farthest.begin() + kFirstPoseAxis, farthest.begin() + Dimensions(), kReach);
-    std::fill_n(m_room.slots.begin(), SlotOf(farthest) + 1, int16_t{-1});
-    std::fill_n(m_room.allowed.begin(), SlotOf(farthest) + 1, uint8_t{0});
 }
 
 int Neighbourhood::Dimensions() const
@@ -42,19 +53,17 @@ Neighbourhood::Cell Neighbourhood::Highest(Cell center) const
 
 bool Neighbourhood::IsAllowed(const Cell& cell) const
 {
-    uint8_t& allowed = m_room.allowed[SlotOf(cell)];
-    if (allowed == 0)
+    // The ranges of the axes are apart: each step along each axis is weighed once.
+    for (int index = 0; const PoseAxis& axis : m_search.axes)
     {
-        const int* steps = &cell[kFirstPoseAxis];
-        allowed = std::all_of(m_search.axes.begin(), m_search.axes.end(),
-                              [&](const PoseAxis& axis) {
-                                  return axis.Allows(m_pose.*axis.member +
-                                                     float(steps[&axis - m_search.axes.data()]) * axis.step);
-                              })
-                      ? 1
-                      : 2;
+        const int steps = cell[size_t(kFirstPoseAxis + index)];
+        uint8_t& allowed = m_allowedSteps[size_t(index++)][size_t(steps + kReach)];
+        if (allowed == 0)
+            allowed = axis.Allows(m_pose.*axis.member + float(steps) * axis.step) ? 1 : 2;
+        if (allowed == 2)
+            return false;
     }
-    return allowed == 1;
+    return true;
 }
 
 Neighbourhood::Cell Neighbourhood::PoseOf(Cell cell)
@@ -79,7 +88,8 @@ const Neighbourhood::SampledPose* Neighbourhood::Known(const Cell& cell) const
 
 Neighbourhood::SampledPose& Neighbourhood::Sampled(const Cell& cell)
 {
-    int16_t& index = m_room.slots[SlotOf(cell)];
+    const size_t slot = SlotOf(cell);
+    int16_t& index = m_room.slots[slot];
     if (index >= 0)
         return m_room.poses[size_t(index)];
 
@@ -87,8 +97,10 @@ Neighbourhood::SampledPose& Neighbourhood::Sampled(const Cell& cell)
     for (int axis = kFirstPoseAxis; const PoseAxis& poseAxis : m_search.axes)
         poseAxis.Set(moved, m_pose.*poseAxis.member + float(cell[axis++]) * poseAxis.step);
     const ZarnMatch::Pose pose{moved.Angle, moved.ScaleX, moved.ScaleY};
+    std::shared_ptr<PoseCache::Entry> entry = m_cache.Find(m_search.level, pose, m_search.settings);
     SampledPose& sampled = m_room.poses.emplace_back();
-    sampled.pose = m_cache.Find(m_search.level, pose, m_search.settings);
+    sampled.pose = std::move(entry);
+    sampled.slot = static_cast<uint16_t>(slot);
     index = static_cast<int16_t>(m_room.poses.size() - 1);
     return sampled;
 }
@@ -217,17 +229,24 @@ Math::Peak Neighbourhood::Interpolate(const Cell& best)
         ++highest[axis];
     }
 
-    // The cells in the order of ForEachCell, x fastest: each pose is looked up once, for its 3 x 3 places.
+    // The cells in the order of ForEachCell, x fastest: each pose is looked up once, for its 3 x 3 places, which lie at
+    // the same indices in every pose.
+    constexpr size_t kPlaces = 9;
+    std::array<size_t, kPlaces> places;
+    size_t place = 0;
+    for (Cell cell = best; const int y : {best[1] - 1, best[1], best[1] + 1})
+        for (const int x : {best[0] - 1, best[0], best[0] + 1})
+        {
+            cell[0] = x;
+            cell[1] = y;
+            places[place++] = SampledPose::IndexOf(cell);
+        }
     std::array<float, 243> block; // 3 to the most axes
     size_t count = 0;
-    ForEachCell(PoseOf(lowest), PoseOf(highest), [&](Cell cell) {
+    ForEachCell(PoseOf(lowest), PoseOf(highest), [&](const Cell& cell) {
         const SampledPose* known = Known(cell);
-        for (cell[1] = lowest[1]; cell[1] <= highest[1]; ++cell[1])
-            for (cell[0] = lowest[0]; cell[0] <= highest[0]; ++cell[0])
-            {
-                const size_t index = SampledPose::IndexOf(cell);
-                block[count++] = known && known->known[index] ? known->scores[index] : kNoScore;
-            }
+        for (const size_t index : places)
+            block[count++] = known && known->known[index] ? known->scores[index] : kNoScore;
         return true;
     });
     return Math::FitPeak(std::span(block.data(), count), Dimensions(), kUndefinedScore);

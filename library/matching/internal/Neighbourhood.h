@@ -19,6 +19,9 @@ struct LevelSearch
     std::vector<PoseAxis> axes;
 };
 
+/// The index of a cell's first free axis.
+constexpr int kFirstPoseAxis = 2;
+
 /// The poses and places within a few steps of a position. A pose is sampled when it is first scored.
 class Neighbourhood
 {
@@ -30,8 +33,12 @@ class Neighbourhood
     struct SampledPose
     {
         std::shared_ptr<PoseCache::Entry> pose;
+        /// Only those that `known` flags are written.
         std::array<float, kSide * kSide> scores;
         std::bitset<kSide * kSide> known;
+        uint16_t slot = 0; ///< Where it is in the room's slots.
+
+        SampledPose() {} // leaves the scores unwritten
 
         static size_t IndexOf(const auto& cell) { return size_t((cell[1] + kReach) * kSide + cell[0] + kReach); }
     };
@@ -45,17 +52,25 @@ public:
     {
         friend class Neighbourhood;
 
+        static constexpr size_t kSlots = kSide * kSide * kSide;
+
+    public:
+        Room();
+
+    private:
+        /// Between neighbourhoods the slots are -1 again, and a neighbourhood clears only those it wrote: most try a
+        /// few dozen poses of the 729.
+        void Forget();
+
         std::vector<SampledPose> poses;
         /// The index in `poses` of each pose within reach on the three free axes, or -1.
-        std::array<int16_t, kSide * kSide * kSide> slots;
-        /// Whether each pose lies in the ranges: 0 not known yet, 1 yes, 2 no.
-        std::array<uint8_t, kSide * kSide * kSide> allowed;
+        std::array<int16_t, kSlots> slots;
     };
 
     /// Only the pose of the position counts. The poses are sampled, and their places scored, through the cache; the
     /// room serves one neighbourhood at a time.
     Neighbourhood(const LevelSearch& search, const EMatchPosition& position, PoseCache& cache, Room& room);
-    ~Neighbourhood() { m_room.poses.clear(); }
+    ~Neighbourhood() { m_room.Forget(); }
 
     Neighbourhood(const Neighbourhood&) = delete;
     Neighbourhood& operator=(const Neighbourhood&) = delete;
@@ -110,10 +125,10 @@ private:
     std::array<Neighbour, kAdjacentPoses> m_neighbours;
     int m_neighbourCount = -1;
     Cell m_lowest, m_highest;
+    /// Whether each step from the position along each free axis stays in the axis's range: 0 not known yet, 1 yes,
+    /// 2 no. A pose is allowed where all its steps are.
+    mutable std::array<std::array<uint8_t, kSide>, Math::Peak::kMaxAxes - kFirstPoseAxis> m_allowedSteps{};
 };
-
-/// The index of a cell's first free axis.
-constexpr int kFirstPoseAxis = 2;
 
 /// Visits the cells from one corner to the other, x running fastest, while the visitor returns true.
 template <class Visitor>

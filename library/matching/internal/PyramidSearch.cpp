@@ -30,6 +30,7 @@ public:
     explicit CandidateHeap(uint64_t capacity) : m_capacity(capacity)
     {
         Check(capacity <= INT32_MAX / sizeof(EMatchPosition), EError_NotEnoughMemory);
+        m_heap.reserve(static_cast<size_t>(std::min<uint64_t>(capacity, kReserved)));
     }
 
     float ScoreToBeat() const { return m_heap.size() < m_capacity ? kNoScore : m_heap.front().Score; }
@@ -48,6 +49,9 @@ public:
     Positions Take() { return std::move(m_heap); }
 
 private:
+    /// Room for the few candidates that most searches keep, taken at once; a larger heap grows as it fills.
+    static constexpr uint64_t kReserved = 64;
+
     uint64_t m_capacity;
     Positions m_heap;
 };
@@ -59,6 +63,16 @@ struct SearchRoom
     Neighbourhood::Room neighbourhood;
     PoseCache::RowWork row;
 };
+
+/// The room of the searches on this thread, kept from one to the next with its memory: a code reader verifies tens of
+/// thousands of candidates with a small search each, and would spend a good share of each on building it. The cache
+/// forgets its poses at the end of every level, and holds at most about a megabyte while a level is searched.
+SearchRoom& RoomOfThisThread()
+{
+    thread_local SearchRoom room;
+    room.cache.Clear(); // after a search that threw
+    return room;
+}
 
 /// Scores every place for the pose with these sample numbers.
 void ScanPose(const LevelSearch& search, const Neighbourhood::Cell& samples, float minScore, CandidateHeap& heap,
@@ -246,7 +260,7 @@ Positions FindPositions(std::span<const PyramidLevel> pyramid, const EMatcherSet
     const LevelSearch coarsestSearch = selectLevel(coarsest);
     CheckScanWork(coarsestSearch);
 
-    SearchRoom room;
+    SearchRoom& room = RoomOfThisThread();
     Positions positions = ScanLevel(coarsestSearch, settings.alignment ? initial : initial + (initial + 1) / 2 + 1,
                                     scanIsFinal ? settings.minScore : settings.initialMinScore, room);
     if (!settings.alignment)

@@ -14,6 +14,20 @@ namespace
 
 namespace hn = hwy::HWY_NAMESPACE;
 
+/// How many rows of the destination ahead the source rows are fetched into the cache.
+constexpr int kRowsAhead = 8;
+
+void PrefetchRow(const uint8_t* upper, const uint8_t* lower, int bytes)
+{
+    constexpr int kCacheLine = 64;
+    for (int offset = 0; offset < bytes + kCacheLine - 1; offset += kCacheLine)
+    {
+        const int last = std::min(offset, bytes - 1);
+        __builtin_prefetch(upper + last);
+        __builtin_prefetch(lower + last);
+    }
+}
+
 /// Rounds the mean of each column up and the mean of two columns down, `lanes` source bytes at a time.
 template <class Bytes>
 int HalveColumnPairsIn(Bytes bytes, const uint8_t* upper, const uint8_t* lower, uint8_t* out, int x, int columns)
@@ -36,8 +50,14 @@ int HalveColumnPairsIn(Bytes bytes, const uint8_t* upper, const uint8_t* lower, 
 /// single dispatch.
 void HalveGroupedColumns(const PixelView& source, const PixelView& destination, int columns)
 {
-    for (int y = 0; y < destination.height; ++y)
+    // The rows of a window in a large image lie pages apart, where the processor does not look ahead by itself: the
+    // rows of the first few destination rows are fetched at once, and those of each later one while others are halved.
+    for (int y = -kRowsAhead; y < destination.height; ++y)
     {
+        if (const int ahead = 2 * (y + kRowsAhead); ahead < source.height)
+            PrefetchRow(source.Row(ahead), source.Row(std::min(ahead + 1, source.height - 1)), source.width);
+        if (y < 0)
+            continue;
         const uint8_t *upper = source.Row(2 * y), *lower = source.Row(std::min(2 * y + 1, source.height - 1));
         uint8_t* out = destination.Row(y);
         int x = 0;
@@ -48,6 +68,74 @@ void HalveGroupedColumns(const PixelView& source, const PixelView& destination, 
         for (; x < columns; x += 2)
             out[x / 2] =
                 static_cast<uint8_t>(((upper[x] + lower[x] + 1) / 2 + (upper[x + 1] + lower[x + 1] + 1) / 2) / 2);
+    }
+}
+
+/// The mean of the taps of a block that reach the threshold, 0 if none does. `lower` is null on the last row of an odd
+/// height.
+inline uint8_t MaskedMean(const uint8_t* upper, const uint8_t* lower, int columns, uint32_t threshold)
+{
+    uint32_t sum = 0, count = 0;
+    for (const uint8_t* row : {upper, lower})
+        for (int column = 0; row && column < columns; ++column)
+            if (row[column] >= threshold)
+            {
+                sum += row[column];
+                ++count;
+            }
+    return static_cast<uint8_t>(count == 0 ? 0 : sum / count);
+}
+
+/// ReduceUniformMasked of grey pixels, whose templates are reduced at every search: eight blocks side by side, each
+/// sum divided by its count in each of the ways that a count of one to four asks, of which the block's own is kept.
+void ReduceGreyBlocksMasked(const PixelView& source, const PixelView& destination, uint32_t threshold)
+{
+    const int pairs = source.width / 2; // blocks with two columns
+    for (int y = 0; y < destination.height; ++y)
+    {
+        const uint8_t* upper = source.Row(2 * y);
+        const uint8_t* lower = 2 * y + 1 < source.height ? source.Row(2 * y + 1) : nullptr;
+        uint8_t* out = destination.Row(y);
+        int x = 0;
+#if AMBRIX_SIMD
+        if (lower)
+        {
+            const hn::FixedTag<uint8_t, 16> bytes;
+            const hn::Repartition<uint16_t, decltype(bytes)> blocks;
+            const hn::RebindToSigned<decltype(blocks)> means;
+            const hn::Half<decltype(bytes)> halves;
+            const auto floor = hn::Set(bytes, static_cast<uint8_t>(std::min<uint32_t>(threshold, 255)));
+            const auto one = hn::Set(bytes, uint8_t{1});
+            const auto low = hn::Set(blocks, 0xFF);
+            // Both columns of a block, added.
+            const auto columnPairs = [&](auto values) {
+                const auto pair = hn::BitCast(blocks, values);
+                return hn::And(pair, low) + hn::ShiftRight<8>(pair);
+            };
+            // x / 3 is (x * 0xAAAB) >> 17 for every x below 2^16: 3 * 0xAAAB is 2^17 + 1.
+            const auto third = hn::Set(blocks, 0xAAAB);
+            for (constexpr int kBlocks = 8; x + kBlocks <= pairs; x += kBlocks)
+            {
+                const auto top = hn::LoadU(bytes, upper + 2 * x), bottom = hn::LoadU(bytes, lower + 2 * x);
+                const auto topCounts = hn::Eq(hn::Max(top, floor), top);
+                const auto bottomCounts = hn::Eq(hn::Max(bottom, floor), bottom);
+                const auto sum = columnPairs(hn::IfThenElseZero(topCounts, top)) +
+                                 columnPairs(hn::IfThenElseZero(bottomCounts, bottom));
+                const auto count = columnPairs(hn::IfThenElseZero(topCounts, one)) +
+                                   columnPairs(hn::IfThenElseZero(bottomCounts, one));
+                const auto is = [&](int n) { return hn::Eq(count, hn::Set(blocks, uint16_t(n))); };
+                auto mean = hn::IfThenElseZero(is(4), hn::ShiftRight<2>(sum));
+                mean = hn::IfThenElse(is(3), hn::ShiftRight<1>(hn::MulHigh(sum, third)), mean);
+                mean = hn::IfThenElse(is(2), hn::ShiftRight<1>(sum), mean);
+                mean = hn::IfThenElse(is(1), sum, mean);
+                hn::StoreU(hn::DemoteTo(halves, hn::BitCast(means, mean)), halves, out + x);
+            }
+        }
+#endif
+        for (; x < pairs; ++x)
+            out[x] = MaskedMean(upper + 2 * x, lower ? lower + 2 * x : nullptr, 2, threshold);
+        if (source.width % 2 != 0)
+            out[pairs] = MaskedMean(upper + 2 * pairs, lower ? lower + 2 * pairs : nullptr, 1, threshold);
     }
 }
 
@@ -62,6 +150,7 @@ namespace
 {
 
 HWY_EXPORT(HalveGroupedColumns);
+HWY_EXPORT(ReduceGreyBlocksMasked);
 
 /// The taps run from `first` to 1 along both axes, with the weight `middle` at 0 and 1 elsewhere.
 template <int first, int middle>
@@ -93,8 +182,8 @@ void ReduceMasked(const PixelView& source, const PixelView& destination, uint32_
                 destination.At(x * planes + plane, y) = meanAround(2 * x, 2 * y, plane);
 }
 
-/// The 2 x 2 blocks of ReduceUniformMasked, read straight from the rows: every template that a search learns is
-/// reduced so, and the bounds and weights of the general filter cost more than the taps.
+/// The 2 x 2 blocks of ReduceUniformMasked, read straight from the rows: the bounds and weights of the general filter
+/// cost more than the taps.
 template <int planes>
 void ReduceBlocksMasked(const PixelView& source, const PixelView& destination, uint32_t threshold)
 {
@@ -135,7 +224,7 @@ void ReduceBlocksMasked(const PixelView& source, const PixelView& destination, u
 void ReduceUniformMasked(const PixelView& source, const PixelView& destination, uint32_t threshold)
 {
     if (source.BytesPerPixel() == 1)
-        ReduceBlocksMasked<1>(source, destination, threshold);
+        HWY_DYNAMIC_DISPATCH(ReduceGreyBlocksMasked)(source, destination, threshold);
     else
         ReduceBlocksMasked<3>(source, destination, threshold);
 }

@@ -482,6 +482,29 @@ TEST(EMatcher, HalvesAPatternWithoutItsDontCarePixels)
     EXPECT_THAT(std::vector<int>(out, out + 6), testing::ElementsAre(150, 50, 30, 0, 12, 255));
 }
 
+TEST(EMatcher, HalvesWidePatternsAsItHalvesNarrowOnes)
+{
+    // Rows wide enough to be halved many blocks at a time, blocks with none to four pixels that count, and a last
+    // column and row of their own.
+    const EImageBW8 pattern = MakeImage(37, 5, [](int x, int y) { return (x * 37 + y * 101 + x * y * 7) % 256; });
+    const auto mean = [&](int x, int y) {
+        int sum = 0, count = 0;
+        for (int row = 2 * y; row <= std::min(2 * y + 1, 4); ++row)
+            for (int column = 2 * x; column <= std::min(2 * x + 1, 36); ++column)
+                if (const int value = pattern.GetPixel(column, row).Value; value >= 100)
+                {
+                    sum += value;
+                    ++count;
+                }
+        return count == 0 ? 0 : sum / count;
+    };
+    ForEachInstructionSet([&] {
+        const EImageBW8 halved(19, 3);
+        ZarnMatch::ReduceUniformMasked(PixelView(pattern), PixelView(halved), 100);
+        EXPECT_TRUE(SamePixels(halved, MakeImage(19, 3, mean)));
+    });
+}
+
 TEST(EMatcherFile, ReloadsWithIdenticalResults)
 {
     EMatcher fresh;
