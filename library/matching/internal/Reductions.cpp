@@ -98,13 +98,14 @@ void ReduceGreyBlocksMasked(const PixelView& source, const PixelView& destinatio
         uint8_t* out = destination.Row(y);
         int x = 0;
 #if AMBRIX_SIMD
-        if (lower)
+        // Above 255 no grey level counts, which a byte compare cannot say.
+        if (lower && threshold <= 255)
         {
             const hn::FixedTag<uint8_t, 16> bytes;
             const hn::Repartition<uint16_t, decltype(bytes)> blocks;
             const hn::RebindToSigned<decltype(blocks)> means;
             const hn::Half<decltype(bytes)> halves;
-            const auto floor = hn::Set(bytes, static_cast<uint8_t>(std::min<uint32_t>(threshold, 255)));
+            const auto floor = hn::Set(bytes, static_cast<uint8_t>(threshold));
             const auto one = hn::Set(bytes, uint8_t{1});
             const auto low = hn::Set(blocks, 0xFF);
             // Both columns of a block, added.
