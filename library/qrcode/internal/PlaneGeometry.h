@@ -175,6 +175,7 @@ struct LineFit
 
 /// Total least squares. Nothing for fewer than two points, or if the first and the last coincide.
 std::optional<LineFit> FitLine(std::span<const EPoint> points);
+std::optional<LineFit> FitLine(std::span<const PlanePoint> points);
 
 /// The mean of the values that lie within one standard deviation of the mean of all; 0 without values.
 float RobustMean(std::span<const float> values);
