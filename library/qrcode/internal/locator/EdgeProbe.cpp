@@ -119,6 +119,82 @@ bool QuickSearchEnds(PlanePoint from, PlanePoint to, PlanePoint origin, DeviceSe
     return clear;
 }
 
+/// A search that lies inside the image and has fewer than EdgeProbe::kShortProfile samples, with the places of its
+/// samples.
+struct ShortSearch
+{
+    const uint8_t* origin; ///< Its first pixel.
+    const int32_t* offsets;
+    const double* shares;
+    ptrdiff_t across;
+    int count;
+};
+
+// Where the strongest run of slopes of one sense lies, in samples from the start. The samples, their slopes and
+// which of those lie beyond the threshold in one pass. The one-sided slopes at the ends
+// only tell whether a run touches an end, which drops it. Among the runs left, the strongest is the last one that
+// holds the greatest slope of them all, and only that one is weighed.
+template <int32_t kSense>
+std::optional<float> FindShortRun(const ShortSearch& search, const ETransition& transition)
+{
+    const auto sampleAt = [&](int k) {
+        const uint8_t* pixel = search.origin + search.offsets[k];
+        return Interpolate(pixel[0], pixel[search.across], search.shares[k]);
+    };
+    constexpr int32_t sense = kSense;
+    const auto threshold = static_cast<int32_t>(transition.GetThreshold());
+    const int count = search.count;
+    std::array<int32_t, EdgeProbe::kShortProfile> slopes;
+    const int32_t first = sampleAt(0);
+    int32_t before = first, previous = sampleAt(1);
+    const int32_t second = previous;
+    const int last = count - 1;
+    uint64_t beyond = 0;
+    for (int k = 1; k < last; ++k)
+    {
+        const int32_t sample = sampleAt(k + 1), slope = sense * (sample - before);
+        slopes[k] = slope;
+        beyond |= uint64_t{slope > threshold} << k;
+        before = previous;
+        previous = sample;
+    }
+    // Without the run that touches the start, and without the one that touches the end. The runs left lie between
+    // the first slope and the last one that are not beyond, and any other slope there lies below them.
+    beyond |= uint64_t{sense * (second - first) > threshold};
+    const int low = std::max(1, std::countr_one(beyond));
+    beyond &= beyond + 1;
+    const bool toEnd = sense * (previous - before) > threshold;
+    const int high = toEnd ? std::bit_width(~beyond & ((uint64_t{1} << last) - 1)) - 1 : last - 1;
+    beyond &= (uint64_t{1} << (high + 1)) - 1;
+    if (beyond == 0)
+        return std::nullopt;
+
+    // The last of the greatest.
+    int32_t greatest = slopes[low];
+    int at = low;
+    for (int k = low + 1; k <= high; ++k)
+        if (slopes[k] >= greatest)
+        {
+            greatest = slopes[k];
+            at = k;
+        }
+    if (greatest - threshold < static_cast<int64_t>(transition.GetMinAmplitude()))
+        return std::nullopt;
+
+    const int start = std::bit_width(~beyond & ((uint64_t{1} << at) - 1)), end = at + std::countr_one(beyond >> at);
+    int32_t area = 0, moment = 0; // Of at most 62 slopes of at most 255 each.
+    for (int k = start; k < end; ++k)
+    {
+        const int32_t excess = slopes[k] - threshold;
+        area += excess;
+        moment += (k - start) * excess;
+    }
+    // Under the gauge's settings the area never decides: a run that rises far enough has at least that area.
+    if (area < static_cast<int64_t>(transition.GetMinArea()))
+        return std::nullopt;
+    return static_cast<float>(start + static_cast<double>(moment) / static_cast<double>(area));
+}
+
 } // namespace
 
 EdgeProbe::EdgeProbe(const EROIBW8& roi)
@@ -157,9 +233,16 @@ std::optional<PlanePoint> EdgeProbe::Measure(PlanePoint from, PlanePoint to)
         return MeasureAtBorder(ends);
 
     const int count = std::max(std::abs(ends.x1 - ends.x0), std::abs(ends.y1 - ends.y0)) + 1;
-    // Searches across a pattern are a few modules long: their samples stay on the stack, and their slopes beyond the
-    // threshold fit in one word.
-    const std::optional<float> centre = count < kShortProfile ? FindShort(ends, count) : FindLong(ends, count);
+    std::optional<float> centre;
+    if (count < kShortProfile)
+    {
+        const ShortTracks::Track track = m_tracks.Get(ends.x1 - ends.x0, ends.y1 - ends.y0);
+        const ShortSearch search{m_image.pixels + ptrdiff_t{ends.y0} * m_image.pitch + ends.x0, track.offsets,
+                                 track.shares, track.across, count};
+        centre = m_rising ? FindShortRun<1>(search, m_transition) : FindShortRun<-1>(search, m_transition);
+    }
+    else
+        centre = FindLong(ends, count);
     if (!centre)
         return std::nullopt;
     const double share = *centre / static_cast<double>(count - 1);
@@ -306,69 +389,6 @@ void EdgeProbe::ShortTracks::Add(int dx, int dy)
         m_shares.push_back(sampler.Share());
         sampler.Step();
     }
-}
-
-// The samples, their slopes and which of those lie beyond the threshold in one pass. The one-sided slopes at the ends
-// only tell whether a run touches an end, which drops it. Among the runs left, the strongest is the last one that
-// holds the greatest slope of them all, and only that one is weighed.
-std::optional<float> EdgeProbe::FindShort(DeviceSegment ends, int count)
-{
-    const ShortTracks::Track track = m_tracks.Get(ends.x1 - ends.x0, ends.y1 - ends.y0);
-    const uint8_t* origin = m_image.pixels + ptrdiff_t{ends.y0} * m_image.pitch + ends.x0;
-    const auto sampleAt = [&](int k) {
-        const uint8_t* pixel = origin + track.offsets[k];
-        return Interpolate(pixel[0], pixel[track.across], track.shares[k]);
-    };
-    const int32_t sense = m_rising ? 1 : -1, threshold = static_cast<int32_t>(m_transition.GetThreshold());
-    std::array<int32_t, kShortProfile> slopes;
-    const int32_t first = sampleAt(0);
-    int32_t before = first, previous = sampleAt(1);
-    const int32_t second = previous;
-    const int last = count - 1;
-    uint64_t beyond = 0;
-    for (int k = 1; k < last; ++k)
-    {
-        const int32_t sample = sampleAt(k + 1), slope = sense * (sample - before);
-        slopes[k] = slope;
-        beyond |= uint64_t{slope > threshold} << k;
-        before = previous;
-        previous = sample;
-    }
-    // Without the run that touches the start, and without the one that touches the end. The runs left lie between
-    // the first slope and the last one that are not beyond, and any other slope there lies below them.
-    beyond |= uint64_t{sense * (second - first) > threshold};
-    const int low = std::max(1, std::countr_one(beyond));
-    beyond &= beyond + 1;
-    const bool toEnd = sense * (previous - before) > threshold;
-    const int high = toEnd ? std::bit_width(~beyond & ((uint64_t{1} << last) - 1)) - 1 : last - 1;
-    beyond &= (uint64_t{1} << (high + 1)) - 1;
-    if (beyond == 0)
-        return std::nullopt;
-
-    // The last of the greatest.
-    int32_t greatest = slopes[low];
-    int at = low;
-    for (int k = low + 1; k <= high; ++k)
-        if (slopes[k] >= greatest)
-        {
-            greatest = slopes[k];
-            at = k;
-        }
-    if (greatest - threshold < static_cast<int64_t>(m_transition.GetMinAmplitude()))
-        return std::nullopt;
-
-    const int start = std::bit_width(~beyond & ((uint64_t{1} << at) - 1)), end = at + std::countr_one(beyond >> at);
-    int32_t area = 0, moment = 0; // Of at most 62 slopes of at most 255 each.
-    for (int k = start; k < end; ++k)
-    {
-        const int32_t excess = slopes[k] - threshold;
-        area += excess;
-        moment += (k - start) * excess;
-    }
-    // Under the gauge's settings the area never decides: a run that rises far enough has at least that area.
-    if (area < static_cast<int64_t>(m_transition.GetMinArea()))
-        return std::nullopt;
-    return static_cast<float>(start + static_cast<double>(moment) / static_cast<double>(area));
 }
 
 std::optional<float> EdgeProbe::FindStrongestRun(std::span<const int32_t> slopes) const

@@ -20,6 +20,10 @@ namespace Veltrane::Ambrix::ZarnQRCode
 class EdgeProbe
 {
 public:
+    /// Searches across a pattern have fewer samples: they stay on the stack, and their slopes beyond the threshold
+    /// fit in one word.
+    static constexpr int kShortProfile = 64;
+
     /// Throws EError_NoImageAncestor for a ROI that is not attached, as a gauge made on it does.
     explicit EdgeProbe(const EROIBW8& roi);
 
@@ -43,9 +47,6 @@ private:
     /// Where the gauge finds the edge, for a search that does not lie inside.
     std::optional<PlanePoint> MeasureAtBorder(DeviceSegment ends);
 
-    /// Searches across a pattern are shorter.
-    static constexpr int kShortProfile = 64;
-
     /// Where the samples of a short search lie from its first pixel, and how far each lies across, towards the next
     /// pixel: the same for every search whose ends lie the same step apart. Each is worked out when first asked for.
     class ShortTracks
@@ -64,7 +65,7 @@ private:
         Track Get(int dx, int dy);
 
     private:
-        static constexpr int kSteps = 2 * kShortProfile - 1; ///< Of each axis, from -62 to 62 and beyond.
+        static constexpr int kSteps = 2 * kShortProfile - 1; ///< Of each axis, from 1 - kShortProfile on.
 
         void Add(int dx, int dy);
 
@@ -76,9 +77,8 @@ private:
 
     class StrongestRun;
 
-    /// Where the strongest run of slopes lies, in samples from the start, for a search that lies inside and has
-    /// fewer than kShortProfile samples, or more.
-    std::optional<float> FindShort(DeviceSegment ends, int count);
+    /// Where the strongest run of slopes lies, in samples from the start, for a search that lies inside and has at
+    /// least kShortProfile samples.
     std::optional<float> FindLong(DeviceSegment ends, int count);
 
     void Differentiate(std::span<const int32_t> profile, std::span<int32_t> slopes) const;
