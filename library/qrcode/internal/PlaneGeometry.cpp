@@ -168,7 +168,8 @@ std::optional<LineFit> FitPoints(std::span<const Point> points)
     }
 
     LineFit fit;
-    fit.line.SetCenter(EPoint(centroid.X, centroid.Y));
+    fit.line.X = centroid.X;
+    fit.line.Y = centroid.Y;
     fit.line.SetAngleRadians(ArcTangent(2 * xy, xx - yy) / 2);
     fit.line.SetLength(points.back().Distance(points.front()));
 
