@@ -131,9 +131,9 @@ struct ShortSearch
 };
 
 // Where the strongest run of slopes of one sense lies, in samples from the start. The samples, their slopes and
-// which of those lie beyond the threshold in one pass. The one-sided slopes at the ends
-// only tell whether a run touches an end, which drops it. Among the runs left, the strongest is the last one that
-// holds the greatest slope of them all, and only that one is weighed.
+// which of those lie beyond the threshold come in one pass. The one-sided slopes at the ends only tell whether a run
+// touches an end, which drops it. Among the runs left, the strongest is the last one that holds the greatest slope of
+// them all, and only that one is weighed.
 template <int32_t kSense>
 std::optional<float> FindShortRun(const ShortSearch& search, const ETransition& transition)
 {
