@@ -142,39 +142,62 @@ Alignment FindFacingSide(const CornerVectors& vectors, const EPoint& unitDirecti
     return faces(vectors.sideY) ? Alignment::SideX : faces(vectors.sideX) ? Alignment::SideY : Alignment::None;
 }
 
-std::optional<LineFit> FitLine(std::span<const EPoint> points)
+namespace
 {
-    if (points.size() < 2 || points.front() == points.back())
+
+/// Both kinds of point, with the same arithmetic.
+template <class Point>
+std::optional<LineFit> FitPoints(std::span<const Point> points)
+{
+    if (points.size() < 2)
+        return std::nullopt;
+    // The first and the last coincide as EPoint's == tells them.
+    const Point &first = points.front(), &last = points.back();
+    if (std::abs(first.X - last.X) <= FLT_EPSILON && std::abs(first.Y - last.Y) <= FLT_EPSILON)
         return std::nullopt;
 
     const auto count = static_cast<float>(points.size());
-    const EPoint centroid = std::accumulate(points.begin(), points.end(), EPoint()) / count;
+    const Point centroid = std::accumulate(points.begin(), points.end(), Point()) / count;
     float xx = 0, xy = 0, yy = 0;
-    for (const EPoint& point : points)
+    for (const Point& point : points)
     {
-        const EPoint offset = point - centroid;
+        const Point offset = point - centroid;
         xx += offset.X * offset.X;
         xy += offset.X * offset.Y;
         yy += offset.Y * offset.Y;
     }
 
     LineFit fit;
-    fit.line.SetCenter(centroid);
+    fit.line.X = centroid.X;
+    fit.line.Y = centroid.Y;
     fit.line.SetAngleRadians(ArcTangent(2 * xy, xx - yy) / 2);
     fit.line.SetLength(points.back().Distance(points.front()));
 
     // The direction is worked out once for all points, as DistanceToLine would for each.
     const auto [org, end] = EndsOf(fit.line);
-    const EPoint along = UnitVector(end - org);
+    const PlanePoint start(org), along(UnitVector(end - org));
     const float length = fit.line.GetLength();
-    for (const EPoint& point : points)
+    for (const Point& point : points)
     {
-        const float distance = PerpendicularAlong(org, along, point).Norm();
+        const PlanePoint toStart(start.X - point.X, start.Y - point.Y);
+        const float distance = (toStart - along * toStart.Dot(along)).Norm();
         fit.sumOfSquares += distance * distance;
         fit.meanRelativeDistance += distance / length;
     }
     fit.meanRelativeDistance /= count;
     return fit;
+}
+
+} // namespace
+
+std::optional<LineFit> FitLine(std::span<const EPoint> points)
+{
+    return FitPoints(points);
+}
+
+std::optional<LineFit> FitLine(std::span<const PlanePoint> points)
+{
+    return FitPoints(points);
 }
 
 float RobustMean(std::span<const float> values)

@@ -16,6 +16,34 @@ namespace Veltrane::Ambrix::ZarnQRCode
 
 using Corners = std::array<EPoint, 4>;
 
+/// A point or a vector as two plain floats, for the many that an outline keeps and passes along: an EPoint also
+/// carries a table of virtual functions and a notifier that every copy and destruction must see to. Its arithmetic is
+/// an EPoint's, operation for operation, so that either gives the same bits.
+struct PlanePoint
+{
+    float X = 0;
+    float Y = 0;
+
+    PlanePoint() = default;
+    constexpr PlanePoint(float x, float y) : X(x), Y(y) {}
+    explicit PlanePoint(const EPoint& point) : X(point.X), Y(point.Y) {}
+
+    EPoint ToEPoint() const { return {X, Y}; }
+
+    PlanePoint operator+(PlanePoint other) const { return {X + other.X, Y + other.Y}; }
+    PlanePoint operator-(PlanePoint other) const { return {X - other.X, Y - other.Y}; }
+    PlanePoint operator*(float factor) const { return {X * factor, Y * factor}; }
+    PlanePoint operator/(float divisor) const { return {X / divisor, Y / divisor}; }
+    float Dot(PlanePoint other) const { return X * other.X + Y * other.Y; }
+    float Norm() const { return static_cast<float>(std::sqrt(double{X} * X + double{Y} * Y)); }
+    float Distance(PlanePoint point) const { return (*this - point).Norm(); }
+};
+
+inline PlanePoint MirrorPoint(PlanePoint point, PlanePoint centre)
+{
+    return centre - (point - centre);
+}
+
 /// From the first point at t = 0 to the second at t = 1.
 inline EPoint InterpolatePoint(const EPoint& from, const EPoint& to, float t)
 {
@@ -147,6 +175,7 @@ struct LineFit
 
 /// Total least squares. Nothing for fewer than two points, or if the first and the last coincide.
 std::optional<LineFit> FitLine(std::span<const EPoint> points);
+std::optional<LineFit> FitLine(std::span<const PlanePoint> points);
 
 /// The mean of the values that lie within one standard deviation of the mean of all; 0 without values.
 float RobustMean(std::span<const float> values);

@@ -24,24 +24,190 @@ int Sign(int value)
     return (value > 0) - (value < 0);
 }
 
-/// 1 / unit, for the units of short searches from a table, which saves a division on the way to every sample.
-double PerUnit(int64_t unit)
+/// 1 / unit for the units of short searches, which saves a division on the way to every sample.
+constexpr std::array kPerUnit = [] {
+    std::array<double, 128> all{};
+    for (size_t k = 1; k < all.size(); ++k)
+        all[k] = 1.0 / static_cast<double>(k);
+    return all;
+}();
+
+double PerUnit(int unit)
 {
-    static const std::array table = [] {
-        std::array<double, 128> all{};
-        for (size_t k = 1; k < all.size(); ++k)
-            all[k] = 1.0 / static_cast<double>(k);
-        return all;
-    }();
-    return unit < std::ssize(table) ? table[unit] : 1.0 / static_cast<double>(unit);
+    return unit < std::ssize(kPerUnit) ? kPerUnit[static_cast<size_t>(unit)] : 1.0 / static_cast<double>(unit);
+}
+
+// As the transition samples one pixel's thickness: at each whole step of the longer axis, the grey level at the
+// segment's exact place across, interpolated between the two pixels it falls between. Places across are counted in
+// units of 1 / (2 steps). Inside the image no sample is clipped or repeated.
+int32_t Interpolate(double near, double far, double share)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(near + (far - near) * share + 0.5));
+}
+
+/// Where each sample of a segment lies, from its first pixel on, in an image with rows that far apart.
+class ProfileSampler
+{
+public:
+    ProfileSampler(DeviceSegment ends, ptrdiff_t pitch)
+    {
+        const int dx = ends.x1 - ends.x0, dy = ends.y1 - ends.y0;
+        const bool alongX = std::abs(dx) >= std::abs(dy);
+        const int major = alongX ? dx : dy, minor = alongX ? dy : dx;
+        m_across = alongX ? pitch : 1;
+        m_along = Sign(major) * (alongX ? 1 : pitch);
+        m_unit = 2 * std::abs(major);
+        m_shareStep = 2 * minor;
+        // A place that leaves the unit leaves it on the side that the segment runs to across.
+        m_wrap = minor < 0 ? -m_unit : m_unit;
+        m_alongAndAcross = m_along + (minor < 0 ? -m_across : m_across);
+        m_perUnit = PerUnit(m_unit);
+    }
+
+    /// From the first pixel to the pixel before the sample across, and from that one to the pixel after it.
+    ptrdiff_t Offset() const { return m_offset; }
+    ptrdiff_t Across() const { return m_across; }
+
+    /// Of the way from the one pixel to the other.
+    double Share() const { return static_cast<double>(m_share) * m_perUnit; }
+
+    /// On to the next pixel across or the one before, without a branch that noise would mislead.
+    void Step()
+    {
+        m_share += m_shareStep;
+        const bool wraps = static_cast<unsigned>(m_share) >= static_cast<unsigned>(m_unit);
+        m_share -= wraps ? m_wrap : 0;
+        m_offset += wraps ? m_alongAndAcross : m_along;
+    }
+
+private:
+    int m_unit, m_shareStep, m_wrap, m_share = 0;
+    ptrdiff_t m_across, m_along, m_alongAndAcross, m_offset = 0;
+    double m_perUnit;
+};
+
+// The pixels between which a gauge would search, without its angle, where no end lies near enough to a border
+// between two pixels for the angle's rounding to tell. A gauge places the ends of its search half its length to either
+// side of the centre, at cos and sin of an angle that is rounded to a float from the arc tangent of the step, and then
+// through the current angle unit and back: some 6e-7 radians from the step's own direction, at most. Its half length is
+// half the step's length, rounded to a float. So each end lies within 1e-5 of the half length, and a float's rounding,
+// of the end of the step itself, and rounds to the same pixel unless it lies that near a half pixel. The margin is the
+// one of the end farthest out, for all four.
+bool QuickSearchEnds(PlanePoint from, PlanePoint to, PlanePoint origin, DeviceSegment& ends)
+{
+    constexpr double kAngleError = 1e-5, kFloatError = 0x1p-22;
+    const PlanePoint step = to - from, centre = (from + to) * 0.5f + origin;
+    const double halfX = 0.5 * step.X, halfY = 0.5 * step.Y;
+    const double reach = std::abs(halfX) + std::abs(halfY); // Not less than the half length.
+    const std::array<double, 4> exact = {centre.X - halfX, centre.Y - halfY, centre.X + halfX, centre.Y + halfY};
+    const double farthest =
+        std::max(std::max(std::abs(exact[0]), std::abs(exact[1])), std::max(std::abs(exact[2]), std::abs(exact[3])));
+    // Far out a float does not hold the half pixels apart.
+    if (!(farthest < 0x1p21))
+        return false;
+    // An end that lies nearer a half pixel than the margin is refused, so the machine's own rounding, to even at a
+    // half, finds the pixel of every end that is kept.
+    const double reachable = 0.5 - (kAngleError * reach + kFloatError * (farthest + reach));
+    std::array<int, 4> pixels;
+    bool clear = true;
+    for (size_t k = 0; k < exact.size(); ++k)
+    {
+        pixels[k] = static_cast<int>(std::lrint(exact[k]));
+        clear &= std::abs(exact[k] - pixels[k]) < reachable;
+    }
+    ends = {pixels[0], pixels[1], pixels[2], pixels[3]};
+    return clear;
+}
+
+/// A search that lies inside the image and has fewer than EdgeProbe::kShortProfile samples, with the places of its
+/// samples.
+struct ShortSearch
+{
+    const uint8_t* origin; ///< Its first pixel.
+    const int32_t* offsets;
+    const double* shares;
+    ptrdiff_t across;
+    int count;
+};
+
+// Where the strongest run of slopes of one sense lies, in samples from the start. The samples, their slopes and
+// which of those lie beyond the threshold come in one pass. The one-sided slopes at the ends only tell whether a run
+// touches an end, which drops it. Among the runs left, the strongest is the last one that holds the greatest slope of
+// them all, and only that one is weighed.
+template <int32_t kSense>
+std::optional<float> FindShortRun(const ShortSearch& search, const ETransition& transition)
+{
+    const auto sampleAt = [&](int k) {
+        const uint8_t* pixel = search.origin + search.offsets[k];
+        return Interpolate(pixel[0], pixel[search.across], search.shares[k]);
+    };
+    constexpr int32_t sense = kSense;
+    const auto threshold = static_cast<int32_t>(transition.GetThreshold());
+    const int count = search.count;
+    std::array<int32_t, EdgeProbe::kShortProfile> slopes;
+    const int32_t first = sampleAt(0);
+    int32_t before = first, previous = sampleAt(1);
+    const int32_t second = previous;
+    const int last = count - 1;
+    uint64_t beyond = 0;
+    for (int k = 1; k < last; ++k)
+    {
+        const int32_t sample = sampleAt(k + 1), slope = sense * (sample - before);
+        slopes[k] = slope;
+        beyond |= uint64_t{slope > threshold} << k;
+        before = previous;
+        previous = sample;
+    }
+    // Without the run that touches the start, and without the one that touches the end. The runs left lie between
+    // the first slope and the last one that are not beyond, and any other slope there lies below them.
+    beyond |= uint64_t{sense * (second - first) > threshold};
+    const int low = std::max(1, std::countr_one(beyond));
+    beyond &= beyond + 1;
+    const bool toEnd = sense * (previous - before) > threshold;
+    const int high = toEnd ? std::bit_width(~beyond & ((uint64_t{1} << last) - 1)) - 1 : last - 1;
+    beyond &= (uint64_t{1} << (high + 1)) - 1;
+    if (beyond == 0)
+        return std::nullopt;
+
+    // The last of the greatest.
+    int32_t greatest = slopes[low];
+    int at = low;
+    for (int k = low + 1; k <= high; ++k)
+        if (slopes[k] >= greatest)
+        {
+            greatest = slopes[k];
+            at = k;
+        }
+    if (greatest - threshold < static_cast<int64_t>(transition.GetMinAmplitude()))
+        return std::nullopt;
+
+    const int start = std::bit_width(~beyond & ((uint64_t{1} << at) - 1)), end = at + std::countr_one(beyond >> at);
+    int32_t area = 0, moment = 0; // Of at most 62 slopes of at most 255 each.
+    for (int k = start; k < end; ++k)
+    {
+        const int32_t excess = slopes[k] - threshold;
+        area += excess;
+        moment += (k - start) * excess;
+    }
+    // Under the gauge's settings the area never decides: a run that rises far enough has at least that area.
+    if (area < static_cast<int64_t>(transition.GetMinArea()))
+        return std::nullopt;
+    return static_cast<float>(start + static_cast<double>(moment) / static_cast<double>(area));
 }
 
 } // namespace
 
 EdgeProbe::EdgeProbe(const EROIBW8& roi)
     : m_roi(roi), m_origin(static_cast<float>(roi.GetTotalOrgX()), static_cast<float>(roi.GetTotalOrgY())),
-      m_image(*roi.GetTopParent()), m_fromRadians(Zarn::FromRadians(1)), m_toRadians(Zarn::ToRadians(1))
+      m_image(*roi.GetTopParent()), m_fromRadians(Zarn::FromRadians(1)), m_toRadians(Zarn::ToRadians(1)),
+      m_tracks(m_image.pitch)
 {
+    if (!m_image.IsEmpty())
+    {
+        // Beyond kMaxCoordinate the transition finds nothing, and the search is left to it.
+        m_insideColumns = static_cast<unsigned>(std::min(m_image.width - 1, kMaxCoordinate + 1));
+        m_insideRows = static_cast<unsigned>(std::min(m_image.height - 1, kMaxCoordinate + 1));
+    }
     m_transition.SetTransitionChoice(ETransitionChoice_LargestAmplitude);
     SetRising(true);
 }
@@ -54,30 +220,50 @@ void EdgeProbe::SetRising(bool rising)
 
 std::optional<EPoint> EdgeProbe::Measure(const EPoint& from, const EPoint& to)
 {
-    const std::optional<DeviceSegment> quick = QuickSearchEnds(from, to);
-    const DeviceSegment ends = quick ? *quick : SearchEnds(ELine(from, to));
-    if (LiesInside(ends))
-    {
-        const std::optional<double> share = FindInside(ends);
-        if (!share)
-            return std::nullopt;
-        const auto between = [&](double start, double end) {
-            return static_cast<float>(start + *share * (end - start));
-        };
-        return EPoint(between(ends.x0, ends.x1), between(ends.y0, ends.y1)) - m_origin;
-    }
+    const std::optional<PlanePoint> point = Measure(PlanePoint(from), PlanePoint(to));
+    return point ? std::optional(point->ToEPoint()) : std::nullopt;
+}
 
+std::optional<PlanePoint> EdgeProbe::Measure(PlanePoint from, PlanePoint to)
+{
+    DeviceSegment ends;
+    if (!QuickSearchEnds(from, to, m_origin, ends)) [[unlikely]]
+        ends = SearchEnds(from, to);
+    if (!LiesInside(ends)) [[unlikely]]
+        return MeasureAtBorder(ends);
+
+    const int count = std::max(std::abs(ends.x1 - ends.x0), std::abs(ends.y1 - ends.y0)) + 1;
+    std::optional<float> centre;
+    if (count < kShortProfile)
+    {
+        const ShortTracks::Track track = m_tracks.Get(ends.x1 - ends.x0, ends.y1 - ends.y0);
+        const ShortSearch search{m_image.pixels + ptrdiff_t{ends.y0} * m_image.pitch + ends.x0, track.offsets,
+                                 track.shares, track.across, count};
+        centre = m_rising ? FindShortRun<1>(search, m_transition) : FindShortRun<-1>(search, m_transition);
+    }
+    else
+        centre = FindLong(ends, count);
+    if (!centre)
+        return std::nullopt;
+    const double share = *centre / static_cast<double>(count - 1);
+    const auto between = [&](double start, double end) { return static_cast<float>(start + share * (end - start)); };
+    return PlanePoint(between(ends.x0, ends.x1), between(ends.y0, ends.y1)) - m_origin;
+}
+
+std::optional<PlanePoint> EdgeProbe::MeasureAtBorder(DeviceSegment ends)
+{
     m_transition.Measure(&m_roi, ends.x0, ends.y0, ends.x1, ends.y1);
     if (!m_transition.HasValidPoint())
         return std::nullopt;
-    return m_transition.GetMeasuredPoint() - m_origin;
+    return PlanePoint(m_transition.GetMeasuredPoint()) - m_origin;
 }
 
-DeviceSegment EdgeProbe::SearchEnds(const ELine& search) const
+DeviceSegment EdgeProbe::SearchEnds(PlanePoint from, PlanePoint to) const
 {
+    const ELine search(from.ToEPoint(), to.ToEPoint());
     // A gauge stores its angle in radians from the current unit, and its segment reaches half its length to either
     // side of the centre, as ELine::GetPoint gives them.
-    const EPoint centre = search + m_origin;
+    const EPoint centre = search + m_origin.ToEPoint();
     const float angle = EFrame::FoldAngle(search.GetAngleRadians()) * m_fromRadians * m_toRadians;
     const double cosine = std::cos(double{angle}), sine = std::sin(double{angle}), reach = search.GetHalfLength();
     const auto end = [&](double distance) {
@@ -88,115 +274,33 @@ DeviceSegment EdgeProbe::SearchEnds(const ELine& search) const
     return {start.x, start.y, stop.x, stop.y};
 }
 
-// A gauge places the ends of its search half its length to either side of the centre, at cos and sin of an angle that
-// is rounded to a float from the arc tangent of the step, and then through the current angle unit and back: some 6e-7
-// radians from the step's own direction, at most. Its half length is half the step's length, rounded to a float. So
-// each end lies within 1e-5 of the half length, and a float's rounding, of the end of the step itself, and rounds to
-// the same pixel unless it lies that near a half pixel.
-std::optional<DeviceSegment> EdgeProbe::QuickSearchEnds(const EPoint& from, const EPoint& to) const
-{
-    constexpr double kAngleError = 1e-5, kFloatError = 0x1p-22;
-    const EPoint step = to - from, centre = from.Middle(to) + m_origin;
-    const double halfX = 0.5 * step.X, halfY = 0.5 * step.Y;
-    const double reach = std::abs(halfX) + std::abs(halfY); // Not less than the half length.
-    const double ends[] = {centre.X - halfX, centre.Y - halfY, centre.X + halfX, centre.Y + halfY};
-    std::array<int, 4> pixels;
-    for (size_t k = 0; k < std::size(ends); ++k)
-    {
-        // Far out a float does not hold the half pixels apart. An end that lies nearer a half pixel than the margin
-        // is refused, so the machine's own rounding, to even at a half, finds the pixel of every end that is kept.
-        const double end = ends[k], margin = kAngleError * reach + kFloatError * (std::abs(end) + reach);
-        if (!(std::abs(end) < 0x1p21))
-            return std::nullopt;
-        pixels[k] = static_cast<int>(std::lrint(end));
-        if (0.5 - std::abs(end - pixels[k]) <= margin)
-            return std::nullopt;
-    }
-    return DeviceSegment{pixels[0], pixels[1], pixels[2], pixels[3]};
-}
-
 bool EdgeProbe::LiesInside(DeviceSegment ends) const
 {
     const auto [x0, y0, x1, y1] = ends;
-    const int64_t steps = std::max(std::abs(int64_t{x1} - x0), std::abs(int64_t{y1} - y0));
-    // The transition also reads the next pixel across the segment, whichever axis that is.
-    return !m_image.IsEmpty() && std::min({x0, y0, x1, y1}) >= 0 && std::max(x0, x1) <= m_image.width - 2 &&
-           std::max(y0, y1) <= m_image.height - 2 && std::max({x0, y0, x1, y1}) <= kMaxCoordinate && steps > 0 &&
-           steps < ETransition::kMaxSearchLength;
+    // The transition also reads the next pixel across the segment, whichever axis that is. A negative coordinate
+    // turns into a large unsigned one.
+    const auto within = [](int value, unsigned count) { return static_cast<unsigned>(value) < count; };
+    if (!within(x0, m_insideColumns) || !within(x1, m_insideColumns) || !within(y0, m_insideRows) ||
+        !within(y1, m_insideRows))
+        return false;
+    const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    return steps > 0 && steps < ETransition::kMaxSearchLength;
 }
 
-std::optional<double> EdgeProbe::FindInside(DeviceSegment ends)
+std::optional<float> EdgeProbe::FindLong(DeviceSegment ends, int count)
 {
-    const size_t count = std::max(std::abs(ends.x1 - ends.x0), std::abs(ends.y1 - ends.y0)) + size_t{1};
-    std::optional<float> centre;
-    if (count < kShortProfile)
+    m_longProfile.resize(static_cast<size_t>(count));
+    m_longSlopes.resize(static_cast<size_t>(count));
+    const uint8_t* start = m_image.pixels + ptrdiff_t{ends.y0} * m_image.pitch + ends.x0;
+    ProfileSampler sampler(ends, m_image.pitch);
+    for (int32_t& sample : m_longProfile)
     {
-        // Searches across a pattern are a few modules long: their samples stay on the stack, and their slopes beyond
-        // the threshold fit in one word.
-        centre = FindShort(ends, static_cast<int>(count));
+        const uint8_t* pixel = start + sampler.Offset();
+        sample = Interpolate(pixel[0], pixel[sampler.Across()], sampler.Share());
+        sampler.Step();
     }
-    else
-    {
-        m_longProfile.resize(count);
-        m_longSlopes.resize(count);
-        SampleInside(ends, m_longProfile);
-        Differentiate(m_longProfile, m_longSlopes);
-        centre = FindStrongestRun(m_longSlopes);
-    }
-    if (!centre)
-        return std::nullopt;
-    return *centre / static_cast<double>(count - 1);
-}
-
-// As the transition samples one pixel's thickness: at each whole step of the longer axis, the grey level at the
-// segment's exact place across, interpolated between the two pixels it falls between. Places across are counted in
-// units of 1 / (2 steps). Inside the image no sample is clipped or repeated.
-class EdgeProbe::ProfileSampler
-{
-public:
-    ProfileSampler(const PixelHandling::PixelView& image, DeviceSegment ends) : m_pixels(image.pixels)
-    {
-        struct Axis
-        {
-            int start, delta;
-            ptrdiff_t stride;
-        };
-        Axis major{ends.x0, ends.x1 - ends.x0, 1}, minor{ends.y0, ends.y1 - ends.y0, image.pitch};
-        if (std::abs(major.delta) < std::abs(minor.delta))
-            std::swap(major, minor);
-        m_unit = 2 * int64_t{std::abs(major.delta)};
-        m_shareStep = 2 * int64_t{minor.delta};
-        m_along = Sign(major.delta) * major.stride;
-        m_across = minor.stride;
-        m_perUnit = PerUnit(m_unit);
-        m_at = major.start * major.stride + minor.start * minor.stride;
-    }
-
-    int32_t Next()
-    {
-        const double near = m_pixels[m_at], far = m_pixels[m_at + m_across];
-        const auto sample = static_cast<int32_t>(
-            static_cast<uint32_t>(near + (far - near) * (static_cast<double>(m_share) * m_perUnit) + 0.5));
-        // Across to the next pixel, or back to the one before, without a branch that noise would mislead.
-        m_share += m_shareStep;
-        const int wrap = (m_share >= m_unit) - (m_share < 0);
-        m_share -= wrap * m_unit;
-        m_at += m_along + wrap * m_across;
-        return sample;
-    }
-
-private:
-    const uint8_t* m_pixels;
-    int64_t m_unit, m_shareStep, m_share = 0;
-    ptrdiff_t m_along, m_across, m_at;
-    double m_perUnit;
-};
-
-void EdgeProbe::SampleInside(DeviceSegment ends, std::span<int32_t> profile) const
-{
-    ProfileSampler sampler(m_image, ends);
-    for (int32_t& sample : profile)
-        sample = sampler.Next();
+    Differentiate(m_longProfile, m_longSlopes);
+    return FindStrongestRun(m_longSlopes);
 }
 
 /// Central differences, and one-sided ones at both ends, in the sense of the edge sought.
@@ -261,43 +365,30 @@ private:
     int64_t m_amplitude = 0;
 };
 
-// The samples, their slopes and which of those lie beyond the threshold in one pass, the slopes at the ends, which
-// are one-sided, last.
-std::optional<float> EdgeProbe::FindShort(DeviceSegment ends, int count) const
+EdgeProbe::ShortTracks::Track EdgeProbe::ShortTracks::Get(int dx, int dy)
 {
-    StrongestRun strongest(m_transition);
-    const int32_t sense = m_rising ? 1 : -1;
-    ProfileSampler sampler(m_image, ends);
-    std::array<int32_t, kShortProfile> slopeStore;
-    const std::span<int32_t> slopes = std::span(slopeStore).first(count);
-    const int32_t first = sampler.Next();
-    int32_t before = first, previous = sampler.Next();
-    const int32_t second = previous;
-    uint64_t beyondBits = 0;
-    for (int k = 2; k < count; ++k)
+    const size_t step = static_cast<size_t>((dy + kShortProfile - 1) * kSteps + dx + kShortProfile - 1);
+    if (m_starts[step] < 0)
     {
-        const int32_t sample = sampler.Next();
-        slopes[k - 1] = sense * (sample - before);
-        beyondBits |= uint64_t{strongest.IsBeyond(slopes[k - 1])} << (k - 1);
-        before = previous;
-        previous = sample;
+        m_starts[step] = static_cast<int32_t>(m_offsets.size());
+        Add(dx, dy);
     }
-    slopes[0] = sense * (second - first);
-    slopes[count - 1] = sense * (previous - before);
-    beyondBits |= uint64_t{strongest.IsBeyond(slopes[0])} | uint64_t{strongest.IsBeyond(slopes[count - 1])}
-                                                                << (count - 1);
+    const auto start = static_cast<size_t>(m_starts[step]);
+    const ptrdiff_t alongX = std::abs(dx) >= std::abs(dy);
+    return {&m_offsets[start], &m_shares[start], 1 + alongX * (m_pitch - 1)};
+}
 
-    // Without the run that touches the start: on noise a branch for each slope would mostly guess wrong.
-    beyondBits &= beyondBits + 1;
-    while (beyondBits != 0)
+// The sampler's steps, once for each step between the ends.
+void EdgeProbe::ShortTracks::Add(int dx, int dy)
+{
+    const int count = std::max(std::abs(dx), std::abs(dy)) + 1;
+    ProfileSampler sampler({0, 0, dx, dy}, m_pitch);
+    for (int k = 0; k < count; ++k)
     {
-        const int start = std::countr_zero(beyondBits), end = start + std::countr_one(beyondBits >> start);
-        if (end == count)
-            break;
-        strongest.Weigh(slopes, start, end);
-        beyondBits &= ~uint64_t{0} << end;
+        m_offsets.push_back(static_cast<int32_t>(sampler.Offset()));
+        m_shares.push_back(sampler.Share());
+        sampler.Step();
     }
-    return strongest.Centre();
 }
 
 std::optional<float> EdgeProbe::FindStrongestRun(std::span<const int32_t> slopes) const

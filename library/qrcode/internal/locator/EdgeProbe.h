@@ -3,6 +3,7 @@
 #include "core/EImage.h"
 #include "core/engine/PixelView.h"
 #include "gauging/ETransition.h"
+#include "qrcode/internal/PlaneGeometry.h"
 
 #include <optional>
 #include <span>
@@ -19,6 +20,10 @@ namespace Veltrane::Ambrix::ZarnQRCode
 class EdgeProbe
 {
 public:
+    /// Searches across a pattern have fewer samples: they stay on the stack, and their slopes beyond the threshold
+    /// fit in one word.
+    static constexpr int kShortProfile = 64;
+
     /// Throws EError_NoImageAncestor for a ROI that is not attached, as a gauge made on it does.
     explicit EdgeProbe(const EROIBW8& roi);
 
@@ -29,43 +34,67 @@ public:
 
     /// The edge along the segment from one point of the ROI to another, in its coordinates, as a gauge centred on
     /// that segment and turned along it finds it. Throws as the gauge does for a search too long.
+    std::optional<PlanePoint> Measure(PlanePoint from, PlanePoint to);
     std::optional<EPoint> Measure(const EPoint& from, const EPoint& to);
 
 private:
     /// The pixels of the top image between which the gauge would search.
-    DeviceSegment SearchEnds(const ELine& search) const;
-
-    /// The same pixels, without the gauge's angle, where no end lies near enough to a border between two pixels for
-    /// the angle's rounding to tell.
-    std::optional<DeviceSegment> QuickSearchEnds(const EPoint& from, const EPoint& to) const;
+    DeviceSegment SearchEnds(PlanePoint from, PlanePoint to) const;
 
     /// True if every sample of the search, and the pixel beyond it across, lies inside the image.
     bool LiesInside(DeviceSegment ends) const;
 
-    /// The place of the strongest edge as a share of the way from the start to the end, for a search that lies
-    /// inside.
-    std::optional<double> FindInside(DeviceSegment ends);
+    /// Where the gauge finds the edge, for a search that does not lie inside.
+    std::optional<PlanePoint> MeasureAtBorder(DeviceSegment ends);
 
-    /// Searches across a pattern are shorter.
-    static constexpr size_t kShortProfile = 64;
+    /// Where the samples of a short search lie from its first pixel, and how far each lies across, towards the next
+    /// pixel: the same for every search whose ends lie the same step apart. Each is worked out when first asked for.
+    class ShortTracks
+    {
+    public:
+        explicit ShortTracks(ptrdiff_t pitch) : m_pitch(pitch) {}
 
-    class ProfileSampler;
+        struct Track
+        {
+            const int32_t* offsets; ///< From the first pixel.
+            const double* shares;   ///< Of the way to the next pixel across.
+            ptrdiff_t across;       ///< To that pixel.
+        };
+
+        /// Of a step shorter than kShortProfile on either axis. Valid until the next call.
+        Track Get(int dx, int dy);
+
+    private:
+        static constexpr int kSteps = 2 * kShortProfile - 1; ///< Of each axis, from 1 - kShortProfile on.
+
+        void Add(int dx, int dy);
+
+        ptrdiff_t m_pitch;
+        std::vector<int32_t> m_starts = std::vector<int32_t>(kSteps * kSteps, -1); ///< Into both lists, by step.
+        std::vector<int32_t> m_offsets;
+        std::vector<double> m_shares;
+    };
+
     class StrongestRun;
 
-    void SampleInside(DeviceSegment ends, std::span<int32_t> profile) const;
+    /// Where the strongest run of slopes lies, in samples from the start, for a search that lies inside and has at
+    /// least kShortProfile samples.
+    std::optional<float> FindLong(DeviceSegment ends, int count);
+
     void Differentiate(std::span<const int32_t> profile, std::span<int32_t> slopes) const;
-    /// Where the strongest run of slopes lies, in samples from the start, for a search that lies inside and has fewer
-    /// than kShortProfile samples, or on the slopes of any other.
-    std::optional<float> FindShort(DeviceSegment ends, int count) const;
     std::optional<float> FindStrongestRun(std::span<const int32_t> slopes) const;
 
     const EROIBW8& m_roi;
-    EPoint m_origin;
+    PlanePoint m_origin;
     PixelHandling::PixelView m_image;
+    /// The columns and rows that a search inside may reach: all but the last of the image, whose next one across
+    /// the search would be missing.
+    unsigned m_insideColumns = 0, m_insideRows = 0;
     float m_fromRadians; ///< Of the current angle unit: a gauge takes its angle in it.
     float m_toRadians;
     bool m_rising = true;
 
+    ShortTracks m_tracks;
     ETransition m_transition; ///< For a search that reaches the border of the image.
     std::vector<int32_t> m_longProfile, m_longSlopes;
 };

@@ -46,11 +46,11 @@ const std::array<RayDirection, kRayCount>& RayDirections()
 }
 
 /// Towards the diagonals the rays grow longer, so as to cross the border of the core however that is turned.
-std::optional<EPoint> MeasureRay(EdgeProbe& probe, const FinderPattern& pattern, const RayDirection& direction)
+std::optional<PlanePoint> MeasureRay(EdgeProbe& probe, PlanePoint centre, PlanePoint module,
+                                     const RayDirection& direction)
 {
-    const EPoint module = pattern.ModuleSize(), step(direction.cosine * module.X, direction.sine * module.Y);
-    return probe.Measure(pattern.centre + step * kRayStart / direction.stretch,
-                         pattern.centre + step * kRayEnd * direction.stretch);
+    const PlanePoint step(direction.cosine * module.X, direction.sine * module.Y);
+    return probe.Measure(centre + step * kRayStart / direction.stretch, centre + step * kRayEnd * direction.stretch);
 }
 
 /// The edge of the core on each ray, clockwise on the screen from the X axis on, and each one mirrored through the
@@ -59,19 +59,20 @@ struct CoreSamples
 {
     CoreSamples(const FinderPattern& pattern, EdgeProbe& probe)
     {
+        const PlanePoint centre(pattern.centre), module(pattern.ModuleSize());
         for (int ray = 0; ray < kRayCount; ++ray)
         {
-            const std::optional<EPoint> sample = MeasureRay(probe, pattern, RayDirections()[ray]);
+            const std::optional<PlanePoint> sample = MeasureRay(probe, centre, module, RayDirections()[ray]);
             found[ray] = sample.has_value();
             foundRays |= uint32_t{found[ray]} << ray;
-            direct[ray] = sample.value_or(EPoint());
-            mirrored[ray] = MirrorPoint(direct[ray], pattern.centre);
+            direct[ray] = sample.value_or(PlanePoint());
+            mirrored[ray] = MirrorPoint(direct[ray], centre);
         }
     }
 
     std::array<bool, kRayCount> found;
     uint32_t foundRays = 0;
-    std::array<EPoint, kRayCount> direct, mirrored;
+    std::array<PlanePoint, kRayCount> direct, mirrored;
 };
 
 /// The rays of the edge that starts at a ray and of the opposite edge, one bit each.
@@ -124,7 +125,7 @@ private:
         std::optional<LineFit> fit;
     };
     const CoreSamples& m_samples;
-    std::array<EPoint, 2 * kRaysPerSide> m_points;
+    std::array<PlanePoint, 2 * kRaysPerSide> m_points;
     std::array<Entry, kRaysPerSide> m_fits;
     size_t m_count = 0;
 };
@@ -187,23 +188,23 @@ constexpr int kRefits = 2;
 /// direction found once.
 struct EdgeLine
 {
-    EdgeLine(const EPoint& from, const EPoint& to)
-        : start(from), end(to), along(UnitVector(to - from)), length(from.Distance(to))
+    EdgeLine(PlanePoint from, PlanePoint to)
+        : start(from), end(to), along((to - from) / (to - from).Norm()), length(from.Distance(to))
     {
     }
 
-    float DistanceTo(const EPoint& point) const { return ToFloatDistance(SquaredDistanceTo(point)); }
+    float DistanceTo(PlanePoint point) const { return ToFloatDistance(SquaredDistanceTo(point)); }
 
     /// In double, as EPoint::Norm squares the float vector to the line before it takes the root.
-    double SquaredDistanceTo(const EPoint& point) const
+    double SquaredDistanceTo(PlanePoint point) const
     {
-        const EPoint toStart = start - point, across = toStart - along * toStart.Dot(along);
+        const PlanePoint toStart = start - point, across = toStart - along * toStart.Dot(along);
         return double{across.X} * across.X + double{across.Y} * across.Y;
     }
 
     static float ToFloatDistance(double square) { return static_cast<float>(std::sqrt(square)); }
 
-    EPoint start, end, along;
+    PlanePoint start, end, along;
     float length;
 };
 
@@ -211,7 +212,7 @@ struct EdgeLine
 /// same float only if they lie within two float roundings of each other: an edge whose square lies more than 2^-20
 /// above the least square is farther in float as well, and its root is not taken. Only below the normal floats, far
 /// below anything a pattern measures, are the roundings coarser, and there every root is taken.
-std::pair<int, float> NearestEdge(const std::array<EdgeLine, 4>& edges, const EPoint& point)
+std::pair<int, float> NearestEdge(const std::array<EdgeLine, 4>& edges, PlanePoint point)
 {
     std::array<double, 4> squares;
     double leastSquare = DBL_MAX;
@@ -237,18 +238,18 @@ std::pair<int, float> NearestEdge(const std::array<EdgeLine, 4>& edges, const EP
 std::optional<CoreFit> RefitCoreEdges(const CoreSamples& samples, const EPoint& centre, const CoreFit& first)
 {
     const Corners corners = CoreCorners(first, centre);
-    const std::array<EdgeLine, 4> edges = {EdgeLine(corners[3], corners[0]), EdgeLine(corners[0], corners[1]),
-                                           EdgeLine(corners[1], corners[2]), EdgeLine(corners[2], corners[3])};
+    const auto edge = [&](int from, int to) { return EdgeLine(PlanePoint(corners[from]), PlanePoint(corners[to])); };
+    const std::array<EdgeLine, 4> edges = {edge(3, 0), edge(0, 1), edge(1, 2), edge(2, 3)};
     // Of the first and the second edge, with those of the opposite edges mirrored onto them.
-    std::array<std::array<EPoint, kRayCount>, 2> points;
+    std::array<std::array<PlanePoint, kRayCount>, 2> points;
     std::array<size_t, 2> counts{};
     for (int ray = 0; ray < kRayCount; ++ray)
     {
         if (!samples.found[ray])
             continue;
-        const EPoint& sample = samples.direct[ray];
+        const PlanePoint sample = samples.direct[ray];
         const auto [nearest, least] = NearestEdge(edges, sample);
-        const EPoint &start = edges[nearest].start, &end = edges[nearest].end;
+        const PlanePoint start = edges[nearest].start, end = edges[nearest].end;
         const float length = edges[nearest].length, module = length / kCoreModules;
         const float along = (sample - start).Dot(end - start) / length;
         if (least <= kMaxResidual * module && along >= kCornerReach * module && along <= length - kCornerReach * module)
@@ -287,12 +288,12 @@ constexpr size_t kMinBorderSamples = 6;                                   ///< O
 class BorderSamples
 {
 public:
-    void push_back(const EPoint& point) { m_points[m_count++] = point; }
+    void push_back(PlanePoint point) { m_points[m_count++] = point; }
     size_t size() const { return m_count; }
-    std::span<EPoint> All() { return std::span(m_points).first(m_count); }
+    std::span<PlanePoint> All() { return std::span(m_points).first(m_count); }
 
 private:
-    std::array<EPoint, 2 * kBorderSamples.size()> m_points;
+    std::array<PlanePoint, 2 * kBorderSamples.size()> m_points;
     size_t m_count = 0;
 };
 
@@ -304,32 +305,35 @@ void SampleBorder(EdgeProbe& probe, const Corners& core, int edge, const EPoint&
 {
     const EPoint start = centre + (core[(edge + 3) % 4] - centre) * kFinderPerCore,
                  end = centre + (core[edge] - centre) * kFinderPerCore;
-    const EPoint along = (end - start) / float{kFinderModules}, middle = start.Middle(end);
-    const EPoint outwards = UnitVector(PerpendicularToLine(start, end, centre));
+    const PlanePoint along((end - start) / float{kFinderModules}), middle(start.Middle(end));
+    const PlanePoint outwards(UnitVector(PerpendicularToLine(start, end, centre)));
     const float module = DistanceToLine(start, end, centre) / (float{kFinderModules} / 2);
     for (size_t k = 0; k < kBorderSamples.size(); ++k)
     {
         if (points.size() + (kBorderSamples.size() - k) + searchesAfter < kMinBorderSamples)
             return;
-        const EPoint point = middle + along * kBorderSamples[k];
-        if (const std::optional<EPoint> sample = probe.Measure(point - outwards * (kBorderInside * module),
-                                                               point + outwards * (kBorderOutside * module)))
-            points.push_back(edge < 2 ? *sample : MirrorPoint(*sample, centre));
+        const PlanePoint point = middle + along * kBorderSamples[k];
+        if (const std::optional<PlanePoint> sample = probe.Measure(point - outwards * (kBorderInside * module),
+                                                                   point + outwards * (kBorderOutside * module)))
+            points.push_back(edge < 2 ? *sample : MirrorPoint(*sample, PlanePoint(centre)));
     }
 }
 
 /// The line of a border and its opposite one, mirrored onto it, from the samples that lie near the first line through
-/// them all.
-std::optional<ELine> FitBorder(std::span<EPoint> points, float module)
+/// them all. Too few samples are too few whatever lies near, and where all lie near the first line is the line.
+std::optional<ELine> FitBorder(std::span<PlanePoint> points, float module)
 {
+    if (points.size() < kMinBorderSamples)
+        return std::nullopt;
     const auto first = FitLine(points);
     if (!first)
         return std::nullopt;
     const auto [org, end] = EndsOf(first->line);
-    const EdgeLine line(org, end);
-    const auto kept = std::remove_if(points.begin(), points.end(), [&](const EPoint& point) {
-        return line.DistanceTo(point) > kMaxResidual * module;
-    });
+    const EdgeLine line{PlanePoint(org), PlanePoint(end)};
+    const auto kept = std::remove_if(points.begin(), points.end(),
+                                     [&](PlanePoint point) { return line.DistanceTo(point) > kMaxResidual * module; });
+    if (kept == points.end())
+        return first->line;
     points = points.first(static_cast<size_t>(kept - points.begin()));
     if (points.size() < kMinBorderSamples)
         return std::nullopt;
