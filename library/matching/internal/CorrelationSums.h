@@ -35,17 +35,17 @@ struct SharedPieces
     static constexpr int kCount = 4;
     static constexpr int kPieceLanes = kLanes / kCount;
 
-    uint8_t
-        samples[kLanes]; ///< Each piece's from its own eighth of the lanes on, zeros after them: a sample is a byte.
+    /// Each piece's from its own quarter of the lanes on, zeros after them. A sample is a byte.
+    uint8_t samples[kLanes];
     int32_t offsets[kCount];
     uint32_t filled; ///< A bit for each lane that a sample fills.
 };
 
 /// The steps of a vector along runs placed in an image: those that fill the vector, those that end a run, and the
-/// shortest of those in pieces, four to a vector. The loops over them have ends as easy to foresee
-/// as those of the runs are hard: the runs of a turned pattern vary in length, and a loop along each of them
-/// mispredicts its end. A long thin turned pattern crosses the rows in runs of a few samples, and a vector for each of
-/// them would cost as much as its samples.
+/// shortest of those in pieces, four to a vector. The loops over them have ends as easy to foresee as those of the runs
+/// are hard: the runs of a turned pattern vary in length, and a loop along each of them mispredicts its end. A long
+/// thin turned pattern crosses the rows in runs of a few samples, and a vector for each of them would cost as much as
+/// its samples.
 struct RunSteps
 {
     /// A step from `offset`, the byte of the image relative to the runs' origin, and from the sample `first`.
