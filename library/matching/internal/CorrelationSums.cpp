@@ -56,6 +56,18 @@ public:
         Add(image + last, pattern + last, x - last, total);
     }
 
+    /// Image bytes widened to words, and the samples under them.
+    template <class Levels, class Samples>
+    void Accumulate(Levels levels, Samples pattern, ImageSums& total)
+    {
+        m_i = hn::ReorderWidenMulAccumulate(kInts, levels, hn::Set(kWords, 1), m_i, m_iRest);
+        m_ii = hn::ReorderWidenMulAccumulate(kInts, levels, levels, m_ii, m_iiRest);
+        m_ip = hn::ReorderWidenMulAccumulate(kInts, levels, pattern, m_ip, m_ipRest);
+        m_used = true;
+        if (++m_steps == kStepsWithoutOverflow)
+            Flush(total);
+    }
+
     void Flush(ImageSums& total)
     {
         // Summing the lanes costs more than a short run: a place of a small pattern may never use these sums.
@@ -77,17 +89,6 @@ private:
         const auto wide =
             hn::Add(hn::PromoteTo(kWide, hn::LowerHalf(kHalf, sums)), hn::PromoteTo(kWide, hn::UpperHalf(kHalf, sums)));
         return hn::GetLane(hn::SumOfLanes(kWide, wide));
-    }
-
-    template <class Levels, class Samples>
-    void Accumulate(Levels levels, Samples pattern, ImageSums& total)
-    {
-        m_i = hn::ReorderWidenMulAccumulate(kInts, levels, hn::Set(kWords, 1), m_i, m_iRest);
-        m_ii = hn::ReorderWidenMulAccumulate(kInts, levels, levels, m_ii, m_iiRest);
-        m_ip = hn::ReorderWidenMulAccumulate(kInts, levels, pattern, m_ip, m_ipRest);
-        m_used = true;
-        if (++m_steps == kStepsWithoutOverflow)
-            Flush(total);
     }
 
     void Clear()
@@ -179,44 +180,118 @@ ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples,
 }
 
 #if AMBRIX_SIMD && !HWY_MEM_OPS_MIGHT_FAULT
-RunSteps CutIntoSteps(std::span<const SampleRun> runs, int pitch)
+/// The image bytes of `count` pieces, each piece's in lanes of its own.
+template <int count, class Bytes>
+hn::Vec<Bytes> LoadPieces(Bytes bytes, const uint8_t* origin, const int32_t* offsets)
 {
-    constexpr int kLanes = WideSums::kLanes;
+    if constexpr (count == 1)
+        return hn::LoadU(bytes, origin + offsets[0]);
+    else
+    {
+        constexpr hn::Half<Bytes> kHalf;
+        return hn::Combine(bytes, LoadPieces<count / 2>(kHalf, origin, offsets + count / 2),
+                           LoadPieces<count / 2>(kHalf, origin, offsets));
+    }
+}
+
+/// Adds the sums of the shared pieces placed at `origin`.
+void AddSharedPieces(std::span<const SharedPieces> shared, const uint8_t* origin, WideSums& wide, ImageSums& sums)
+{
+    constexpr hn::ScalableTag<int16_t> kWords;
+    constexpr hn::Rebind<uint8_t, decltype(kWords)> kBytes;
+    static_assert(WideSums::kLanes == SharedPieces::kLanes);
+    for (const SharedPieces& pieces : shared)
+    {
+        const auto levels = hn::PromoteTo(kWords, LoadPieces<SharedPieces::kCount>(kBytes, origin, pieces.offsets));
+        const auto filled = hn::LoadMaskBits(kWords, reinterpret_cast<const uint8_t*>(&pieces.filled));
+        const auto samples = hn::BitCast(
+            kWords, hn::PromoteTo(hn::RebindToUnsigned<decltype(kWords)>(), hn::LoadU(kBytes, pieces.samples)));
+        wide.Accumulate(hn::IfThenElseZero(filled, levels), samples, sums);
+    }
+}
+
+// Apart from the sums, whose loops would otherwise lose their registers to it.
+HWY_NOINLINE RunSteps CutIntoSteps(std::span<const SampleRun> runs, const int16_t* samples, int pitch)
+{
+    constexpr int kLanes = WideSums::kLanes, kPieceLanes = SharedPieces::kPieceLanes;
     RunSteps steps;
-    steps.lanes = kLanes;
-    size_t whole = 0, partial = 0;
+    steps.lanes = static_cast<int16_t>(kLanes);
+    // A run ends in a piece where at most kPieceLanes samples are left after the steps that fill the vector, and in a
+    // step of its own where more are: that takes less room than two pieces.
+    size_t whole = 0, partial = 0, pieceCount = 0, lastSample = 0;
+    int64_t lowest = 0, highest = 0;
     for (const SampleRun& run : runs)
     {
         const int64_t offset = int64_t{run.y} * pitch + run.x;
-        if (offset < INT32_MIN || offset + run.length > INT32_MAX || run.first + size_t(run.length) > UINT32_MAX)
-            return steps;
+        lowest = std::min(lowest, offset);
+        highest = std::max(highest, offset + run.length);
+        lastSample = std::max(lastSample, run.first + size_t(run.length));
         whole += size_t(run.length / kLanes);
-        partial += run.length % kLanes != 0;
+        const int rest = run.length % kLanes;
+        partial += rest > kPieceLanes;
+        pieceCount += rest > 0 && rest <= kPieceLanes;
     }
+    if (lowest < INT32_MIN || highest + kLanes > INT32_MAX || lastSample > UINT32_MAX)
+        return steps;
     steps.whole.reserve(whole);
     steps.partial.reserve(partial);
+    steps.shared.resize((pieceCount + SharedPieces::kCount - 1) / SharedPieces::kCount);
+
+    // The pieces fill the shared vectors in turn. In locals, which the stores of the pieces cannot change.
+    SharedPieces* pieces = steps.shared.data();
+    int piece = 0;
+    uint32_t filled = 0;
+    int64_t reach = 0;
     for (const SampleRun& run : runs)
     {
         const int32_t offset = run.y * pitch + run.x;
         const auto first = static_cast<uint32_t>(run.first);
         int x = 0;
         for (; x + kLanes <= run.length; x += kLanes)
-            steps.whole.push_back({offset + x, first + x});
-        if (x < run.length)
-            steps.partial.push_back({offset + x, first + x, run.length - x});
+            steps.whole.push_back({offset + x, first + uint32_t(x)});
+        const int rest = run.length - x;
+        if (rest > kPieceLanes)
+            steps.partial.push_back({offset + x, first + uint32_t(x), rest});
+        else if (rest > 0)
+        {
+            constexpr hn::CappedTag<int16_t, kPieceLanes> kPiece;
+            constexpr hn::Rebind<uint8_t, decltype(kPiece)> kPieceBytes;
+            pieces->offsets[piece] = offset + x;
+            // The lanes after the samples take zeros. A sample is a byte, which the narrowing keeps.
+            hn::StoreU(hn::DemoteTo(kPieceBytes,
+                                    hn::MaskedLoad(hn::FirstN(kPiece, size_t(rest)), kPiece, samples + first + x)),
+                       kPieceBytes, pieces->samples + piece * kPieceLanes);
+            filled |= ((uint32_t{1} << rest) - 1) << (piece * kPieceLanes);
+            reach = std::max(reach, int64_t{offset} + x + kPieceLanes);
+            if (++piece == SharedPieces::kCount)
+            {
+                pieces->filled = filled;
+                ++pieces;
+                piece = 0;
+                filled = 0;
+            }
+        }
     }
+    // The pieces that the last vector leaves read the bytes of its first piece, and count none of them.
+    if (piece != 0)
+    {
+        std::fill(pieces->offsets + piece, std::end(pieces->offsets), pieces->offsets[0]);
+        std::fill(pieces->samples + piece * kPieceLanes, std::end(pieces->samples), 0);
+        pieces->filled = filled;
+    }
+    steps.reach = static_cast<int32_t>(reach);
     steps.isCut = true;
     return steps;
 }
 #endif
 
 ImageSums SumAlongSteps(RunSteps& steps, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
-                        int pitch)
+                        int pitch, int64_t readable)
 {
 #if AMBRIX_SIMD && !HWY_MEM_OPS_MIGHT_FAULT
     if (steps.lanes != WideSums::kLanes)
-        steps = CutIntoSteps(runs, pitch);
-    if (!steps.isCut)
+        steps = CutIntoSteps(runs, samples, pitch);
+    if (!steps.isCut || steps.reach > readable)
         return SumAtOnePlace(runs, samples, origin, pitch);
 
     ImageSums sums;
@@ -225,10 +300,12 @@ ImageSums SumAlongSteps(RunSteps& steps, std::span<const SampleRun> runs, const 
         wide.Add(origin + step.offset, samples + step.first, 0, sums);
     for (const RunSteps::Partial& step : steps.partial)
         wide.AddShortRun(origin + step.offset, samples + step.first, step.count, sums);
+    AddSharedPieces(steps.shared, origin, wide, sums);
     wide.Flush(sums);
     return sums;
 #else
     (void)steps;
+    (void)readable;
     return SumAtOnePlace(runs, samples, origin, pitch);
 #endif
 }
@@ -539,9 +616,9 @@ ImageSums SumRuns(std::span<const SampleRun> runs, const int16_t* samples, const
 }
 
 ImageSums SumSteps(RunSteps& steps, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
-                   int pitch)
+                   int pitch, int64_t readable)
 {
-    return HWY_DYNAMIC_DISPATCH(SumAlongSteps)(steps, runs, samples, origin, pitch);
+    return HWY_DYNAMIC_DISPATCH(SumAlongSteps)(steps, runs, samples, origin, pitch, readable);
 }
 
 void SumRunsAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch,

@@ -28,9 +28,24 @@ struct ImageSums
 /// The sums for the runs placed at one byte of an image.
 ImageSums SumRuns(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch);
 
-/// The steps of a vector along runs placed in an image: first those that fill the vector, then the shorter ones that
-/// end a run. Two loops over them, whose ends are as easy to foresee as those of the runs are hard: the runs of a
-/// turned pattern vary in length, and a loop along each of them mispredicts its end.
+/// Four pieces of at most eight samples, the ends of runs, that share a vector of 32 words.
+struct SharedPieces
+{
+    static constexpr int kLanes = 32;
+    static constexpr int kCount = 4;
+    static constexpr int kPieceLanes = kLanes / kCount;
+
+    /// Each piece's from its own quarter of the lanes on, zeros after them. A sample is a byte.
+    uint8_t samples[kLanes];
+    int32_t offsets[kCount];
+    uint32_t filled; ///< A bit for each lane that a sample fills.
+};
+
+/// The steps of a vector along runs placed in an image: those that fill the vector, those that end a run, and the
+/// shortest of those in pieces, four to a vector. The loops over them have ends as easy to foresee as those of the runs
+/// are hard: the runs of a turned pattern vary in length, and a loop along each of them mispredicts its end. A long
+/// thin turned pattern crosses the rows in runs of a few samples, and a vector for each of them would cost as much as
+/// its samples.
 struct RunSteps
 {
     /// A step from `offset`, the byte of the image relative to the runs' origin, and from the sample `first`.
@@ -46,17 +61,23 @@ struct RunSteps
         int32_t count; ///< Fewer than the vector's lanes.
     };
 
-    int lanes = 0;      ///< Of the vectors that the steps were cut for; none until they are cut.
+    int16_t lanes = 0;  ///< Of the vectors that the steps were cut for; none until they are cut.
     bool isCut = false; ///< False where an offset or a sample's index would not fit 32 bits.
+    /// How many bytes from the origin on the steps read, beyond the end of a piece too: at a place with fewer bytes
+    /// left in the image, they sum the runs.
+    int32_t reach = 0;
     std::vector<Whole> whole;
-    std::vector<Partial> partial;
+    std::vector<Partial> partial; ///< The ends of more than a quarter of the vector's lanes.
+    /// The shorter ends. The last one's pieces that no run fills read the bytes of its first piece and count none of
+    /// them.
+    std::vector<SharedPieces> shared;
 };
 
 /// The same sums as SumRuns, along the steps of the runs, which it cuts first where they are not cut for the vectors at
-/// hand. Where the vectors cannot end a run without reading beyond it, or where the steps are not cut, it sums the
-/// runs.
+/// hand. Where the vectors cannot end a run without reading beyond it, or where the steps are not cut, or where the
+/// image holds fewer than the steps' reach of bytes from the origin on (`readable`), it sums the runs.
 ImageSums SumSteps(RunSteps& steps, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
-                   int pitch);
+                   int pitch, int64_t readable);
 
 /// The most samples for which SumRunsAlongRow cannot overflow.
 constexpr size_t kMostSamplesAlongRow = 32768;

@@ -443,13 +443,17 @@ Score EMatcherPattern::ScoreAt(int x, int y) const
     if (!SticksOut(x, y))
     {
         const uint8_t* origin = m_target.Part(x, y, 1, 1).pixels;
-        // The steps of a large pattern would save less than a tenth of its time, and take a byte for each sample
-        // while the pose lives.
+        // The steps of a large pattern of long runs would save less than a tenth of its time, and take a byte for
+        // each sample while the pose lives. Short runs share vectors in steps, which save most of their time from
+        // the first place on, and take about as much room as the runs.
         constexpr size_t kMostSamplesInSteps = 4096;
-        if (!m_steps && m_scoredInside && m_samples.size() <= kMostSamplesInSteps)
+        constexpr int64_t kShortRun = 16;
+        if (!m_steps &&
+            ((m_scoredInside && m_samples.size() <= kMostSamplesInSteps) || m_sums.n <= kShortRun * std::ssize(m_runs)))
             m_steps.emplace();
         m_scoredInside = true;
-        return {Correlate(m_steps ? SumSteps(*m_steps, m_runs, m_samples.data(), origin, m_target.pitch)
+        const uint8_t* end = m_target.Row(m_target.height - 1) + m_target.RowBytes();
+        return {Correlate(m_steps ? SumSteps(*m_steps, m_runs, m_samples.data(), origin, m_target.pitch, end - origin)
                                   : SumRuns(m_runs, m_samples.data(), origin, m_target.pitch),
                           m_sums)};
     }

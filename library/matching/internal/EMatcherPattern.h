@@ -129,8 +129,8 @@ private:
 
     std::vector<SampleRun> m_runs;
     /// The runs of a small pattern cut into a vector's steps when it is scored at a second place where it does not
-    /// stick out: a pose that is scored once would not make up for them. So even scoring changes the pattern, which
-    /// one thread at a time uses.
+    /// stick out: a pose that is scored once would not make up for them. Short runs, which share vectors in the steps,
+    /// are cut at the first such place. So even scoring changes the pattern, which one thread at a time uses.
     mutable std::optional<RunSteps> m_steps;
     mutable bool m_scoredInside = false;
     /// Each sample is written before it is read, so none is cleared first.

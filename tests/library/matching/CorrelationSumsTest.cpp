@@ -1,4 +1,5 @@
 #include "matching/internal/CorrelationSums.h"
+#include "support/Images.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,57 @@ TEST(CorrelationSumsTest, SumsAlongARowAreThoseOfEachPlace)
                 EXPECT_EQ(sums[size_t(place)].ip, expected.ip);
             }
         }
+}
+
+// Runs of one piece of a vector's quarter, of two and of several, shorter than a vector and longer, some above the
+// origin's row, and enough short ones to fill several shared vectors and part of another. The image ends with the last
+// run's last byte at the last place, where the steps, which read a quarter of a vector from each piece on, cannot be
+// taken.
+TEST(CorrelationSumsTest, SumsAlongStepsAreThoseOfTheRuns)
+{
+    std::mt19937 random(7);
+    std::vector<int> manyShort;
+    for (int run = 0; run < 41; ++run)
+        manyShort.push_back(1 + int(random() % 8));
+    const std::vector<std::vector<int>> lengthsOfRuns = {
+        {1}, {3, 5, 8, 2, 7}, {9, 16, 12}, {17, 31, 24}, {32, 33, 70, 5}, {64, 1, 95, 8, 40}, manyShort};
+    for (const std::vector<int>& lengths : lengthsOfRuns)
+    {
+        std::vector<SampleRun> runs;
+        std::vector<int16_t> samples;
+        int width = 0;
+        for (int row = 0; row < std::ssize(lengths); ++row)
+        {
+            const int indent = (row * 5) % 11, length = lengths[size_t(row)];
+            runs.push_back({indent, row - 1, length, samples.size()});
+            for (int x = 0; x < length; ++x)
+                samples.push_back(int16_t(random() % 256));
+            samples.push_back(3); // a sample that counts for no run
+            width = std::max(width, indent + length);
+        }
+        runs.back().x = width - runs.back().length;
+        constexpr int kPlaces = 20;
+        const int pitch = width + kPlaces - 1, height = std::ssize(lengths);
+        GuardedBytes image(size_t(pitch) * size_t(height));
+        for (int byte = 0; byte < pitch * height; ++byte)
+            image.data()[byte] = uint8_t(random() % 4 == 0 ? 255 : random() % 256);
+        const uint8_t* origin = image.data() + pitch;
+
+        Veltrane::Testing::ForEachInstructionSet([&] {
+            RunSteps steps;
+            for (int place = 0; place < kPlaces; ++place)
+            {
+                SCOPED_TRACE(testing::Message()
+                             << "runs " << lengths.size() << " first " << lengths[0] << " place " << place);
+                const ImageSums sums = SumSteps(steps, runs, samples.data(), origin + place, pitch,
+                                                image.data() + pitch * height - (origin + place));
+                const ImageSums expected = SumsByHand(runs, samples, origin + place, pitch);
+                EXPECT_EQ(sums.i, expected.i);
+                EXPECT_EQ(sums.ii, expected.ii);
+                EXPECT_EQ(sums.ip, expected.ip);
+            }
+        });
+    }
 }
 
 } // namespace
