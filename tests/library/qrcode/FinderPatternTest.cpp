@@ -257,6 +257,73 @@ TEST(FinderPattern, CrossingAndMergingFindWhatComparingEveryPairFinds)
     }
 }
 
+// A row is searched for runs only where a column run marks that one may start to cross it. Row runs are thrown about
+// the edges of what crosses (the centre tolerances, the isotropy), at the ends of the lines and before them; and half
+// of them at the very edge, where the start's pixel ends, so that the least error in a bound leaves a pixel out.
+TEST(FinderPattern, ARowRunThatCrossesAColumnRunStartsWhereTheColumnRunMarks)
+{
+    std::mt19937 random(21);
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const auto tolerance = [](double length) { return std::max(0.05 * length, 1.5); };
+    int crossed = 0, turnedAway = 0;
+    for (int trial = 0; trial < 40000; ++trial)
+    {
+        const float minIsotropies[] = {0, 0.5f, 0.8f, 0.8f, 1};
+        const float minIsotropy = minIsotropies[trial % std::size(minIsotropies)];
+        const int step = 1 + trial % 2, line = step * static_cast<int>(random() % 100),
+                  columnLine = int(random() % 200);
+        double length = std::exp(uniform(std::log(2.0), std::log(300.0))), columnLength = length, centre = 0;
+        if (trial % 4 < 2 || minIsotropy == 0)
+        {
+            const double spread = minIsotropy > 0 ? -std::log(minIsotropy) + 0.05 : 2;
+            columnLength = length * std::exp(uniform(-spread, spread));
+            centre = columnLine + uniform(-1.2, 1.2) * tolerance(length);
+        }
+        else
+        {
+            // The latest start, of the shortest run at the greatest offset, just after a pixel begins; or the
+            // earliest, of the longest run at the least offset, just before one ends.
+            const bool isLatest = trial % 4 == 2;
+            const double whole = 2 + double(random() % 60), share = uniform(0, 0.01);
+            const double short_ = 3 + 2 * whole - 2 * share, shortLong = (whole - share) / 0.45;
+            const double long_ = 2 * (whole + share) - 3, longLong = (whole + share) / 0.55;
+            length = isLatest ? (short_ < 30 ? short_ : shortLong) : (long_ < 30 ? long_ : longLong);
+            columnLength = isLatest ? length / minIsotropy : length * minIsotropy;
+            centre = columnLine + (isLatest ? 1 : -1) * tolerance(length) * (1 + uniform(-1e-6, 1e-6));
+        }
+        const double columnCentre = line + uniform(-1.2, 1.2) * tolerance(columnLength);
+        const FinderRun column{float(columnCentre - columnLength / 2), float(columnCentre + columnLength / 2),
+                               columnLine, random() % 2 == 0};
+        const FinderRun row{float(centre - length / 2), float(centre + length / 2), line,
+                            random() % 8 == 0 ? !column.inverted : column.inverted};
+
+        RunStartGrid starts(150, 200, step);
+        MarkCrossingStarts(column, minIsotropy, starts);
+        const bool crosses = !CrossRuns({&row, 1}, {&column, 1}, minIsotropy).empty();
+        const bool mayStart = starts.LineAt(line).MayStartAt(row.start, row.inverted);
+        EXPECT_TRUE(mayStart || !crosses) << trial;
+        crossed += crosses;
+        turnedAway += !mayStart;
+    }
+    EXPECT_GT(crossed, 8000);
+    EXPECT_GT(turnedAway, 8000);
+
+    // Only the runs that start on marked pixels are found.
+    ScanLine line;
+    for (const float position : {10, 14, 18, 30, 34, 38, 60, 64, 68, 80, 84, 88})
+        line.push_back({position, line.size() % 2 == 1});
+    RunStartGrid starts(100, 10, 2);
+    starts.Mark(3, 4, 59.5, 60.5, false);
+    starts.Mark(4, 4, 9.5, 10.5, true);
+    std::vector<int> candidates;
+    std::vector<FinderRun> runs;
+    FindRuns(line, 4, starts, candidates, runs);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].start, 60);
+}
+
 // The lookup skips the transitions before the target only where the walk from the start of the line would pass them
 // all; lines with equal or nearly equal positions, or out of order, are walked. The share of the line that guides the
 // search, right or wrong, changes nothing.
