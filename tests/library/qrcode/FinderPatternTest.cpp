@@ -108,6 +108,54 @@ TEST(FinderPatternDetector, FindsAPatternAndLooksUpItsEdges)
     }
 }
 
+// Noise holds so many column runs that the rows are searched only where they may cross one; the patterns planted in it,
+// upright and inverted, of several sizes and up to the borders, must all be found.
+TEST(FinderPatternDetector, FindsThePatternsPlantedInNoise)
+{
+    struct Planted
+    {
+        int left, top, module;
+        bool inverted;
+    };
+    const Planted planted[] = {{20, 30, 3, false},  {150, 40, 5, true},  {300, 20, 4, false},
+                               {60, 180, 6, false}, {230, 200, 2, true}, {376, 3, 3, false}};
+    std::mt19937 random(8);
+    std::vector<std::uint8_t> noise(400 * 300);
+    for (std::uint8_t& pixel : noise)
+        pixel = static_cast<std::uint8_t>(random() >> 24);
+    const EImageBW8 image = MakeImage(400, 300, [&](int x, int y) {
+        for (const Planted& p : planted)
+        {
+            const int quiet = 2 * p.module, side = 7 * p.module;
+            if (x >= p.left - quiet && x < p.left + side + quiet && y >= p.top - quiet && y < p.top + side + quiet)
+            {
+                const int value = FinderPixel(x, y, p.left, p.top, p.module);
+                return p.inverted ? 255 - value : value;
+            }
+        }
+        return int(noise[std::size_t(y) * 400 + x]);
+    });
+    for (const int step : {1, 2})
+    {
+        const FinderPatternDetector detector(image, step, 0.8f);
+        const std::vector<FinderPattern>& patterns = detector.GetFinderPatterns();
+        EXPECT_GT(patterns.size(), 50u) << step; // the noise's own
+        for (const Planted& p : planted)
+        {
+            const float half = 3.5f * float(p.module) - 0.5f;
+            const EPoint centre(float(p.left) + half, float(p.top) + half);
+            EXPECT_TRUE(std::any_of(patterns.begin(), patterns.end(),
+                                    [&](const FinderPattern& found) {
+                                        return found.IsInverted() == p.inverted &&
+                                               std::abs(found.centre.X - centre.X) < 1 &&
+                                               std::abs(found.centre.Y - centre.Y) < 1 &&
+                                               std::abs(found.sizeX - float(7 * p.module)) < float(p.module);
+                                    }))
+                << step << ": " << p.left << ", " << p.top;
+        }
+    }
+}
+
 TEST(FinderPatternDetector, TheAutomaticPrecisionIsCoarseOnlyInLargeFields)
 {
     EXPECT_EQ(ScanStep(EQRCodeScanPrecision_Automatic, EImageBW8(640, 480)), 1);
