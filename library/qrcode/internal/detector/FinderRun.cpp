@@ -1,7 +1,12 @@
 #include "qrcode/internal/detector/FinderRun.h"
 
+#include "core/engine/Sanitizers.h"
+
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
@@ -76,8 +81,26 @@ float CentreRunPurity(const ScanLine& transitions, int first, int last)
 
 RunStartGrid::RunStartGrid(int pixels, int extent, int step)
     : m_step(step), m_lines(std::max((extent + step - 1) / step, 0)), m_lastPixel(std::max(pixels - 1, 0)),
-      m_words(Words(pixels, extent, step))
+      m_words(nullptr, {Bytes(pixels, extent, step)})
 {
+    // Both come cleared.
+    const std::size_t bytes = m_words.get_deleter().bytes;
+    void* const words = kAddressSanitizer || bytes == 0
+                            ? ::operator new(std::max<std::size_t>(bytes, 1))
+                            : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (words == MAP_FAILED)
+        throw std::bad_alloc();
+    if (kAddressSanitizer || bytes == 0)
+        std::fill_n(static_cast<std::uint64_t*>(words), bytes / sizeof(std::uint64_t), 0);
+    m_words.reset(static_cast<std::uint64_t*>(words));
+}
+
+void RunStartGrid::Release::operator()(std::uint64_t* words) const
+{
+    if (kAddressSanitizer || bytes == 0)
+        ::operator delete(words);
+    else
+        munmap(words, bytes);
 }
 
 std::size_t RunStartGrid::Bytes(int pixels, int extent, int step)
@@ -103,7 +126,7 @@ void RunStartGrid::Mark(int firstLine, int lastLine, double low, double high, bo
         const std::size_t from = std::max(first, word * kBitsPerWord) % kBitsPerWord;
         const std::size_t to = std::min(last, word * kBitsPerWord + kBitsPerWord - 1) % kBitsPerWord;
         const std::uint64_t bits = (~std::uint64_t{0} << from) & (~std::uint64_t{0} >> (kBitsPerWord - 1 - to));
-        std::uint64_t* const words = m_words.data() + 2 * word * m_lines + inverted;
+        std::uint64_t* const words = m_words.get() + 2 * word * m_lines + inverted;
         for (std::ptrdiff_t index = firstIndex; index <= lastIndex; ++index)
             words[2 * index] |= bits;
     }
@@ -111,7 +134,7 @@ void RunStartGrid::Mark(int firstLine, int lastLine, double low, double high, bo
 
 RunStartGrid::Line RunStartGrid::LineAt(int line) const
 {
-    return {m_words.data() + 2 * LineIndex(line), 2 * static_cast<std::size_t>(m_lines), m_lastPixel};
+    return {m_words.get() + 2 * LineIndex(line), 2 * static_cast<std::size_t>(m_lines), m_lastPixel};
 }
 
 void FindRuns(const ScanLine& transitions, int line, std::vector<FinderRun>& runs)

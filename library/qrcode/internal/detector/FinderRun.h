@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -110,9 +111,18 @@ private:
     int m_step;
     std::ptrdiff_t m_lines;
     double m_lastPixel;
+    /// Gives back words that were mapped for the grid, or taken from the heap under the address sanitizer.
+    struct Release
+    {
+        std::size_t bytes = 0;
+        void operator()(std::uint64_t* words) const;
+    };
+
     /// The words of the first 64 pixels of every line, then of the next 64..., two for each line: those of its upright
-    /// runs, then of its inverted ones. So a run across the lines marks words that lie together.
-    std::vector<std::uint64_t> m_words;
+    /// runs, then of its inverted ones. So a run across the lines marks words that lie together. They are mapped from
+    /// the system, not taken from the heap: once the heap has freed a block that it mapped itself, it keeps blocks of
+    /// up to 32 MiB resident, so that the reads after one that made a grid would peak higher.
+    std::unique_ptr<std::uint64_t[], Release> m_words;
 };
 
 /// Appends the runs of a line. Noise inside a stretch is stepped over, and each edge is expected where the ones before
