@@ -108,6 +108,54 @@ TEST(FinderPatternDetector, FindsAPatternAndLooksUpItsEdges)
     }
 }
 
+// Noise holds so many column runs that the rows are searched only where they may cross one; the patterns planted in it,
+// upright and inverted, of several sizes and up to the borders, must all be found.
+TEST(FinderPatternDetector, FindsThePatternsPlantedInNoise)
+{
+    struct Planted
+    {
+        int left, top, module;
+        bool inverted;
+    };
+    const Planted planted[] = {{20, 30, 3, false},  {150, 40, 5, true},  {300, 20, 4, false},
+                               {60, 180, 6, false}, {230, 200, 2, true}, {376, 3, 3, false}};
+    std::mt19937 random(8);
+    std::vector<std::uint8_t> noise(400 * 300);
+    for (std::uint8_t& pixel : noise)
+        pixel = static_cast<std::uint8_t>(random() >> 24);
+    const EImageBW8 image = MakeImage(400, 300, [&](int x, int y) {
+        for (const Planted& p : planted)
+        {
+            const int quiet = 2 * p.module, side = 7 * p.module;
+            if (x >= p.left - quiet && x < p.left + side + quiet && y >= p.top - quiet && y < p.top + side + quiet)
+            {
+                const int value = FinderPixel(x, y, p.left, p.top, p.module);
+                return p.inverted ? 255 - value : value;
+            }
+        }
+        return int(noise[std::size_t(y) * 400 + x]);
+    });
+    for (const int step : {1, 2})
+    {
+        const FinderPatternDetector detector(image, step, 0.8f);
+        const std::vector<FinderPattern>& patterns = detector.GetFinderPatterns();
+        EXPECT_GT(patterns.size(), 50u) << step; // the noise's own
+        for (const Planted& p : planted)
+        {
+            const float half = 3.5f * float(p.module) - 0.5f;
+            const EPoint centre(float(p.left) + half, float(p.top) + half);
+            EXPECT_TRUE(std::any_of(patterns.begin(), patterns.end(),
+                                    [&](const FinderPattern& found) {
+                                        return found.IsInverted() == p.inverted &&
+                                               std::abs(found.centre.X - centre.X) < 1 &&
+                                               std::abs(found.centre.Y - centre.Y) < 1 &&
+                                               std::abs(found.sizeX - float(7 * p.module)) < float(p.module);
+                                    }))
+                << step << ": " << p.left << ", " << p.top;
+        }
+    }
+}
+
 TEST(FinderPatternDetector, TheAutomaticPrecisionIsCoarseOnlyInLargeFields)
 {
     EXPECT_EQ(ScanStep(EQRCodeScanPrecision_Automatic, EImageBW8(640, 480)), 1);
@@ -255,6 +303,73 @@ TEST(FinderPattern, CrossingAndMergingFindWhatComparingEveryPairFinds)
                 << trial << ": pattern " << i;
         }
     }
+}
+
+// A row is searched for runs only where a column run marks that one may start to cross it. Row runs are thrown about
+// the edges of what crosses (the centre tolerances, the isotropy), at the ends of the lines and before them; and half
+// of them at the very edge, where the start's pixel ends, so that the least error in a bound leaves a pixel out.
+TEST(FinderPattern, ARowRunThatCrossesAColumnRunStartsWhereTheColumnRunMarks)
+{
+    std::mt19937 random(21);
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const auto tolerance = [](double length) { return std::max(0.05 * length, 1.5); };
+    int crossed = 0, turnedAway = 0;
+    for (int trial = 0; trial < 40000; ++trial)
+    {
+        const float minIsotropies[] = {0, 0.5f, 0.8f, 0.8f, 1};
+        const float minIsotropy = minIsotropies[trial % std::size(minIsotropies)];
+        const int step = 1 + trial % 2, line = step * static_cast<int>(random() % 100),
+                  columnLine = int(random() % 200);
+        double length = std::exp(uniform(std::log(2.0), std::log(300.0))), columnLength = length, centre = 0;
+        if (trial % 4 < 2 || minIsotropy == 0)
+        {
+            const double spread = minIsotropy > 0 ? -std::log(minIsotropy) + 0.05 : 2;
+            columnLength = length * std::exp(uniform(-spread, spread));
+            centre = columnLine + uniform(-1.2, 1.2) * tolerance(length);
+        }
+        else
+        {
+            // The latest start, of the shortest run at the greatest offset, just after a pixel begins; or the
+            // earliest, of the longest run at the least offset, just before one ends.
+            const bool isLatest = trial % 4 == 2;
+            const double whole = 2 + double(random() % 60), share = uniform(0, 0.01);
+            const double short_ = 3 + 2 * whole - 2 * share, shortLong = (whole - share) / 0.45;
+            const double long_ = 2 * (whole + share) - 3, longLong = (whole + share) / 0.55;
+            length = isLatest ? (short_ < 30 ? short_ : shortLong) : (long_ < 30 ? long_ : longLong);
+            columnLength = isLatest ? length / minIsotropy : length * minIsotropy;
+            centre = columnLine + (isLatest ? 1 : -1) * tolerance(length) * (1 + uniform(-1e-6, 1e-6));
+        }
+        const double columnCentre = line + uniform(-1.2, 1.2) * tolerance(columnLength);
+        const FinderRun column{float(columnCentre - columnLength / 2), float(columnCentre + columnLength / 2),
+                               columnLine, random() % 2 == 0};
+        const FinderRun row{float(centre - length / 2), float(centre + length / 2), line,
+                            random() % 8 == 0 ? !column.inverted : column.inverted};
+
+        RunStartGrid starts(150, 200, step);
+        MarkCrossingStarts(column, minIsotropy, starts);
+        const bool crosses = !CrossRuns({&row, 1}, {&column, 1}, minIsotropy).empty();
+        const bool mayStart = starts.LineAt(line).MayStartAt(row.start, row.inverted);
+        EXPECT_TRUE(mayStart || !crosses) << trial;
+        crossed += crosses;
+        turnedAway += !mayStart;
+    }
+    EXPECT_GT(crossed, 8000);
+    EXPECT_GT(turnedAway, 8000);
+
+    // Only the runs that start on marked pixels are found.
+    ScanLine line;
+    for (const float position : {10, 14, 18, 30, 34, 38, 60, 64, 68, 80, 84, 88})
+        line.push_back({position, line.size() % 2 == 1});
+    RunStartGrid starts(100, 10, 2);
+    starts.Mark(3, 4, 59.5, 60.5, false);
+    starts.Mark(4, 4, 9.5, 10.5, true);
+    std::vector<int> candidates;
+    std::vector<FinderRun> runs;
+    FindRuns(line, 4, starts, candidates, runs);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].start, 60);
 }
 
 // The lookup skips the transitions before the target only where the walk from the start of the line would pass them

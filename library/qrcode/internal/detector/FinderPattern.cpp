@@ -18,6 +18,11 @@ constexpr float kMinMergedSizeRatio = 0.9f;
 /// Float rounding may take a tolerance this far, in pixels, beyond the centres that an index looks up for it.
 constexpr float kLookupMargin = 1;
 
+/// Float rounding moves a ratio, a position or a length by far less than this share of its magnitude, added to this
+/// distance in pixels.
+constexpr double kRoundingShare = 1e-5;
+constexpr double kRoundingMargin = 1.0 / 64;
+
 /// The side of a cell of the pattern grid, in pixels, and the most cells along either side of the grid.
 constexpr float kCellSize = 16;
 constexpr int kMaxCells = 1024;
@@ -94,6 +99,59 @@ Iterator PartitionPointNear(Iterator first, Iterator last, Iterator hint, Predic
     }
 }
 
+/// The shares of a column run's length between which the length of a row run that crosses it lies, if there are such.
+struct CrossingLengths
+{
+    explicit CrossingLengths(float minIsotropy)
+        : isBounded(minIsotropy > 0), least(minIsotropy), most(1.0 / double{minIsotropy})
+    {
+    }
+
+    bool isBounded;
+    double least;
+    double most;
+};
+
+/// Where a row run must start to cross a column run, on the rows that cross it.
+void MarkStarts(const FinderRun& column, const CrossingLengths& lengths, RunStartGrid& rows)
+{
+    // A row run of length l that starts at s, with its centre c = s + l / 2, crosses the column run of length L at x
+    // when |x - c| <= t(l), with t(l) = max(kCentreTolerance l, kLeastTolerance), and l lies between L minIsotropy and
+    // L / minIsotropy; without a least isotropy above 0, l may be anything. As l grows, l / 2 + t(l) and l / 2 - t(l)
+    // never fall, so s lies between x - l / 2 - t(l) at the longest l and x - l / 2 + t(l) at the shortest. Each bound
+    // is widened by far more than float rounding can move it.
+    const auto widened = [](double bound, double direction) {
+        return bound + direction * (std::abs(bound) * kRoundingShare + kRoundingMargin);
+    };
+    const double length = column.Length(), x = column.line;
+    const double shortest =
+        lengths.isBounded ? widened(std::min(length * lengths.least, length * lengths.most), -1) : -INFINITY;
+    const double longest =
+        lengths.isBounded ? widened(std::max(length * lengths.least, length * lengths.most), 1) : INFINITY;
+    const auto rowTolerance = [](double length) {
+        return std::max(double{kCentreTolerance} * length, double{kLeastTolerance});
+    };
+    const double low = widened(x - longest / 2 - rowTolerance(longest), -1);
+    const double high = widened(x - shortest / 2 + rowTolerance(shortest), 1);
+
+    // The rows that pass within the tolerance of the column run's centre, as Cross tests them: one stretch of rows,
+    // since the distance falls and then grows as they go down; it is sought from just beyond it.
+    const float tolerance = CentreTolerance(column);
+    const double centre = column.Centre(), reach = widened(tolerance + std::abs(centre) * kRoundingShare, 1);
+    if (!std::isfinite(centre) || !std::isfinite(reach))
+        return;
+    constexpr double kFarthestRow = 1 << 30;
+    int first = static_cast<int>(std::clamp(std::floor(centre - reach), -1.0, kFarthestRow));
+    int last = static_cast<int>(std::clamp(std::ceil(centre + reach), -1.0, kFarthestRow));
+    const auto isCrossed = [&](int row) { return !(std::abs(OffsetFromCentre(column, row)) > tolerance); };
+    while (first <= last && !isCrossed(first))
+        ++first;
+    while (last >= first && !isCrossed(last))
+        --last;
+    if (first <= last)
+        rows.Mark(first, last, low, high, column.inverted);
+}
+
 } // namespace
 
 void ColumnRunIndex::AddColumn(std::span<const FinderRun> runs)
@@ -108,6 +166,7 @@ void ColumnRunIndex::AddColumn(std::span<const FinderRun> runs)
         column.byCentre.push_back({runs[i].start, runs[i].end, i, runs[i].inverted});
         column.reach = std::max(column.reach, CentreTolerance(runs[i]) + kLookupMargin);
     }
+    m_runs += runs.size();
     std::sort(column.byCentre.begin(), column.byCentre.end(),
               [&](const Entry& first, const Entry& second) { return first.Run(0).Centre() < second.Run(0).Centre(); });
 }
@@ -143,6 +202,14 @@ void ColumnRunIndex::Cross(const FinderRun& row, float minIsotropy, std::vector<
         for (const auto& [order, crossing] : m_accepted)
             crossings.push_back(crossing);
     }
+}
+
+void ColumnRunIndex::MarkCrossingStarts(float minIsotropy, RunStartGrid& rows) const
+{
+    const CrossingLengths lengths(minIsotropy);
+    for (const Column& column : m_columns)
+        for (const Entry& entry : column.byCentre)
+            MarkStarts(entry.Run(column.line), lengths, rows);
 }
 
 PatternMerger::PatternMerger(const EPoint& least, const EPoint& greatest) : m_origin(least)
@@ -220,6 +287,11 @@ void PatternMerger::Add(const FinderPattern& crossing)
     m_cellOf.push_back(IsFinite(crossing) ? CellOf(crossing.centre) : kNoPattern);
     if (m_cellOf.back() != kNoPattern)
         Link(pattern);
+}
+
+void MarkCrossingStarts(const FinderRun& column, float minIsotropy, RunStartGrid& rows)
+{
+    MarkStarts(column, CrossingLengths(minIsotropy), rows);
 }
 
 std::vector<FinderPattern> CrossRuns(std::span<const FinderRun> rowRuns, std::span<const FinderRun> columnRuns,

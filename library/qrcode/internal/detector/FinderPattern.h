@@ -44,6 +44,13 @@ public:
     /// found.
     void Cross(const FinderRun& row, float minIsotropy, std::vector<FinderPattern>& crossings);
 
+    /// Marks where on the rows a run must start for Cross to cross it with minIsotropy, as MarkCrossingStarts does for
+    /// each run.
+    void MarkCrossingStarts(float minIsotropy, RunStartGrid& rows) const;
+
+    /// What the runs take.
+    std::size_t Bytes() const { return m_runs * sizeof(Entry); }
+
 private:
     /// A column run, without the line that its column holds.
     struct Entry
@@ -65,6 +72,7 @@ private:
     };
 
     std::vector<Column> m_columns;                         ///< One per scanned column that holds a run.
+    std::size_t m_runs = 0;                                ///< In all the columns.
     std::ptrdiff_t m_nearestColumn = 0;                    ///< Where the last search of m_columns ended.
     std::vector<std::pair<int, FinderPattern>> m_accepted; ///< The crossings on one column, as many as its runs.
 };
@@ -100,6 +108,10 @@ private:
     std::vector<int> m_cellOf;             ///< One per pattern; kNoPattern for one without a finite place and size.
     std::vector<int> m_candidates;         ///< Those of the cells that a crossing reaches, no more than all.
 };
+
+/// Marks where on the rows a run must start for ColumnRunIndex::Cross to cross it with a column run, with a little to
+/// spare: so a row need not be searched for runs anywhere else.
+void MarkCrossingStarts(const FinderRun& column, float minIsotropy, RunStartGrid& rows);
 
 /// The crossings of runs that have one polarity and whose lengths are in a ratio of at least minIsotropy. The column
 /// runs must be in the order of their columns.

@@ -131,7 +131,18 @@ FinderPatternDetector::FinderPatternDetector(const EROIBW8& roi, int scanStep, f
     : m_roi(roi), m_scanStep(scanStep)
 {
     ColumnRunIndex columnRuns = ScanColumns();
-    m_patterns = ScanRows(columnRuns, minPatternIsotropy);
+
+    // Most runs of a row cross no column run, and need not be found. Where the column runs are many, as in noise, a
+    // grid of where a row run must start to cross one spares half of the search of the rows. It is made only where it
+    // takes no more than a third of the room of the column runs, which the later stages of a read of so busy a
+    // region outgrow; elsewhere the rows are searched whole, as they cost little.
+    std::optional<RunStartGrid> rowStarts;
+    if (3 * RunStartGrid::Bytes(m_roi.GetWidth(), m_roi.GetHeight(), m_scanStep) <= columnRuns.Bytes())
+    {
+        rowStarts.emplace(m_roi.GetWidth(), m_roi.GetHeight(), m_scanStep);
+        columnRuns.MarkCrossingStarts(minPatternIsotropy, *rowStarts);
+    }
+    m_patterns = ScanRows(columnRuns, rowStarts ? &*rowStarts : nullptr, minPatternIsotropy);
 }
 
 ColumnRunIndex FinderPatternDetector::ScanColumns()
@@ -148,16 +159,21 @@ ColumnRunIndex FinderPatternDetector::ScanColumns()
     return index;
 }
 
-std::vector<FinderPattern> FinderPatternDetector::ScanRows(ColumnRunIndex& columnRuns, float minPatternIsotropy)
+std::vector<FinderPattern> FinderPatternDetector::ScanRows(ColumnRunIndex& columnRuns, const RunStartGrid* rowStarts,
+                                                           float minPatternIsotropy)
 {
     PatternMerger merger({0, 0}, {float(m_roi.GetWidth()), float(m_roi.GetHeight())});
     std::vector<FinderRun> runs;          // Of one row.
     std::vector<FinderPattern> crossings; // Of one run.
+    std::vector<int> candidates;          // Of one row.
     m_rows.reserve(LineCount(m_roi, Lines::Rows, m_scanStep));
     Scan(m_roi, Lines::Rows, m_scanStep, [&](int line, const ScanLine& transitions) {
         m_rows.emplace_back(transitions);
         runs.clear();
-        FindRuns(transitions, line, runs);
+        if (rowStarts)
+            FindRuns(transitions, line, *rowStarts, candidates, runs);
+        else
+            FindRuns(transitions, line, runs);
         for (const FinderRun& run : runs)
         {
             crossings.clear();

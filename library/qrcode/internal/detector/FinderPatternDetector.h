@@ -41,8 +41,10 @@ private:
     ColumnRunIndex ScanColumns();
 
     /// Keeps the transitions of every scanned row, crosses the runs of each with those of the columns as the row is
-    /// scanned, and merges the crossings. So neither the row runs nor the crossings are ever held all at once.
-    std::vector<FinderPattern> ScanRows(ColumnRunIndex& columnRuns, float minPatternIsotropy);
+    /// scanned, and merges the crossings. So neither the row runs nor the crossings are ever held all at once. Where
+    /// there are starts, runs are searched for only where they allow.
+    std::vector<FinderPattern> ScanRows(ColumnRunIndex& columnRuns, const RunStartGrid* rowStarts,
+                                        float minPatternIsotropy);
 
     const EROIBW8& m_roi;
     int m_scanStep;
