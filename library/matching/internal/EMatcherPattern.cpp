@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace Veltrane::Ambrix::ZarnMatch
 {
@@ -158,6 +159,44 @@ public:
 private:
     T m_inline[kInline];
     std::unique_ptr<T[]> m_more;
+};
+
+/// A mask of the samples that count, as SumCountedSamples writes it: bit i of the words, from the lowest bit of the
+/// first, is set where sample i counts.
+struct CountedBits
+{
+    /// The bits that one unaligned word read from the mask's bytes gives, whatever the first bit's place in its byte.
+    static constexpr int kMostShortBits = 57;
+
+    uint64_t* mask;
+
+    /// 1 where sample `at` counts, else 0.
+    size_t Bit(size_t at) const { return (mask[at / 64] >> (at % 64)) & 1; }
+
+    /// The bits of `count` samples from `at`, from the lowest bit on.
+    uint64_t Short(size_t at, int count) const
+    {
+        // The mask has room beyond the last sample's word, so the read never leaves it.
+        uint64_t bits;
+        std::memcpy(&bits, reinterpret_cast<const uint8_t*>(mask) + at / 8, sizeof bits);
+        return (bits >> (at % 8)) & ((uint64_t{1} << count) - 1);
+    }
+
+    /// The first sample from `at` on, before `end`, that counts or, if not `counts`, does not; `end` if none.
+    size_t Next(size_t at, size_t end, bool counts) const
+    {
+        if (at >= end)
+            return end;
+        const uint64_t flip = counts ? 0 : ~uint64_t{0};
+        size_t word = at / 64;
+        for (uint64_t bits = (mask[word] ^ flip) & (~uint64_t{0} << (at % 64));; bits = mask[word] ^ flip)
+        {
+            if (bits != 0)
+                return std::min(word * 64 + static_cast<size_t>(std::countr_zero(bits)), end);
+            if (++word * 64 >= end)
+                return end;
+        }
+    }
 };
 
 } // namespace
@@ -322,57 +361,63 @@ EMatcherPattern::PatternSums EMatcherPattern::AddCountedRuns(std::span<const Sam
     const size_t first = stretches.front().first;
     const std::span<const int16_t> samples(m_samples.data() + first,
                                            stretches.back().first + size_t(stretches.back().length) - first);
-    const size_t words = CountedMaskWords(samples.size());
-    Scratch<uint64_t, 2 * CountedMaskWords(kBlockSamples)> maskRoom(2 * words); // 16 kB
-    uint64_t* const mask = maskRoom.Data();
-    const SampleSums sums = SumCountedSamples(samples, dontCareThreshold, mask);
-    // A run begins where a sample counts and the one before does not or lies in the stretch before.
-    uint64_t* const firsts = mask + words;
-    std::fill_n(firsts, words, 0);
-    for (const SampleRun& stretch : stretches)
-        firsts[(stretch.first - first) / 64] |= uint64_t{1} << ((stretch.first - first) % 64);
-    const auto beginnings = [&](size_t word) {
-        const uint64_t before = mask[word] << 1 | (word > 0 ? mask[word - 1] >> 63 : 0);
-        return mask[word] & ~(before & ~firsts[word]);
-    };
-    const auto endings = [&](size_t word) { // at the last sample of each run
-        const uint64_t after = mask[word] >> 1 | mask[word + 1] << 63;
-        return mask[word] & ~(after & ~(firsts[word] >> 1 | firsts[word + 1] << 63));
-    };
+    Scratch<uint64_t, CountedMaskWords(kBlockSamples)> maskRoom(CountedMaskWords(samples.size())); // 8 kB
+    const CountedBits counts{maskRoom.Data()};
+    const SampleSums sums = SumCountedSamples(samples, dontCareThreshold, counts.mask);
 
-    // The runs are found without a branch for each of them: between don't-care pixels of noise they are short, and
-    // come in no order that a prediction would follow.
+    // The slots of the runs are made first, as many as there are: every run begins where a sample counts and the one
+    // before does not, or where a stretch begins with a sample that counts after one that counts.
     const size_t usedWords = (samples.size() + 63) / 64;
     size_t runCount = 0;
     for (size_t word = 0; word < usedWords; ++word)
-        runCount += static_cast<size_t>(std::popcount(beginnings(word)));
-    m_runs.reserve(m_runs.size() + runCount);
-    // Beginnings and endings alternate, and a run that goes on into the next word has begun in this one.
-    const SampleRun* stretch = stretches.data();
-    int64_t counted = 0;
-    size_t begun = SIZE_MAX; // a run that a word before began
-    for (size_t word = 0; word < usedWords; ++word)
+        runCount += static_cast<size_t>(std::popcount(
+            counts.mask[word] & ~(counts.mask[word] << 1 | (word > 0 ? counts.mask[word - 1] >> 63 : 0))));
+    for (const SampleRun& stretch : stretches.subspan(1))
     {
-        const size_t at = first + word * 64;
-        uint64_t beginning = beginnings(word);
-        for (uint64_t ending = endings(word); ending != 0; ending &= ending - 1)
-        {
-            size_t start = begun;
-            if (start == SIZE_MAX)
-            {
-                start = at + static_cast<size_t>(std::countr_zero(beginning));
-                beginning &= beginning - 1;
-            }
-            begun = SIZE_MAX;
-            while (start >= stretch->first + size_t(stretch->length))
-                ++stretch;
-            const int length = static_cast<int>(at + static_cast<size_t>(std::countr_zero(ending)) + 1 - start);
-            m_runs.push_back({stretch->x + static_cast<int>(start - stretch->first), stretch->y, length, start});
-            counted += length;
-        }
-        if (beginning != 0)
-            begun = at + static_cast<size_t>(std::countr_zero(beginning));
+        const size_t at = stretch.first - first;
+        runCount += counts.Bit(at) & counts.Bit(at - 1);
     }
+    // One more, which a stretch without a run writes and leaves to the next.
+    size_t used = m_runs.size();
+    m_runs.resize(used + runCount + 1);
+
+    int64_t counted = 0;
+    for (const SampleRun& stretch : stretches)
+    {
+        const size_t at = stretch.first - first;
+        // Most stretches of a drawn pattern are short and hold one run or none, which they write without a branch:
+        // the runs between don't-care pixels come in no order that a prediction would follow.
+        if (stretch.length <= CountedBits::kMostShortBits)
+        {
+            const uint64_t bits = counts.Short(at, stretch.length);
+            if ((bits & (bits + (bits & (~bits + 1)))) == 0) // no two runs
+            {
+                // Without a population count, which the baseline instructions lack: 0 where no sample counts.
+                const int start = std::countr_zero(bits),
+                          length = std::max(static_cast<int>(std::bit_width(bits)) - start, 0);
+                SampleRun& run = m_runs[used];
+                run.x = stretch.x + start;
+                run.y = stretch.y;
+                run.length = length;
+                run.first = stretch.first + size_t(start);
+                used += bits != 0;
+                counted += length;
+                continue;
+            }
+        }
+        for (size_t start = counts.Next(at, at + size_t(stretch.length), true); start < at + size_t(stretch.length);)
+        {
+            const size_t end = counts.Next(start, at + size_t(stretch.length), false);
+            SampleRun& run = m_runs[used++];
+            run.x = stretch.x + static_cast<int>(start - at);
+            run.y = stretch.y;
+            run.length = static_cast<int>(end - start);
+            run.first = first + start;
+            counted += run.length;
+            start = counts.Next(end, at + size_t(stretch.length), true);
+        }
+    }
+    m_runs.resize(used);
     return {counted, sums.p, sums.pp};
 }
 
