@@ -102,10 +102,11 @@ private:
 class AxisStretches
 {
 public:
+    // With a negative step that holds where 0 <= (end - 1 - row) + i x |step| < end: counted from the other end, the
+    // rows need no case of their own.
     AxisStretches(int64_t start, int64_t delta, int64_t step, int64_t end)
-        : m_step(step), m_row(start, delta, std::max<int64_t>(std::abs(step), 1)),
-          m_lastQuotient(FloorDivide(end - 1, std::max<int64_t>(std::abs(step), 1))),
-          m_lastRemainder(end - 1 - m_lastQuotient * std::max<int64_t>(std::abs(step), 1))
+        : m_isFlat(step == 0), m_row(step < 0 ? end - 1 - start : start, step < 0 ? -delta : delta, Divisor(step)),
+          m_lastQuotient(FloorDivide(end - 1, Divisor(step))), m_lastRemainder(end - 1 - m_lastQuotient * Divisor(step))
     {
     }
 
@@ -114,18 +115,18 @@ public:
     {
         constexpr int64_t kAll = int64_t{1} << 62;
         const int64_t quotient = m_row.Value();
-        if (m_step == 0) // then the quotient is the row itself
+        if (m_isFlat) // then the quotient is the row itself
             return quotient >= 0 && quotient <= m_lastQuotient ? Stretch{-kAll, kAll} : Stretch{1, 0};
-        // floor((end - 1 - row) / |step|), from row = q |step| + r and end - 1 = Q |step| + R with r, R in [0, |step|).
-        const int64_t lowest = -quotient, highest = m_lastQuotient - quotient - (m_row.Remainder() > m_lastRemainder);
-        // With a negative step the same holds for -i.
-        return m_step > 0 ? Stretch{lowest, highest} : Stretch{-highest, -lowest};
+        // floor((end - 1 - row) / step), from row = q step + r and end - 1 = Q step + R with r, R in [0, step).
+        return {-quotient, m_lastQuotient - quotient - (m_row.Remainder() > m_lastRemainder)};
     }
 
     void Next() { m_row.Next(); }
 
 private:
-    int64_t m_step;
+    static int64_t Divisor(int64_t step) { return std::max<int64_t>(std::abs(step), 1); }
+
+    bool m_isFlat;
     SteppedQuotient m_row;                   ///< Of row / |step|.
     int64_t m_lastQuotient, m_lastRemainder; ///< Of (end - 1) / |step|.
 };
