@@ -231,9 +231,13 @@ double EstimateScanWork(const PyramidLevel& level, const Pose& pose)
     return values + places * (values + kPlaceCost) + (places - inside) * height * kClippedRowCost;
 }
 
-EMatcherPattern::EMatcherPattern(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings)
-    : m_target(level.target), m_correlationMode(settings.correlationMode), m_contrastMode(settings.contrastMode)
+EMatcherPattern::EMatcherPattern(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings,
+                                 Room room)
+    : m_target(level.target), m_correlationMode(settings.correlationMode), m_contrastMode(settings.contrastMode),
+      m_runs(std::move(room.runs)), m_samples(std::move(room.samples))
 {
+    m_runs.clear();
+    m_samples.clear();
     Resample(level, ComputeAffine(pose), settings.dontCareThreshold);
     if (!m_bounds.IsEmpty())
         m_places = {-level.extensionX - m_bounds.left, -level.extensionY - m_bounds.top,
@@ -279,7 +283,6 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
         m_runs.resize(rowCount);
     SampleRun* const stretches = dontCareThreshold == 0 ? m_runs.data() : stretchRoom.Data();
     size_t stretchCount = 0, sampleCount = 0;
-    int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
     // The columns of each row whose points lie in the pattern: the pattern is convex, so they are one stretch.
     const PatternPoint firstRow = atOrigin.Plus(perY, firstY);
     AxisStretches alongU(firstRow.u, perY.u, perX.u, int64_t{pattern.width} << kFractionBits);
@@ -292,20 +295,24 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
         const Stretch columns{std::max<int64_t>(firstX, inside.first), std::min<int64_t>(lastX, inside.last)};
         if (columns.first > columns.last)
             continue;
-        const int first = static_cast<int>(columns.first), last = static_cast<int>(columns.last);
-        left = std::min(left, first);
-        right = std::max(right, last);
-        top = std::min(top, y);
-        bottom = y;
-
-        const int count = last - first + 1;
+        const int first = static_cast<int>(columns.first), count = static_cast<int>(columns.last) - first + 1;
         stretches[stretchCount++] = {first * planes, y, count * planes, sampleCount};
-        sampleCount += count * planes;
+        sampleCount += size_t(count * planes);
     }
     if (dontCareThreshold == 0)
         m_runs.resize(stretchCount);
-    if (left <= right)
-        m_bounds = {left, top, right - left + 1, bottom - top + 1};
+    // The bounds come after, apart from the loop, which has enough to keep in its registers.
+    if (stretchCount > 0)
+    {
+        int left = INT32_MAX, right = INT32_MIN;
+        for (const SampleRun& stretch : std::span(stretches, stretchCount))
+        {
+            left = std::min(left, stretch.x);
+            right = std::max(right, stretch.x + stretch.length);
+        }
+        const int top = stretches[0].y, bottom = stretches[stretchCount - 1].y;
+        m_bounds = {left / planes, top, (right - left) / planes, bottom - top + 1};
+    }
 
     m_samples.resize(sampleCount);
     const std::span<const SampleRun> stretchList(stretches, stretchCount);
