@@ -387,6 +387,7 @@ EMatcherPattern::PatternSums EMatcherPattern::AddCountedRuns(std::span<const Sam
     }
     // One more, which a stretch without a run writes and leaves to the next.
     size_t used = m_runs.size();
+    m_runs.reserve(used + runCount + 1); // no more: a large pattern adds the runs of its blocks in turn
     m_runs.resize(used + runCount + 1);
 
     int64_t counted = 0;
