@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace Veltrane::Ambrix::ZarnMatch
 {
@@ -101,10 +102,11 @@ private:
 class AxisStretches
 {
 public:
+    // With a negative step that holds where 0 <= (end - 1 - row) + i x |step| < end: counted from the other end, the
+    // rows need no case of their own.
     AxisStretches(int64_t start, int64_t delta, int64_t step, int64_t end)
-        : m_step(step), m_row(start, delta, std::max<int64_t>(std::abs(step), 1)),
-          m_lastQuotient(FloorDivide(end - 1, std::max<int64_t>(std::abs(step), 1))),
-          m_lastRemainder(end - 1 - m_lastQuotient * std::max<int64_t>(std::abs(step), 1))
+        : m_isFlat(step == 0), m_row(step < 0 ? end - 1 - start : start, step < 0 ? -delta : delta, Divisor(step)),
+          m_lastQuotient(FloorDivide(end - 1, Divisor(step))), m_lastRemainder(end - 1 - m_lastQuotient * Divisor(step))
     {
     }
 
@@ -113,18 +115,18 @@ public:
     {
         constexpr int64_t kAll = int64_t{1} << 62;
         const int64_t quotient = m_row.Value();
-        if (m_step == 0) // then the quotient is the row itself
+        if (m_isFlat) // then the quotient is the row itself
             return quotient >= 0 && quotient <= m_lastQuotient ? Stretch{-kAll, kAll} : Stretch{1, 0};
-        // floor((end - 1 - row) / |step|), from row = q |step| + r and end - 1 = Q |step| + R with r, R in [0, |step|).
-        const int64_t lowest = -quotient, highest = m_lastQuotient - quotient - (m_row.Remainder() > m_lastRemainder);
-        // With a negative step the same holds for -i.
-        return m_step > 0 ? Stretch{lowest, highest} : Stretch{-highest, -lowest};
+        // floor((end - 1 - row) / step), from row = q step + r and end - 1 = Q step + R with r, R in [0, step).
+        return {-quotient, m_lastQuotient - quotient - (m_row.Remainder() > m_lastRemainder)};
     }
 
     void Next() { m_row.Next(); }
 
 private:
-    int64_t m_step;
+    static int64_t Divisor(int64_t step) { return std::max<int64_t>(std::abs(step), 1); }
+
+    bool m_isFlat;
     SteppedQuotient m_row;                   ///< Of row / |step|.
     int64_t m_lastQuotient, m_lastRemainder; ///< Of (end - 1) / |step|.
 };
@@ -160,6 +162,44 @@ private:
     std::unique_ptr<T[]> m_more;
 };
 
+/// A mask of the samples that count, as SumCountedSamples writes it: bit i of the words, from the lowest bit of the
+/// first, is set where sample i counts.
+struct CountedBits
+{
+    /// The bits that one unaligned word read from the mask's bytes gives, whatever the first bit's place in its byte.
+    static constexpr int kMostShortBits = 57;
+
+    uint64_t* mask;
+
+    /// 1 where sample `at` counts, else 0.
+    size_t Bit(size_t at) const { return (mask[at / 64] >> (at % 64)) & 1; }
+
+    /// The bits of `count` samples from `at`, from the lowest bit on.
+    uint64_t Short(size_t at, int count) const
+    {
+        // The mask has room beyond the last sample's word, so the read never leaves it.
+        uint64_t bits;
+        std::memcpy(&bits, reinterpret_cast<const uint8_t*>(mask) + at / 8, sizeof bits);
+        return (bits >> (at % 8)) & ((uint64_t{1} << count) - 1);
+    }
+
+    /// The first sample from `at` on, before `end`, that counts or, if not `counts`, does not; `end` if none.
+    size_t Next(size_t at, size_t end, bool counts) const
+    {
+        if (at >= end)
+            return end;
+        const uint64_t flip = counts ? 0 : ~uint64_t{0};
+        size_t word = at / 64;
+        for (uint64_t bits = (mask[word] ^ flip) & (~uint64_t{0} << (at % 64));; bits = mask[word] ^ flip)
+        {
+            if (bits != 0)
+                return std::min(word * 64 + static_cast<size_t>(std::countr_zero(bits)), end);
+            if (++word * 64 >= end)
+                return end;
+        }
+    }
+};
+
 } // namespace
 
 LinearMap ComputeAffine(const Pose& pose, float pixelWidth, float pixelHeight)
@@ -191,9 +231,13 @@ double EstimateScanWork(const PyramidLevel& level, const Pose& pose)
     return values + places * (values + kPlaceCost) + (places - inside) * height * kClippedRowCost;
 }
 
-EMatcherPattern::EMatcherPattern(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings)
-    : m_target(level.target), m_correlationMode(settings.correlationMode), m_contrastMode(settings.contrastMode)
+EMatcherPattern::EMatcherPattern(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings,
+                                 Room room)
+    : m_target(level.target), m_correlationMode(settings.correlationMode), m_contrastMode(settings.contrastMode),
+      m_runs(std::move(room.runs)), m_samples(std::move(room.samples))
 {
+    m_runs.clear();
+    m_samples.clear();
     Resample(level, ComputeAffine(pose), settings.dontCareThreshold);
     if (!m_bounds.IsEmpty())
         m_places = {-level.extensionX - m_bounds.left, -level.extensionY - m_bounds.top,
@@ -239,7 +283,6 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
         m_runs.resize(rowCount);
     SampleRun* const stretches = dontCareThreshold == 0 ? m_runs.data() : stretchRoom.Data();
     size_t stretchCount = 0, sampleCount = 0;
-    int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
     // The columns of each row whose points lie in the pattern: the pattern is convex, so they are one stretch.
     const PatternPoint firstRow = atOrigin.Plus(perY, firstY);
     AxisStretches alongU(firstRow.u, perY.u, perX.u, int64_t{pattern.width} << kFractionBits);
@@ -252,20 +295,24 @@ void EMatcherPattern::Resample(const PyramidLevel& level, const LinearMap& map, 
         const Stretch columns{std::max<int64_t>(firstX, inside.first), std::min<int64_t>(lastX, inside.last)};
         if (columns.first > columns.last)
             continue;
-        const int first = static_cast<int>(columns.first), last = static_cast<int>(columns.last);
-        left = std::min(left, first);
-        right = std::max(right, last);
-        top = std::min(top, y);
-        bottom = y;
-
-        const int count = last - first + 1;
+        const int first = static_cast<int>(columns.first), count = static_cast<int>(columns.last) - first + 1;
         stretches[stretchCount++] = {first * planes, y, count * planes, sampleCount};
-        sampleCount += count * planes;
+        sampleCount += size_t(count * planes);
     }
     if (dontCareThreshold == 0)
         m_runs.resize(stretchCount);
-    if (left <= right)
-        m_bounds = {left, top, right - left + 1, bottom - top + 1};
+    // The bounds come after, apart from the loop, which has enough to keep in its registers.
+    if (stretchCount > 0)
+    {
+        int left = INT32_MAX, right = INT32_MIN;
+        for (const SampleRun& stretch : std::span(stretches, stretchCount))
+        {
+            left = std::min(left, stretch.x);
+            right = std::max(right, stretch.x + stretch.length);
+        }
+        const int top = stretches[0].y, bottom = stretches[stretchCount - 1].y;
+        m_bounds = {left / planes, top, (right - left) / planes, bottom - top + 1};
+    }
 
     m_samples.resize(sampleCount);
     const std::span<const SampleRun> stretchList(stretches, stretchCount);
@@ -322,57 +369,64 @@ EMatcherPattern::PatternSums EMatcherPattern::AddCountedRuns(std::span<const Sam
     const size_t first = stretches.front().first;
     const std::span<const int16_t> samples(m_samples.data() + first,
                                            stretches.back().first + size_t(stretches.back().length) - first);
-    const size_t words = CountedMaskWords(samples.size());
-    Scratch<uint64_t, 2 * CountedMaskWords(kBlockSamples)> maskRoom(2 * words); // 16 kB
-    uint64_t* const mask = maskRoom.Data();
-    const SampleSums sums = SumCountedSamples(samples, dontCareThreshold, mask);
-    // A run begins where a sample counts and the one before does not or lies in the stretch before.
-    uint64_t* const firsts = mask + words;
-    std::fill_n(firsts, words, 0);
-    for (const SampleRun& stretch : stretches)
-        firsts[(stretch.first - first) / 64] |= uint64_t{1} << ((stretch.first - first) % 64);
-    const auto beginnings = [&](size_t word) {
-        const uint64_t before = mask[word] << 1 | (word > 0 ? mask[word - 1] >> 63 : 0);
-        return mask[word] & ~(before & ~firsts[word]);
-    };
-    const auto endings = [&](size_t word) { // at the last sample of each run
-        const uint64_t after = mask[word] >> 1 | mask[word + 1] << 63;
-        return mask[word] & ~(after & ~(firsts[word] >> 1 | firsts[word + 1] << 63));
-    };
+    Scratch<uint64_t, CountedMaskWords(kBlockSamples)> maskRoom(CountedMaskWords(samples.size())); // 8 kB
+    const CountedBits counts{maskRoom.Data()};
+    const SampleSums sums = SumCountedSamples(samples, dontCareThreshold, counts.mask);
 
-    // The runs are found without a branch for each of them: between don't-care pixels of noise they are short, and
-    // come in no order that a prediction would follow.
+    // The slots of the runs are made first, as many as there are: every run begins where a sample counts and the one
+    // before does not, or where a stretch begins with a sample that counts after one that counts.
     const size_t usedWords = (samples.size() + 63) / 64;
     size_t runCount = 0;
     for (size_t word = 0; word < usedWords; ++word)
-        runCount += static_cast<size_t>(std::popcount(beginnings(word)));
-    m_runs.reserve(m_runs.size() + runCount);
-    // Beginnings and endings alternate, and a run that goes on into the next word has begun in this one.
-    const SampleRun* stretch = stretches.data();
-    int64_t counted = 0;
-    size_t begun = SIZE_MAX; // a run that a word before began
-    for (size_t word = 0; word < usedWords; ++word)
+        runCount += static_cast<size_t>(std::popcount(
+            counts.mask[word] & ~(counts.mask[word] << 1 | (word > 0 ? counts.mask[word - 1] >> 63 : 0))));
+    for (const SampleRun& stretch : stretches.subspan(1))
     {
-        const size_t at = first + word * 64;
-        uint64_t beginning = beginnings(word);
-        for (uint64_t ending = endings(word); ending != 0; ending &= ending - 1)
-        {
-            size_t start = begun;
-            if (start == SIZE_MAX)
-            {
-                start = at + static_cast<size_t>(std::countr_zero(beginning));
-                beginning &= beginning - 1;
-            }
-            begun = SIZE_MAX;
-            while (start >= stretch->first + size_t(stretch->length))
-                ++stretch;
-            const int length = static_cast<int>(at + static_cast<size_t>(std::countr_zero(ending)) + 1 - start);
-            m_runs.push_back({stretch->x + static_cast<int>(start - stretch->first), stretch->y, length, start});
-            counted += length;
-        }
-        if (beginning != 0)
-            begun = at + static_cast<size_t>(std::countr_zero(beginning));
+        const size_t at = stretch.first - first;
+        runCount += counts.Bit(at) & counts.Bit(at - 1);
     }
+    // One more, which a stretch without a run writes and leaves to the next.
+    size_t used = m_runs.size();
+    m_runs.reserve(used + runCount + 1); // no more: a large pattern adds the runs of its blocks in turn
+    m_runs.resize(used + runCount + 1);
+
+    int64_t counted = 0;
+    for (const SampleRun& stretch : stretches)
+    {
+        const size_t at = stretch.first - first;
+        // Most stretches of a drawn pattern are short and hold one run or none, which they write without a branch:
+        // the runs between don't-care pixels come in no order that a prediction would follow.
+        if (stretch.length <= CountedBits::kMostShortBits)
+        {
+            const uint64_t bits = counts.Short(at, stretch.length);
+            if ((bits & (bits + (bits & (~bits + 1)))) == 0) // no two runs
+            {
+                // Without a population count, which the baseline instructions lack: 0 where no sample counts.
+                const int start = std::countr_zero(bits),
+                          length = std::max(static_cast<int>(std::bit_width(bits)) - start, 0);
+                SampleRun& run = m_runs[used];
+                run.x = stretch.x + start;
+                run.y = stretch.y;
+                run.length = length;
+                run.first = stretch.first + size_t(start);
+                used += bits != 0;
+                counted += length;
+                continue;
+            }
+        }
+        for (size_t start = counts.Next(at, at + size_t(stretch.length), true); start < at + size_t(stretch.length);)
+        {
+            const size_t end = counts.Next(start, at + size_t(stretch.length), false);
+            SampleRun& run = m_runs[used++];
+            run.x = stretch.x + static_cast<int>(start - at);
+            run.y = stretch.y;
+            run.length = static_cast<int>(end - start);
+            run.first = first + start;
+            counted += run.length;
+            start = counts.Next(end, at + size_t(stretch.length), true);
+        }
+    }
+    m_runs.resize(used);
     return {counted, sums.p, sums.pp};
 }
 

@@ -84,8 +84,20 @@ struct Score
 class EMatcherPattern
 {
 public:
-    /// Throws EError_DivisionByZero for a scale of 0.
-    EMatcherPattern(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings);
+    /// The room of the runs and samples, which a pattern posed later can take over from one no longer needed: its
+    /// memory is likely still in the cache, and need not be asked for again.
+    struct Room
+    {
+        /// Each run and sample is written before it is read, so none is cleared first.
+        std::vector<SampleRun, UninitializedAllocator<SampleRun>> runs;
+        std::vector<int16_t, UninitializedAllocator<int16_t>> samples;
+    };
+
+    /// Throws EError_DivisionByZero for a scale of 0. Works in the room given, whatever it held.
+    EMatcherPattern(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings, Room room = {});
+
+    /// Gives up the room of the runs and samples, after which the pattern is not to be used.
+    Room TakeRoom() { return {std::move(m_runs), std::move(m_samples)}; }
 
     /// The places that have a score.
     DeviceRect Places() const { return m_places; }
@@ -127,13 +139,12 @@ private:
     CorrelationMode m_correlationMode;
     EMatchContrastMode m_contrastMode;
 
-    std::vector<SampleRun> m_runs;
+    std::vector<SampleRun, UninitializedAllocator<SampleRun>> m_runs;
     /// The runs of a small pattern cut into a vector's steps when it is scored at a second place where it does not
     /// stick out: a pose that is scored once would not make up for them. Short runs, which share vectors in the steps,
     /// are cut at the first such place. So even scoring changes the pattern, which one thread at a time uses.
     mutable std::optional<RunSteps> m_steps;
     mutable bool m_scoredInside = false;
-    /// Each sample is written before it is read, so none is cleared first.
     std::vector<int16_t, UninitializedAllocator<int16_t>> m_samples;
     PatternSums m_sums;
     DeviceRect m_bounds; ///< Of the covered pixels, relative to the place.

@@ -78,6 +78,59 @@ SampleSums SumCounted(std::span<const int16_t> samples, uint32_t threshold, uint
     return sums;
 }
 
+/// Samples the stretches of a pattern of fewer than 2^16 rows and columns, and tells whether it did. The offsets of
+/// eight points at a time come from vector products, so that a sample costs one load, of its pixel, where the scalar
+/// loop also looks up its row; narrower vectors, which lack the product, leave the stretches to that loop. A step may
+/// write on into the next stretch, which overwrites what it wrote, but never beyond the last.
+bool SampleByOffsets(const uint8_t* pixels, int pitch, int lastOffset, const PatternPoint& atOrigin,
+                     const PatternPoint& perX, const PatternPoint& perY, std::span<const SampleRun> stretches,
+                     int16_t* samples)
+{
+#if AMBRIX_SIMD && HWY_TARGET <= HWY_AVX2
+    // Wider vectors waste more of their lanes at the ends of short stretches than they gain.
+    constexpr hn::CappedTag<int32_t, 8> kInts;
+    constexpr hn::RebindToUnsigned<decltype(kInts)> kCoordinates;
+    constexpr size_t kLanes = hn::MaxLanes(kInts);
+    // As in the scalar loop, both coordinates lie in [0, 2^32) at every point of a stretch, so that they are exact in
+    // 32 bits, whatever wraps in the steps between.
+    const auto Lanes = [&](int64_t step) {
+        return hn::Mul(hn::Iota(kCoordinates, 0), hn::Set(kCoordinates, static_cast<uint32_t>(step)));
+    };
+    const auto alongU = Lanes(perX.u), alongV = Lanes(perX.v);
+    const auto stepU = hn::Set(kCoordinates, static_cast<uint32_t>(perX.u) * uint32_t{kLanes});
+    const auto stepV = hn::Set(kCoordinates, static_cast<uint32_t>(perX.v) * uint32_t{kLanes});
+    const auto rowBytes = hn::Set(kInts, pitch), lowest = hn::Zero(kInts), highest = hn::Set(kInts, lastOffset);
+    const size_t end = stretches.back().first + size_t(stretches.back().length);
+    HWY_ALIGN int32_t offsets[kLanes];
+    for (const SampleRun& stretch : stretches)
+    {
+        const PatternPoint start = atOrigin.Plus(perY, stretch.y).Plus(perX, stretch.x);
+        auto u = hn::Add(hn::Set(kCoordinates, static_cast<uint32_t>(start.u)), alongU);
+        auto v = hn::Add(hn::Set(kCoordinates, static_cast<uint32_t>(start.v)), alongV);
+        for (size_t i = 0; i < size_t(stretch.length); i += kLanes, u = hn::Add(u, stepU), v = hn::Add(v, stepV))
+        {
+            const auto offset = hn::Add(hn::Mul(hn::BitCast(kInts, hn::ShiftRight<kFractionBits>(v)), rowBytes),
+                                        hn::BitCast(kInts, hn::ShiftRight<kFractionBits>(u)));
+            // Lanes beyond the stretch may point anywhere: kept in the pattern, they read nothing beyond it.
+            hn::Store(hn::Min(hn::Max(offset, lowest), highest), kInts, offsets);
+            int16_t* const line = samples + stretch.first + i;
+            if (stretch.first + i + kLanes <= end)
+            {
+                for (size_t lane = 0; lane < kLanes; ++lane)
+                    line[lane] = pixels[offsets[lane]];
+            }
+            else
+                for (size_t lane = 0; lane < end - stretch.first - i; ++lane)
+                    line[lane] = pixels[offsets[lane]];
+        }
+    }
+    return true;
+#else
+    (void)pixels, (void)pitch, (void)lastOffset, (void)atOrigin, (void)perX, (void)perY, (void)stretches, (void)samples;
+    return false;
+#endif
+}
+
 } // namespace
 } // namespace Veltrane::Ambrix::ZarnMatch::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -87,13 +140,23 @@ namespace Veltrane::Ambrix::ZarnMatch
 {
 
 HWY_EXPORT(SumCounted);
+HWY_EXPORT(SampleByOffsets);
 
 void SampleGreyStretches(const PixelView& pattern, const PatternPoint& atOrigin, const PatternPoint& perX,
                          const PatternPoint& perY, std::span<const SampleRun> stretches, int16_t* samples)
 {
+    if (stretches.empty())
+        return;
     const uint8_t* const pixels = pattern.pixels;
     const ptrdiff_t pitch = pattern.pitch;
-    // The rows of most patterns are looked up in a table, which costs less than a product for each sample.
+    constexpr int kMostSides = 1 << (32 - kFractionBits);
+    if (const int64_t lastOffset = (pattern.height - 1) * pitch + pattern.width - 1;
+        pattern.width < kMostSides && pattern.height < kMostSides && pitch > 0 && lastOffset <= INT32_MAX &&
+        HWY_DYNAMIC_DISPATCH(SampleByOffsets)(pixels, static_cast<int>(pitch), static_cast<int>(lastOffset), atOrigin,
+                                              perX, perY, stretches, samples))
+        return;
+    // Without the vectors, the rows of most patterns are looked up in a table, which costs less than a product for each
+    // sample.
     constexpr int kMostTableRows = 1024; // 8 kB
     if (pattern.width < (1 << (32 - kFractionBits)) && pattern.height <= kMostTableRows)
     {

@@ -28,7 +28,7 @@ std::shared_ptr<PoseCache::Entry> PoseCache::Find(const PyramidLevel& level, con
         if (known == key)
             return entry;
 
-    auto entry = std::make_shared<Entry>(level, pose, settings, m_work);
+    auto entry = std::make_shared<Entry>(level, pose, settings, m_work, m_spares);
     if (m_entries.size() >= kMostPoses || m_samples + entry->pattern.SampleCount() > kMostSamples)
     {
         m_entries.clear();

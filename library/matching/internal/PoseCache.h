@@ -32,16 +32,62 @@ public:
         bool known = false;
     };
 
+    /// The room that patterns no longer used hand on to those posed after them, a few of them and at most about a
+    /// megabyte.
+    class Spares
+    {
+    public:
+        Spares() { m_rooms.reserve(kMostRooms); }
+
+        EMatcherPattern::Room Take()
+        {
+            if (m_rooms.empty())
+                return {};
+            EMatcherPattern::Room room = std::move(m_rooms.back());
+            m_rooms.pop_back();
+            m_bytes -= Bytes(room);
+            return room;
+        }
+
+        /// Keeps the room, or frees it when there is enough already. Never allocates.
+        void Give(EMatcherPattern::Room room) noexcept
+        {
+            if (m_rooms.size() < kMostRooms && m_bytes + Bytes(room) <= kMostBytes)
+            {
+                m_bytes += Bytes(room);
+                m_rooms.push_back(std::move(room));
+            }
+        }
+
+    private:
+        static constexpr size_t kMostRooms = 8;
+        static constexpr size_t kMostBytes = size_t{1} << 20;
+
+        static size_t Bytes(const EMatcherPattern::Room& room)
+        {
+            return room.runs.capacity() * sizeof(SampleRun) + room.samples.capacity() * sizeof(int16_t);
+        }
+
+        std::vector<EMatcherPattern::Room> m_rooms;
+        size_t m_bytes = 0;
+    };
+
     /// A sampled pose.
     class Entry
     {
     public:
-        Entry(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings, RowWork& work)
-            : pattern(level, pose, settings), m_places(pattern.Places()), m_work(work),
+        Entry(const PyramidLevel& level, const Pose& pose, const EMatcherSettings& settings, RowWork& work,
+              Spares& spares)
+            : pattern(level, pose, settings, spares.Take()), m_places(pattern.Places()), m_work(work), m_spares(spares),
               m_count(int64_t{std::max(m_places.width, 0)} * std::max(m_places.height, 0)),
               m_remembers(m_count > 0 && m_count <= kMostRememberedPlaces)
         {
         }
+
+        ~Entry() { m_spares.Give(pattern.TakeRoom()); }
+
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
 
         /// As the pattern scores the place, once.
         Score ScoreAt(int x, int y)
@@ -73,7 +119,8 @@ public:
             return scores;
         }
 
-        const EMatcherPattern pattern;
+        /// Not to be changed but by the entry, which hands its room on when it goes.
+        EMatcherPattern pattern;
 
     private:
         /// A pose's scores take twelve bytes a place: beyond this many places the few that a climb or a comparison
@@ -97,6 +144,7 @@ public:
 
         const DeviceRect m_places;
         RowWork& m_work;
+        Spares& m_spares;
         const int64_t m_count; ///< Of places.
         const bool m_remembers;
         /// By place, row after row, then one for each row, which is known once the whole row is; allocated when first
@@ -121,6 +169,8 @@ private:
     static constexpr size_t kMostPoses = 64;
     static constexpr size_t kMostSamples = size_t{1} << 18;
 
+    /// Before the entries, which hand their room on to it as they go.
+    Spares m_spares;
     /// Few enough to be found by comparing their keys in turn.
     std::vector<std::pair<Key, std::shared_ptr<Entry>>> m_entries;
     size_t m_samples = 0;

@@ -274,6 +274,41 @@ TEST(EMatcher, PosesThePixelsThatCountOnEveryInstructionSet)
     }
 }
 
+TEST(EMatcher, PosesATurnedPatternAlikeOnEveryInstructionSet)
+{
+    // Vectors work out where eight samples at a time lie in the pattern and may write on into the next stretch; the
+    // scalar loop, the reference, looks up each sample's row. A don't-care corner leaves rows of one run or none, and
+    // every fifth row splits into many.
+    const auto noise = RandomImage(61, 37, 7), target = RandomImage(120, 110, 8);
+    const auto pattern = MakeImage(61, 37, [&](int x, int y) {
+        const int level = noise.GetPixel(x, y).Value;
+        return EBW8(x + y < 20 ? 0 : y % 5 == 0 ? level : level | 128);
+    });
+    for (const ZarnMatch::Pose pose : {ZarnMatch::Pose{33, 1.1f, 0.8f}, ZarnMatch::Pose{-120, 0.6f, 1.3f}})
+        for (const uint32_t threshold : {0u, 100u})
+        {
+            SCOPED_TRACE(testing::Message() << pose.angle << " degrees, threshold " << threshold);
+            EMatcherSettings settings;
+            settings.dontCareThreshold = threshold;
+            std::vector<float> reference;
+            ForEachInstructionSet([&] {
+                const ZarnMatch::EMatcherPattern placed({PixelView(pattern), PixelView(target)}, pose, settings);
+                std::vector<float> scores;
+                std::vector<ZarnMatch::Score> row;
+                for (int y = placed.Places().top; y < placed.Places().Bottom(); y += 7)
+                {
+                    placed.ScoreRow(y, row);
+                    for (const ZarnMatch::Score& score : row)
+                        scores.push_back(score.value);
+                }
+                ASSERT_FALSE(scores.empty());
+                if (reference.empty())
+                    reference = scores;
+                EXPECT_EQ(scores, reference);
+            });
+        }
+}
+
 TEST(EMatcher, ScoresEachPlaceOfARowAsItScoresItAlone)
 {
     // A row's places are summed several at a time, in vectors of several widths, the last of them overlapping.
