@@ -32,8 +32,9 @@ public:
         bool known = false;
     };
 
-    /// The room that patterns no longer used hand on to those posed after them, a few of them and at most about a
-    /// megabyte.
+    /// The room that patterns no longer used hand on to those posed after them, a few of them and at most 64 kB: the
+    /// cache lives on from one search to the next on its thread, and a megabyte kept there raised the peak of a process
+    /// that reads many sheets by as much, for no time saved.
     class Spares
     {
     public:
@@ -61,7 +62,7 @@ public:
 
     private:
         static constexpr size_t kMostRooms = 8;
-        static constexpr size_t kMostBytes = size_t{1} << 20;
+        static constexpr size_t kMostBytes = size_t{1} << 16;
 
         static size_t Bytes(const EMatcherPattern::Room& room)
         {
