@@ -3,6 +3,8 @@
 #include "matching/EMatcher.h"
 #include "qrcode/internal/PlaneGeometry.h"
 
+#include <vector>
+
 // Ideal finder patterns, and the search for them that confirms a candidate.
 
 namespace Veltrane::Ambrix::ZarnQRCode
@@ -14,6 +16,64 @@ EImageBW8 DrawFinderTemplate(int width, int height, float shear, bool inverted);
 
 /// The same in the levels 8 and 255, which a pixel mixes by the shares of its area.
 EImageBW8 DrawFinderTemplateAntialiased(int width, int height, float shear, bool inverted);
+
+/// How a row or a column of pixels divides between one module and the next.
+struct Coverage
+{
+    int module = 0;
+    float share = 1;
+    float nextShare = 0;
+
+    bool operator==(const Coverage&) const = default;
+};
+
+/// How the pixels along a side of a template divide between the modules: in runs that divide alike, and the run of
+/// each pixel.
+struct SideCoverage
+{
+    struct Run
+    {
+        Coverage coverage;
+        int count;
+    };
+    std::vector<Run> runs;
+    std::vector<uint8_t> runOfPixel; ///< A side has at most two runs a module.
+    std::vector<float> ends;         ///< Where each pixel ends, in modules.
+    std::vector<int> endModules;
+};
+
+/// What drawing a template works in: how its sides divide, the pattern's row with black on either side, and the
+/// levels of the runs of columns in that row.
+struct TemplateScratch
+{
+    SideCoverage columns, rows;
+    std::vector<uint8_t> row;
+    std::vector<uint8_t> levels;
+};
+
+/// The antialiased templates of a read, learnt one after another: a read of noise learns tens of thousands of a few
+/// hundred pixels each. A small template is drawn into pixels kept for the next, and one of too few pixels for the
+/// matcher is not drawn at all.
+class AntialiasedTemplates
+{
+public:
+    AntialiasedTemplates() = default;
+    AntialiasedTemplates(const AntialiasedTemplates&) = delete;
+    AntialiasedTemplates& operator=(const AntialiasedTemplates&) = delete;
+
+    /// Whether the matcher, with its other settings made, has learnt the template of DrawFinderTemplateAntialiased.
+    /// False where it refuses the template, and where it would refuse to search for it: too few of its pixels would
+    /// count. Throws as drawing does.
+    bool Learn(EMatcher& matcher, int width, int height, float shear, bool inverted);
+
+private:
+    /// Holds every small template: the largest width and height of those drawn, whose product stays within
+    /// kMostKeptPixels.
+    EImageBW8 m_pixels;
+    EROIBW8 m_template;
+    /// As large as the largest of the small templates needs.
+    TemplateScratch m_scratch;
+};
 
 /// The bounding box of corners that are near the ROI, grown on each side by a share of its size and clipped to the ROI.
 DeviceRect SearchWindow(const Corners& corners, float margin, const EBaseROI& roi);
@@ -45,12 +105,8 @@ EPoint TemplateMiddle(const FinderMatch& match);
 /// pattern's middle is not the image's.
 EPoint PatternMiddleOffset(int width, int height, float shear);
 
-/// The best match in a window of the ROI, with a matcher whose ranges are set. Nothing if its score is too low, if the
-/// window is empty or leaves the image, or if the matcher refuses the template.
-std::optional<FinderMatch> MatchInWindow(EMatcher& matcher, const EImageBW8& finderTemplate, const EROIBW8& roi,
-                                         DeviceRect window, float minScore);
-
-/// The same with a matcher that has learnt its template.
+/// The best match in a window of the ROI, with a matcher that has learnt its template and whose ranges are set.
+/// Nothing if its score is too low, if the window is empty or leaves the image, or if the matcher refuses to search.
 std::optional<FinderMatch> MatchLearntInWindow(EMatcher& matcher, const EROIBW8& roi, DeviceRect window,
                                                float minScore);
 
