@@ -175,6 +175,7 @@ TEST(FinderTemplate, EachOfASeriesIsLearntAsIfDrawnAlone)
                           {7, 9, 1.5f, false, 0}, {300, 20, 2.2f, true}, {120, 3, -150, false},
                           {21, 21, -0.2f, true},  {0, 90, 1, false}};
     AntialiasedTemplates templates;
+    const EImageBW8 scene(120, 90);
     for (const Case& c : cases)
     {
         const auto matcher = [&] {
@@ -183,7 +184,8 @@ TEST(FinderTemplate, EachOfASeriesIsLearntAsIfDrawnAlone)
             return matcher;
         };
         EMatcher learnt = matcher(), alone = matcher();
-        const bool isLearnt = templates.Learn(learnt, c.width, c.height, c.shear, c.inverted);
+        templates.MatchInWindow(learnt, c.width, c.height, c.shear, c.inverted, scene, {0, 0, 120, 90}, 0.65f);
+        const bool isLearnt = learnt.GetPatternLearnt() && learnt.GetNumReductions() > 0;
         const EImageBW8 drawn = DrawFinderTemplateAntialiased(c.width, c.height, c.shear, c.inverted);
         bool isLearntAlone = true;
         try

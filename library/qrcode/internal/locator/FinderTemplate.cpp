@@ -72,7 +72,7 @@ ModuleRow ModuleLevels(int row, float dark, float light)
     return levels;
 }
 
-void FindCoverage(int pixels, Edges edges, SideCoverage& side)
+void FindCoverage(int pixels, Edges edges, SideCoverage& side, TemplateScratch& scratch)
 {
     const float moduleSize = float(pixels) / kFinderModules;
     const size_t count = size_t(std::max(pixels, 0));
@@ -82,10 +82,10 @@ void FindCoverage(int pixels, Edges edges, SideCoverage& side)
     int* endModules = nullptr;
     if (edges == Edges::Mixed)
     {
-        side.ends.resize(count + 1);
-        side.endModules.resize(count + 1);
-        ends = side.ends.data();
-        endModules = side.endModules.data();
+        scratch.ends.resize(count + 1);
+        scratch.endModules.resize(count + 1);
+        ends = scratch.ends.data();
+        endModules = scratch.endModules.data();
         for (int pixel = 0; pixel <= pixels; ++pixel)
             ends[pixel] = float(pixel) / moduleSize;
         for (int pixel = 0; pixel <= pixels; ++pixel)
@@ -108,26 +108,24 @@ void FindCoverage(int pixels, Edges edges, SideCoverage& side)
 }
 
 /// Writes every pixel of the rows 0 to height - 1 of the target, which is as wide as the pattern and its shear.
-void DrawRows(const EROIBW8& target, int width, int height, float shear, bool inverted, float darkLevel, Edges edges,
-              TemplateScratch& scratch)
+void DrawRows(const EROIBW8& target, int width, int height, float shear, bool inverted, float darkLevel,
+              const SideCoverage& columnCoverage, const SideCoverage& rowCoverage, TemplateScratch& scratch)
 {
-    FindCoverage(width, edges, scratch.columns);
-    FindCoverage(height, edges, scratch.rows);
     const float dark = inverted ? kLightLevel : darkLevel, light = inverted ? darkLevel : kLightLevel;
     const int imageWidth = target.GetWidth(), margin = imageWidth - width;
     // The pattern's row between as much black on either side as a row can lead by: a row of the template is the
     // part of it that its lead puts in the image.
     scratch.row.assign(size_t(margin + imageWidth), 0);
     uint8_t* const pattern = scratch.row.data() + margin;
-    const std::span<const SideCoverage::Run> columns = scratch.columns.runs;
+    const std::span<const SideCoverage::Run> columns = columnCoverage.runs;
     scratch.levels.resize(columns.size());
     uint8_t* const levels = scratch.levels.data();
-    const uint8_t* const runOfColumn = scratch.columns.runOfPixel.data();
+    const uint8_t* const runOfColumn = columnCoverage.runOfPixel.data();
 
     // The columns come in runs that divide alike between the modules, and so take one value in a row: a few dozen
     // runs, however wide the pattern. Most rows lie within one row of modules, as the one before them did.
     int y = 0;
-    for (const auto& [row, count] : scratch.rows.runs)
+    for (const auto& [row, count] : rowCoverage.runs)
     {
         const ModuleRow first = ModuleLevels(row.module, dark, light), next = ModuleLevels(row.module + 1, dark, light);
         // A row within one row of modules mixes only the columns: the terms of the next row are zeros, and adding
@@ -158,16 +156,22 @@ void DrawRows(const EROIBW8& target, int width, int height, float shear, bool in
 EImageBW8 Draw(int width, int height, float shear, bool inverted, float darkLevel, Edges edges)
 {
     EImageBW8 image(width + Math::CeilToInt(std::abs(shear)), height);
-    TemplateScratch scratch;
     if (width > 0)
-        DrawRows(image, width, height, shear, inverted, darkLevel, edges, scratch);
+    {
+        TemplateScratch scratch;
+        SideCoverage columns, rows;
+        FindCoverage(width, edges, columns, scratch);
+        FindCoverage(height, edges, rows, scratch);
+        DrawRows(image, width, height, shear, inverted, darkLevel, columns, rows, scratch);
+    }
     return image;
 }
 
-/// The most pixels that the small templates share, and their longest side: 98 in 100 templates of a read of noise are
-/// smaller. What is kept for drawing them grows with the largest of them, to some tens of KiB at most.
-constexpr int64_t kMostKeptPixels = 4096;
-constexpr int kMostKeptSide = 256;
+/// The side of the pixels that the small templates share: 97 in 100 templates of a read of noise fit, and what is kept
+/// for drawing them takes some 30 KiB at most.
+constexpr int kKeptSide = 64;
+/// The longest side whose division between the modules is kept, in a few hundred bytes.
+constexpr int kMostRememberedSide = kKeptSide;
 
 /// How many pixels of a drawn template the matcher counts, or more. Those of the pattern hold at least the dark level
 /// but for the rounding of their shares, and the black beside them counts only without a don't-care threshold. No
@@ -197,25 +201,49 @@ bool LearnTemplate(EMatcher& matcher, const EROIBW8& finderTemplate)
 
 } // namespace
 
-bool AntialiasedTemplates::Learn(EMatcher& matcher, int width, int height, float shear, bool inverted)
+const SideCoverage& AntialiasedTemplates::CoverageOf(int pixels, SideCoverage& unkept)
+{
+    if (pixels > kMostRememberedSide)
+    {
+        FindCoverage(pixels, Edges::Mixed, unkept, m_scratch);
+        return unkept;
+    }
+    if (m_sides.empty())
+        m_sides.resize(kMostRememberedSide + 1);
+    SideCoverage& side = m_sides[size_t(pixels)];
+    if (side.runOfPixel.size() != size_t(pixels))
+        FindCoverage(pixels, Edges::Mixed, side, m_scratch);
+    return side;
+}
+
+std::optional<FinderMatch> AntialiasedTemplates::MatchInWindow(EMatcher& matcher, int width, int height, float shear,
+                                                               bool inverted, const EROIBW8& roi, DeviceRect window,
+                                                               float minScore)
 {
     const int imageWidth = width + Math::CeilToInt(std::abs(shear));
     const bool drawable = width >= 0 && height >= 0 && imageWidth >= 0;
     if (drawable && CountedPixels(matcher, width, imageWidth, height) < matcher.GetMinReducedArea())
-        return false;
+        return std::nullopt;
 
-    const int64_t keptWidth = std::max(imageWidth, m_pixels.GetWidth()),
-                  keptHeight = std::max(height, m_pixels.GetHeight());
-    if (!drawable || keptWidth * keptHeight > kMostKeptPixels || width > kMostKeptSide || height > kMostKeptSide)
-        return LearnTemplate(matcher, DrawFinderTemplateAntialiased(width, height, shear, inverted));
+    if (!drawable || imageWidth > kKeptSide || height > kKeptSide)
+    {
+        const EImageBW8 finderTemplate = DrawFinderTemplateAntialiased(width, height, shear, inverted);
+        if (!LearnTemplate(matcher, finderTemplate))
+            return std::nullopt;
+        return MatchLearntInWindow(matcher, roi, window, minScore);
+    }
 
-    if (imageWidth > m_pixels.GetWidth() || height > m_pixels.GetHeight())
-        m_pixels.SetSize(int(keptWidth), int(keptHeight));
-    if (!m_template.GetParent())
+    if (m_pixels.IsVoid())
+    {
+        m_pixels.SetSize(kKeptSide, kKeptSide);
         m_template.Attach(&m_pixels);
+    }
     m_template.SetPlacement(0, 0, imageWidth, height);
-    DrawRows(m_template, width, height, shear, inverted, kAntialiasedDarkLevel, Edges::Mixed, m_scratch);
-    return LearnTemplate(matcher, m_template);
+    DrawRows(m_template, width, height, shear, inverted, kAntialiasedDarkLevel, CoverageOf(width, m_columns),
+             CoverageOf(height, m_rows), m_scratch);
+    if (!LearnTemplate(matcher, m_template))
+        return std::nullopt;
+    return MatchLearntInWindow(matcher, roi, window, minScore);
 }
 
 EImageBW8 DrawFinderTemplate(int width, int height, float shear, bool inverted)

@@ -38,41 +38,16 @@ struct SideCoverage
     };
     std::vector<Run> runs;
     std::vector<uint8_t> runOfPixel; ///< A side has at most two runs a module.
-    std::vector<float> ends;         ///< Where each pixel ends, in modules.
-    std::vector<int> endModules;
 };
 
-/// What drawing a template works in: how its sides divide, the pattern's row with black on either side, and the
-/// levels of the runs of columns in that row.
+/// What drawing a template works in: where the pixels of a side end, in modules, and in which module; the pattern's
+/// row with black on either side, and the levels of the runs of columns in that row.
 struct TemplateScratch
 {
-    SideCoverage columns, rows;
+    std::vector<float> ends;
+    std::vector<int> endModules;
     std::vector<uint8_t> row;
     std::vector<uint8_t> levels;
-};
-
-/// The antialiased templates of a read, learnt one after another: a read of noise learns tens of thousands of a few
-/// hundred pixels each. A small template is drawn into pixels kept for the next, and one of too few pixels for the
-/// matcher is not drawn at all.
-class AntialiasedTemplates
-{
-public:
-    AntialiasedTemplates() = default;
-    AntialiasedTemplates(const AntialiasedTemplates&) = delete;
-    AntialiasedTemplates& operator=(const AntialiasedTemplates&) = delete;
-
-    /// Whether the matcher, with its other settings made, has learnt the template of DrawFinderTemplateAntialiased.
-    /// False where it refuses the template, and where it would refuse to search for it: too few of its pixels would
-    /// count. Throws as drawing does.
-    bool Learn(EMatcher& matcher, int width, int height, float shear, bool inverted);
-
-private:
-    /// Holds every small template: the largest width and height of those drawn, whose product stays within
-    /// kMostKeptPixels.
-    EImageBW8 m_pixels;
-    EROIBW8 m_template;
-    /// As large as the largest of the small templates needs.
-    TemplateScratch m_scratch;
 };
 
 /// The bounding box of corners that are near the ROI, grown on each side by a share of its size and clipped to the ROI.
@@ -109,5 +84,32 @@ EPoint PatternMiddleOffset(int width, int height, float shear);
 /// Nothing if its score is too low, if the window is empty or leaves the image, or if the matcher refuses to search.
 std::optional<FinderMatch> MatchLearntInWindow(EMatcher& matcher, const EROIBW8& roi, DeviceRect window,
                                                float minScore);
+
+/// The antialiased templates of a read, learnt one after another: a read of noise learns tens of thousands of a few
+/// hundred pixels each. A small template is drawn into pixels kept for the next, how the pixels of a short side divide
+/// between the modules is worked out once, and a template of too few pixels for the matcher is not drawn at all.
+class AntialiasedTemplates
+{
+public:
+    AntialiasedTemplates() = default;
+    AntialiasedTemplates(const AntialiasedTemplates&) = delete;
+    AntialiasedTemplates& operator=(const AntialiasedTemplates&) = delete;
+
+    /// MatchLearntInWindow with a matcher, its other settings made, that learns the template of
+    /// DrawFinderTemplateAntialiased. Nothing also where the matcher refuses the template, or would refuse to search
+    /// for it: too few of its pixels would count. Throws as drawing does.
+    std::optional<FinderMatch> MatchInWindow(EMatcher& matcher, int width, int height, float shear, bool inverted,
+                                             const EROIBW8& roi, DeviceRect window, float minScore);
+
+private:
+    const SideCoverage& CoverageOf(int pixels, SideCoverage& unkept);
+
+    /// Holds every small template, and the division of each short side between the modules.
+    EImageBW8 m_pixels;
+    EROIBW8 m_template;
+    TemplateScratch m_scratch;
+    std::vector<SideCoverage> m_sides; ///< By the length of a side.
+    SideCoverage m_columns, m_rows;
+};
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

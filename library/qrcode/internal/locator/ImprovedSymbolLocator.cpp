@@ -118,9 +118,8 @@ std::optional<FinderMatch> ImprovedSymbolLocator::MatchFinderQuad(const PatternQ
     matcher.SetMaxInitialPositions(1);
     const int width = RoundToNearest(quad.SideLength()), height = RoundToNearest(quad.SideHeight());
     const float shear = quad.Shear();
-    if (!m_templates.Learn(matcher, width, height, shear, inverted))
-        return std::nullopt;
-    std::optional<FinderMatch> match = MatchLearntInWindow(matcher, m_roi, window, m_settings.minPatternScore);
+    std::optional<FinderMatch> match =
+        m_templates.MatchInWindow(matcher, width, height, shear, inverted, m_roi, window, m_settings.minPatternScore);
     if (match)
         match->centre = MatchedPoint(*match, PatternMiddleOffset(width, height, shear));
     return match;
