@@ -167,11 +167,9 @@ EImageBW8 Draw(int width, int height, float shear, bool inverted, float darkLeve
     return image;
 }
 
-/// The side of the pixels that the small templates share: 97 in 100 templates of a read of noise fit, and what is kept
-/// for drawing them takes some 30 KiB at most.
+/// The side of the pixels that the small templates share: nine in ten templates of a read of noise fit, and what is
+/// kept for drawing them takes some 30 KiB at most.
 constexpr int kKeptSide = 64;
-/// The longest side whose division between the modules is kept, in a few hundred bytes.
-constexpr int kMostRememberedSide = kKeptSide;
 
 /// How many pixels of a drawn template the matcher counts, or more. Those of the pattern hold at least the dark level
 /// but for the rounding of their shares, and the black beside them counts only without a don't-care threshold. No
@@ -201,15 +199,10 @@ bool LearnTemplate(EMatcher& matcher, const EROIBW8& finderTemplate)
 
 } // namespace
 
-const SideCoverage& AntialiasedTemplates::CoverageOf(int pixels, SideCoverage& unkept)
+const SideCoverage& AntialiasedTemplates::CoverageOf(int pixels)
 {
-    if (pixels > kMostRememberedSide)
-    {
-        FindCoverage(pixels, Edges::Mixed, unkept, m_scratch);
-        return unkept;
-    }
     if (m_sides.empty())
-        m_sides.resize(kMostRememberedSide + 1);
+        m_sides.resize(kKeptSide + 1);
     SideCoverage& side = m_sides[size_t(pixels)];
     if (side.runOfPixel.size() != size_t(pixels))
         FindCoverage(pixels, Edges::Mixed, side, m_scratch);
@@ -225,23 +218,22 @@ std::optional<FinderMatch> AntialiasedTemplates::MatchInWindow(EMatcher& matcher
     if (drawable && CountedPixels(matcher, width, imageWidth, height) < matcher.GetMinReducedArea())
         return std::nullopt;
 
+    std::optional<EImageBW8> large; // held through the search, as the small ones are
+    const EROIBW8* finderTemplate = &m_template;
     if (!drawable || imageWidth > kKeptSide || height > kKeptSide)
+        finderTemplate = &large.emplace(DrawFinderTemplateAntialiased(width, height, shear, inverted));
+    else
     {
-        const EImageBW8 finderTemplate = DrawFinderTemplateAntialiased(width, height, shear, inverted);
-        if (!LearnTemplate(matcher, finderTemplate))
-            return std::nullopt;
-        return MatchLearntInWindow(matcher, roi, window, minScore);
+        if (m_pixels.IsVoid())
+        {
+            m_pixels.SetSize(kKeptSide, kKeptSide);
+            m_template.Attach(&m_pixels);
+        }
+        m_template.SetPlacement(0, 0, imageWidth, height);
+        DrawRows(m_template, width, height, shear, inverted, kAntialiasedDarkLevel, CoverageOf(width),
+                 CoverageOf(height), m_scratch);
     }
-
-    if (m_pixels.IsVoid())
-    {
-        m_pixels.SetSize(kKeptSide, kKeptSide);
-        m_template.Attach(&m_pixels);
-    }
-    m_template.SetPlacement(0, 0, imageWidth, height);
-    DrawRows(m_template, width, height, shear, inverted, kAntialiasedDarkLevel, CoverageOf(width, m_columns),
-             CoverageOf(height, m_rows), m_scratch);
-    if (!LearnTemplate(matcher, m_template))
+    if (!LearnTemplate(matcher, *finderTemplate))
         return std::nullopt;
     return MatchLearntInWindow(matcher, roi, window, minScore);
 }

@@ -3,6 +3,7 @@
 #include "matching/EMatcher.h"
 #include "qrcode/internal/PlaneGeometry.h"
 
+#include <optional>
 #include <vector>
 
 // Ideal finder patterns, and the search for them that confirms a candidate.
@@ -102,14 +103,15 @@ public:
                                              const EROIBW8& roi, DeviceRect window, float minScore);
 
 private:
-    const SideCoverage& CoverageOf(int pixels, SideCoverage& unkept);
+    const SideCoverage& CoverageOf(int pixels);
 
-    /// Holds every small template, and the division of each short side between the modules.
+    /// The pixels that every small template is drawn into, from the first on.
     EImageBW8 m_pixels;
     EROIBW8 m_template;
     TemplateScratch m_scratch;
-    std::vector<SideCoverage> m_sides; ///< By the length of a side.
-    SideCoverage m_columns, m_rows;
+    /// How each side of a small template divides between the modules, by its length, from the first template of
+    /// that side on.
+    std::vector<SideCoverage> m_sides;
 };
 
 } // namespace Veltrane::Ambrix::ZarnQRCode
