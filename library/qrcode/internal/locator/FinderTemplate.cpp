@@ -168,8 +168,9 @@ EImageBW8 Draw(int width, int height, float shear, bool inverted, float darkLeve
 }
 
 /// The side of the pixels that the small templates share: nine in ten templates of a read of noise fit, and what is
-/// kept for drawing them takes some 30 KiB at most.
+/// kept for drawing them takes some 6 KiB.
 constexpr int kKeptSide = 64;
+constexpr size_t kMostRuns = 2 * kFinderModules + 2; ///< along a side: at most two a module
 
 /// How many pixels of a drawn template the matcher counts, or more. Those of the pattern hold at least the dark level
 /// but for the rounding of their shares, and the black beside them counts only without a don't-care threshold. No
@@ -199,16 +200,6 @@ bool LearnTemplate(EMatcher& matcher, const EROIBW8& finderTemplate)
 
 } // namespace
 
-const SideCoverage& AntialiasedTemplates::CoverageOf(int pixels)
-{
-    if (m_sides.empty())
-        m_sides.resize(kKeptSide + 1);
-    SideCoverage& side = m_sides[size_t(pixels)];
-    if (side.runOfPixel.size() != size_t(pixels))
-        FindCoverage(pixels, Edges::Mixed, side, m_scratch);
-    return side;
-}
-
 std::optional<FinderMatch> AntialiasedTemplates::MatchInWindow(EMatcher& matcher, int width, int height, float shear,
                                                                bool inverted, const EROIBW8& roi, DeviceRect window,
                                                                float minScore)
@@ -228,10 +219,20 @@ std::optional<FinderMatch> AntialiasedTemplates::MatchInWindow(EMatcher& matcher
         {
             m_pixels.SetSize(kKeptSide, kKeptSide);
             m_template.Attach(&m_pixels);
+            for (SideCoverage* side : {&m_columns, &m_rows})
+            {
+                side->runs.reserve(kMostRuns);
+                side->runOfPixel.reserve(kKeptSide);
+            }
+            m_scratch.ends.reserve(kKeptSide + 1);
+            m_scratch.endModules.reserve(kKeptSide + 1);
+            m_scratch.row.reserve(2 * kKeptSide);
+            m_scratch.levels.reserve(kMostRuns);
         }
         m_template.SetPlacement(0, 0, imageWidth, height);
-        DrawRows(m_template, width, height, shear, inverted, kAntialiasedDarkLevel, CoverageOf(width),
-                 CoverageOf(height), m_scratch);
+        FindCoverage(width, Edges::Mixed, m_columns, m_scratch);
+        FindCoverage(height, Edges::Mixed, m_rows, m_scratch);
+        DrawRows(m_template, width, height, shear, inverted, kAntialiasedDarkLevel, m_columns, m_rows, m_scratch);
     }
     if (!LearnTemplate(matcher, *finderTemplate))
         return std::nullopt;

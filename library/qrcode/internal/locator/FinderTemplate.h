@@ -87,8 +87,8 @@ std::optional<FinderMatch> MatchLearntInWindow(EMatcher& matcher, const EROIBW8&
                                                float minScore);
 
 /// The antialiased templates of a read, learnt one after another: a read of noise learns tens of thousands of a few
-/// hundred pixels each. A small template is drawn into pixels kept for the next, how the pixels of a short side divide
-/// between the modules is worked out once, and a template of too few pixels for the matcher is not drawn at all.
+/// hundred pixels each. A small template is drawn into pixels kept for the next, and one of too few pixels for the
+/// matcher is not drawn at all.
 class AntialiasedTemplates
 {
 public:
@@ -103,15 +103,13 @@ public:
                                              const EROIBW8& roi, DeviceRect window, float minScore);
 
 private:
-    const SideCoverage& CoverageOf(int pixels);
-
-    /// The pixels that every small template is drawn into, from the first on.
+    /// The pixels that every small template is drawn into, and what drawing it works in: each taken by the first
+    /// template and grown by none after it, for blocks taken now and then among the read's other stores raise its
+    /// peak.
     EImageBW8 m_pixels;
     EROIBW8 m_template;
     TemplateScratch m_scratch;
-    /// How each side of a small template divides between the modules, by its length, from the first template of
-    /// that side on.
-    std::vector<SideCoverage> m_sides;
+    SideCoverage m_columns, m_rows;
 };
 
 } // namespace Veltrane::Ambrix::ZarnQRCode
