@@ -109,7 +109,7 @@ void FindCoverage(int pixels, Edges edges, SideCoverage& side, TemplateScratch& 
 
 /// Writes every pixel of the rows 0 to height - 1 of the target, which is as wide as the pattern and its shear.
 void DrawRows(const EROIBW8& target, int width, int height, float shear, bool inverted, float darkLevel,
-              const SideCoverage& columnCoverage, const SideCoverage& rowCoverage, TemplateScratch& scratch)
+              const SideView& columnCoverage, const SideView& rowCoverage, TemplateScratch& scratch)
 {
     const float dark = inverted ? kLightLevel : darkLevel, light = inverted ? darkLevel : kLightLevel;
     const int imageWidth = target.GetWidth(), margin = imageWidth - width;
@@ -120,7 +120,7 @@ void DrawRows(const EROIBW8& target, int width, int height, float shear, bool in
     const std::span<const SideCoverage::Run> columns = columnCoverage.runs;
     scratch.levels.resize(columns.size());
     uint8_t* const levels = scratch.levels.data();
-    const uint8_t* const runOfColumn = columnCoverage.runOfPixel.data();
+    const uint8_t* const runOfColumn = columnCoverage.runOfPixel;
 
     // The columns come in runs that divide alike between the modules, and so take one value in a row: a few dozen
     // runs, however wide the pattern. Most rows lie within one row of modules, as the one before them did.
@@ -162,13 +162,14 @@ EImageBW8 Draw(int width, int height, float shear, bool inverted, float darkLeve
         SideCoverage columns, rows;
         FindCoverage(width, edges, columns, scratch);
         FindCoverage(height, edges, rows, scratch);
-        DrawRows(image, width, height, shear, inverted, darkLevel, columns, rows, scratch);
+        DrawRows(image, width, height, shear, inverted, darkLevel, {columns.runs, columns.runOfPixel.data()},
+                 {rows.runs, rows.runOfPixel.data()}, scratch);
     }
     return image;
 }
 
 /// The side of the pixels that the small templates share: nine in ten templates of a read of noise fit, and what is
-/// kept for drawing them takes some 6 KiB.
+/// kept for drawing them, with how each of their sides divides between the modules, takes some 30 KiB.
 constexpr int kKeptSide = 64;
 constexpr size_t kMostRuns = 2 * kFinderModules + 2; ///< along a side: at most two a module
 
@@ -200,6 +201,23 @@ bool LearnTemplate(EMatcher& matcher, const EROIBW8& finderTemplate)
 
 } // namespace
 
+SideView AntialiasedTemplates::KeptCoverage(int pixels, SideCoverage& computed)
+{
+    SideCoverage::Run* const runs = &m_keptRuns[size_t(pixels) * kMostRuns];
+    uint8_t* const runOfPixel = &m_keptRunOfPixel[size_t(pixels) * kKeptSide];
+    uint8_t& runCount = m_keptRunCounts[size_t(pixels)];
+    if (runCount == 0)
+    {
+        FindCoverage(pixels, Edges::Mixed, computed, m_scratch);
+        if (computed.runs.size() > kMostRuns)
+            return {computed.runs, computed.runOfPixel.data()};
+        std::copy(computed.runs.begin(), computed.runs.end(), runs);
+        std::copy(computed.runOfPixel.begin(), computed.runOfPixel.end(), runOfPixel);
+        runCount = static_cast<uint8_t>(computed.runs.size());
+    }
+    return {{runs, runCount}, runOfPixel};
+}
+
 std::optional<FinderMatch> AntialiasedTemplates::MatchInWindow(EMatcher& matcher, int width, int height, float shear,
                                                                bool inverted, const EROIBW8& roi, DeviceRect window,
                                                                float minScore)
@@ -228,11 +246,13 @@ std::optional<FinderMatch> AntialiasedTemplates::MatchInWindow(EMatcher& matcher
             m_scratch.endModules.reserve(kKeptSide + 1);
             m_scratch.row.reserve(2 * kKeptSide);
             m_scratch.levels.reserve(kMostRuns);
+            m_keptRuns.resize((kKeptSide + 1) * kMostRuns);
+            m_keptRunCounts.resize(kKeptSide + 1);
+            m_keptRunOfPixel.resize((kKeptSide + 1) * kKeptSide);
         }
         m_template.SetPlacement(0, 0, imageWidth, height);
-        FindCoverage(width, Edges::Mixed, m_columns, m_scratch);
-        FindCoverage(height, Edges::Mixed, m_rows, m_scratch);
-        DrawRows(m_template, width, height, shear, inverted, kAntialiasedDarkLevel, m_columns, m_rows, m_scratch);
+        DrawRows(m_template, width, height, shear, inverted, kAntialiasedDarkLevel, KeptCoverage(width, m_columns),
+                 KeptCoverage(height, m_rows), m_scratch);
     }
     if (!LearnTemplate(matcher, *finderTemplate))
         return std::nullopt;

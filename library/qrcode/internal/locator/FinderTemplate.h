@@ -4,6 +4,7 @@
 #include "qrcode/internal/PlaneGeometry.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 // Ideal finder patterns, and the search for them that confirms a candidate.
@@ -39,6 +40,13 @@ struct SideCoverage
     };
     std::vector<Run> runs;
     std::vector<uint8_t> runOfPixel; ///< A side has at most two runs a module.
+};
+
+/// A SideCoverage as drawing reads it.
+struct SideView
+{
+    std::span<const SideCoverage::Run> runs;
+    const uint8_t* runOfPixel;
 };
 
 /// What drawing a template works in: where the pixels of a side end, in modules, and in which module; the pattern's
@@ -87,8 +95,9 @@ std::optional<FinderMatch> MatchLearntInWindow(EMatcher& matcher, const EROIBW8&
                                                float minScore);
 
 /// The antialiased templates of a read, learnt one after another: a read of noise learns tens of thousands of a few
-/// hundred pixels each. A small template is drawn into pixels kept for the next, and one of too few pixels for the
-/// matcher is not drawn at all.
+/// hundred pixels each. A small template is drawn into pixels kept for the next, how the pixels of its sides divide
+/// between the modules is worked out once for each length, and a template of too few pixels for the matcher is not
+/// drawn at all.
 class AntialiasedTemplates
 {
 public:
@@ -103,13 +112,19 @@ public:
                                              const EROIBW8& roi, DeviceRect window, float minScore);
 
 private:
-    /// The pixels that every small template is drawn into, and what drawing it works in: each taken by the first
-    /// template and grown by none after it, for blocks taken now and then among the read's other stores raise its
-    /// peak.
+    /// How a side of a small template divides between the modules, worked out by the first template with that side.
+    SideView KeptCoverage(int pixels, SideCoverage& computed);
+
+    /// The pixels that every small template is drawn into, what drawing it works in, and how each length of side
+    /// divides: each taken whole by the first template and grown by none after it, for blocks taken now and then
+    /// among the read's other stores raise its peak.
     EImageBW8 m_pixels;
     EROIBW8 m_template;
     TemplateScratch m_scratch;
     SideCoverage m_columns, m_rows;
+    std::vector<SideCoverage::Run> m_keptRuns; ///< kMostRuns places for each length of side
+    std::vector<uint8_t> m_keptRunCounts;      ///< 0 until the side is worked out
+    std::vector<uint8_t> m_keptRunOfPixel;     ///< kKeptSide places for each length of side
 };
 
 } // namespace Veltrane::Ambrix::ZarnQRCode
