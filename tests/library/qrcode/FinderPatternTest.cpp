@@ -1,5 +1,6 @@
 #include "qrcode/internal/detector/FinderPatternDetector.h"
 
+#include "core/EException.h"
 #include "gauging/ETransition.h"
 #include "gauging/internal/ProfileSampling.h"
 #include "qrcode/internal/detector/ProfileEdges.h"
@@ -203,6 +204,54 @@ TEST(FinderTemplate, HasTheLevelsTheShearAndTheMixedEdges)
 
     // The first module ends at 10 3/7 pixels.
     EXPECT_EQ(DrawFinderTemplateAntialiased(73, 70, 0, false).GetPixel(10, 35).Value, (3 * 8 + 4 * 255) / 7);
+}
+
+// The templates of a read are drawn one after another into the same pixels: each must be learnt as if drawn alone,
+// whether it is larger or smaller than the one before, and refused exactly where the matcher would refuse it.
+TEST(FinderTemplate, EachOfASeriesIsLearntAsIfDrawnAlone)
+{
+    struct Case
+    {
+        int width, height;
+        float shear;
+        bool inverted;
+        uint32_t dontCare = 4;
+    };
+    const Case cases[] = {{21, 21, 0, false},     {40, 12, 7.6f, true},  {12, 40, -3.4f, false},
+                          {9, 9, 0.3f, false},    {7, 9, 0, false}, // 63 pixels: too few to learn
+                          {7, 9, 1.5f, false}, // learnt, but the 63 of the pattern are too few to search for
+                          {7, 9, 1.5f, false, 0}, {300, 20, 2.2f, true}, {120, 3, -150, false},
+                          {21, 21, -0.2f, true},  {0, 90, 1, false}};
+    AntialiasedTemplates templates;
+    const EImageBW8 scene(120, 90);
+    for (const Case& c : cases)
+    {
+        const auto matcher = [&] {
+            EMatcher matcher;
+            matcher.SetDontCareThreshold(c.dontCare);
+            return matcher;
+        };
+        EMatcher learnt = matcher(), alone = matcher();
+        templates.MatchInWindow(learnt, c.width, c.height, c.shear, c.inverted, scene, {0, 0, 120, 90}, 0.65f);
+        const bool isLearnt = learnt.GetPatternLearnt() && learnt.GetNumReductions() > 0;
+        const EImageBW8 drawn = DrawFinderTemplateAntialiased(c.width, c.height, c.shear, c.inverted);
+        bool isLearntAlone = true;
+        try
+        {
+            alone.LearnPattern(&drawn);
+        }
+        catch (const EException&)
+        {
+            isLearntAlone = false;
+        }
+        const auto where = testing::Message() << c.width << " x " << c.height << ", " << c.shear;
+        ASSERT_EQ(isLearnt, isLearntAlone && alone.GetNumReductions() > 0) << where;
+        if (!isLearnt)
+            continue;
+        ASSERT_EQ(learnt.GetNumReductions(), alone.GetNumReductions()) << where;
+        for (uint32_t level = 0; level < alone.GetNumReductions(); ++level)
+            EXPECT_TRUE(SamePixels(*learnt.GetPatternImage(level), *alone.GetPatternImage(level))) << where;
+    }
 }
 
 namespace

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <span>
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
@@ -18,17 +20,12 @@ constexpr float kSharpDarkLevel = 128;
 constexpr float kAntialiasedDarkLevel = 8;
 constexpr float kLightLevel = 255;
 
-/// How a row or a column of pixels divides between one module and the next.
-struct Coverage
+/// Whether the pixels that a module border cuts take one module's level, or mix the levels by the shares of their area.
+enum class Edges
 {
-    int module = 0;
-    float share = 1;
-    float nextShare = 0;
-
-    bool operator==(const Coverage&) const = default;
+    Sharp,
+    Mixed
 };
-
-using CoverageRule = Coverage (*)(int pixel, float moduleSize);
 
 Coverage SharpCoverage(int pixel, float moduleSize)
 {
@@ -38,10 +35,9 @@ Coverage SharpCoverage(int pixel, float moduleSize)
     return {module};
 }
 
-Coverage AreaCoverage(int pixel, float moduleSize)
+/// The shares of a pixel whose ends lie at start and end, in modules, in the modules module and border.
+Coverage AreaCoverage(float start, float end, int module, int border)
 {
-    const float start = float(pixel) / moduleSize, end = float(pixel + 1) / moduleSize;
-    const int module = TruncateToInt(start), border = TruncateToInt(end);
     if (border == module || module + 1 >= kFinderModules)
         return {module};
     const float before = float(border) - start, after = end - float(border);
@@ -76,64 +72,201 @@ ModuleRow ModuleLevels(int row, float dark, float light)
     return levels;
 }
 
-EImageBW8 Draw(int width, int height, float shear, bool inverted, float darkLevel, CoverageRule coverageOf)
+void FindCoverage(int pixels, Edges edges, SideCoverage& side, TemplateScratch& scratch)
 {
-    const float dark = inverted ? kLightLevel : darkLevel, light = inverted ? darkLevel : kLightLevel;
-
-    EImageBW8 image(width + Math::CeilToInt(std::abs(shear)), height);
-    // The columns come in runs that divide alike between the modules, and so take one value in a row: a few dozen
-    // runs, however wide the pattern.
-    struct ColumnRun
+    const float moduleSize = float(pixels) / kFinderModules;
+    const size_t count = size_t(std::max(pixels, 0));
+    // Where the pixels end, in modules, and in which module: the end of one is the start of the next. The ends lie
+    // between 0 and 7, or a little beyond for a side of millions of pixels.
+    float* ends = nullptr;
+    int* endModules = nullptr;
+    if (edges == Edges::Mixed)
     {
-        Coverage column;
-        int count;
-    };
-    std::vector<ColumnRun> columns;
-    for (int x = 0; x < width; ++x)
-    {
-        const Coverage column = coverageOf(x, float(width) / kFinderModules);
-        if (columns.empty() || !(columns.back().column == column))
-            columns.push_back({column, 0});
-        ++columns.back().count;
+        scratch.ends.resize(count + 1);
+        scratch.endModules.resize(count + 1);
+        ends = scratch.ends.data();
+        endModules = scratch.endModules.data();
+        for (int pixel = 0; pixel <= pixels; ++pixel)
+            ends[pixel] = float(pixel) / moduleSize;
+        for (int pixel = 0; pixel <= pixels; ++pixel)
+            endModules[pixel] = static_cast<int>(ends[pixel]);
     }
 
-    const uint8_t* previous = nullptr;
-    Coverage previousRow;
-    for (int y = 0; y < height && width > 0; ++y)
+    side.runs.clear();
+    side.runOfPixel.resize(count);
+    uint8_t* const runOfPixel = side.runOfPixel.data();
+    for (int pixel = 0; pixel < pixels; ++pixel)
     {
-        const Coverage row = coverageOf(y, float(height) / kFinderModules);
-        uint8_t* pixel = image.PixelAt(RowLead(y, height, shear), y);
-        // Most rows lie within one row of modules, as the one before them did.
-        if (previous && row == previousRow)
-        {
-            std::copy_n(previous, width, pixel);
-            previous = pixel;
-            continue;
-        }
-        previous = pixel;
-        previousRow = row;
+        const Coverage coverage =
+            edges == Edges::Mixed ? AreaCoverage(ends[pixel], ends[pixel + 1], endModules[pixel], endModules[pixel + 1])
+                                  : SharpCoverage(pixel, moduleSize);
+        if (side.runs.empty() || !(side.runs.back().coverage == coverage))
+            side.runs.push_back({coverage, 0});
+        ++side.runs.back().count;
+        runOfPixel[pixel] = static_cast<uint8_t>(side.runs.size() - 1);
+    }
+}
+
+/// Writes every pixel of the rows 0 to height - 1 of the target, which is as wide as the pattern and its shear.
+void DrawRows(const EROIBW8& target, int width, int height, float shear, bool inverted, float darkLevel,
+              const SideView& columnCoverage, const SideView& rowCoverage, TemplateScratch& scratch)
+{
+    const float dark = inverted ? kLightLevel : darkLevel, light = inverted ? darkLevel : kLightLevel;
+    const int imageWidth = target.GetWidth(), margin = imageWidth - width;
+    // The pattern's row between as much black on either side as a row can lead by: a row of the template is the
+    // part of it that its lead puts in the image.
+    scratch.row.assign(size_t(margin + imageWidth), 0);
+    uint8_t* const pattern = scratch.row.data() + margin;
+    const std::span<const SideCoverage::Run> columns = columnCoverage.runs;
+    scratch.levels.resize(columns.size());
+    uint8_t* const levels = scratch.levels.data();
+    const uint8_t* const runOfColumn = columnCoverage.runOfPixel;
+
+    // The columns come in runs that divide alike between the modules, and so take one value in a row: a few dozen
+    // runs, however wide the pattern. Most rows lie within one row of modules, as the one before them did.
+    int y = 0;
+    for (const auto& [row, count] : rowCoverage.runs)
+    {
         const ModuleRow first = ModuleLevels(row.module, dark, light), next = ModuleLevels(row.module + 1, dark, light);
-        for (const auto& [column, count] : columns)
-            pixel =
-                std::fill_n(pixel, count,
-                            static_cast<uint8_t>(column.share * row.share * first[size_t(column.module)] +
-                                                 column.nextShare * row.share * first[size_t(column.module + 1)] +
-                                                 column.share * row.nextShare * next[size_t(column.module)] +
-                                                 column.nextShare * row.nextShare * next[size_t(column.module + 1)]));
+        // A row within one row of modules mixes only the columns: the terms of the next row are zeros, and adding
+        // them to the level, which is not zero, changes no bit.
+        if (row.nextShare == 0)
+            for (size_t run = 0; run < columns.size(); ++run)
+            {
+                const Coverage& column = columns[run].coverage;
+                levels[run] = static_cast<uint8_t>(column.share * row.share * first[size_t(column.module)] +
+                                                   column.nextShare * row.share * first[size_t(column.module + 1)]);
+            }
+        else
+            for (size_t run = 0; run < columns.size(); ++run)
+            {
+                const Coverage& column = columns[run].coverage;
+                levels[run] = static_cast<uint8_t>(column.share * row.share * first[size_t(column.module)] +
+                                                   column.nextShare * row.share * first[size_t(column.module + 1)] +
+                                                   column.share * row.nextShare * next[size_t(column.module)] +
+                                                   column.nextShare * row.nextShare * next[size_t(column.module + 1)]);
+            }
+        for (int x = 0; x < width; ++x)
+            pattern[x] = levels[runOfColumn[x]];
+        for (const int end = y + count; y < end; ++y)
+            std::memcpy(target.PixelAt(0, y), pattern - RowLead(y, height, shear), size_t(imageWidth));
+    }
+}
+
+EImageBW8 Draw(int width, int height, float shear, bool inverted, float darkLevel, Edges edges)
+{
+    EImageBW8 image(width + Math::CeilToInt(std::abs(shear)), height);
+    if (width > 0)
+    {
+        TemplateScratch scratch;
+        SideCoverage columns, rows;
+        FindCoverage(width, edges, columns, scratch);
+        FindCoverage(height, edges, rows, scratch);
+        DrawRows(image, width, height, shear, inverted, darkLevel, {columns.runs, columns.runOfPixel.data()},
+                 {rows.runs, rows.runOfPixel.data()}, scratch);
     }
     return image;
 }
 
+/// The side of the pixels that the small templates share: nine in ten templates of a read of noise fit, and what is
+/// kept for drawing them, with how each of their sides divides between the modules, takes some 30 KiB.
+constexpr int kKeptSide = 64;
+constexpr size_t kMostRuns = 2 * kFinderModules + 2; ///< along a side: at most two a module
+
+/// How many pixels of a drawn template the matcher counts, or more. Those of the pattern hold at least the dark level
+/// but for the rounding of their shares, and the black beside them counts only without a don't-care threshold. No
+/// halving counts more, for a pixel of one counts only where one of the four that it halves does: with fewer than the
+/// least reduced area, the matcher refuses the template in learning or in the search.
+int64_t CountedPixels(const EMatcher& matcher, int width, int imageWidth, int height)
+{
+    const uint32_t threshold = matcher.GetDontCareThreshold();
+    if (threshold >= kAntialiasedDarkLevel)
+        return int64_t{imageWidth} * height; // as many as there are, or fewer
+    return int64_t{threshold == 0 ? imageWidth : width} * height;
+}
+
+/// True where the matcher learns the template.
+bool LearnTemplate(EMatcher& matcher, const EROIBW8& finderTemplate)
+{
+    try
+    {
+        matcher.LearnPattern(&finderTemplate);
+    }
+    catch (const EException&)
+    {
+        return false; // a tiny false pattern must not end the search for the true ones
+    }
+    return true;
+}
+
 } // namespace
+
+SideView AntialiasedTemplates::KeptCoverage(int pixels, SideCoverage& computed)
+{
+    SideCoverage::Run* const runs = &m_keptRuns[size_t(pixels) * kMostRuns];
+    uint8_t* const runOfPixel = &m_keptRunOfPixel[size_t(pixels) * kKeptSide];
+    uint8_t& runCount = m_keptRunCounts[size_t(pixels)];
+    if (runCount == 0)
+    {
+        FindCoverage(pixels, Edges::Mixed, computed, m_scratch);
+        if (computed.runs.size() > kMostRuns)
+            return {computed.runs, computed.runOfPixel.data()};
+        std::copy(computed.runs.begin(), computed.runs.end(), runs);
+        std::copy(computed.runOfPixel.begin(), computed.runOfPixel.end(), runOfPixel);
+        runCount = static_cast<uint8_t>(computed.runs.size());
+    }
+    return {{runs, runCount}, runOfPixel};
+}
+
+std::optional<FinderMatch> AntialiasedTemplates::MatchInWindow(EMatcher& matcher, int width, int height, float shear,
+                                                               bool inverted, const EROIBW8& roi, DeviceRect window,
+                                                               float minScore)
+{
+    const int imageWidth = width + Math::CeilToInt(std::abs(shear));
+    const bool drawable = width >= 0 && height >= 0 && imageWidth >= 0;
+    if (drawable && CountedPixels(matcher, width, imageWidth, height) < matcher.GetMinReducedArea())
+        return std::nullopt;
+
+    std::optional<EImageBW8> large; // held through the search, as the small ones are
+    const EROIBW8* finderTemplate = &m_template;
+    if (!drawable || imageWidth > kKeptSide || height > kKeptSide)
+        finderTemplate = &large.emplace(DrawFinderTemplateAntialiased(width, height, shear, inverted));
+    else
+    {
+        if (m_pixels.IsVoid())
+        {
+            m_pixels.SetSize(kKeptSide, kKeptSide);
+            m_template.Attach(&m_pixels);
+            for (SideCoverage* side : {&m_columns, &m_rows})
+            {
+                side->runs.reserve(kMostRuns);
+                side->runOfPixel.reserve(kKeptSide);
+            }
+            m_scratch.ends.reserve(kKeptSide + 1);
+            m_scratch.endModules.reserve(kKeptSide + 1);
+            m_scratch.row.reserve(2 * kKeptSide);
+            m_scratch.levels.reserve(kMostRuns);
+            m_keptRuns.resize((kKeptSide + 1) * kMostRuns);
+            m_keptRunCounts.resize(kKeptSide + 1);
+            m_keptRunOfPixel.resize((kKeptSide + 1) * kKeptSide);
+        }
+        m_template.SetPlacement(0, 0, imageWidth, height);
+        DrawRows(m_template, width, height, shear, inverted, kAntialiasedDarkLevel, KeptCoverage(width, m_columns),
+                 KeptCoverage(height, m_rows), m_scratch);
+    }
+    if (!LearnTemplate(matcher, *finderTemplate))
+        return std::nullopt;
+    return MatchLearntInWindow(matcher, roi, window, minScore);
+}
 
 EImageBW8 DrawFinderTemplate(int width, int height, float shear, bool inverted)
 {
-    return Draw(width, height, shear, inverted, kSharpDarkLevel, SharpCoverage);
+    return Draw(width, height, shear, inverted, kSharpDarkLevel, Edges::Sharp);
 }
 
 EImageBW8 DrawFinderTemplateAntialiased(int width, int height, float shear, bool inverted)
 {
-    return Draw(width, height, shear, inverted, kAntialiasedDarkLevel, AreaCoverage);
+    return Draw(width, height, shear, inverted, kAntialiasedDarkLevel, Edges::Mixed);
 }
 
 DeviceRect SearchWindow(const Corners& corners, float margin, const EBaseROI& roi)
@@ -149,20 +282,6 @@ DeviceRect SearchWindow(const Corners& corners, float margin, const EBaseROI& ro
 bool IsTooLargeForFinder(int width, int height, const EBaseROI& roi)
 {
     return std::min(width, height) > std::max(roi.GetWidth(), roi.GetHeight()) / 2;
-}
-
-std::optional<FinderMatch> MatchInWindow(EMatcher& matcher, const EImageBW8& finderTemplate, const EROIBW8& roi,
-                                         DeviceRect window, float minScore)
-{
-    try
-    {
-        matcher.LearnPattern(&finderTemplate);
-    }
-    catch (const EException&)
-    {
-        return std::nullopt; // a tiny false pattern must not end the search for the true ones
-    }
-    return MatchLearntInWindow(matcher, roi, window, minScore);
 }
 
 std::optional<FinderMatch> MatchLearntInWindow(EMatcher& matcher, const EROIBW8& roi, DeviceRect window, float minScore)

@@ -3,6 +3,10 @@
 #include "matching/EMatcher.h"
 #include "qrcode/internal/PlaneGeometry.h"
 
+#include <optional>
+#include <span>
+#include <vector>
+
 // Ideal finder patterns, and the search for them that confirms a candidate.
 
 namespace Veltrane::Ambrix::ZarnQRCode
@@ -14,6 +18,46 @@ EImageBW8 DrawFinderTemplate(int width, int height, float shear, bool inverted);
 
 /// The same in the levels 8 and 255, which a pixel mixes by the shares of its area.
 EImageBW8 DrawFinderTemplateAntialiased(int width, int height, float shear, bool inverted);
+
+/// How a row or a column of pixels divides between one module and the next.
+struct Coverage
+{
+    int module = 0;
+    float share = 1;
+    float nextShare = 0;
+
+    bool operator==(const Coverage&) const = default;
+};
+
+/// How the pixels along a side of a template divide between the modules: in runs that divide alike, and the run of
+/// each pixel.
+struct SideCoverage
+{
+    struct Run
+    {
+        Coverage coverage;
+        int count;
+    };
+    std::vector<Run> runs;
+    std::vector<uint8_t> runOfPixel; ///< A side has at most two runs a module.
+};
+
+/// A SideCoverage as drawing reads it.
+struct SideView
+{
+    std::span<const SideCoverage::Run> runs;
+    const uint8_t* runOfPixel;
+};
+
+/// What drawing a template works in: where the pixels of a side end, in modules, and in which module; the pattern's
+/// row with black on either side, and the levels of the runs of columns in that row.
+struct TemplateScratch
+{
+    std::vector<float> ends;
+    std::vector<int> endModules;
+    std::vector<uint8_t> row;
+    std::vector<uint8_t> levels;
+};
 
 /// The bounding box of corners that are near the ROI, grown on each side by a share of its size and clipped to the ROI.
 DeviceRect SearchWindow(const Corners& corners, float margin, const EBaseROI& roi);
@@ -45,13 +89,42 @@ EPoint TemplateMiddle(const FinderMatch& match);
 /// pattern's middle is not the image's.
 EPoint PatternMiddleOffset(int width, int height, float shear);
 
-/// The best match in a window of the ROI, with a matcher whose ranges are set. Nothing if its score is too low, if the
-/// window is empty or leaves the image, or if the matcher refuses the template.
-std::optional<FinderMatch> MatchInWindow(EMatcher& matcher, const EImageBW8& finderTemplate, const EROIBW8& roi,
-                                         DeviceRect window, float minScore);
-
-/// The same with a matcher that has learnt its template.
+/// The best match in a window of the ROI, with a matcher that has learnt its template and whose ranges are set.
+/// Nothing if its score is too low, if the window is empty or leaves the image, or if the matcher refuses to search.
 std::optional<FinderMatch> MatchLearntInWindow(EMatcher& matcher, const EROIBW8& roi, DeviceRect window,
                                                float minScore);
+
+/// The antialiased templates of a read, learnt one after another: a read of noise learns tens of thousands of a few
+/// hundred pixels each. A small template is drawn into pixels kept for the next, how the pixels of its sides divide
+/// between the modules is worked out once for each length, and a template of too few pixels for the matcher is not
+/// drawn at all.
+class AntialiasedTemplates
+{
+public:
+    AntialiasedTemplates() = default;
+    AntialiasedTemplates(const AntialiasedTemplates&) = delete;
+    AntialiasedTemplates& operator=(const AntialiasedTemplates&) = delete;
+
+    /// MatchLearntInWindow with a matcher, its other settings made, that learns the template of
+    /// DrawFinderTemplateAntialiased. Nothing also where the matcher refuses the template, or would refuse to search
+    /// for it: too few of its pixels would count. Throws as drawing does.
+    std::optional<FinderMatch> MatchInWindow(EMatcher& matcher, int width, int height, float shear, bool inverted,
+                                             const EROIBW8& roi, DeviceRect window, float minScore);
+
+private:
+    /// How a side of a small template divides between the modules, worked out by the first template with that side.
+    SideView KeptCoverage(int pixels, SideCoverage& computed);
+
+    /// The pixels that every small template is drawn into, what drawing it works in, and how each length of side
+    /// divides: each taken whole by the first template and grown by none after it, for blocks taken now and then
+    /// among the read's other stores raise its peak.
+    EImageBW8 m_pixels;
+    EROIBW8 m_template;
+    TemplateScratch m_scratch;
+    SideCoverage m_columns, m_rows;
+    std::vector<SideCoverage::Run> m_keptRuns; ///< kMostRuns places for each length of side
+    std::vector<uint8_t> m_keptRunCounts;      ///< 0 until the side is worked out
+    std::vector<uint8_t> m_keptRunOfPixel;     ///< kKeptSide places for each length of side
+};
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -119,8 +119,7 @@ std::optional<FinderMatch> ImprovedSymbolLocator::MatchFinderQuad(const PatternQ
     const int width = RoundToNearest(quad.SideLength()), height = RoundToNearest(quad.SideHeight());
     const float shear = quad.Shear();
     std::optional<FinderMatch> match =
-        MatchInWindow(matcher, DrawFinderTemplateAntialiased(width, height, shear, inverted), m_roi, window,
-                      m_settings.minPatternScore);
+        m_templates.MatchInWindow(matcher, width, height, shear, inverted, m_roi, window, m_settings.minPatternScore);
     if (match)
         match->centre = MatchedPoint(*match, PatternMiddleOffset(width, height, shear));
     return match;

@@ -93,6 +93,7 @@ private:
     std::vector<MatchedFinderQuad> m_uniqueQuads;
     std::vector<FinderQuadPair> m_pairs;
     std::set<EmptyPlace> m_emptyPlaces;
+    mutable AntialiasedTemplates m_templates;
 };
 
 } // namespace Veltrane::Ambrix::ZarnQRCode
