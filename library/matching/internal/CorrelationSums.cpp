@@ -233,12 +233,22 @@ HWY_NOINLINE RunSteps CutIntoSteps(std::span<const SampleRun> runs, const int16_
     }
     if (lowest < INT32_MIN || highest + kLanes > INT32_MAX || lastSample > UINT32_MAX)
         return steps;
-    steps.whole.reserve(whole);
-    steps.partial.reserve(partial);
-    steps.shared.resize((pieceCount + SharedPieces::kCount - 1) / SharedPieces::kCount);
+    // Every kind of step is four-byte aligned and the block more, so each starts aligned where the one before ends.
+    static_assert(alignof(SharedPieces) <= 4 && alignof(RunSteps::Whole) <= 4 && alignof(RunSteps::Partial) <= 4);
+    static_assert(sizeof(SharedPieces) % 4 == 0 && sizeof(RunSteps::Whole) % 4 == 0);
+    const size_t sharedCount = (pieceCount + SharedPieces::kCount - 1) / SharedPieces::kCount;
+    steps.room = std::make_unique_for_overwrite<std::byte[]>(
+        sharedCount * sizeof(SharedPieces) + whole * sizeof(RunSteps::Whole) + partial * sizeof(RunSteps::Partial));
+    std::byte* const room = steps.room.get();
+    SharedPieces* pieces = new (room) SharedPieces[sharedCount];
+    RunSteps::Whole* wholeSteps = new (room + sharedCount * sizeof(SharedPieces)) RunSteps::Whole[whole];
+    RunSteps::Partial* partialSteps =
+        new (room + sharedCount * sizeof(SharedPieces) + whole * sizeof(RunSteps::Whole)) RunSteps::Partial[partial];
+    steps.shared = {pieces, sharedCount};
+    steps.whole = {wholeSteps, whole};
+    steps.partial = {partialSteps, partial};
 
-    // The pieces fill the shared vectors in turn. In locals, which the stores of the pieces cannot change.
-    SharedPieces* pieces = steps.shared.data();
+    // The pieces fill the shared vectors in turn. In locals, which the stores of the steps cannot change.
     int piece = 0;
     uint32_t filled = 0;
     int64_t reach = 0;
@@ -248,10 +258,19 @@ HWY_NOINLINE RunSteps CutIntoSteps(std::span<const SampleRun> runs, const int16_
         const auto first = static_cast<uint32_t>(run.first);
         int x = 0;
         for (; x + kLanes <= run.length; x += kLanes)
-            steps.whole.push_back({offset + x, first + uint32_t(x)});
+        {
+            wholeSteps->offset = offset + x;
+            wholeSteps->first = first + uint32_t(x);
+            ++wholeSteps;
+        }
         const int rest = run.length - x;
         if (rest > kPieceLanes)
-            steps.partial.push_back({offset + x, first + uint32_t(x), rest});
+        {
+            partialSteps->offset = offset + x;
+            partialSteps->first = first + uint32_t(x);
+            partialSteps->count = rest;
+            ++partialSteps;
+        }
         else if (rest > 0)
         {
             constexpr hn::CappedTag<int16_t, kPieceLanes> kPiece;
