@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "matching/internal/CorrelationSums.cpp"
@@ -28,20 +29,22 @@ public:
     LaneSums() { Clear(); }
 
     /// Leaves out the first `skipped` samples.
+    template <bool counted = true>
     void Add(const uint8_t* image, const int16_t* samples, int skipped, ImageSums& total)
     {
         const auto all = hn::PromoteTo(kWords, hn::LoadU(hn::Rebind<uint8_t, Words>(), image));
         const auto levels = hn::IfThenZeroElse(hn::FirstN(kWords, skipped), all);
-        Accumulate(levels, hn::LoadU(kWords, samples), total);
+        Accumulate<counted>(levels, hn::LoadU(kWords, samples), total);
     }
 
 #if !HWY_MEM_OPS_MIGHT_FAULT
     /// A run shorter than kLanes, in one step that reads no byte beyond it.
+    template <bool counted = true>
     void AddShortRun(const uint8_t* image, const int16_t* pattern, int length, ImageSums& total)
     {
         constexpr hn::Rebind<uint8_t, Words> kBytes;
         const auto levels = hn::PromoteTo(kWords, hn::MaskedLoad(hn::FirstN(kBytes, length), kBytes, image));
-        Accumulate(levels, hn::MaskedLoad(hn::FirstN(kWords, length), kWords, pattern), total);
+        Accumulate<counted>(levels, hn::MaskedLoad(hn::FirstN(kWords, length), kWords, pattern), total);
     }
 #endif
 
@@ -56,16 +59,26 @@ public:
         Add(image + last, pattern + last, x - last, total);
     }
 
-    /// Image bytes widened to words, and the samples under them.
-    template <class Levels, class Samples>
+    /// Image bytes widened to words, and the samples under them. Uncounted steps are those of a sum known to take at
+    /// most kStepsWithoutOverflow steps, which sets `Used` itself: the lanes need no flush before the end.
+    template <bool counted = true, class Levels, class Samples>
     void Accumulate(Levels levels, Samples pattern, ImageSums& total)
     {
         m_i = hn::ReorderWidenMulAccumulate(kInts, levels, hn::Set(kWords, 1), m_i, m_iRest);
         m_ii = hn::ReorderWidenMulAccumulate(kInts, levels, levels, m_ii, m_iiRest);
         m_ip = hn::ReorderWidenMulAccumulate(kInts, levels, pattern, m_ip, m_ipRest);
+        if constexpr (counted)
+        {
+            m_used = true;
+            if (++m_steps == kStepsWithoutOverflow)
+                Flush(total);
+        }
+    }
+
+    /// For uncounted steps.
+    void Used()
+    {
         m_used = true;
-        if (++m_steps == kStepsWithoutOverflow)
-            Flush(total);
     }
 
     void Flush(ImageSums& total)
@@ -78,6 +91,9 @@ public:
         total.ip += SumOfLanes(m_ip + m_ipRest);
         Clear();
     }
+
+    // Each step adds at most two products of bytes to a lane.
+    static constexpr int kStepsWithoutOverflow = 4095;
 
 private:
     /// Widened before they are added: a lane may hold up to 2^29, and a vector sixteen lanes.
@@ -98,8 +114,6 @@ private:
         m_used = false;
     }
 
-    // Each step adds at most two products of bytes to a lane.
-    static constexpr int kStepsWithoutOverflow = 4095;
     static constexpr hn::Repartition<int32_t, Words> kInts{};
 
     hn::Vec<decltype(kInts)> m_i, m_ii, m_ip, m_iRest, m_iiRest, m_ipRest;
@@ -195,6 +209,7 @@ hn::Vec<Bytes> LoadPieces(Bytes bytes, const uint8_t* origin, const int32_t* off
 }
 
 /// Adds the sums of the shared pieces placed at `origin`.
+template <bool counted>
 void AddSharedPieces(std::span<const SharedPieces> shared, const uint8_t* origin, WideSums& wide, ImageSums& sums)
 {
     constexpr hn::ScalableTag<int16_t> kWords;
@@ -206,7 +221,7 @@ void AddSharedPieces(std::span<const SharedPieces> shared, const uint8_t* origin
         const auto filled = hn::LoadMaskBits(kWords, reinterpret_cast<const uint8_t*>(&pieces.filled));
         const auto samples = hn::BitCast(
             kWords, hn::PromoteTo(hn::RebindToUnsigned<decltype(kWords)>(), hn::LoadU(kBytes, pieces.samples)));
-        wide.Accumulate(hn::IfThenElseZero(filled, levels), samples, sums);
+        wide.Accumulate<counted>(hn::IfThenElseZero(filled, levels), samples, sums);
     }
 }
 
@@ -233,12 +248,22 @@ HWY_NOINLINE RunSteps CutIntoSteps(std::span<const SampleRun> runs, const int16_
     }
     if (lowest < INT32_MIN || highest + kLanes > INT32_MAX || lastSample > UINT32_MAX)
         return steps;
-    steps.whole.reserve(whole);
-    steps.partial.reserve(partial);
-    steps.shared.resize((pieceCount + SharedPieces::kCount - 1) / SharedPieces::kCount);
+    // Every kind of step is four-byte aligned and the block more, so each starts aligned where the one before ends.
+    static_assert(alignof(SharedPieces) <= 4 && alignof(RunSteps::Whole) <= 4 && alignof(RunSteps::Partial) <= 4);
+    static_assert(sizeof(SharedPieces) % 4 == 0 && sizeof(RunSteps::Whole) % 4 == 0);
+    const size_t sharedCount = (pieceCount + SharedPieces::kCount - 1) / SharedPieces::kCount;
+    steps.room = std::make_unique_for_overwrite<std::byte[]>(
+        sharedCount * sizeof(SharedPieces) + whole * sizeof(RunSteps::Whole) + partial * sizeof(RunSteps::Partial));
+    std::byte* const room = steps.room.get();
+    SharedPieces* pieces = new (room) SharedPieces[sharedCount];
+    RunSteps::Whole* wholeSteps = new (room + sharedCount * sizeof(SharedPieces)) RunSteps::Whole[whole];
+    RunSteps::Partial* partialSteps =
+        new (room + sharedCount * sizeof(SharedPieces) + whole * sizeof(RunSteps::Whole)) RunSteps::Partial[partial];
+    steps.shared = {pieces, sharedCount};
+    steps.whole = {wholeSteps, whole};
+    steps.partial = {partialSteps, partial};
 
-    // The pieces fill the shared vectors in turn. In locals, which the stores of the pieces cannot change.
-    SharedPieces* pieces = steps.shared.data();
+    // The pieces fill the shared vectors in turn. In locals, which the stores of the steps cannot change.
     int piece = 0;
     uint32_t filled = 0;
     int64_t reach = 0;
@@ -248,10 +273,19 @@ HWY_NOINLINE RunSteps CutIntoSteps(std::span<const SampleRun> runs, const int16_
         const auto first = static_cast<uint32_t>(run.first);
         int x = 0;
         for (; x + kLanes <= run.length; x += kLanes)
-            steps.whole.push_back({offset + x, first + uint32_t(x)});
+        {
+            wholeSteps->offset = offset + x;
+            wholeSteps->first = first + uint32_t(x);
+            ++wholeSteps;
+        }
         const int rest = run.length - x;
         if (rest > kPieceLanes)
-            steps.partial.push_back({offset + x, first + uint32_t(x), rest});
+        {
+            partialSteps->offset = offset + x;
+            partialSteps->first = first + uint32_t(x);
+            partialSteps->count = rest;
+            ++partialSteps;
+        }
         else if (rest > 0)
         {
             constexpr hn::CappedTag<int16_t, kPieceLanes> kPiece;
@@ -296,11 +330,21 @@ ImageSums SumAlongSteps(RunSteps& steps, std::span<const SampleRun> runs, const 
 
     ImageSums sums;
     WideSums wide;
-    for (const RunSteps::Whole& step : steps.whole)
-        wide.Add(origin + step.offset, samples + step.first, 0, sums);
-    for (const RunSteps::Partial& step : steps.partial)
-        wide.AddShortRun(origin + step.offset, samples + step.first, step.count, sums);
-    AddSharedPieces(steps.shared, origin, wide, sums);
+    // The steps of most poses are too few for the lanes to overflow: their loops need not count them.
+    const auto sumSteps = [&]<bool counted>(std::bool_constant<counted>) {
+        for (const RunSteps::Whole& step : steps.whole)
+            wide.Add<counted>(origin + step.offset, samples + step.first, 0, sums);
+        for (const RunSteps::Partial& step : steps.partial)
+            wide.AddShortRun<counted>(origin + step.offset, samples + step.first, step.count, sums);
+        AddSharedPieces<counted>(steps.shared, origin, wide, sums);
+    };
+    if (steps.whole.size() + steps.partial.size() + steps.shared.size() <= size_t{WideSums::kStepsWithoutOverflow})
+    {
+        sumSteps(std::false_type());
+        wide.Used();
+    }
+    else
+        sumSteps(std::true_type());
     wide.Flush(sums);
     return sums;
 #else

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -66,11 +67,13 @@ struct RunSteps
     /// How many bytes from the origin on the steps read, beyond the end of a piece too: at a place with fewer bytes
     /// left in the image, they sum the runs.
     int32_t reach = 0;
-    std::vector<Whole> whole;
-    std::vector<Partial> partial; ///< The ends of more than a quarter of the vector's lanes.
+    /// The three kinds of steps below, one after the other in a block sized for them: one allocation for a pose.
+    std::unique_ptr<std::byte[]> room;
     /// The shorter ends. The last one's pieces that no run fills read the bytes of its first piece and count none of
     /// them.
-    std::vector<SharedPieces> shared;
+    std::span<SharedPieces> shared;
+    std::span<Whole> whole;
+    std::span<Partial> partial; ///< The ends of more than a quarter of the vector's lanes.
 };
 
 /// The same sums as SumRuns, along the steps of the runs, which it cuts first where they are not cut for the vectors at
