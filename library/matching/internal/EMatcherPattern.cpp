@@ -413,6 +413,19 @@ EMatcherPattern::PatternSums EMatcherPattern::AddCountedRuns(std::span<const Sam
                 counted += length;
                 continue;
             }
+            // Two runs or more: each is where the lowest bits that count begin, as long as they go on.
+            for (uint64_t rest = bits; rest != 0;)
+            {
+                const int start = std::countr_zero(rest), length = std::countr_zero(~(rest >> start));
+                SampleRun& run = m_runs[used++];
+                run.x = stretch.x + start;
+                run.y = stretch.y;
+                run.length = length;
+                run.first = stretch.first + size_t(start);
+                counted += length;
+                rest &= ~uint64_t{0} << (start + length); // start + length <= kMostShortBits
+            }
+            continue;
         }
         for (size_t start = counts.Next(at, at + size_t(stretch.length), true); start < at + size_t(stretch.length);)
         {

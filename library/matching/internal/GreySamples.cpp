@@ -116,8 +116,14 @@ bool SampleByOffsets(const uint8_t* pixels, int pitch, int lastOffset, const Pat
             int16_t* const line = samples + stretch.first + i;
             if (stretch.first + i + kLanes <= end)
             {
-                for (size_t lane = 0; lane < kLanes; ++lane)
-                    line[lane] = pixels[offsets[lane]];
+                // The last step of a stretch often needs half its lanes or fewer, which most stretches of a turned
+                // pattern, being of like lengths, tell alike.
+                if (size_t(stretch.length) - i <= kLanes / 2)
+                    for (size_t lane = 0; lane < kLanes / 2; ++lane)
+                        line[lane] = pixels[offsets[lane]];
+                else
+                    for (size_t lane = 0; lane < kLanes; ++lane)
+                        line[lane] = pixels[offsets[lane]];
             }
             else
                 for (size_t lane = 0; lane < end - stretch.first - i; ++lane)

@@ -237,13 +237,14 @@ TEST(EMatcher, PosesThePixelsThatCountOnEveryInstructionSet)
     // The samples are counted in vectors, the last of them partial; the middle row is all don't-care, and the row after
     // it counts whole, so that a run ends a row where the next row's run begins. The bright pattern's squares add up
     // beyond 32 bits, and the largest pattern's runs are found in several blocks of rows; their targets are dark, so
-    // that the target's own sums stay small.
+    // that the target's own sums stay small. Rows of up to 57 samples are split into their runs within one word.
     struct Case
     {
         int width, height, lowest, highest, targetHighest;
     };
     for (const Case& c : {Case{5, 3, 0, 255, 255},
                           {23, 6, 0, 255, 255},
+                          {57, 4, 0, 255, 255},
                           {203, 7, 0, 255, 255},
                           {240, 240, 200, 255, 50},
                           {300, 240, 0, 255, 50}})
