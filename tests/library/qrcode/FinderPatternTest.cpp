@@ -81,6 +81,13 @@ TEST(FinderPatternDetector, FindsAPatternAndLooksUpItsEdges)
     const EROIBW8 roi(&image, 100, 50, 61, 50);
     for (const int step : {1, 2})
     {
+        // The lines of the image itself start at its edge, which the scan places in a way of its own.
+        const FinderPatternDetector whole(image, step, 0.8f);
+        ASSERT_EQ(whole.GetFinderPatterns().size(), 1u);
+        EXPECT_THAT(whole.GetFinderPatterns()[0].centre, IsAt(123.5, 73.5, 0.4));
+        EXPECT_EQ(whole.FindRowTransition({129, 74}, true, 1), 129.5f);
+        EXPECT_EQ(whole.FindColumnTransition({124, 79}, false, 5), 83.5f);
+
         const FinderPatternDetector detector(roi, step, 0.8f);
         ASSERT_EQ(detector.GetFinderPatterns().size(), 1u);
         EXPECT_THAT(detector.GetFinderPatterns()[0].centre, IsAt(23.5, 23.5, 0.4));

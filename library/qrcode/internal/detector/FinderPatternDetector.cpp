@@ -78,11 +78,19 @@ void Scan(const EROIBW8& roi, Lines lines, int step, OnLine&& onLine)
         const double start = alongX ? ends.x0 : ends.y0, end = alongX ? ends.x1 : ends.y1;
         const double length = std::max(profile.GetNumElements() - 1, 1);
         transitions.resize(edges.size());
-        for (std::size_t i = 0; i < edges.size(); ++i)
+        if (start == 0 && end == length)
         {
-            const double share = edges[i].centre / length;
-            transitions[i] = {static_cast<float>(start + share * (end - start)) - origin, edges[i].rising};
+            // Then the point is the centre itself: the share times the length comes within two ulps of a double of
+            // the centre, a float, and so rounds back to it.
+            for (std::size_t i = 0; i < edges.size(); ++i)
+                transitions[i] = {edges[i].centre - origin, edges[i].rising};
         }
+        else
+            for (std::size_t i = 0; i < edges.size(); ++i)
+            {
+                const double share = edges[i].centre / length;
+                transitions[i] = {static_cast<float>(start + share * (end - start)) - origin, edges[i].rising};
+            }
         onLine(line, transitions);
     }
 }
