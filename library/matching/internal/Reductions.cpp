@@ -1,6 +1,7 @@
 #include "matching/internal/Reductions.h"
 
 #include <algorithm>
+#include <cstring>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "matching/internal/Reductions.cpp"
@@ -115,9 +116,9 @@ void ReduceGreyBlocksMasked(const PixelView& source, const PixelView& destinatio
             };
             // x / 3 is (x * 0xAAAB) >> 17 for every x below 2^16: 3 * 0xAAAB is 2^17 + 1.
             const auto third = hn::Set(blocks, 0xAAAB);
-            for (constexpr int kBlocks = 8; x + kBlocks <= pairs; x += kBlocks)
-            {
-                const auto top = hn::LoadU(bytes, upper + 2 * x), bottom = hn::LoadU(bytes, lower + 2 * x);
+            constexpr int kBlocks = 8;
+            const auto reduceBlocks = [&](const uint8_t* upperPairs, const uint8_t* lowerPairs, uint8_t* target) {
+                const auto top = hn::LoadU(bytes, upperPairs), bottom = hn::LoadU(bytes, lowerPairs);
                 const auto topCounts = hn::Eq(hn::Max(top, floor), top);
                 const auto bottomCounts = hn::Eq(hn::Max(bottom, floor), bottom);
                 const auto sum = columnPairs(hn::IfThenElseZero(topCounts, top)) +
@@ -129,7 +130,26 @@ void ReduceGreyBlocksMasked(const PixelView& source, const PixelView& destinatio
                 mean = hn::IfThenElse(is(3), hn::ShiftRight<1>(hn::MulHigh(sum, third)), mean);
                 mean = hn::IfThenElse(is(2), hn::ShiftRight<1>(sum), mean);
                 mean = hn::IfThenElse(is(1), sum, mean);
-                hn::StoreU(hn::DemoteTo(halves, hn::BitCast(means, mean)), halves, out + x);
+                hn::StoreU(hn::DemoteTo(halves, hn::BitCast(means, mean)), halves, target);
+            };
+            for (; x + kBlocks <= pairs; x += kBlocks)
+                reduceBlocks(upper + 2 * x, lower + 2 * x, out + x);
+            // Each lane is a block of its own. The blocks left over are those of the last eight, some taken again, or
+            // in a row of fewer they go through copies of their pixels, where what the lanes past them hold changes
+            // none of theirs.
+            if (x < pairs && pairs >= kBlocks)
+            {
+                reduceBlocks(upper + 2 * (pairs - kBlocks), lower + 2 * (pairs - kBlocks), out + pairs - kBlocks);
+                x = pairs;
+            }
+            else if (const int left = pairs - x; left > 0)
+            {
+                alignas(16) uint8_t upperLeft[2 * kBlocks] = {}, lowerLeft[2 * kBlocks] = {}, meansLeft[kBlocks];
+                std::memcpy(upperLeft, upper + 2 * x, size_t(2 * left));
+                std::memcpy(lowerLeft, lower + 2 * x, size_t(2 * left));
+                reduceBlocks(upperLeft, lowerLeft, meansLeft);
+                std::memcpy(out + x, meansLeft, size_t(left));
+                x = pairs;
             }
         }
 #endif
