@@ -92,13 +92,13 @@ public:
             bytes += pitch * height;
         }
 
-        thread_local std::unique_ptr<uint8_t[]> kept;
+        thread_local std::vector<uint8_t> kept; // grows to the largest search kept, at most kKeptBytes and a line
         uint8_t* memory = nullptr;
         if (bytes <= kKeptBytes)
         {
-            if (!kept)
-                kept.reset(new uint8_t[kKeptBytes + kCacheLine]);
-            memory = kept.get();
+            if (kept.size() < size_t(bytes + kCacheLine))
+                kept.resize(size_t(bytes + kCacheLine));
+            memory = kept.data();
         }
         else
         {
@@ -116,7 +116,7 @@ public:
 
 private:
     static constexpr int64_t kCacheLine = 64;
-    static constexpr int64_t kKeptBytes = 64 * 1024;
+    static constexpr int64_t kKeptBytes = 16 * 1024; // the levels of a window of some 160 pixels square
 
     std::array<PixelView, EMatcherSettings::kMaxLevels> m_views;
     std::array<int64_t, EMatcherSettings::kMaxLevels> m_offsets{};
