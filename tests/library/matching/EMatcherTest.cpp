@@ -522,7 +522,7 @@ TEST(EMatcher, HalvesWidePatternsAsItHalvesNarrowOnes)
     // Rows wide enough to be halved many blocks at a time or with blocks left over, and rows of fewer blocks than are
     // halved at once; blocks with none to four pixels that count, and a last column and row of their own; above 255 no
     // pixel counts.
-    for (const int width : {37, 11})
+    for (const int width : {70, 37, 11})
     {
         const EImageBW8 pattern =
             MakeImage(width, 5, [](int x, int y) { return (x * 37 + y * 101 + x * y * 7) % 256; });
