@@ -3,13 +3,16 @@
 #include "core/Rounding.h"
 #include "core/drawing/EDrawAdapter.h"
 #include "core/engine/Checks.h"
-#include "core/engine/WorkImage.h"
 #include "imaging/filters/Convolution.h"
 #include "matching/internal/PyramidSearch.h"
 #include "matching/internal/Reductions.h"
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
 
 namespace Veltrane::Ambrix
 {
@@ -39,6 +42,86 @@ uint32_t CountLevels(int width, int height, uint32_t minArea)
     Check(levels > 0, EError_PatternTooSmall);
     return levels;
 }
+
+/// The pattern's pixels, title and colour system in an image of their own, copied straight from its rows: the pattern
+/// cannot be a ROI of an image that is made here.
+template <class Pixel>
+std::shared_ptr<EImage<Pixel>> CopyOfPattern(const EROI<Pixel>& pattern)
+{
+    auto copy = std::make_shared<EImage<Pixel>>(pattern.GetWidth(), pattern.GetHeight());
+    copy->SetColorSystem(pattern.GetColorSystem());
+    copy->SetTitle(pattern.GetTitle());
+    if (!copy->IsVoid())
+    {
+        const PixelView from = CheckedView(&pattern), to(*copy);
+        for (int y = 0; y < from.height; ++y)
+            std::memcpy(to.Row(y), from.Row(y), from.RowBytes());
+    }
+    return copy;
+}
+
+/// The changes of pose that move the pixels of a pattern of this size by one pixel on average, the angle in `unit`.
+EMatcher::PatternSteps StepsOfPattern(int patternWidth, int patternHeight, EAngleUnit unit)
+{
+    const double width = patternWidth, height = patternHeight, diagonal = std::hypot(width, height);
+    const double meanRadius = width * width * std::log((height + diagonal) / width) / (12 * height) +
+                              height * height * std::log((width + diagonal) / height) / (12 * width) + diagonal / 6;
+    const auto step = static_cast<float>(1 / meanRadius);
+    return {Zarn::FromRadians(step), float(4 / width), float(4 / height), step, unit};
+}
+
+/// The pixels of the halvings of a searched ROI, in one block whose rows start on cache lines. A code reader makes tens
+/// of thousands of small searches, each of which would otherwise take its levels from the heap: the block of those
+/// that need at most kKeptBytes is kept on each thread, and a larger one lives for its search alone.
+class ReducedTargets
+{
+public:
+    ReducedTargets(const PixelView& target, uint32_t levels)
+    {
+        int64_t bytes = 0;
+        int width = target.width, height = target.height;
+        for (uint32_t level = 1; level < levels; ++level)
+        {
+            width = Halved(width);
+            height = Halved(height);
+            const int64_t rowBytes = (int64_t{width} * target.bitsPerPixel + 7) / 8;
+            const int64_t pitch = (rowBytes + kCacheLine - 1) / kCacheLine * kCacheLine;
+            Check(pitch <= std::numeric_limits<int>::max() / height, EError_ImageTooLarge);
+            m_views[level] = {nullptr, width, height, static_cast<int>(pitch), target.bitsPerPixel};
+            m_offsets[level] = bytes;
+            bytes += pitch * height;
+        }
+
+        thread_local std::vector<uint8_t> kept; // grows to the largest search kept, at most kKeptBytes and a line
+        uint8_t* memory = nullptr;
+        if (bytes <= kKeptBytes)
+        {
+            if (kept.size() < size_t(bytes + kCacheLine))
+                kept.resize(size_t(bytes + kCacheLine));
+            memory = kept.data();
+        }
+        else
+        {
+            Check(uint64_t(bytes) <= std::numeric_limits<size_t>::max() - kCacheLine, EError_NotEnoughMemory);
+            m_memory.reset(new (std::nothrow) uint8_t[size_t(bytes) + kCacheLine]);
+            Check(m_memory != nullptr, EError_NotEnoughMemory);
+            memory = m_memory.get();
+        }
+        const auto first = (reinterpret_cast<uintptr_t>(memory) + kCacheLine - 1) / kCacheLine * kCacheLine;
+        for (uint32_t level = 1; level < levels; ++level)
+            m_views[level].pixels = reinterpret_cast<uint8_t*>(first + uintptr_t(m_offsets[level]));
+    }
+
+    const PixelView& Level(uint32_t level) const { return m_views[level]; }
+
+private:
+    static constexpr int64_t kCacheLine = 64;
+    static constexpr int64_t kKeptBytes = 16 * 1024; // the levels of a window of some 160 pixels square
+
+    std::array<PixelView, EMatcherSettings::kMaxLevels> m_views;
+    std::array<int64_t, EMatcherSettings::kMaxLevels> m_offsets{};
+    std::unique_ptr<uint8_t[]> m_memory;
+};
 
 } // namespace
 
@@ -146,7 +229,7 @@ void EMatcher::Learn(const EROI<Pixel>& pattern, bool isFiltered)
     const FilteringMode mode = kIsGrey<Pixel> ? m_settings.filteringMode : FilteringMode_Uniform;
     CheckRange(mode, FilteringMode_Uniform, FilteringMode_Gradient, EError_InvalidFilteringModeToLearn);
 
-    auto finest = std::make_shared<EImage<Pixel>>(pattern);
+    auto finest = CopyOfPattern(pattern);
     if (mode == FilteringMode_Gradient && !isFiltered)
         ZarnImage::ConvolGradient(&pattern, finest.get());
 
@@ -184,11 +267,19 @@ void EMatcher::ComputePatternSteps()
     if (m_levels.empty())
         return;
 
-    const double width = GetPatternWidth(), height = GetPatternHeight(), diagonal = std::hypot(width, height);
-    const double meanRadius = width * width * std::log((height + diagonal) / width) / (12 * height) +
-                              height * height * std::log((width + diagonal) / height) / (12 * width) + diagonal / 6;
-    const auto step = static_cast<float>(1 / meanRadius);
-    m_steps = {Zarn::FromRadians(step), float(4 / width), float(4 / height), step, Zarn::GetAngleUnit()};
+    // The steps follow from the size and the angle unit alone, and a code reader learns thousands of patterns of a
+    // few sizes one after another: those of the last size learnt on this thread are kept.
+    struct StepsOfSize
+    {
+        int width = -1, height = -1;
+        PatternSteps steps;
+    };
+    thread_local StepsOfSize last;
+    const int width = GetPatternWidth(), height = GetPatternHeight();
+    const EAngleUnit unit = Zarn::GetAngleUnit();
+    if (width != last.width || height != last.height || unit != last.steps.angleUnit)
+        last = {width, height, StepsOfPattern(width, height, unit)};
+    m_steps = last.steps;
 }
 
 EMatcher::PatternSteps EMatcher::GetPatternSteps() const
@@ -247,14 +338,13 @@ void EMatcher::SearchPyramid(const EROI<Pixel>* roi)
         target = PixelView(gradient);
     }
 
-    std::array<WorkImage, EMatcherSettings::kMaxLevels> reduced;
+    ReducedTargets reduced(target, m_numReductions);
     std::array<PyramidLevel, EMatcherSettings::kMaxLevels> pyramid;
     pyramid[0] = {PixelView(*m_levels[0]), target};
     for (uint32_t level = 1; level < m_numReductions; ++level)
     {
         const PixelView source = pyramid[level - 1].target;
-        reduced[level] = WorkImage(Halved(source.width), Halved(source.height), source.bitsPerPixel);
-        target = reduced[level].View();
+        target = reduced.Level(level);
         if (!kIsGrey<Pixel>)
             ReduceUniformMasked(source, target, m_settings.dontCareThreshold);
         else if (m_settings.filteringMode == FilteringMode_LowPass)

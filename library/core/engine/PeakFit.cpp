@@ -5,10 +5,57 @@
 #include <utility>
 #include <vector>
 
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "core/engine/PeakFit.cpp"
+#include "core/engine/Simd.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace Veltrane::Ambrix::Math::HWY_NAMESPACE
+{
+namespace
+{
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+/// to[i] := the parabola through from[i], from[i + count] and from[i + 2 count], with these weights of the three, or
+/// the middle value where the least of them, taken as std::min takes it, is a gap.
+void CollapseTriples(const float* from, float* to, int count, float before, float middle, float after, float noScore)
+{
+    int i = 0;
+#if AMBRIX_SIMD
+    const hn::ScalableTag<float> floats;
+    const auto weightBefore = hn::Set(floats, before), weightMiddle = hn::Set(floats, middle);
+    const auto weightAfter = hn::Set(floats, after), two = hn::Set(floats, 2.0f), gap = hn::Set(floats, noScore);
+    for (const int lanes = int(hn::Lanes(floats)); i + lanes <= count; i += lanes)
+    {
+        const auto first = hn::LoadU(floats, from + i), second = hn::LoadU(floats, from + i + count);
+        const auto third = hn::LoadU(floats, from + i + 2 * count);
+        auto least = hn::IfThenElse(hn::Lt(second, first), second, first);
+        least = hn::IfThenElse(hn::Lt(third, least), third, least);
+        const auto value = hn::Add(hn::Sub(hn::Div(hn::Mul(weightBefore, first), two), hn::Mul(weightMiddle, second)),
+                                   hn::Div(hn::Mul(weightAfter, third), two));
+        hn::StoreU(hn::IfThenElse(hn::Le(least, gap), second, value), floats, to + i);
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        const float first = from[i], second = from[i + count], third = from[i + 2 * count];
+        to[i] = std::min({first, second, third}) <= noScore ? second
+                                                            : before * first / 2 - middle * second + after * third / 2;
+    }
+}
+
+} // namespace
+} // namespace Veltrane::Ambrix::Math::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
 namespace Veltrane::Ambrix::Math
 {
 namespace
 {
+
+HWY_EXPORT(CollapseTriples);
 
 constexpr int kRounds = 7;
 constexpr int kStrides[Peak::kMaxAxes] = {1, 3, 9, 27, 81};
@@ -49,13 +96,6 @@ struct ParabolaAt
     float before, middle, after;
 
     explicit ParabolaAt(float t) : before((t - 1) * t), middle((t - 1) * (t + 1)), after(t * (t + 1)) {}
-
-    float Value(float beforeValue, float middleValue, float afterValue, float noScore) const
-    {
-        if (std::min({beforeValue, middleValue, afterValue}) <= noScore)
-            return middleValue;
-        return before * beforeValue / 2 - middle * middleValue + after * afterValue / 2;
-    }
 };
 
 struct Block
@@ -76,8 +116,8 @@ struct Block
         {
             count /= 3;
             const ParabolaAt parabola(peak.offsets[block.axes[k]]);
-            for (int i = 0; i < count; ++i)
-                to[i] = parabola.Value(from[i], from[i + count], from[i + 2 * count], noScore);
+            HWY_DYNAMIC_DISPATCH(CollapseTriples)
+            (from, to, count, parabola.before, parabola.middle, parabola.after, noScore);
             from = to;
             to = to == collapsed.data() ? again.data() : collapsed.data();
         }
@@ -197,3 +237,4 @@ Peak FitPeak(std::span<const float> samples, int axes, float noScore)
 }
 
 } // namespace Veltrane::Ambrix::Math
+#endif

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Veltrane::Ambrix::ZarnMatch
 {
@@ -226,13 +227,16 @@ void MoveToFinerLevel(Positions& positions, const PixelView& coarser, const Pixe
     }
 }
 
-void RefineLevel(LevelSearch search, Positions& positions, bool interpolate, SearchRoom& room)
+void RefineLevel(const LevelSearch& search, Positions& positions, bool interpolate, SearchRoom& room)
 {
-    // A parabola needs neighbours on both sides.
-    if (interpolate)
-        std::erase_if(search.axes, [](const PoseAxis& axis) { return axis.grid.count <= 1; });
+    // A parabola needs neighbours on both sides. The search is copied only where it loses an axis.
+    const auto isFixed = [](const PoseAxis& axis) { return axis.grid.count <= 1; };
+    std::optional<LevelSearch> interpolated;
+    if (interpolate && std::any_of(search.axes.begin(), search.axes.end(), isFixed))
+        std::erase_if(interpolated.emplace(search).axes, isFixed);
+    const LevelSearch& refined = interpolated ? *interpolated : search;
     for (EMatchPosition& position : positions)
-        Neighbourhood(search, position, room.cache, room.neighbourhood).Refine(position, interpolate);
+        Neighbourhood(refined, position, room.cache, room.neighbourhood).Refine(position, interpolate);
     room.cache.Clear();
 }
 

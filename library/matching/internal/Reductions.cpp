@@ -1,6 +1,7 @@
 #include "matching/internal/Reductions.h"
 
 #include <algorithm>
+#include <cstring>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "matching/internal/Reductions.cpp"
@@ -86,8 +87,41 @@ inline uint8_t MaskedMean(const uint8_t* upper, const uint8_t* lower, int column
     return static_cast<uint8_t>(count == 0 ? 0 : sum / count);
 }
 
-/// ReduceUniformMasked of grey pixels, whose templates are reduced at every search: eight blocks side by side, each
-/// sum divided by its count in each of the ways that a count of one to four asks, of which the block's own is kept.
+/// The masked means of the blocks of two columns that a vector of bytes holds, half as many as its lanes: each sum
+/// divided by its count in each of the ways that a count of one to four asks, of which the block's own is kept.
+template <class Bytes>
+void ReduceBlocksIn(Bytes bytes, const uint8_t* upperPairs, const uint8_t* lowerPairs, uint8_t* means,
+                    uint8_t threshold)
+{
+    const hn::Repartition<uint16_t, Bytes> blocks;
+    const hn::RebindToSigned<decltype(blocks)> signedBlocks;
+    const hn::Half<Bytes> halves;
+    const auto floor = hn::Set(bytes, threshold);
+    const auto one = hn::Set(bytes, uint8_t{1});
+    // Both columns of a block, added.
+    const auto columnPairs = [&](auto values) {
+        const auto pair = hn::BitCast(blocks, values);
+        return hn::And(pair, hn::Set(blocks, 0xFF)) + hn::ShiftRight<8>(pair);
+    };
+    // x / 3 is (x * 0xAAAB) >> 17 for every x below 2^16: 3 * 0xAAAB is 2^17 + 1.
+    const auto third = hn::Set(blocks, 0xAAAB);
+    const auto top = hn::LoadU(bytes, upperPairs), bottom = hn::LoadU(bytes, lowerPairs);
+    const auto topCounts = hn::Eq(hn::Max(top, floor), top);
+    const auto bottomCounts = hn::Eq(hn::Max(bottom, floor), bottom);
+    const auto sum =
+        columnPairs(hn::IfThenElseZero(topCounts, top)) + columnPairs(hn::IfThenElseZero(bottomCounts, bottom));
+    const auto count =
+        columnPairs(hn::IfThenElseZero(topCounts, one)) + columnPairs(hn::IfThenElseZero(bottomCounts, one));
+    const auto is = [&](int n) { return hn::Eq(count, hn::Set(blocks, uint16_t(n))); };
+    auto mean = hn::IfThenElseZero(is(4), hn::ShiftRight<2>(sum));
+    mean = hn::IfThenElse(is(3), hn::ShiftRight<1>(hn::MulHigh(sum, third)), mean);
+    mean = hn::IfThenElse(is(2), hn::ShiftRight<1>(sum), mean);
+    mean = hn::IfThenElse(is(1), sum, mean);
+    hn::StoreU(hn::DemoteTo(halves, hn::BitCast(signedBlocks, mean)), halves, means);
+}
+
+/// ReduceUniformMasked of grey pixels, whose templates are reduced at every search: as many blocks side by side as the
+/// widest vectors hold, then eight at a time.
 void ReduceGreyBlocksMasked(const PixelView& source, const PixelView& destination, uint32_t threshold)
 {
     const int pairs = source.width / 2; // blocks with two columns
@@ -101,35 +135,31 @@ void ReduceGreyBlocksMasked(const PixelView& source, const PixelView& destinatio
         // Above 255 no grey level counts, which a byte compare cannot say.
         if (lower && threshold <= 255)
         {
-            const hn::FixedTag<uint8_t, 16> bytes;
-            const hn::Repartition<uint16_t, decltype(bytes)> blocks;
-            const hn::RebindToSigned<decltype(blocks)> means;
-            const hn::Half<decltype(bytes)> halves;
-            const auto floor = hn::Set(bytes, static_cast<uint8_t>(threshold));
-            const auto one = hn::Set(bytes, uint8_t{1});
-            const auto low = hn::Set(blocks, 0xFF);
-            // Both columns of a block, added.
-            const auto columnPairs = [&](auto values) {
-                const auto pair = hn::BitCast(blocks, values);
-                return hn::And(pair, low) + hn::ShiftRight<8>(pair);
-            };
-            // x / 3 is (x * 0xAAAB) >> 17 for every x below 2^16: 3 * 0xAAAB is 2^17 + 1.
-            const auto third = hn::Set(blocks, 0xAAAB);
-            for (constexpr int kBlocks = 8; x + kBlocks <= pairs; x += kBlocks)
+            const auto floor = static_cast<uint8_t>(threshold);
+            const hn::ScalableTag<uint8_t> wide;
+            for (const int wideBlocks = int(hn::Lanes(wide)) / 2; x + wideBlocks <= pairs; x += wideBlocks)
+                ReduceBlocksIn(wide, upper + 2 * x, lower + 2 * x, out + x, floor);
+            const hn::FixedTag<uint8_t, 16> narrow;
+            constexpr int kBlocks = 8;
+            for (; x + kBlocks <= pairs; x += kBlocks)
+                ReduceBlocksIn(narrow, upper + 2 * x, lower + 2 * x, out + x, floor);
+            // Each lane is a block of its own. The blocks left over are those of the last eight, some taken again, or
+            // in a row of fewer they go through copies of their pixels, where what the lanes past them hold changes
+            // none of theirs.
+            if (x < pairs && pairs >= kBlocks)
             {
-                const auto top = hn::LoadU(bytes, upper + 2 * x), bottom = hn::LoadU(bytes, lower + 2 * x);
-                const auto topCounts = hn::Eq(hn::Max(top, floor), top);
-                const auto bottomCounts = hn::Eq(hn::Max(bottom, floor), bottom);
-                const auto sum = columnPairs(hn::IfThenElseZero(topCounts, top)) +
-                                 columnPairs(hn::IfThenElseZero(bottomCounts, bottom));
-                const auto count = columnPairs(hn::IfThenElseZero(topCounts, one)) +
-                                   columnPairs(hn::IfThenElseZero(bottomCounts, one));
-                const auto is = [&](int n) { return hn::Eq(count, hn::Set(blocks, uint16_t(n))); };
-                auto mean = hn::IfThenElseZero(is(4), hn::ShiftRight<2>(sum));
-                mean = hn::IfThenElse(is(3), hn::ShiftRight<1>(hn::MulHigh(sum, third)), mean);
-                mean = hn::IfThenElse(is(2), hn::ShiftRight<1>(sum), mean);
-                mean = hn::IfThenElse(is(1), sum, mean);
-                hn::StoreU(hn::DemoteTo(halves, hn::BitCast(means, mean)), halves, out + x);
+                const int last = pairs - kBlocks;
+                ReduceBlocksIn(narrow, upper + 2 * last, lower + 2 * last, out + last, floor);
+                x = pairs;
+            }
+            else if (const int left = pairs - x; left > 0)
+            {
+                alignas(16) uint8_t upperLeft[2 * kBlocks] = {}, lowerLeft[2 * kBlocks] = {}, meansLeft[kBlocks];
+                std::memcpy(upperLeft, upper + 2 * x, size_t(2 * left));
+                std::memcpy(lowerLeft, lower + 2 * x, size_t(2 * left));
+                ReduceBlocksIn(narrow, upperLeft, lowerLeft, meansLeft, floor);
+                std::memcpy(out + x, meansLeft, size_t(left));
+                x = pairs;
             }
         }
 #endif

@@ -520,27 +520,34 @@ TEST(EMatcher, HalvesAPatternWithoutItsDontCarePixels)
 
 TEST(EMatcher, HalvesWidePatternsAsItHalvesNarrowOnes)
 {
-    // Rows wide enough to be halved many blocks at a time, blocks with none to four pixels that count, and a last
-    // column and row of their own; above 255 no pixel counts.
-    const EImageBW8 pattern = MakeImage(37, 5, [](int x, int y) { return (x * 37 + y * 101 + x * y * 7) % 256; });
-    for (const uint32_t threshold : {0u, 100u, 255u, 256u, 1000u})
+    // Rows wide enough to be halved many blocks at a time or with blocks left over, and rows of fewer blocks than are
+    // halved at once; blocks with none to four pixels that count, and a last column and row of their own; above 255 no
+    // pixel counts.
+    for (const int width : {70, 37, 11})
     {
-        const auto mean = [&](int x, int y) {
-            uint32_t sum = 0, count = 0;
-            for (int row = 2 * y; row <= std::min(2 * y + 1, 4); ++row)
-                for (int column = 2 * x; column <= std::min(2 * x + 1, 36); ++column)
-                    if (const uint32_t value = pattern.GetPixel(column, row).Value; value >= threshold)
-                    {
-                        sum += value;
-                        ++count;
-                    }
-            return int(count == 0 ? 0 : sum / count);
-        };
-        ForEachInstructionSet([&] {
-            const EImageBW8 halved(19, 3);
-            ZarnMatch::ReduceUniformMasked(PixelView(pattern), PixelView(halved), threshold);
-            EXPECT_TRUE(SamePixels(halved, MakeImage(19, 3, mean))) << "threshold " << threshold;
-        });
+        const EImageBW8 pattern =
+            MakeImage(width, 5, [](int x, int y) { return (x * 37 + y * 101 + x * y * 7) % 256; });
+        const int halvedWidth = (width + 1) / 2;
+        for (const uint32_t threshold : {0u, 100u, 255u, 256u, 1000u})
+        {
+            const auto mean = [&](int x, int y) {
+                uint32_t sum = 0, count = 0;
+                for (int row = 2 * y; row <= std::min(2 * y + 1, 4); ++row)
+                    for (int column = 2 * x; column <= std::min(2 * x + 1, width - 1); ++column)
+                        if (const uint32_t value = pattern.GetPixel(column, row).Value; value >= threshold)
+                        {
+                            sum += value;
+                            ++count;
+                        }
+                return int(count == 0 ? 0 : sum / count);
+            };
+            ForEachInstructionSet([&] {
+                const EImageBW8 halved(halvedWidth, 3);
+                ZarnMatch::ReduceUniformMasked(PixelView(pattern), PixelView(halved), threshold);
+                EXPECT_TRUE(SamePixels(halved, MakeImage(halvedWidth, 3, mean)))
+                    << "width " << width << ", threshold " << threshold;
+            });
+        }
     }
 }
 

@@ -1,8 +1,11 @@
 #include "core/engine/PeakFit.h"
 
+#include "support/Images.h"
+
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace Veltrane::Ambrix;
@@ -56,4 +59,24 @@ TEST(PeakFit, LeavesAnAxisWithAGapAtItsMiddleSample)
     const Math::Peak peak = Math::FitPeak(samples, 2, kNoScore);
     EXPECT_EQ(peak.offsets[0], 0);
     EXPECT_NEAR(peak.offsets[1], -0.45f, 1e-5);
+}
+
+TEST(PeakFit, FitsToTheBitAlikeOnEveryInstructionSet)
+{
+    // Five axes, samples off the parabola and a few gaps: every instruction set takes another share of each line of
+    // the block in vectors, and each must give the offsets and the value that the others give.
+    std::vector<float> samples = SampledPeak({0.3f, -0.45f, 0.1f, -0.2f, 0.6f}, 0.9f);
+    for (size_t index = 0; index < samples.size(); ++index)
+        samples[index] += 0.01f * std::sin(float(index) * 1.7f);
+    for (const size_t gap : {5u, 40u, 200u})
+        samples[gap] = kNoScore;
+
+    std::vector<Math::Peak> peaks;
+    Veltrane::Testing::ForEachInstructionSet([&] { peaks.push_back(Math::FitPeak(samples, 5, kNoScore)); });
+    ASSERT_FALSE(peaks.empty());
+    for (const Math::Peak& peak : peaks)
+    {
+        EXPECT_EQ(peak.offsets, peaks[0].offsets);
+        EXPECT_EQ(std::memcmp(&peak.value, &peaks[0].value, sizeof peak.value), 0);
+    }
 }
