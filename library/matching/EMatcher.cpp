@@ -3,6 +3,7 @@
 #include "core/Rounding.h"
 #include "core/drawing/EDrawAdapter.h"
 #include "core/engine/Checks.h"
+#include "core/engine/WorkImage.h"
 #include "imaging/filters/Convolution.h"
 #include "matching/internal/PyramidSearch.h"
 #include "matching/internal/Reductions.h"
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <new>
 
 namespace Veltrane::Ambrix
 {
@@ -70,9 +70,11 @@ EMatcher::PatternSteps StepsOfPattern(int patternWidth, int patternHeight, EAngl
     return {Zarn::FromRadians(step), float(4 / width), float(4 / height), step, unit};
 }
 
-/// The pixels of the halvings of a searched ROI, in one block whose rows start on cache lines. A code reader makes tens
-/// of thousands of small searches, each of which would otherwise take its levels from the heap: the block of those
-/// that need at most kKeptBytes is kept on each thread, and a larger one lives for its search alone.
+/// The pixels of the halvings of a searched ROI, rows starting on cache lines. A code reader makes tens of thousands of
+/// small searches, each of which would otherwise take its levels from the heap: those that need at most kKeptBytes
+/// share one block kept on each thread. A larger search takes each level from the heap for itself alone, as scratch
+/// pixels are taken elsewhere: one block of all its levels, freed again, moved the heap's threshold for mapping blocks
+/// above that of the images around it, and raised the peak of a QR read of noise by 4 MB.
 class ReducedTargets
 {
 public:
@@ -92,22 +94,19 @@ public:
             bytes += pitch * height;
         }
 
+        if (bytes > kKeptBytes)
+        {
+            for (uint32_t level = 1; level < levels; ++level)
+            {
+                m_large[level] = WorkImage(m_views[level].width, m_views[level].height, target.bitsPerPixel);
+                m_views[level] = m_large[level].View();
+            }
+            return;
+        }
         thread_local std::vector<uint8_t> kept; // grows to the largest search kept, at most kKeptBytes and a line
-        uint8_t* memory = nullptr;
-        if (bytes <= kKeptBytes)
-        {
-            if (kept.size() < size_t(bytes + kCacheLine))
-                kept.resize(size_t(bytes + kCacheLine));
-            memory = kept.data();
-        }
-        else
-        {
-            Check(uint64_t(bytes) <= std::numeric_limits<size_t>::max() - kCacheLine, EError_NotEnoughMemory);
-            m_memory.reset(new (std::nothrow) uint8_t[size_t(bytes) + kCacheLine]);
-            Check(m_memory != nullptr, EError_NotEnoughMemory);
-            memory = m_memory.get();
-        }
-        const auto first = (reinterpret_cast<uintptr_t>(memory) + kCacheLine - 1) / kCacheLine * kCacheLine;
+        if (kept.size() < size_t(bytes + kCacheLine))
+            kept.resize(size_t(bytes + kCacheLine));
+        const auto first = (reinterpret_cast<uintptr_t>(kept.data()) + kCacheLine - 1) / kCacheLine * kCacheLine;
         for (uint32_t level = 1; level < levels; ++level)
             m_views[level].pixels = reinterpret_cast<uint8_t*>(first + uintptr_t(m_offsets[level]));
     }
@@ -120,7 +119,7 @@ private:
 
     std::array<PixelView, EMatcherSettings::kMaxLevels> m_views;
     std::array<int64_t, EMatcherSettings::kMaxLevels> m_offsets{};
-    std::unique_ptr<uint8_t[]> m_memory;
+    std::array<WorkImage, EMatcherSettings::kMaxLevels> m_large;
 };
 
 } // namespace
