@@ -150,17 +150,15 @@ Run RingWarp(std::shared_ptr<const Image> source)
     return [source, tables, ours] { ZarnImage::Warp(source.get(), ours.get(), &tables->xs, &tables->ys); };
 }
 
-/// The peer's table in its fastest form, made beforehand as ours is.
+/// The peer's table in its fastest form, and its output, made beforehand as ours are.
 Run PeerRingWarp(std::shared_ptr<const EBaseROI> source)
 {
     const RingTables tables(*source);
     auto positions = std::make_shared<cv::Mat>();
     cv::merge(std::vector{AsMat(tables.xs), AsMat(tables.ys)}, *positions);
     positions->convertTo(*positions, CV_16S);
-    return [source, positions] {
-        cv::Mat theirs;
-        cv::remap(AsMat(*source), theirs, *positions, {}, cv::INTER_NEAREST);
-    };
+    auto theirs = std::make_shared<cv::Mat>(positions->size(), AsMat(*source).type());
+    return [source, positions, theirs] { cv::remap(AsMat(*source), *theirs, *positions, {}, cv::INTER_NEAREST); };
 }
 
 /// The scene is kept alive by the case's caller.

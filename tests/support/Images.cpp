@@ -1,10 +1,13 @@
 #include "support/Images.h"
 
 #include "core/engine/Checks.h"
+#include "core/engine/InstructionCap.h"
 
 #include <hwy/targets.h>
 
+#include <cstdio>
 #include <random>
+#include <string>
 
 namespace Veltrane::Testing
 {
@@ -59,6 +62,27 @@ EError ErrorOf(const std::function<void()>& call)
     return EError_Ok;
 }
 
+namespace
+{
+
+/// Names, once in a test program, the compiled targets that this run leaves out: those that the processor lacks or
+/// that AMBRIX_MAX_INSTRUCTIONS caps. A test that passes there has not run them.
+void NameTargetsNotRun()
+{
+    static const bool named = [] {
+        std::string names;
+        for (int64_t left = HWY_TARGETS & ~HWY_SSE4 & ~hwy::SupportedTargets(); left != 0; left &= left - 1)
+            names += std::string(names.empty() ? "" : ", ") + hwy::TargetName(left & -left);
+        if (!names.empty())
+            std::fprintf(stderr, "Compiled for instruction sets that this run cannot use, not tested here: %s\n",
+                         names.c_str());
+        return true;
+    }();
+    (void)named;
+}
+
+} // namespace
+
 void ForEachInstructionSet(const std::function<void()>& test)
 {
     struct Restore
@@ -66,6 +90,8 @@ void ForEachInstructionSet(const std::function<void()>& test)
         ~Restore() { hwy::SetSupportedTargetsForTest(0); }
     } restore;
 
+    Engine::ApplyInstructionCap();
+    NameTargetsNotRun();
     for (const int64_t target : hwy::SupportedAndGeneratedTargets())
     {
         if (target == HWY_SSE4)

@@ -154,7 +154,7 @@ HWY_EXPORT(ReadRow);
 
 void UnwarpRow(const PixelView& source, const ESubPixel64* entries, bool interpolate, uint8_t* destination)
 {
-    HWY_DYNAMIC_DISPATCH(ReadRow)(source, entries, interpolate, destination);
+    AMBRIX_DISPATCH(ReadRow)(source, entries, interpolate, destination);
 }
 
 } // namespace Veltrane::Ambrix

@@ -94,13 +94,13 @@ void IPPEngine::SetFloat(float value, const PixelView& destination)
 void IPPEngine::MultiplyConstantFloat(const PixelView& pixels, float factor)
 {
     for (int y = 0; y < pixels.RowCount(); ++y)
-        HWY_DYNAMIC_DISPATCH(MultiplyRow)(pixels.Row<float>(y), pixels.width, factor);
+        AMBRIX_DISPATCH(MultiplyRow)(pixels.Row<float>(y), pixels.width, factor);
 }
 
 void IPPEngine::AddConstantFloat(const PixelView& pixels, float constant)
 {
     for (int y = 0; y < pixels.RowCount(); ++y)
-        HWY_DYNAMIC_DISPATCH(AddToRow)(pixels.Row<float>(y), pixels.width, constant);
+        AMBRIX_DISPATCH(AddToRow)(pixels.Row<float>(y), pixels.width, constant);
 }
 
 double IPPEngine::MeanFloat(const PixelView& pixels)
@@ -118,13 +118,13 @@ double IPPEngine::MeanFloat(const PixelView& pixels)
 void IPPEngine::ConvertBW8ToFloat(const PixelView& source, const PixelView& destination)
 {
     for (int y = 0; y < destination.RowCount(); ++y)
-        HWY_DYNAMIC_DISPATCH(BytesToFloats)(source.Row(y), destination.Row<float>(y), destination.width);
+        AMBRIX_DISPATCH(BytesToFloats)(source.Row(y), destination.Row<float>(y), destination.width);
 }
 
 void IPPEngine::ConvertFloatToBW8(const PixelView& source, const PixelView& destination)
 {
     for (int y = 0; y < destination.RowCount(); ++y)
-        HWY_DYNAMIC_DISPATCH(FloatsToBytes)(source.Row<float>(y), destination.Row(y), destination.width);
+        AMBRIX_DISPATCH(FloatsToBytes)(source.Row<float>(y), destination.Row(y), destination.width);
 }
 
 } // namespace Veltrane::Ambrix

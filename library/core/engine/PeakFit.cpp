@@ -116,7 +116,7 @@ struct Block
         {
             count /= 3;
             const ParabolaAt parabola(peak.offsets[block.axes[k]]);
-            HWY_DYNAMIC_DISPATCH(CollapseTriples)
+            AMBRIX_DISPATCH(CollapseTriples)
             (from, to, count, parabola.before, parabola.middle, parabola.after, noScore);
             from = to;
             to = to == collapsed.data() ? again.data() : collapsed.data();

@@ -18,6 +18,13 @@
 
 #include <hwy/highway.h>
 
+// A kernel is called through AMBRIX_DISPATCH(Kernel)(arguments), which applies the cap of AMBRIX_MAX_INSTRUCTIONS
+// before Highway first chooses a target.
+#ifndef AMBRIX_DISPATCH
+#include "core/engine/InstructionCap.h"
+#define AMBRIX_DISPATCH(function) (::Veltrane::Ambrix::Engine::ApplyInstructionCap(), HWY_DYNAMIC_DISPATCH(function))
+#endif
+
 #ifndef AMBRIX_SIMD
 #define AMBRIX_SIMD (HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128)
 #endif

@@ -656,25 +656,25 @@ HWY_EXPORT(ScoresAlongRow);
 
 ImageSums SumRuns(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch)
 {
-    return HWY_DYNAMIC_DISPATCH(SumAtOnePlace)(runs, samples, origin, pitch);
+    return AMBRIX_DISPATCH(SumAtOnePlace)(runs, samples, origin, pitch);
 }
 
 ImageSums SumSteps(RunSteps& steps, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
                    int pitch, int64_t readable)
 {
-    return HWY_DYNAMIC_DISPATCH(SumAlongSteps)(steps, runs, samples, origin, pitch, readable);
+    return AMBRIX_DISPATCH(SumAlongSteps)(steps, runs, samples, origin, pitch, readable);
 }
 
 void SumRunsAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch,
                      std::span<ImageSums> sums)
 {
-    HWY_DYNAMIC_DISPATCH(SumAlongRow)(runs, samples, origin, pitch, sums);
+    AMBRIX_DISPATCH(SumAlongRow)(runs, samples, origin, pitch, sums);
 }
 
 void CorrelateAlongRow(std::span<const ImageSums> sums, int step, const PatternTotals& pattern, Contrast contrast,
                        std::span<float> scores)
 {
-    HWY_DYNAMIC_DISPATCH(ScoresAlongRow)(sums, step, pattern, contrast, scores);
+    AMBRIX_DISPATCH(ScoresAlongRow)(sums, step, pattern, contrast, scores);
 }
 
 } // namespace Veltrane::Ambrix::ZarnMatch

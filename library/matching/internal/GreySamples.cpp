@@ -158,8 +158,8 @@ void SampleGreyStretches(const PixelView& pattern, const PatternPoint& atOrigin,
     constexpr int kMostSides = 1 << (32 - kFractionBits);
     if (const int64_t lastOffset = (pattern.height - 1) * pitch + pattern.width - 1;
         pattern.width < kMostSides && pattern.height < kMostSides && pitch > 0 && lastOffset <= INT32_MAX &&
-        HWY_DYNAMIC_DISPATCH(SampleByOffsets)(pixels, static_cast<int>(pitch), static_cast<int>(lastOffset), atOrigin,
-                                              perX, perY, stretches, samples))
+        AMBRIX_DISPATCH(SampleByOffsets)(pixels, static_cast<int>(pitch), static_cast<int>(lastOffset), atOrigin, perX,
+                                         perY, stretches, samples))
         return;
     // Without the vectors, the rows of most patterns are looked up in a table, which costs less than a product for each
     // sample.
@@ -193,7 +193,7 @@ void SampleGreyStretches(const PixelView& pattern, const PatternPoint& atOrigin,
 
 SampleSums SumCountedSamples(std::span<const int16_t> samples, uint32_t threshold, uint64_t* mask)
 {
-    return HWY_DYNAMIC_DISPATCH(SumCounted)(samples, threshold, mask);
+    return AMBRIX_DISPATCH(SumCounted)(samples, threshold, mask);
 }
 
 } // namespace Veltrane::Ambrix::ZarnMatch

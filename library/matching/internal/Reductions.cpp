@@ -255,7 +255,7 @@ void ReduceBlocksMasked(const PixelView& source, const PixelView& destination, u
 void ReduceUniformMasked(const PixelView& source, const PixelView& destination, uint32_t threshold)
 {
     if (source.BytesPerPixel() == 1)
-        HWY_DYNAMIC_DISPATCH(ReduceGreyBlocksMasked)(source, destination, threshold);
+        AMBRIX_DISPATCH(ReduceGreyBlocksMasked)(source, destination, threshold);
     else
         ReduceBlocksMasked<3>(source, destination, threshold);
 }
@@ -268,7 +268,7 @@ void ReduceLowPassMasked(const PixelView& source, const PixelView& destination, 
 void ReduceUniform(const PixelView& source, const PixelView& destination)
 {
     const int grouped = source.width / 16 * 16;
-    HWY_DYNAMIC_DISPATCH(HalveGroupedColumns)(source, destination, grouped);
+    AMBRIX_DISPATCH(HalveGroupedColumns)(source, destination, grouped);
     for (int y = 0; y < destination.height; ++y)
     {
         const bool hasLower = 2 * y + 1 < source.height;

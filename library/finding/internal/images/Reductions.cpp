@@ -152,10 +152,10 @@ public:
     void MakeNext()
     {
         uint16_t* sums = m_padded.data() + kReach;
-        HWY_DYNAMIC_DISPATCH(SumColumns)(m_source, 2 * m_made, sums);
+        AMBRIX_DISPATCH(SumColumns)(m_source, 2 * m_made, sums);
         for (const int x : {-2, -1, m_source.width, m_source.width + 1})
             sums[x] = sums[Mirrored(x, m_source.width)];
-        HWY_DYNAMIC_DISPATCH(HalveSums)(sums, m_source.width, m_destination.Row(m_made));
+        AMBRIX_DISPATCH(HalveSums)(sums, m_source.width, m_destination.Row(m_made));
         ++m_made;
     }
 

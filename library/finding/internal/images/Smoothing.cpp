@@ -123,12 +123,12 @@ WorkImage FilterFloats(const WorkImage& floats, std::span<const float> taps, int
         for (int tap = -reach; tap <= reach; ++tap)
             rows[tap + reach] = source.Row<float>(Mirrored(y * step + tap, source.height));
         float* columns = padded.data() + reach;
-        HWY_DYNAMIC_DISPATCH(FilterColumns)(rows.data(), taps, width, columns);
+        AMBRIX_DISPATCH(FilterColumns)(rows.data(), taps, width, columns);
         for (int beyond = 1; beyond <= reach; ++beyond)
             for (const int x : {-beyond, width - 1 + beyond})
                 columns[x] = columns[Mirrored(x, width)];
 
-        HWY_DYNAMIC_DISPATCH(FilterRow)(padded, taps, step, result.View().width, result.View().Row<float>(y));
+        AMBRIX_DISPATCH(FilterRow)(padded, taps, step, result.View().width, result.View().Row<float>(y));
     }
     return result;
 }

@@ -291,13 +291,13 @@ float ScoreOnGreyWithMargin(const PosedModel& model, const PixelView& grey, int 
 void ScoreRow(const PosedModel& model, const PixelView& image, int x, int y, EFindContrastMode mode,
               std::span<float> scores)
 {
-    HWY_DYNAMIC_DISPATCH(ScorePositions)(model, image, x, y, mode, scores);
+    AMBRIX_DISPATCH(ScorePositions)(model, image, x, y, mode, scores);
 }
 
 bool ScoreBlock(const PosedModel& model, const PixelView& gradients, int x, Interval rows, EFindContrastMode mode,
                 std::span<float> scores)
 {
-    return HWY_DYNAMIC_DISPATCH(ScoreRowsAtOnce)(model, gradients, x, rows, mode, scores);
+    return AMBRIX_DISPATCH(ScoreRowsAtOnce)(model, gradients, x, rows, mode, scores);
 }
 
 } // namespace Veltrane::Ambrix::ZarnFind_Internals

@@ -161,32 +161,32 @@ HWY_EXPORT(SelectColors);
 
 void IPPEngine::GreyToColorRow(const uint8_t* grey, uint8_t* color, int width)
 {
-    HWY_DYNAMIC_DISPATCH(GreyToColor)(grey, color, width);
+    AMBRIX_DISPATCH(GreyToColor)(grey, color, width);
 }
 
 void IPPEngine::ColorToGreyRow(const uint8_t* color, uint8_t* grey, int width)
 {
-    HWY_DYNAMIC_DISPATCH(ColorToGrey)(color, grey, width);
+    AMBRIX_DISPATCH(ColorToGrey)(color, grey, width);
 }
 
 void IPPEngine::GetComponentRow(const uint8_t* color, uint8_t* grey, int width, int component)
 {
-    HWY_DYNAMIC_DISPATCH(GetOneComponent)(color, grey, width, component);
+    AMBRIX_DISPATCH(GetOneComponent)(color, grey, width, component);
 }
 
 void IPPEngine::SetComponentRow(const uint8_t* grey, uint8_t* color, int width, int component)
 {
-    HWY_DYNAMIC_DISPATCH(SetOneComponent)(grey, color, width, component);
+    AMBRIX_DISPATCH(SetOneComponent)(grey, color, width, component);
 }
 
 void IPPEngine::OverlayColorRow(const uint8_t* first, const uint8_t* second, uint8_t* destination, int width)
 {
-    HWY_DYNAMIC_DISPATCH(OverlayColors)(first, second, destination, width);
+    AMBRIX_DISPATCH(OverlayColors)(first, second, destination, width);
 }
 
 void IPPEngine::ColorRangeRow(const uint8_t* color, uint8_t* grey, int width, ColorRange range)
 {
-    HWY_DYNAMIC_DISPATCH(SelectColors)(color, grey, width, range);
+    AMBRIX_DISPATCH(SelectColors)(color, grey, width, range);
 }
 
 } // namespace Veltrane::Ambrix

@@ -96,7 +96,7 @@ HWY_EXPORT(Demosaic);
 
 void IPPEngine::DemosaicRow(MosaicRow row, uint8_t* color, bool improved)
 {
-    HWY_DYNAMIC_DISPATCH(Demosaic)(row, color, improved);
+    AMBRIX_DISPATCH(Demosaic)(row, color, improved);
 }
 
 } // namespace Veltrane::Ambrix

@@ -150,7 +150,7 @@ HWY_EXPORT(InterpolateRow);
 
 int InterpolateRow(const NodeGrid& grid, bool hasHue, const EC24* source, EC24* destination, int count)
 {
-    return HWY_DYNAMIC_DISPATCH(InterpolateRow)(grid, hasHue, source, destination, count);
+    return AMBRIX_DISPATCH(InterpolateRow)(grid, hasHue, source, destination, count);
 }
 
 } // namespace Veltrane::Ambrix::IPPEngine

@@ -161,7 +161,7 @@ void EdgeStage::Apply(const PixelView& gx, const PixelView& gy, float low, float
     IPPEngine::SetBlock(0, framed);
 
     const auto whole = [](float threshold) { return static_cast<int16_t>(std::min<float>(threshold, INT16_MAX)); };
-    HWY_DYNAMIC_DISPATCH(FindEdges)(gx, gy, whole(low), whole(high), classes);
+    AMBRIX_DISPATCH(FindEdges)(gx, gy, whole(low), whole(high), classes);
 
     constexpr IPPEngine::LevelClasses kOnlyEdges{UINT8_MAX, UINT8_MAX, 0, UINT8_MAX, UINT8_MAX};
     for (int y = 0; y < height; ++y)

@@ -187,11 +187,11 @@ void SeparableFilterStage::Filter(const Neighbourhood& source, const PixelView& 
         }
         for (size_t i = 0; i < taps.size(); ++i)
             taps[i] = padded + i * sizeof(float);
-        HWY_DYNAMIC_DISPATCH(WeightRows)(weights.x, taps.data(), result, width, bits, true);
+        AMBRIX_DISPATCH(WeightRows)(weights.x, taps.data(), result, width, bits, true);
     };
     engine.SetRowPass(across, int64_t{sizeof(float)} * width);
     engine.Apply(destination, [&](const uint8_t* const* band, uint8_t* row) {
-        HWY_DYNAMIC_DISPATCH(WeightRows)(weights.y, band, row, width, bits, false);
+        AMBRIX_DISPATCH(WeightRows)(weights.y, band, row, width, bits, false);
     });
 }
 
@@ -220,7 +220,7 @@ void DerivativeStage::Apply(const EBaseROI& destination, const EBaseROI& source)
             return isHorizontal ? std::array{band[0] + i * step, band[1] + i * step, band[2] + i * step}
                                 : std::array{band[i], band[i] + step, band[i] + 2 * step};
         };
-        HWY_DYNAMIC_DISPATCH(SobelRow)(side(plus), side(2 - plus), row, result.width, bits);
+        AMBRIX_DISPATCH(SobelRow)(side(plus), side(2 - plus), row, result.width, bits);
     });
 }
 

@@ -149,12 +149,12 @@ PixelView AsView(std::vector<Lane>& row)
 
 void IPPEngine::WidenBW8ToBW16(const PixelView& source, const PixelView& destination)
 {
-    HWY_DYNAMIC_DISPATCH(WidenBytes)(source, destination);
+    AMBRIX_DISPATCH(WidenBytes)(source, destination);
 }
 
 void IPPEngine::ConvertBW16ToFloat(const PixelView& source, const PixelView& destination)
 {
-    HWY_DYNAMIC_DISPATCH(ShortsToFloats)(source, destination);
+    AMBRIX_DISPATCH(ShortsToFloats)(source, destination);
 }
 
 IPPEngine::ShortRange IPPEngine::MinMaxBW16(const PixelView& source)
@@ -163,7 +163,7 @@ IPPEngine::ShortRange IPPEngine::MinMaxBW16(const PixelView& source)
         return {};
     std::vector<int16_t> least = FirstRow<int16_t>(source), greatest = least;
     for (int y = 1; y < source.height; ++y)
-        HWY_DYNAMIC_DISPATCH(ExtendShortRanges)(AsView(least), AsView(greatest), source.Part(0, y, source.width, 1));
+        AMBRIX_DISPATCH(ExtendShortRanges)(AsView(least), AsView(greatest), source.Part(0, y, source.width, 1));
     return {std::ranges::min(least), std::ranges::max(greatest)};
 }
 
@@ -179,12 +179,12 @@ float IPPEngine::MaxFloat(const PixelView& source)
 
 void IPPEngine::AddFloat(const PixelView& destination, const PixelView& a, const PixelView& b)
 {
-    HWY_DYNAMIC_DISPATCH(AddFloats)(destination, a, b);
+    AMBRIX_DISPATCH(AddFloats)(destination, a, b);
 }
 
 void IPPEngine::MultiplyFloat(const PixelView& destination, const PixelView& a, const PixelView& b)
 {
-    HWY_DYNAMIC_DISPATCH(MultiplyFloats)(destination, a, b);
+    AMBRIX_DISPATCH(MultiplyFloats)(destination, a, b);
 }
 
 void IPPEngine::AddFloatInPlace(const PixelView& a, const PixelView& b)
@@ -194,7 +194,7 @@ void IPPEngine::AddFloatInPlace(const PixelView& a, const PixelView& b)
 
 void IPPEngine::SubtractFloatInPlace(const PixelView& a, const PixelView& b)
 {
-    HWY_DYNAMIC_DISPATCH(SubtractFloats)(a, a, b);
+    AMBRIX_DISPATCH(SubtractFloats)(a, a, b);
 }
 
 void IPPEngine::MultiplyFloatInPlace(const PixelView& a, const PixelView& b)
@@ -204,7 +204,7 @@ void IPPEngine::MultiplyFloatInPlace(const PixelView& a, const PixelView& b)
 
 void IPPEngine::MaxFloatInPlace(const PixelView& a, const PixelView& b)
 {
-    HWY_DYNAMIC_DISPATCH(MaxFloats)(a, a, b);
+    AMBRIX_DISPATCH(MaxFloats)(a, a, b);
 }
 
 void IPPEngine::SquareFloatInPlace(const PixelView& a)
@@ -221,13 +221,13 @@ void IPPEngine::AndInPlaceBW8(const PixelView& a, const PixelView& b)
 void IPPEngine::CompareFloat(ComparisonOperator comparison, const PixelView& mask, const PixelView& a,
                              const PixelView& b)
 {
-    HWY_DYNAMIC_DISPATCH(CompareFloats)(comparison, mask, a, b, 0);
+    AMBRIX_DISPATCH(CompareFloats)(comparison, mask, a, b, 0);
 }
 
 void IPPEngine::CompareFloatConstant(ComparisonOperator comparison, float value, const PixelView& mask,
                                      const PixelView& a)
 {
-    HWY_DYNAMIC_DISPATCH(CompareFloats)(comparison, mask, a, PixelView(), value);
+    AMBRIX_DISPATCH(CompareFloats)(comparison, mask, a, PixelView(), value);
 }
 
 } // namespace Veltrane::Ambrix

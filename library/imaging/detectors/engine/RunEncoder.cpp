@@ -58,7 +58,7 @@ void RunEncoder::EncodeRows(RunTable& table, const PixelView& band)
     m_spans.resize(size_t{1} + band.width / 2);
     for (int y = 0; y < band.RowCount(); ++y)
     {
-        const size_t count = HWY_DYNAMIC_DISPATCH(FindChanges)(band.Row(y), band.width, m_value, m_changes.data());
+        const size_t count = AMBRIX_DISPATCH(FindChanges)(band.Row(y), band.width, m_value, m_changes.data());
         for (size_t i = 0; i < count; ++i)
             m_spans[i] = {m_changes[2 * i], m_changes[2 * i + 1] - 1};
         table.SetRowRuns(m_firstRow + y, {m_spans.data(), count});

@@ -163,7 +163,7 @@ HWY_EXPORT(ApplyBinomial);
 
 void IPPEngine::FilterBinomial(const PixelView& source, const PixelView& destination, int halfWidth, int halfHeight)
 {
-    HWY_DYNAMIC_DISPATCH(ApplyBinomial)(source, destination, halfWidth, halfHeight);
+    AMBRIX_DISPATCH(ApplyBinomial)(source, destination, halfWidth, halfHeight);
 }
 
 } // namespace Veltrane::Ambrix

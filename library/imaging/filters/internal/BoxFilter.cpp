@@ -406,7 +406,7 @@ HWY_EXPORT(ApplyBox);
 
 void IPPEngine::FilterBox(const PixelView& source, const PixelView& destination, int halfWidth, int halfHeight)
 {
-    HWY_DYNAMIC_DISPATCH(ApplyBox)(source, destination, halfWidth, halfHeight);
+    AMBRIX_DISPATCH(ApplyBox)(source, destination, halfWidth, halfHeight);
 }
 
 } // namespace Veltrane::Ambrix

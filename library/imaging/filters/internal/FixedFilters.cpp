@@ -211,7 +211,7 @@ HWY_EXPORT(ApplyFixed);
 
 void FixedFilters::Apply(const PixelView& source, const PixelView& destination, Filter filter)
 {
-    HWY_DYNAMIC_DISPATCH(ApplyFixed)(filter, source, destination);
+    AMBRIX_DISPATCH(ApplyFixed)(filter, source, destination);
 }
 
 } // namespace Veltrane::Ambrix

@@ -119,7 +119,7 @@ void IPPEngine::FilterKernel(const PixelView& source, const PixelView& destinati
     };
     engine.SetRowPass(toFloats, int64_t{sizeof(float)} * paddedBytes);
     engine.Apply(destination, [&](const uint8_t* const* band, uint8_t* row) {
-        HWY_DYNAMIC_DISPATCH(KernelRow)(kernel, band, source.BytesPerPixel(), row, source.RowBytes());
+        AMBRIX_DISPATCH(KernelRow)(kernel, band, source.BytesPerPixel(), row, source.RowBytes());
     });
 }
 

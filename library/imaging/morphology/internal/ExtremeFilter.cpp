@@ -107,13 +107,13 @@ constexpr int kLowBand = 9;
 /// The taps have slack beyond the length. The row may be one of them, if no other starts before it.
 void RowExtreme(Extreme extreme, std::span<const uint8_t* const> taps, uint8_t* row, int length)
 {
-    HWY_DYNAMIC_DISPATCH(ReduceRows)(extreme, taps, row, length);
+    AMBRIX_DISPATCH(ReduceRows)(extreme, taps, row, length);
 }
 
 /// The same for taps without slack.
 void RowExtremeWithin(Extreme extreme, std::span<const uint8_t* const> taps, uint8_t* row, int length)
 {
-    HWY_DYNAMIC_DISPATCH(ReduceRowsWithin)(extreme, taps, row, length);
+    AMBRIX_DISPATCH(ReduceRowsWithin)(extreme, taps, row, length);
 }
 
 /// Whether two views have a byte in common, or might have.

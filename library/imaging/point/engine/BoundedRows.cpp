@@ -74,12 +74,12 @@ void IPPEngine::BoundedRows::Classify(const uint8_t* source, const uint8_t* low,
                                       uint8_t* destination) const
 {
     if (m_type == EImageType_BW8)
-        return HWY_DYNAMIC_DISPATCH(ClassifyBytes)(source, low, high, destination, m_width, m_values);
+        return AMBRIX_DISPATCH(ClassifyBytes)(source, low, high, destination, m_width, m_values);
     if (m_type == EImageType_BW16)
-        return HWY_DYNAMIC_DISPATCH(ClassifyWords)(source, low, high, destination, m_width, m_values);
+        return AMBRIX_DISPATCH(ClassifyWords)(source, low, high, destination, m_width, m_values);
 
     constexpr EC24 kAllPassed(255, 255, 255);
-    HWY_DYNAMIC_DISPATCH(ClassifyBytes)(source, low, high, m_components.Bytes(), 3 * m_width, m_values);
+    AMBRIX_DISPATCH(ClassifyBytes)(source, low, high, m_components.Bytes(), 3 * m_width, m_values);
     ColorRangeRow(m_components.Bytes(), destination, m_width, {kAllPassed, kAllPassed, 0, 255});
 }
 

@@ -166,7 +166,7 @@ HWY_EXPORT(CombineAny);
 void IPPEngine::CombineRow(EArithmeticLogicOperation operation, const uint8_t* first, const uint8_t* second,
                            uint8_t* destination, int count)
 {
-    HWY_DYNAMIC_DISPATCH(CombineAny)(operation, first, second, destination, count);
+    AMBRIX_DISPATCH(CombineAny)(operation, first, second, destination, count);
 }
 
 } // namespace Veltrane::Ambrix

@@ -126,34 +126,34 @@ HWY_EXPORT(ScaleColumns);
 
 void IPPEngine::ClassifyRow(const uint8_t* source, uint8_t* destination, int count, LevelClasses classes)
 {
-    HWY_DYNAMIC_DISPATCH(Classify)(source, destination, count, classes);
+    AMBRIX_DISPATCH(Classify)(source, destination, count, classes);
 }
 
 void IPPEngine::MaskRow(const uint8_t* mask, uint8_t* destination, int count, uint8_t value, bool whereZero)
 {
-    HWY_DYNAMIC_DISPATCH(ApplyMask)(mask, destination, count, value, whereZero);
+    AMBRIX_DISPATCH(ApplyMask)(mask, destination, count, value, whereZero);
 }
 
 void IPPEngine::LookUpRow(const uint8_t* source, uint8_t* destination, int count, const uint8_t* table)
 {
-    HWY_DYNAMIC_DISPATCH(LookUp)(source, destination, count, table);
+    AMBRIX_DISPATCH(LookUp)(source, destination, count, table);
 }
 
 void IPPEngine::ShiftShadingRow(const uint8_t* source, uint8_t* destination, int count, ShadingRows light)
 {
-    HWY_DYNAMIC_DISPATCH(ShiftShading)(source, destination, count, light);
+    AMBRIX_DISPATCH(ShiftShading)(source, destination, count, light);
 }
 
 void IPPEngine::ScaleShadingRow(const uint8_t* source, uint8_t* destination, int count, ShadingRows light,
                                 ShadingRows dark)
 {
-    HWY_DYNAMIC_DISPATCH(ScaleShading)(source, destination, count, light, dark);
+    AMBRIX_DISPATCH(ScaleShading)(source, destination, count, light, dark);
 }
 
 void IPPEngine::ScaleColumnsRow(const uint8_t* source, uint8_t* destination, int count, const int32_t* factors,
                                 const int32_t* offsets)
 {
-    HWY_DYNAMIC_DISPATCH(ScaleColumns)(source, destination, count, factors, offsets);
+    AMBRIX_DISPATCH(ScaleColumns)(source, destination, count, factors, offsets);
 }
 
 } // namespace Veltrane::Ambrix

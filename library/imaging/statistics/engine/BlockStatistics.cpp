@@ -185,17 +185,17 @@ HWY_EXPORT(FindRange);
 
 uint64_t IPPEngine::SumBW8(const PixelView& block)
 {
-    return block.IsEmpty() ? 0 : HWY_DYNAMIC_DISPATCH(SumBlock)(block);
+    return block.IsEmpty() ? 0 : AMBRIX_DISPATCH(SumBlock)(block);
 }
 
 uint64_t IPPEngine::SumOfProductsBW8(const PixelView& first, const PixelView& second)
 {
-    return HWY_DYNAMIC_DISPATCH(SumProducts)(first, second);
+    return AMBRIX_DISPATCH(SumProducts)(first, second);
 }
 
 IPPEngine::LevelMoments IPPEngine::MomentsBW8(const PixelView& block)
 {
-    return HWY_DYNAMIC_DISPATCH(MomentsOfBlock)(block);
+    return AMBRIX_DISPATCH(MomentsOfBlock)(block);
 }
 
 double IPPEngine::NormL2BW8(const PixelView& block)
@@ -205,7 +205,7 @@ double IPPEngine::NormL2BW8(const PixelView& block)
 
 IPPEngine::LevelRange IPPEngine::MinMaxBW8(const PixelView& block)
 {
-    return block.IsEmpty() ? LevelRange() : HWY_DYNAMIC_DISPATCH(FindRange)(block);
+    return block.IsEmpty() ? LevelRange() : AMBRIX_DISPATCH(FindRange)(block);
 }
 
 uint8_t IPPEngine::MinBW8(const PixelView& block)

@@ -2,6 +2,8 @@
 
 #include "imaging/transforms/internal/FixedPoint.h"
 
+#include "core/engine/CacheShare.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -290,10 +292,10 @@ void WarpRow(const PixelView source, const int16_t* xs, const int16_t* ys, uint3
 
 /// Neighbouring destination pixels of a table, such as one that unrolls a ring, may come from far-apart source rows:
 /// one destination row then reads a line of the cache, on a page of its own, for nearly every pixel, and the next row
-/// reads most of them again. While the source fits the last-level cache they are still there, and rows go fastest.
-/// Beyond, the destination goes in tiles, whose rows read again what the row above read while it is in the nearest
-/// caches and its pages are mapped; wide tiles keep the reads of the tables long.
-constexpr int64_t kCachedSourceBytes = int64_t{32} << 20;
+/// reads most of them again. While the source fits what one core can keep of the caches they are still there, and rows
+/// go fastest. Beyond, the destination goes in tiles, whose rows read again what the row above read while it is in the
+/// nearest caches and its pages are mapped; wide tiles keep the reads of the tables long. The last level is shared:
+/// a 24 MB source went row by row at 1.3 to 1.7 times the time of its tiles with 32 MB shared by 15 cores.
 constexpr int kWarpTileColumns = 1024;
 constexpr int kWarpTileRows = 32;
 
@@ -302,7 +304,7 @@ void WarpRows(const PixelView& source, const PixelView& destination, const Pixel
 {
     const auto warp = source.BytesPerPixel() == 1 ? WarpRow<1> : WarpRow<3>;
     const int channels = source.BytesPerPixel();
-    const bool tiled = int64_t{source.RowCount()} * source.pitch > kCachedSourceBytes;
+    const bool tiled = int64_t{source.RowCount()} * source.pitch > Engine::CacheBytesPerCore();
     const int tileColumns = tiled ? kWarpTileColumns : std::max(destination.width, 1);
     const int tileRows = tiled ? kWarpTileRows : 1;
     for (int top = 0; top < destination.RowCount(); top += tileRows)
@@ -332,13 +334,13 @@ HWY_EXPORT(WarpRows);
 void IPPEngine::ResampleAffine(const PixelView& source, const PixelView& destination, const AffineCoordinate& x,
                                const AffineCoordinate& y, int weightBits)
 {
-    HWY_DYNAMIC_DISPATCH(ResampleRows)(source, destination, x, y, weightBits);
+    AMBRIX_DISPATCH(ResampleRows)(source, destination, x, y, weightBits);
 }
 
 void IPPEngine::ResampleByTables(const PixelView& source, const PixelView& destination, const PixelView& tableX,
                                  const PixelView& tableY, int offsetX, int offsetY)
 {
-    HWY_DYNAMIC_DISPATCH(WarpRows)(source, destination, tableX, tableY, offsetX, offsetY);
+    AMBRIX_DISPATCH(WarpRows)(source, destination, tableX, tableY, offsetX, offsetY);
 }
 
 } // namespace Veltrane::Ambrix
