@@ -3,6 +3,7 @@
 
 #include "barcode/ESymbologies.h"
 #include "core/ESerializer.h"
+#include "core/engine/PixelConversion.h"
 #include "documents/Dib.h"
 #include "finding/EPatternFinder.h"
 #include "gauging/ECircleGauge.h"
@@ -26,6 +27,7 @@
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Fuzzing;
 using namespace Veltrane::Testing;
+using namespace std::string_literals;
 
 namespace
 {
@@ -67,6 +69,20 @@ void MakeImageFiles()
         for (int x = 0; x < 5; ++x)
             *colour.GetPixelPtr(x, y) = static_cast<uint8_t>(40 * x + y);
     colour.Save(Seed("image_file", "colour"), EImageFileType_Serialized);
+
+    // The other formats, at the least size that each takes.
+    const EImageBW8 figure = Figure(32);
+    EImageC24 tinted(32, 32);
+    ConvertPixels(figure, tinted);
+    for (const auto& [name, format] : {std::pair{"bmp", EImageFileType_Bmp},
+                                       {"jpeg", EImageFileType_Jpeg},
+                                       {"jpeg2000", EImageFileType_Jpeg2000},
+                                       {"png", EImageFileType_Png},
+                                       {"tiff", EImageFileType_Tiff}})
+    {
+        figure.Save(Seed("image_file", "grey-"s + name), format);
+        tinted.Save(Seed("image_file", "colour-"s + name), format);
+    }
 }
 
 void MakeShapeModel()

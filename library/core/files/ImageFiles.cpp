@@ -44,12 +44,13 @@ std::pair<std::unique_ptr<EFileSerializer>, bool> OpenImageFile(const std::strin
     return {std::move(file), signature == std::string_view("E\x01", 2)};
 }
 
-/// The picture in a file, in the pixel type that loses nothing of it.
-std::unique_ptr<EBaseROI> ReadImage(const std::string& path)
+/// The picture in a file, in the pixel type wanted where the decoder can give it at no cost; else in the one that
+/// loses nothing of it.
+std::unique_ptr<EBaseROI> ReadImage(const std::string& path, EImageType wanted)
 {
     const std::lock_guard lock(GetImageFileCriticalSection());
     const auto [file, serialized] = OpenImageFile(path);
-    return serialized ? ReadSerializedImage(*file) : CommonFormats::Decode(*file);
+    return serialized ? ReadSerializedImage(*file) : CommonFormats::Decode(*file, wanted);
 }
 
 std::unique_ptr<EBaseROI> ConvertedCopy(const EBaseROI& source, EImageType type)
@@ -104,7 +105,7 @@ void SerializeRows(ESerializer& serializer, const EBaseROI& image, int64_t rowLe
 
 void EBaseROI::Load(const std::string& path)
 {
-    std::unique_ptr<EBaseROI> image = ReadImage(path);
+    std::unique_ptr<EBaseROI> image = ReadImage(path, m_type);
     if (image->m_type != m_type)
         image = ConvertedCopy(*image, m_type);
 

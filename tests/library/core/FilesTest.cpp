@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 #include <malloc.h>
 #include <sys/wait.h>
@@ -105,6 +107,131 @@ int64_t InChild(const std::function<int64_t()>& function)
 
 /// A sanitizer's allocator keeps what is freed, so that the peak says nothing of the code under test.
 constexpr bool kUnderSanitizer = kAddressSanitizer || kThreadSanitizer;
+
+// Small files of each format, written field by field as their specifications lay them out, that claim more than
+// their bytes hold.
+
+std::string Little(uint32_t value, int size)
+{
+    std::string bytes;
+    for (int i = 0; i < size; ++i)
+        bytes += static_cast<char>(value >> 8 * i & 0xFF);
+    return bytes;
+}
+
+std::string Big(uint32_t value, int size)
+{
+    std::string bytes;
+    for (int i = size - 1; i >= 0; --i)
+        bytes += static_cast<char>(value >> 8 * i & 0xFF);
+    return bytes;
+}
+
+/// A zlib stream of zeros in one stored block: deflate at its least compact.
+std::string StoredZeros(uint16_t count)
+{
+    const uint32_t adler = (count % 65521u) << 16 | 1; // sum of ones over zero bytes
+    return "\x78\x01\x01"s + Little(count, 2) + Little(static_cast<uint16_t>(~count), 2) + std::string(count, '\0') +
+           Big(adler, 4);
+}
+
+/// An 8-bit BMP with a grey palette: a compression of 0 (none), 1 (RLE8) or 2 (RLE4), and its pixel data.
+std::string Bmp(int32_t width, int32_t height, int bits, uint32_t compression, const std::string& pixels)
+{
+    std::string palette;
+    for (int i = 0; i < (1 << bits); ++i)
+        palette += std::string(3, static_cast<char>(i * 255 / ((1 << bits) - 1))) + '\0';
+    const uint32_t offset = 14 + 40 + static_cast<uint32_t>(palette.size());
+    return "BM"s + Little(offset + static_cast<uint32_t>(pixels.size()), 4) + Little(0, 4) + Little(offset, 4) +
+           Little(40, 4) + Little(width, 4) + Little(height, 4) + Little(1, 2) + Little(bits, 2) +
+           Little(compression, 4) + Little(static_cast<uint32_t>(pixels.size()), 4) + Little(2835, 4) +
+           Little(2835, 4) + Little(1 << bits, 4) + Little(0, 4) + palette + pixels;
+}
+
+uint32_t Crc32(std::string_view bytes)
+{
+    uint32_t crc = ~0u;
+    for (const char byte : bytes)
+    {
+        crc ^= static_cast<uint8_t>(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? 0xEDB88320 ^ crc >> 1 : crc >> 1;
+    }
+    return ~crc;
+}
+
+std::string PngChunk(std::string_view type, const std::string& data)
+{
+    const std::string typed = std::string(type) + data;
+    return Big(static_cast<uint32_t>(data.size()), 4) + typed + Big(Crc32(typed), 4);
+}
+
+/// A PNG of 8-bit samples, grey (colour type 0) or RGB (2), whose image data is the given zlib stream.
+std::string Png(uint32_t width, uint32_t height, int colourType, const std::string& data)
+{
+    return "\x89PNG\r\n\x1a\n"s +
+           PngChunk("IHDR", Big(width, 4) + Big(height, 4) + '\x08' + static_cast<char>(colourType) + "\0\0\0"s) +
+           PngChunk("IDAT", data) + PngChunk("IEND", "");
+}
+
+/// A grey little-endian TIFF of strips, or of tiles of a side, each holding the bytes given, all with one compression
+/// (1 none, 5 LZW, 8 deflate, 32773 PackBits).
+std::string Tiff(uint32_t width, uint32_t height, uint16_t compression, const std::vector<std::string>& parts,
+                 uint32_t tileSide = 0)
+{
+    const auto count = static_cast<uint32_t>(parts.size());
+    std::vector<std::tuple<uint16_t, uint16_t, uint32_t, uint32_t>> entries = {
+        {256, 4, 1, width}, {257, 4, 1, height}, {258, 3, 1, 8}, {259, 3, 1, compression},
+        {262, 3, 1, 1},     {277, 3, 1, 1},      {284, 3, 1, 1}};
+    const uint32_t directorySize = 2 + 12 * (static_cast<uint32_t>(entries.size()) + 3) + 4;
+    const uint32_t offsets = 8 + directorySize, counts = offsets + 4 * count, data = counts + 4 * count;
+    const auto place = [&](uint32_t array, uint32_t single) { return count == 1 ? single : array; };
+    std::string arrays, blobs;
+    for (uint32_t i = 0, at = data; i < count; at += static_cast<uint32_t>(parts[i].size()), ++i)
+        arrays += Little(at, 4);
+    for (const std::string& part : parts)
+        arrays += Little(static_cast<uint32_t>(part.size()), 4), blobs += part;
+    const uint32_t firstCount = static_cast<uint32_t>(parts[0].size());
+    if (tileSide == 0)
+        entries.insert(entries.end(), {{273, 4, count, place(offsets, data)},
+                                       {278, 4, 1, (height + count - 1) / count},
+                                       {279, 4, count, place(counts, firstCount)}});
+    else
+        entries.insert(entries.end(), {{322, 4, 1, tileSide},
+                                       {323, 4, 1, tileSide},
+                                       {324, 4, count, place(offsets, data)},
+                                       {325, 4, count, place(counts, firstCount)}});
+    std::sort(entries.begin(), entries.end());
+    std::string directory = Little(static_cast<uint32_t>(entries.size()), 2);
+    for (const auto& [tag, type, number, value] : entries)
+        directory += Little(tag, 2) + Little(type, 2) + Little(number, 4) + Little(value, 4);
+    directory += Little(0, 4);
+    directory.resize(directorySize, '\0');
+    return "II*\0"s + Little(8, 4) + directory + arrays + blobs;
+}
+
+/// A JPEG 2000 code stream of one grey component in tiles of a side, of which those listed have a tile-part, with the
+/// packet bytes given.
+std::string Jpeg2000(uint32_t side, uint32_t tileSide, const std::vector<uint16_t>& tiles, const std::string& packets)
+{
+    std::string stream = "\xff\x4f\xff\x51"s + Big(41, 2) + Big(0, 2) + Big(side, 4) + Big(side, 4) + Big(0, 8) +
+                         Big(tileSide, 4) + Big(tileSide, 4) + Big(0, 8) + Big(1, 2) + "\x07\x01\x01"s;
+    stream += "\xff\x52"s + Big(12, 2) + '\0' + '\0' + Big(1, 2) + '\0' + "\x05\x04\x04\0\0"s;
+    stream += "\xff\x5c"s + Big(19, 2) + '\x40' + std::string(16, '\x48');
+    for (const uint16_t tile : tiles)
+        stream += "\xff\x90"s + Big(10, 2) + Big(tile, 2) + Big(14 + static_cast<uint32_t>(packets.size()), 4) + '\0' +
+                  '\x01' + "\xff\x93"s + packets;
+    return stream + "\xff\xd9";
+}
+
+/// A JPEG of 16 x 16 pixels whose frame claims another size.
+std::string JpegClaiming(const EBaseROI& small, const std::string& path, uint16_t width, uint16_t height)
+{
+    small.Save(path, EImageFileType_Jpeg);
+    std::string bytes = ReadFile(path);
+    const size_t frame = bytes.find("\xff\xc0");
+    return bytes.substr(0, frame + 5) + Big(height, 2) + Big(width, 2) + bytes.substr(frame + 9);
+}
 
 } // namespace
 
@@ -232,6 +359,88 @@ TEST_F(ImageFiles, BadFileIsReportedQuietlyAndLeavesTheImageAlone)
 
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(SamePixels(image, before));
+}
+
+TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBeforeItIsDecoded)
+{
+    constexpr uint32_t kHuge = 40000; // 1.6 GB of grey levels, which an image can hold
+    const std::string zeros = StoredZeros(200);
+    const std::string rle8Rows = "\xff\x10\xff\x10"s; // two runs of 255 pixels, and no more
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        EError asGrey, asColour;
+    };
+    const Case cases[] = {
+        {"BMP beyond the limit", Bmp(2'000'000, 2'000'000, 8, 0, std::string(100, '\0')), EError_ImageTooLarge,
+         EError_ImageTooLarge},
+        {"RLE8 BMP cut short", Bmp(kHuge, kHuge, 8, 1, rle8Rows), EError_FileErrorWhileReading, EError_ImageTooLarge},
+        {"RLE8 BMP ended at once", Bmp(kHuge, kHuge, 8, 1, "\0\x01"s), EError_FileErrorWhileReading,
+         EError_ImageTooLarge},
+        {"RLE4 BMP that jumps its rows", Bmp(64, 64, 4, 2, "\x40\x11\0\x02\0\x3f\0\x01"s), EError_FileErrorWhileReading,
+         EError_FileErrorWhileReading},
+        {"PNG without data", Png(kHuge, kHuge, 0, ""), EError_FileErrorWhileReading, EError_ImageTooLarge},
+        {"PNG with a little data", Png(kHuge, kHuge, 0, zeros), EError_FileErrorWhileReading, EError_ImageTooLarge},
+        {"colour PNG beyond the limit", Png(60000, 60000, 2, zeros), EError_ImageTooLarge, EError_ImageTooLarge},
+        {"JPEG of one block row", JpegClaiming(EImageBW8(16, 16), m_folder.File("small.jpg"), kHuge, kHuge),
+         EError_FileErrorWhileReading, EError_ImageTooLarge},
+        {"colour JPEG beyond the limit", JpegClaiming(EImageC24(16, 16), m_folder.File("small.jpg"), kHuge, kHuge),
+         EError_ImageTooLarge, EError_ImageTooLarge},
+        {"TIFF strip too short", Tiff(kHuge, kHuge, 1, {std::string(200, '\x80')}), EError_FileErrorWhileReading,
+         EError_ImageTooLarge},
+        {"deflate TIFF strip", Tiff(kHuge, kHuge, 8, {zeros}), EError_FileErrorWhileReading, EError_ImageTooLarge},
+        {"PackBits TIFF strips", Tiff(kHuge, kHuge, 32773, std::vector(4, "\x81\0"s)), EError_FileErrorWhileReading,
+         EError_ImageTooLarge},
+        {"LZW TIFF strip", Tiff(kHuge, kHuge, 5, {"\x80\x00\x20\x20"s}), EError_FileErrorWhileReading,
+         EError_ImageTooLarge},
+        {"TIFF tiles", Tiff(kHuge, kHuge, 8, {zeros}, 256), EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        {"TIFF strip beyond the file", Tiff(64, 64, 1, {std::string(4096, '\x80')}).substr(0, 1000),
+         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        {"JPEG 2000 tile without code blocks", Jpeg2000(kHuge / 4, kHuge / 4, {0}, std::string(6, '\0')),
+         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        {"JPEG 2000 lacking tiles", Jpeg2000(2048, 256, {0, 1, 2}, "\x80\x40"s), EError_FileErrorWhileReading,
+         EError_FileErrorWhileReading},
+        {"JPEG 2000 beyond the limit", Jpeg2000(kHuge, kHuge, {0}, "\x80\x40"s), EError_ImageTooLarge,
+         EError_ImageTooLarge},
+    };
+
+    testing::internal::CaptureStderr();
+    const EImageBW8 before = RandomImage(8, 8);
+    for (const auto& [name, bytes, asGrey, asColour] : cases)
+    {
+        WriteFile(m_path, bytes);
+        EImageBW8 grey = before;
+        EXPECT_ERROR(grey.Load(m_path), asGrey) << name;
+        EXPECT_TRUE(SamePixels(grey, before)) << name;
+        EImageC24 colour;
+        EXPECT_ERROR(colour.Load(m_path), asColour) << name;
+        if (kUnderSanitizer)
+            continue;
+        // In a fresh process, so that the peak is this load's alone.
+        const int64_t peak = InChild([&] {
+            const PeakMemory memory;
+            ErrorOf([&] { EImageBW8().Load(m_path); });
+            ErrorOf([&] { EImageC24().Load(m_path); });
+            return memory.Above();
+        });
+        EXPECT_GE(peak, 0) << name;
+        EXPECT_LT(peak, 16 << 20) << name;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(ImageFiles, RunLengthBmpsThatWriteEveryPixelLoad)
+{
+    // Rows from the bottom: four pixels of level 1, an end of line, then four pixels as they stand and the end.
+    const std::string rle8 = "\x04\x01\0\0\0\x04\x01\x02\x03\x04\0\x01"s;
+    const auto levels = [](int x, int y) { return y == 0 ? x + 1 : 1; };
+    EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(Bmp(4, 2, 8, 1, rle8)), MakeImage(4, 2, levels)));
+
+    // Three pixels in nibbles, the last of them alone in its byte, then a run of one colour and the other.
+    const std::string rle4 = "\0\x03\x12\x30\x04\x45\0\x01"s;
+    const auto nibbles = [](int x, int) { return (std::array{1, 2, 3, 4, 5, 4, 5}[x]) * 17; };
+    EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(Bmp(7, 1, 4, 2, rle4)), MakeImage(7, 1, nibbles)));
 }
 
 TEST_F(ImageFiles, ALargeImageIsReadAndWrittenWithAtMostOneCopyOfItsPixels)

@@ -1,5 +1,7 @@
 #include "core/files/internal/CommonFormats.h"
 
+#include "core/files/internal/FileClaims.h"
+
 #include "core/EImage.h"
 #include "core/engine/Checks.h"
 #include "core/engine/PixelConversion.h"
@@ -9,10 +11,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace Veltrane::Ambrix::CommonFormats
@@ -56,22 +61,67 @@ const Format& FindFormat(Predicate matches)
     return *format;
 }
 
-/// libtiff prints what it dislikes unless it has no handlers. The program's own come back afterwards.
-class QuietTiffPelk
+/// What the codecs report while they read a file. They print nothing meanwhile: libtiff prints what it dislikes,
+/// FreeImage hands on what libjpeg and OpenJPEG say. The program's own TIFF handlers come back afterwards. The caller
+/// holds the image-file lock, which guards the reports too.
+class CodecReportsPelk
 {
 public:
-    QuietTiffPelk() = default;
-    QuietTiffPelk(const QuietTiffPelk&) = delete;
-    QuietTiffPelk& operator=(const QuietTiffPelk&) = delete;
-
-    ~QuietTiffPelk()
+    CodecReportsPelk()
     {
+        Reports().clear();
+        FreeImage_SetOutputMessage(&Report);
+    }
+    CodecReportsPelk(const CodecReportsPelk&) = delete;
+    CodecReportsPelk& operator=(const CodecReportsPelk&) = delete;
+
+    ~CodecReportsPelk()
+    {
+        FreeImage_SetOutputMessage(nullptr);
         TIFFSetErrorHandler(m_error);
         TIFFSetWarningHandler(m_warning);
     }
 
+    /// Forgets what came before, so that a decoding is judged by its own reports.
+    void Clear() { Reports().clear(); }
+
+    /// Whether a report says that the picture's data ended before the picture did: the codecs fill in the rest.
+    bool ToldOfMissingData() const
+    {
+        return std::any_of(Reports().begin(), Reports().end(), [](const std::string& report) {
+            // libjpeg's warnings of a scan cut short, OpenJPEG's of a code stream cut short, and any error of libtiff
+            // but its look-ups of tags that it does not know, which every file that FreeImage loads meets.
+            return report.find("remature end") != std::string::npos || report.find("runcated") != std::string::npos ||
+                   report.find("too short") != std::string::npos || report.starts_with(kTiffError);
+        });
+    }
+
 private:
-    TIFFErrorHandler m_error = TIFFSetErrorHandler(nullptr);
+    static constexpr std::string_view kTiffError = "TIFF: ";
+
+    static std::vector<std::string>& Reports()
+    {
+        static std::vector<std::string> reports;
+        return reports;
+    }
+
+    static void Report(FREE_IMAGE_FORMAT, const char* message)
+    {
+        constexpr size_t kMostReports = 16;
+        if (message && Reports().size() < kMostReports)
+            Reports().emplace_back(message);
+    }
+
+    static void ReportTiffError(const char* module, const char* format, va_list arguments)
+    {
+        if (module && std::string_view(module) == "TIFFFieldWithTag")
+            return;
+        std::array<char, 256> text{};
+        std::vsnprintf(text.data(), text.size(), format, arguments);
+        Report(FIF_TIFF, (std::string(kTiffError) + text.data()).c_str());
+    }
+
+    TIFFErrorHandler m_error = TIFFSetErrorHandler(&ReportTiffError);
     TIFFErrorHandler m_warning = TIFFSetWarningHandler(nullptr);
 };
 
@@ -98,14 +148,35 @@ void CopyRow(const uint8_t* source, uint8_t* destination, const EBaseROI& image)
             std::swap(color.C0, color.C2);
 }
 
-std::unique_ptr<EBaseROI> CopyRows(FIBITMAP* bitmap, EImageType type)
+/// The pixel type that a load wants, or none for the one that loses nothing of the file.
+using Wanted = std::optional<EImageType>;
+
+/// The bitmap's rows as an image of the type wanted. Another type than the bitmap's own is converted a row at a time,
+/// so that no full-size image of the bitmap's type is held beside the bitmap and the image.
+std::unique_ptr<EBaseROI> CopyRows(FIBITMAP* bitmap, EImageType type, Wanted wanted)
 {
-    auto image = MakeImageOfType(type);
-    const int height = static_cast<int>(FreeImage_GetHeight(bitmap));
-    image->SetSize(static_cast<int>(FreeImage_GetWidth(bitmap)), height);
+    const int width = static_cast<int>(FreeImage_GetWidth(bitmap)),
+              height = static_cast<int>(FreeImage_GetHeight(bitmap));
+    auto image = MakeImageOfType(wanted.value_or(type));
+    image->SetSize(width, height);
     Check(!image->IsVoid(), EError_FileErrorWhileReading);
+    if (image->GetType() == type)
+    {
+        for (int y = 0; y < height; ++y)
+            CopyRow(FreeImage_GetScanLine(bitmap, height - 1 - y), image->PixelAt(0, y), *image);
+        return image;
+    }
+
+    const auto decoded = MakeImageOfType(type), converted = MakeImageOfType(image->GetType());
+    decoded->SetSize(width, 1);
+    converted->SetSize(width, 1);
+    const size_t rowBytes = PixelView(*image).RowBytes();
     for (int y = 0; y < height; ++y)
-        CopyRow(FreeImage_GetScanLine(bitmap, height - 1 - y), image->PixelAt(0, y), *image);
+    {
+        CopyRow(FreeImage_GetScanLine(bitmap, height - 1 - y), decoded->PixelAt(0, 0), *decoded);
+        ConvertPixels(*decoded, *converted);
+        std::memcpy(image->PixelAt(0, y), converted->PixelAt(0, 0), rowBytes);
+    }
     return image;
 }
 
@@ -115,7 +186,7 @@ bool IsGreyColor(RGBQUAD color)
 }
 
 /// FreeImage's own conversion to grey levels rounds some of them down.
-std::unique_ptr<EBaseROI> ApplyPalette(Bitmap indexed)
+std::unique_ptr<EBaseROI> ApplyPalette(Bitmap indexed, Wanted wanted)
 {
     FIBITMAP* const bitmap = indexed.get();
     const std::span palette(FreeImage_GetPalette(bitmap), FreeImage_GetColorsUsed(bitmap));
@@ -123,9 +194,9 @@ std::unique_ptr<EBaseROI> ApplyPalette(Bitmap indexed)
     {
         if (FreeImage_IsTransparent(bitmap))
             return CopyRows(Converted(std::move(indexed), FreeImage_ConvertTo32Bits, EError_NotEnoughMemory).get(),
-                            EImageType_C24A);
+                            EImageType_C24A, wanted);
         return CopyRows(Converted(std::move(indexed), FreeImage_ConvertTo24Bits, EError_NotEnoughMemory).get(),
-                        EImageType_C24);
+                        EImageType_C24, wanted);
     }
 
     const int width = static_cast<int>(FreeImage_GetWidth(bitmap)),
@@ -143,30 +214,34 @@ std::unique_ptr<EBaseROI> ApplyPalette(Bitmap indexed)
     return image;
 }
 
-std::unique_ptr<EBaseROI> ToImage(Bitmap decoded)
+/// The picture of a bitmap, in the type wanted or in the one that loses nothing of it. A grey palette gives grey
+/// levels, which the caller converts to another type wanted.
+std::unique_ptr<EBaseROI> ToImage(Bitmap decoded, Wanted wanted)
 {
     FIBITMAP* const bitmap = decoded.get();
     switch (FreeImage_GetImageType(bitmap))
     {
     case FIT_BITMAP: break;
-    case FIT_UINT16: return CopyRows(bitmap, EImageType_BW16);
-    case FIT_UINT32: return CopyRows(bitmap, EImageType_BW32);
-    case FIT_RGB16: return CopyRows(bitmap, EImageType_C48);
-    case FIT_RGBA16: return ToImage(Converted(std::move(decoded), FreeImage_ConvertToRGB16, EError_NotEnoughMemory));
+    case FIT_UINT16: return CopyRows(bitmap, EImageType_BW16, wanted);
+    case FIT_UINT32: return CopyRows(bitmap, EImageType_BW32, wanted);
+    case FIT_RGB16: return CopyRows(bitmap, EImageType_C48, wanted);
+    case FIT_RGBA16:
+        return ToImage(Converted(std::move(decoded), FreeImage_ConvertToRGB16, EError_NotEnoughMemory), wanted);
     default:
         return ToImage(Converted(
-            std::move(decoded), [](FIBITMAP* each) { return FreeImage_ConvertToStandardType(each); },
-            EError_UnknownFileFormat));
+                           std::move(decoded), [](FIBITMAP* each) { return FreeImage_ConvertToStandardType(each); },
+                           EError_UnknownFileFormat),
+                       wanted);
     }
 
     switch (FreeImage_GetBPP(bitmap))
     {
     case 1:
     case 4:
-    case 8: return ApplyPalette(std::move(decoded));
-    case 16: return ToImage(Converted(std::move(decoded), FreeImage_ConvertTo24Bits, EError_NotEnoughMemory));
-    case 24: return CopyRows(bitmap, EImageType_C24);
-    case 32: return CopyRows(bitmap, EImageType_C24A);
+    case 8: return ApplyPalette(std::move(decoded), wanted);
+    case 16: return ToImage(Converted(std::move(decoded), FreeImage_ConvertTo24Bits, EError_NotEnoughMemory), wanted);
+    case 24: return CopyRows(bitmap, EImageType_C24, wanted);
+    case 32: return CopyRows(bitmap, EImageType_C24A, wanted);
     default: Throw(EError_UnknownFileFormat);
     }
 }
@@ -197,7 +272,7 @@ Bitmap ToBitmap(const EBaseROI& image)
 /// count at the end, a place past the end allowed), so that a codec writes the same bytes to it. A reader sees its
 /// first bytes replaced by a head of the caller's. The calls return into C code and so throw nothing: a failure shows
 /// to the codec as a short count, and a failed write is thrown afterwards.
-class FileStream
+class FileStream final : public ByteSource
 {
 public:
     explicit FileStream(EFileSerializer& file)
@@ -209,13 +284,13 @@ public:
 
     FreeImageIO* IO() { return &m_io; }
     fi_handle Handle() { return this; }
-    uint64_t Length() const { return m_length; }
+    uint64_t Length() const override { return m_length; }
 
     /// The first bytes as the codec is to read them, in place of those in the file.
     void ReplaceHead(std::string head) { m_head = std::move(head); }
 
     /// Up to a count of bytes from a place, through the head. Returns how many there were.
-    size_t ReadAt(uint64_t position, void* buffer, size_t count)
+    size_t ReadAt(uint64_t position, void* buffer, size_t count) override
     {
         m_position = position;
         return Read(buffer, 1, static_cast<unsigned>(count), this);
@@ -376,15 +451,6 @@ void ShortenBmpHeader(FileStream& stream, const std::string& head)
     stream.ReplaceHead(std::move(bytes));
 }
 
-/// The BMP decoder, too, makes up the uncompressed rows that a file lacks.
-bool LacksBmpRows(const std::string& head, uint64_t length, FIBITMAP* header)
-{
-    constexpr uint32_t kRle8 = 1, kRle4 = 2;
-    const uint32_t compression = BmpField(head, kCompressionField);
-    const uint64_t rows = uint64_t{FreeImage_GetPitch(header)} * FreeImage_GetHeight(header);
-    return compression != kRle8 && compression != kRle4 && BmpField(head, kPixelOffsetField) + rows > length;
-}
-
 /// The CRC-32 of PNG chunks (ISO 3309), continued from a previous sum. Eight bytes a step, each through a table of
 /// its own (slicing by 8): the sum of a 24-megapixel file takes milliseconds, not tens of them.
 uint32_t Crc32(const uint8_t* bytes, size_t count, uint32_t crc)
@@ -476,7 +542,8 @@ int SaveFlags(FREE_IMAGE_FORMAT codec, int quality)
 class CheckedFile
 {
 public:
-    explicit CheckedFile(EFileSerializer& file) : m_stream(file)
+    /// The bits per pixel of the image wanted, or 0, bound what the file may claim.
+    CheckedFile(EFileSerializer& file, int wantedBitsPerPixel) : m_stream(file)
     {
         Check(m_stream.Length() != 0, EError_UnknownFileFormat);
         constexpr uint64_t kFieldsEnd = kCompressionField + sizeof(uint32_t);
@@ -487,36 +554,51 @@ public:
         m_stream.Rewind();
         const FREE_IMAGE_FORMAT found = FreeImage_GetFileTypeFromHandle(m_stream.IO(), m_stream.Handle());
         m_codec = FindFormat([&](const Format& format) { return format.codec == found; }).codec;
+        CheckClaim(ClaimedFormatOf(m_codec), m_stream, wantedBitsPerPixel);
         Check(m_codec != FIF_JPEG || !LacksJpegEnd(m_stream), EError_FileErrorWhileReading);
-        Check(m_codec != FIF_BMP || !LacksBmpRows(head, m_stream.Length(), Load(FIF_LOAD_NOPIXELS).get()),
-              EError_FileErrorWhileReading);
     }
 
     FREE_IMAGE_FORMAT Codec() const { return m_codec; }
 
     /// Whether a file that its header describes can be told from one that the decoder would refuse, without
-    /// decoding it: the checks above find the JPEG and BMP files cut short, the PNG chunks tell their own lengths and
-    /// sums. Compressed BMP rows, TIFF strips and JPEG 2000 code blocks are only known by decoding them.
+    /// decoding it: the checks above find the JPEG and BMP files cut short and the BMP runs that leave pixels out,
+    /// the PNG chunks tell their own lengths and sums. Damage within TIFF strips and JPEG 2000 code blocks is only
+    /// known by decoding them.
     bool IsWholeWithoutDecoding()
     {
-        constexpr uint32_t kNone = 0, kBitFields = 3;
-        const uint32_t compression = BmpField(m_head, kCompressionField);
-        return m_codec == FIF_JPEG || (m_codec == FIF_BMP && (compression == kNone || compression == kBitFields)) ||
-               (m_codec == FIF_PNG && IsWholePng(m_stream));
+        return m_codec == FIF_JPEG || m_codec == FIF_BMP || (m_codec == FIF_PNG && IsWholePng(m_stream));
     }
 
     /// A measurement needs the stored levels, not those that a display would show.
     int DecodeFlags() const { return m_codec == FIF_PNG ? PNG_IGNOREGAMMA : m_codec == FIF_JPEG ? JPEG_ACCURATE : 0; }
 
+    /// The decoded bitmap, or only its header. A picture whose data the codec found to end early is refused, since
+    /// the codec has made up the rest.
     Bitmap Load(int flags)
     {
         m_stream.Rewind();
-        return Checked(FreeImage_LoadFromHandle(m_codec, m_stream.IO(), m_stream.Handle(), flags),
-                       EError_FileErrorWhileReading);
+        m_reports.Clear();
+        Bitmap bitmap = Checked(FreeImage_LoadFromHandle(m_codec, m_stream.IO(), m_stream.Handle(), flags),
+                                EError_FileErrorWhileReading);
+        Check(!m_reports.ToldOfMissingData(), EError_FileErrorWhileReading);
+        return bitmap;
     }
 
 private:
-    const QuietTiffPelk m_quiet;
+    static ClaimedFormat ClaimedFormatOf(FREE_IMAGE_FORMAT codec)
+    {
+        switch (codec)
+        {
+        case FIF_BMP: return ClaimedFormat::Bmp;
+        case FIF_JPEG: return ClaimedFormat::Jpeg;
+        case FIF_J2K: return ClaimedFormat::Jpeg2000Stream;
+        case FIF_JP2: return ClaimedFormat::Jpeg2000Box;
+        case FIF_PNG: return ClaimedFormat::Png;
+        default: return ClaimedFormat::Tiff;
+        }
+    }
+
+    CodecReportsPelk m_reports;
     FileStream m_stream;
     std::string m_head;
     FREE_IMAGE_FORMAT m_codec = FIF_UNKNOWN;
@@ -568,20 +650,20 @@ EImageFileType FormatOfExtension(const std::string& path)
         .type;
 }
 
-std::unique_ptr<EBaseROI> Decode(EFileSerializer& file)
+std::unique_ptr<EBaseROI> Decode(EFileSerializer& file, EImageType wanted)
 {
-    CheckedFile checked(file);
-    return ToImage(checked.Load(checked.DecodeFlags()));
+    CheckedFile checked(file, BitsPerPixel(wanted));
+    return ToImage(checked.Load(checked.DecodeFlags()), wanted);
 }
 
 bool IsGrey(EFileSerializer& file)
 {
-    CheckedFile checked(file);
+    CheckedFile checked(file, 0);
     if (FreeImage_FIFSupportsNoPixels(checked.Codec()) && checked.IsWholeWithoutDecoding())
         if (const std::optional<bool> grey =
                 IsGreyHeader(checked.Load(checked.DecodeFlags() | FIF_LOAD_NOPIXELS).get()))
             return *grey;
-    return ToImage(checked.Load(checked.DecodeFlags()))->GetPlanesPerPixel() == 1;
+    return ToImage(checked.Load(checked.DecodeFlags()), {})->GetPlanesPerPixel() == 1;
 }
 
 void Encode(const EBaseROI& image, EImageFileType type, int quality, const std::string& path)
@@ -596,7 +678,7 @@ void Encode(const EBaseROI& image, EImageFileType type, int quality, const std::
     const auto file = ESerializer::CreateFileWriter(path);
     FileStream stream(*file);
     {
-        const QuietTiffPelk quiet;
+        const CodecReportsPelk quiet;
         const bool saved = FreeImage_SaveToHandle(format.codec, bitmap.get(), stream.IO(), stream.Handle(),
                                                   SaveFlags(format.codec, quality));
         stream.CheckWritten();

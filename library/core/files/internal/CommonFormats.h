@@ -14,10 +14,11 @@ namespace Veltrane::Ambrix::CommonFormats
 /// The format that a file name's extension stands for, in any case. Throws EError_UnknownFileFormat.
 EImageFileType FormatOfExtension(const std::string& path);
 
-/// The picture in a file open at its start, in the pixel type that loses nothing of it. The codec reads the file
-/// itself, so that no copy of its bytes is held. Throws EError_UnknownFileFormat, or EError_FileErrorWhileReading for
-/// a damaged file.
-std::unique_ptr<EBaseROI> Decode(EFileSerializer& file);
+/// The picture in a file open at its start, in the pixel type wanted, or for some files (a grey palette) grey levels
+/// that the caller converts. The codec reads the file itself, so that no copy of its bytes is held. Throws
+/// EError_UnknownFileFormat; EError_FileErrorWhileReading for a damaged file or one that lacks data that its header
+/// claims; EError_ImageTooLarge, before anything is decoded, for a picture beyond what an image can hold.
+std::unique_ptr<EBaseROI> Decode(EFileSerializer& file, EImageType wanted);
 
 /// Whether Decode would give a grey image, told from the header alone where the codec can read it apart; the pixels
 /// are then not read, nor checked. Throws as Decode does.

@@ -1,0 +1,574 @@
+#include "core/files/internal/FileClaims.h"
+
+#include "core/engine/Checks.h"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace Veltrane::Ambrix::CommonFormats
+{
+namespace
+{
+
+/// What an image holds at most, as ImageBuffer allows it: offsets into it fit an int.
+constexpr int64_t kLargestImageBytes = std::numeric_limits<int>::max();
+constexpr int64_t kImageRowAlignment = 32;
+constexpr int64_t kBitmapRowAlignment = 4;
+
+/// The most bytes that each byte of a compressed stream can decode to. Deflate codes a match of 258 bytes in as few
+/// as two bits; PackBits repeats a byte up to 128 times after a one-byte header; an LZW code takes at least 9 bits and
+/// stands for at most 4096 bytes; a JPEG block of 64 samples takes at least one bit, its DC difference.
+constexpr uint64_t kDeflateExpansion = 258 * 8 / 2;
+constexpr uint64_t kPackBitsExpansion = 128 / 2;
+constexpr uint64_t kLzwExpansion = 4096 * 8 / 9 + 1;
+constexpr uint64_t kJpegSamplesPerByte = 64 * 8;
+/// What a stream may add around its compressed data: the header and sum of zlib, a JPEG's tables.
+constexpr uint64_t kStreamSlack = 64;
+
+constexpr size_t kPiece = size_t{1} << 20;
+
+[[noreturn]] void Lacking()
+{
+    Throw(EError_FileErrorWhileReading);
+}
+
+/// Fields of a file at their places, a byte order and a count of bytes that are known to be there.
+class Fields
+{
+public:
+    explicit Fields(ByteSource& file) : m_file(file) {}
+
+    uint64_t Length() const { return m_file.Length(); }
+
+    /// The bytes at a place, or a throw where the file ends before them.
+    void Read(uint64_t position, void* bytes, size_t count) const
+    {
+        if (m_file.ReadAt(position, bytes, count) != count)
+            Lacking();
+    }
+
+    uint32_t Big(uint64_t position, int size) const
+    {
+        std::array<uint8_t, 4> bytes{};
+        Read(position, bytes.data(), static_cast<size_t>(size));
+        uint32_t value = 0;
+        for (int i = 0; i < size; ++i)
+            value = value << 8 | bytes[i];
+        return value;
+    }
+
+    uint32_t Little(uint64_t position, int size) const
+    {
+        std::array<uint8_t, 4> bytes{};
+        Read(position, bytes.data(), static_cast<size_t>(size));
+        uint32_t value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | bytes[i];
+        return value;
+    }
+
+    ByteSource& File() const { return m_file; }
+
+private:
+    ByteSource& m_file;
+};
+
+/// Reads a file forward from a place, a piece at a time, so that neither a long file nor a far seek is held.
+class ForwardReader
+{
+public:
+    ForwardReader(ByteSource& file, uint64_t position, uint64_t end)
+        : m_file(file), m_position(position), m_end(std::min(end, file.Length()))
+    {
+    }
+
+    uint64_t Position() const { return m_position - (m_filled - m_next); }
+
+    /// The next byte, or false at the end.
+    bool Next(uint8_t& byte)
+    {
+        if (m_next == m_filled && !Fill())
+            return false;
+        byte = m_piece[m_next++];
+        return true;
+    }
+
+    /// Skips a count of bytes; false if the end comes first.
+    bool Skip(uint64_t count)
+    {
+        const uint64_t buffered = m_filled - m_next;
+        if (count <= buffered)
+        {
+            m_next += count;
+            return true;
+        }
+        m_position += count - buffered;
+        m_next = m_filled = 0;
+        return m_position <= m_end;
+    }
+
+private:
+    bool Fill()
+    {
+        if (m_position >= m_end)
+            return false;
+        m_piece.resize(kPiece);
+        m_filled = m_file.ReadAt(m_position, m_piece.data(), std::min<uint64_t>(kPiece, m_end - m_position));
+        m_position += m_filled;
+        m_next = 0;
+        return m_filled != 0;
+    }
+
+    ByteSource& m_file;
+    uint64_t m_position, m_end;
+    std::vector<uint8_t> m_piece;
+    size_t m_next = 0, m_filled = 0;
+};
+
+/// The bytes of rows of a width at some bits per pixel, aligned; or more than any limit where they overflow.
+int64_t RowsBytes(int64_t width, int64_t height, int bitsPerPixel, int64_t alignment)
+{
+    const int64_t rowBytes = (width * bitsPerPixel + 7) / 8;
+    const int64_t pitch = (rowBytes + alignment - 1) / alignment * alignment;
+    return pitch > kLargestImageBytes / height ? std::numeric_limits<int64_t>::max() : pitch * height;
+}
+
+/// The picture that a header claims, refused where the library could not hold it.
+void CheckWithinLimit(int64_t width, int64_t height, int bitmapBits, int wantedBits)
+{
+    if (width <= 0 || height <= 0)
+        Lacking();
+    Check(width <= std::numeric_limits<int>::max() && height <= std::numeric_limits<int>::max(), EError_ImageTooLarge);
+    Check(RowsBytes(width, height, bitmapBits, kBitmapRowAlignment) <= kLargestImageBytes, EError_ImageTooLarge);
+    Check(wantedBits == 0 || RowsBytes(width, height, wantedBits, kImageRowAlignment) <= kLargestImageBytes,
+          EError_ImageTooLarge);
+}
+
+/// Whether compressed bytes can decode to a count of bytes, at most expanding so much each.
+bool CanHold(uint64_t compressed, uint64_t decoded, uint64_t expansion)
+{
+    return compressed * expansion + kStreamSlack >= decoded;
+}
+
+// BMP ------------------------------------------------------------------------------------------------------------
+
+constexpr uint32_t kBmpRgb = 0, kBmpRle8 = 1, kBmpRle4 = 2, kBmpBitFields = 3;
+
+/// Whether the runs of an RLE8 or RLE4 BMP write every pixel: a file that ends early, or that skips pixels by a jump,
+/// an early end of line or an early end of the picture, would leave them to be made up.
+bool RunsWriteEveryPixel(ByteSource& file, uint64_t offset, int64_t width, int64_t height, bool fourBits)
+{
+    ForwardReader runs(file, offset, file.Length());
+    const auto complete = [&](int64_t x, int64_t y) { return y >= height || (y == height - 1 && x >= width); };
+    int64_t x = 0, y = 0;
+    for (uint8_t count = 0, value = 0; runs.Next(count) && runs.Next(value);)
+    {
+        if (count != 0)
+        {
+            x += count;
+            continue;
+        }
+        switch (value)
+        {
+        case 0: // end of line
+            if (x < width)
+                return false;
+            x = 0;
+            if (++y == height)
+                return true;
+            break;
+        case 1: return complete(x, y); // end of the picture
+        case 2: return false;          // a jump over pixels
+        default: {
+            const uint64_t bytes = fourBits ? (value + 1u) / 2 : value;
+            if (!runs.Skip((bytes + 1) / 2 * 2))
+                return false;
+            x += value;
+        }
+        }
+    }
+    return complete(x, y);
+}
+
+void CheckBmp(const Fields& fields, int wantedBits)
+{
+    constexpr uint64_t kOffsetField = 10, kHeaderSizeField = 14, kCoreHeaderSize = 12;
+    const uint32_t offset = fields.Little(kOffsetField, 4), headerSize = fields.Little(kHeaderSizeField, 4);
+    int64_t width = 0, height = 0;
+    int bits = 0;
+    uint32_t compression = kBmpRgb;
+    if (headerSize == kCoreHeaderSize)
+    {
+        width = fields.Little(18, 2);
+        height = fields.Little(20, 2);
+        bits = static_cast<int>(fields.Little(24, 2));
+    }
+    else
+    {
+        width = std::abs(int64_t{static_cast<int32_t>(fields.Little(18, 4))});
+        height = std::abs(int64_t{static_cast<int32_t>(fields.Little(22, 4))});
+        bits = static_cast<int>(fields.Little(28, 2));
+        compression = fields.Little(30, 4);
+    }
+    if (bits <= 0 || bits > 32)
+        Lacking();
+    CheckWithinLimit(width, height, bits, wantedBits);
+
+    if (compression == kBmpRgb || compression == kBmpBitFields)
+    {
+        const int64_t rows = RowsBytes(width, height, bits, kBitmapRowAlignment);
+        if (uint64_t{offset} + static_cast<uint64_t>(rows) > fields.Length())
+            Lacking();
+    }
+    else if ((compression == kBmpRle8 || compression == kBmpRle4) &&
+             !RunsWriteEveryPixel(fields.File(), offset, width, height, compression == kBmpRle4))
+    {
+        Lacking();
+    }
+}
+
+// PNG ------------------------------------------------------------------------------------------------------------
+
+/// The filtered bytes of a picture's rows, each with its filter byte, over the passes of its interlacing.
+uint64_t PngRowBytes(uint64_t width, uint64_t height, uint64_t bitsPerPixel, bool interlaced)
+{
+    struct Pass
+    {
+        uint64_t x, y, dx, dy;
+    };
+    constexpr std::array<Pass, 7> kAdam7 = {
+        {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
+    const auto rows = [&](uint64_t columns, uint64_t count) {
+        return columns == 0 || count == 0 ? 0 : count * (1 + (columns * bitsPerPixel + 7) / 8);
+    };
+    if (!interlaced)
+        return rows(width, height);
+    uint64_t total = 0;
+    for (const Pass& pass : kAdam7)
+        total += rows(width > pass.x ? (width - pass.x + pass.dx - 1) / pass.dx : 0,
+                      height > pass.y ? (height - pass.y + pass.dy - 1) / pass.dy : 0);
+    return total;
+}
+
+void CheckPng(const Fields& fields, int wantedBits)
+{
+    constexpr uint64_t kHeaderData = 16, kFirstChunk = 8, kPrefixSize = 8, kSumSize = 4;
+    constexpr uint32_t kHeader = 0x49484452; // "IHDR", which comes first
+    if (fields.Big(kFirstChunk + 4, 4) != kHeader)
+        Lacking();
+    const uint32_t width = fields.Big(kHeaderData, 4), height = fields.Big(kHeaderData + 4, 4);
+    const uint32_t depth = fields.Big(kHeaderData + 8, 1), colourType = fields.Big(kHeaderData + 9, 1);
+    const bool interlaced = fields.Big(kHeaderData + 12, 1) != 0;
+    constexpr std::array<int, 7> kChannels = {1, 0, 3, 1, 2, 0, 4}; // by colour type; 0 for none
+    const int channels = colourType < kChannels.size() ? kChannels[colourType] : 0;
+    if (channels == 0 || depth == 0 || depth > 16)
+        Lacking();
+    // The decoder's bitmap: a palette or grey levels below 16 bits in bytes, grey with alpha as colour with alpha.
+    const int bitmapBits = colourType == 3 || (colourType == 0 && depth <= 8) ? 8
+                           : colourType == 4                                  ? 4 * static_cast<int>(depth)
+                                                                              : channels * static_cast<int>(depth);
+    CheckWithinLimit(width, height, std::max(bitmapBits, 8), wantedBits);
+
+    uint64_t data = 0;
+    for (uint64_t position = kFirstChunk; position + kPrefixSize <= fields.Length();)
+    {
+        const uint32_t length = fields.Big(position, 4), type = fields.Big(position + 4, 4);
+        constexpr uint32_t kData = 0x49444154, kEnd = 0x49454E44; // "IDAT", "IEND"
+        if (type == kData)
+            data += std::min<uint64_t>(length, fields.Length() - position - kPrefixSize);
+        if (type == kEnd)
+            break;
+        position += kPrefixSize + length + kSumSize;
+    }
+    if (!CanHold(data, PngRowBytes(width, height, uint64_t{depth} * channels, interlaced), kDeflateExpansion))
+        Lacking();
+}
+
+// JPEG -----------------------------------------------------------------------------------------------------------
+
+void CheckJpeg(const Fields& fields, int wantedBits)
+{
+    // Up to the frame header: every segment before it has a length; no scan comes before it.
+    for (uint64_t position = 2;;)
+    {
+        uint8_t marker = 0;
+        do
+            fields.Read(position++, &marker, 1);
+        while (marker != 0xFF);
+        do
+            fields.Read(position++, &marker, 1);
+        while (marker == 0xFF);
+
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool standalone = marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9);
+        if (marker == 0xDA || marker == 0xD9)
+            Lacking(); // a scan or the end before any frame
+        if (standalone)
+            continue;
+        const uint32_t length = fields.Big(position, 2);
+        if (!frame)
+        {
+            position += length;
+            continue;
+        }
+
+        const uint32_t height = fields.Big(position + 3, 2), width = fields.Big(position + 5, 2);
+        const uint32_t components = fields.Big(position + 7, 1);
+        if (components == 0 || components > 4)
+            Lacking();
+        if (height == 0)
+            return; // the height comes after the first scan; only decoding tells
+        CheckWithinLimit(width, height, components == 1 ? 8 : components <= 3 ? 24 : 32, wantedBits);
+
+        std::array<uint32_t, 4> horizontal{}, vertical{};
+        for (uint32_t c = 0; c < components; ++c)
+        {
+            const uint32_t sampling = fields.Big(position + 9 + 3 * c, 1);
+            horizontal[c] = std::max(sampling >> 4, 1u);
+            vertical[c] = std::max(sampling & 15, 1u);
+        }
+        const uint32_t mostHorizontal = *std::max_element(horizontal.begin(), horizontal.end());
+        const uint32_t mostVertical = *std::max_element(vertical.begin(), vertical.end());
+        uint64_t blocks = 0;
+        for (uint32_t c = 0; c < components; ++c)
+        {
+            const uint64_t columns = (uint64_t{width} * horizontal[c] + mostHorizontal - 1) / mostHorizontal;
+            const uint64_t rows = (uint64_t{height} * vertical[c] + mostVertical - 1) / mostVertical;
+            blocks += (columns + 7) / 8 * ((rows + 7) / 8);
+        }
+        // Arithmetic coding, of frames from 0xC9 on, may take less than a bit for a block.
+        const bool huffman = marker < 0xC9;
+        if (huffman && !CanHold(fields.Length(), blocks * 64, kJpegSamplesPerByte))
+            Lacking();
+        return;
+    }
+}
+
+// TIFF -----------------------------------------------------------------------------------------------------------
+
+/// libtiff's view of a file, through its client calls.
+struct TiffClient
+{
+    ByteSource& file;
+    uint64_t position = 0;
+
+    static TiffClient& Of(thandle_t handle) { return *static_cast<TiffClient*>(handle); }
+
+    static tmsize_t Read(thandle_t handle, void* buffer, tmsize_t count)
+    {
+        TiffClient& client = Of(handle);
+        const size_t read = client.file.ReadAt(client.position, buffer, static_cast<size_t>(count));
+        client.position += read;
+        return static_cast<tmsize_t>(read);
+    }
+    static tmsize_t Write(thandle_t, void*, tmsize_t) { return 0; }
+    static toff_t Seek(thandle_t handle, toff_t offset, int origin)
+    {
+        TiffClient& client = Of(handle);
+        const uint64_t base = origin == SEEK_CUR ? client.position : origin == SEEK_END ? client.file.Length() : 0;
+        client.position = base + offset;
+        return client.position;
+    }
+    static int Close(thandle_t) { return 0; }
+    static toff_t Size(thandle_t handle) { return Of(handle).file.Length(); }
+    static int Map(thandle_t, void**, toff_t*) { return 0; }
+    static void Unmap(thandle_t, void*, toff_t) {}
+};
+
+/// The most bytes that one byte of a strip or tile can decode to, by its compression; 0 where nothing bounds it.
+uint64_t TiffExpansion(uint16_t compression, uint16_t bitsPerSample)
+{
+    switch (compression)
+    {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return kPackBitsExpansion;
+    case COMPRESSION_LZW: return kLzwExpansion;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return kDeflateExpansion;
+    case COMPRESSION_JPEG: return kJpegSamplesPerByte * std::max<uint16_t>(bitsPerSample, 8) / 8;
+    default: return 0;
+    }
+}
+
+void CheckTiff(ByteSource& file, int wantedBits)
+{
+    TiffClient client{file};
+    using Tiff = std::unique_ptr<TIFF, decltype([](TIFF* tiff) { TIFFClose(tiff); })>;
+    const Tiff tiff(TIFFClientOpen("image", "rm", &client, &TiffClient::Read, &TiffClient::Write, &TiffClient::Seek,
+                                   &TiffClient::Close, &TiffClient::Size, &TiffClient::Map, &TiffClient::Unmap));
+    if (!tiff)
+        Lacking();
+    TIFF* const t = tiff.get();
+
+    uint32_t width = 0, height = 0;
+    uint16_t bitsPerSample = 1, samples = 1, compression = COMPRESSION_NONE;
+    if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height))
+        Lacking();
+    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bitsPerSample);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    if (samples == 0 || bitsPerSample == 0)
+        Lacking();
+    const int bitmapBits =
+        samples == 1 && bitsPerSample < 8 ? bitsPerSample : (bitsPerSample + 7) / 8 * 8 * std::min<int>(samples, 4);
+    CheckWithinLimit(width, height, bitmapBits, wantedBits);
+
+    const bool tiled = TIFFIsTiled(t) != 0;
+    const uint32_t parts = tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+    uint32_t rowsPerStrip = height;
+    if (!tiled)
+        TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp(rowsPerStrip, 1u, height);
+    const uint32_t stripsPerPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
+    const uint64_t expansion = TiffExpansion(compression, bitsPerSample);
+    if (parts == 0)
+        Lacking();
+    for (uint32_t part = 0; part < parts; ++part)
+    {
+        int failed = 0;
+        const uint64_t offset = TIFFGetStrileOffsetWithErr(t, part, &failed);
+        const uint64_t bytes = TIFFGetStrileByteCountWithErr(t, part, &failed);
+        if (failed || bytes == 0 || offset > file.Length() || bytes > file.Length() - offset)
+            Lacking();
+        if (expansion == 0)
+            continue;
+        const uint32_t firstRow = part % stripsPerPlane * rowsPerStrip;
+        const uint64_t decoded =
+            tiled ? TIFFTileSize64(t) : TIFFVStripSize64(t, std::min(rowsPerStrip, height - firstRow));
+        if (!CanHold(bytes, decoded, expansion))
+            Lacking();
+    }
+}
+
+// JPEG 2000 ------------------------------------------------------------------------------------------------------
+
+constexpr uint32_t kCodeStreamBox = 0x6A703263; // "jp2c"
+
+/// Where the code stream lies in the boxes of a JP2 file.
+std::pair<uint64_t, uint64_t> FindCodeStream(const Fields& fields)
+{
+    for (uint64_t position = 0; position + 8 <= fields.Length();)
+    {
+        uint64_t length = fields.Big(position, 4), header = 8;
+        const uint32_t type = fields.Big(position + 4, 4);
+        if (length == 1)
+        {
+            length = uint64_t{fields.Big(position + 8, 4)} << 32 | fields.Big(position + 12, 4);
+            header = 16;
+        }
+        else if (length == 0)
+        {
+            length = fields.Length() - position;
+        }
+        if (length < header || length > fields.Length() - position)
+            Lacking();
+        if (type == kCodeStreamBox)
+            return {position + header, position + length};
+        position += length;
+    }
+    Lacking();
+}
+
+/// Whether the packets of a tile-part carry anything: an empty packet is a single zero byte, after the marker of its
+/// start where there is one, and a packet that includes a code block starts with a set bit.
+bool CarriesCodeBlocks(ByteSource& file, uint64_t begin, uint64_t end)
+{
+    ForwardReader data(file, begin, end);
+    for (uint8_t byte = 0; data.Next(byte);)
+    {
+        if (byte == 0)
+            continue;
+        uint8_t marker = 0;
+        if (byte != 0xFF || !data.Next(marker))
+            return true;
+        constexpr uint8_t kPacketStart = 0x91, kPacketHeaderEnd = 0x92;
+        constexpr uint64_t kPacketStartRest = 4;
+        if (marker == kPacketStart ? !data.Skip(kPacketStartRest) : marker != kPacketHeaderEnd)
+            return true;
+    }
+    return false;
+}
+
+void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits)
+{
+    const auto [begin, end] = boxed ? FindCodeStream(fields) : std::pair<uint64_t, uint64_t>{0, fields.Length()};
+    constexpr uint32_t kStart = 0xFF4F, kSize = 0xFF51, kTilePart = 0xFF90, kData = 0xFF93;
+    if (fields.Big(begin, 2) != kStart || fields.Big(begin + 2, 2) != kSize)
+        Lacking();
+    const uint64_t size = begin + 4;
+    const uint64_t right = fields.Big(size + 4, 4), bottom = fields.Big(size + 8, 4);
+    const uint64_t left = fields.Big(size + 12, 4), top = fields.Big(size + 16, 4);
+    const uint64_t tileWidth = fields.Big(size + 20, 4), tileHeight = fields.Big(size + 24, 4);
+    const uint64_t tileLeft = fields.Big(size + 28, 4), tileTop = fields.Big(size + 32, 4);
+    const uint32_t components = fields.Big(size + 36, 2);
+    if (right <= left || bottom <= top || tileWidth == 0 || tileHeight == 0 || tileLeft > left || tileTop > top ||
+        components == 0)
+        Lacking();
+    // The decoder holds each sample of the whole picture in 32 bits before the bitmap is made of them.
+    constexpr int kDecodedSampleBits = 32;
+    CheckWithinLimit(static_cast<int64_t>(right - left), static_cast<int64_t>(bottom - top),
+                     kDecodedSampleBits * static_cast<int>(std::min(components, 4u)), wantedBits);
+
+    const uint64_t tiles =
+        ((right - tileLeft + tileWidth - 1) / tileWidth) * ((bottom - tileTop + tileHeight - 1) / tileHeight);
+    constexpr uint64_t kMostTiles = 65535;
+    if (tiles > kMostTiles)
+        Lacking();
+    std::vector<bool> carried(tiles, false);
+
+    // The main header's segments, then each tile-part: its header up to the start of its data, which runs to the
+    // length that the tile-part gives, or to the end of the stream for a length of 0.
+    uint64_t position = begin + 2;
+    while (fields.Big(position, 2) != kTilePart)
+    {
+        if ((fields.Big(position, 2) & 0xFF00) != 0xFF00)
+            Lacking();
+        position += 2 + fields.Big(position + 2, 2);
+    }
+    while (position + 2 <= end && fields.Big(position, 2) == kTilePart)
+    {
+        const uint32_t tile = fields.Big(position + 4, 2);
+        const uint64_t length = fields.Big(position + 6, 4);
+        const uint64_t partEnd = length == 0 ? end : position + length;
+        if (tile >= tiles || partEnd > end || (length != 0 && length < 14))
+            Lacking();
+        uint64_t marker = position + 12;
+        while (fields.Big(marker, 2) != kData)
+        {
+            if (marker + 4 > partEnd || (fields.Big(marker, 2) & 0xFF00) != 0xFF00)
+                Lacking();
+            marker += 2 + fields.Big(marker + 2, 2);
+        }
+        if (!carried[tile])
+            carried[tile] = CarriesCodeBlocks(fields.File(), marker + 2, length == 0 ? end - 2 : partEnd);
+        if (length == 0)
+            break;
+        position = partEnd;
+    }
+    if (std::find(carried.begin(), carried.end(), false) != carried.end())
+        Lacking();
+}
+
+} // namespace
+
+void CheckClaim(ClaimedFormat format, ByteSource& file, int wantedBitsPerPixel)
+{
+    const Fields fields(file);
+    switch (format)
+    {
+    case ClaimedFormat::Bmp: return CheckBmp(fields, wantedBitsPerPixel);
+    case ClaimedFormat::Jpeg: return CheckJpeg(fields, wantedBitsPerPixel);
+    case ClaimedFormat::Jpeg2000Stream: return CheckJpeg2000(fields, false, wantedBitsPerPixel);
+    case ClaimedFormat::Jpeg2000Box: return CheckJpeg2000(fields, true, wantedBitsPerPixel);
+    case ClaimedFormat::Png: return CheckPng(fields, wantedBitsPerPixel);
+    case ClaimedFormat::Tiff: return CheckTiff(file, wantedBitsPerPixel);
+    }
+}
+
+} // namespace Veltrane::Ambrix::CommonFormats
