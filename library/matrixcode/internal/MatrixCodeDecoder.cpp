@@ -1,46 +1,31 @@
 #include "matrixcode/internal/MatrixCodeDecoder.h"
 
 #include "core/Zarn.h"
+#include "core/engine/MappedAllocator.h"
 #include "matrixcode/internal/Grading.h"
 #include "matrixcode/internal/reading/CandidateReader.h"
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
 namespace
 {
 
-/// At the end of a read, however it ends, and after all that it made is freed: frees the pyramid and, after a read of a
-/// large image, gives the system back the memory that the heap keeps free. glibc keeps freed heap memory for the
-/// process, so a program that reads camera images would hold the peak of its last read until the next.
-class MemoryReturnPelk
+/// At the end of a read, however it ends, and after all that it made is freed: frees the pyramid. The large buffers of
+/// a read, its images and the runs of its objects, are mapped from the system: the read keeps those that it gives back
+/// for its next ones, and at its end they all go back to the system. So a program that reads camera images does not
+/// hold the peak of its last read until the next, and nothing is left for it to trim from the heap.
+class ReadMemoryPelk
 {
 public:
-    MemoryReturnPelk(ImagePyramid& pyramid, const EROIBW8& roi)
-        : m_pyramid(pyramid), m_isLarge(int64_t{roi.GetWidth()} * roi.GetHeight() >= kLargePixels)
-    {
-    }
-    MemoryReturnPelk(const MemoryReturnPelk&) = delete;
-    MemoryReturnPelk& operator=(const MemoryReturnPelk&) = delete;
+    explicit ReadMemoryPelk(ImagePyramid& pyramid) : m_pyramid(pyramid) {}
+    ReadMemoryPelk(const ReadMemoryPelk&) = delete;
+    ReadMemoryPelk& operator=(const ReadMemoryPelk&) = delete;
 
-    ~MemoryReturnPelk()
-    {
-        m_pyramid.Clear();
-#ifdef __GLIBC__
-        if (m_isLarge)
-            malloc_trim(0);
-#endif
-    }
+    ~ReadMemoryPelk() { m_pyramid.Clear(); }
 
 private:
-    /// Below a megapixel, the read's memory is small, and reads follow each other quickly.
-    static constexpr int64_t kLargePixels = int64_t{1} << 20;
-
+    const BlockPoolPelk m_blocks; // goes after the pyramid is cleared
     ImagePyramid& m_pyramid;
-    bool m_isLarge;
 };
 
 } // namespace
@@ -48,7 +33,7 @@ private:
 EMatrixCode MatrixCodeDecoder::ReadSymbol(const EROIBW8& roi, const MatrixCodeSettings& settings,
                                           const MatrixCodeSearchParams& params, Purpose purpose)
 {
-    const MemoryReturnPelk returnMemory(m_pyramid, roi); // first, so that it runs last
+    const ReadMemoryPelk readMemory(m_pyramid); // first, so that it runs last
     const AngleUnitPelk radians(EAngleUnit_Radians);
     const ReadContext context(roi, settings, params, purpose);
     const PyramidLevels levels = ChoosePyramidLevels(roi.GetWidth(), roi.GetHeight(), settings);

@@ -164,9 +164,7 @@ std::optional<FormattedModules> SymbolSampler::SampleFormatted(const SymbolGeome
 
 SampledModules SymbolSampler::Sample(const ModuleCells& cells, Grid2D<float>& levels, const SymbolGeometry& geometry)
 {
-    for (int y = 0; y < cells.Size(); ++y)
-        for (int x = 0; x < cells.Size(); ++x)
-            MeasureOnce(cells, x, y, levels);
+    MeasureCellLevels(cells, levels);
     SampledModules modules = ClassifyByFinderLevels(levels, geometry);
     ReclassifyUncertain(modules, levels, m_cellConfidenceThreshold, geometry.inverted);
     return modules;
@@ -190,6 +188,13 @@ std::vector<SymbolFormat> SymbolSampler::ReadFormat(const ModuleCells& cells, Gr
     for (const auto& [x, y] : formatModules)
         modules(x, y) = plane.At(x, y).IsInk(levels(x, y), inverted);
     return ReadFormatInformation(modules);
+}
+
+void SymbolSampler::MeasureCellLevels(const ModuleCells& cells, Grid2D<float>& levels)
+{
+    for (int y = 0; y < cells.Size(); ++y)
+        for (int x = 0; x < cells.Size(); ++x)
+            MeasureOnce(cells, x, y, levels);
 }
 
 void SymbolSampler::MeasureOnce(const ModuleCells& cells, int x, int y, Grid2D<float>& levels)

@@ -49,6 +49,8 @@ private:
 
     /// Measures the cells whose levels are not measured yet, and classifies the modules.
     SampledModules Sample(const ModuleCells& cells, Grid2D<float>& levels, const SymbolGeometry& geometry);
+    /// The level of every cell that has none yet, row by row; those of the format-first read are kept.
+    void MeasureCellLevels(const ModuleCells& cells, Grid2D<float>& levels);
     std::vector<SymbolFormat> ReadFormat(const ModuleCells& cells, Grid2D<float>& levels, bool inverted);
     void MeasureOnce(const ModuleCells& cells, int x, int y, Grid2D<float>& levels);
     void RasterizeQuad(const ModuleCell& cell);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <random>
 
 using namespace Veltrane::Ambrix;
@@ -483,6 +484,39 @@ long StatusKilobytes(const std::string& field)
     return 0;
 }
 
+/// A read in a fresh process, with the growth of its peak and of its resident memory once it is over, in megabytes.
+struct ReadGrowth
+{
+    long error = 0, peak = 0, left = 0;
+};
+
+ReadGrowth ReadInChild(const EImageBW8& image, std::optional<uint32_t> timeOut = {})
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return {-1};
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        const long before = StatusKilobytes("VmRSS");
+        EMatrixCodeReader reader;
+        if (timeOut)
+            reader.SetTimeOut(*timeOut);
+        const ReadGrowth growth = {ErrorOf([&] { reader.Read(&image); }), (StatusKilobytes("VmHWM") - before) / 1024,
+                                   (StatusKilobytes("VmRSS") - before) / 1024};
+        _exit(write(channel[1], &growth, sizeof(growth)) == sizeof(growth) ? 0 : 1);
+    }
+    close(channel[1]);
+    ReadGrowth growth = {-1};
+    if (child < 0 || read(channel[0], &growth, sizeof(growth)) != sizeof(growth))
+        growth = {-1};
+    close(channel[0]);
+    int status = 0;
+    if (child > 0 && (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0))
+        growth = {-1};
+    return growth;
+}
+
 } // namespace
 
 // One read in a fresh process, which the heap would otherwise have grown for: the buffers of each pass, split by the
@@ -493,26 +527,21 @@ TEST(MatrixCodeReader, AReadKeepsToTheMemoryThatItHolds)
     if (kSanitized)
         GTEST_SKIP() << "A sanitizer's own memory hides that of the read.";
     constexpr long kMostGrowthMegabytes = 72;
-    const EImageBW8 print = PrintWithoutSymbol(1200, 900);
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        const long before = StatusKilobytes("VmRSS");
-        EMatrixCodeReader reader;
-        const int error = ErrorOf([&] { reader.Read(&print); });
-        const long growth[] = {error, (StatusKilobytes("VmHWM") - before) / 1024};
-        _exit(write(channel[1], growth, sizeof(growth)) == sizeof(growth) ? 0 : 1);
-    }
-    close(channel[1]);
-    long growth[2] = {0, 0};
-    const bool reported = read(channel[0], growth, sizeof(growth)) == sizeof(growth);
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(reported && WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(growth[0], EError_CouldNotDecodeSymbol);
-    EXPECT_LT(growth[1], kMostGrowthMegabytes);
+    const ReadGrowth growth = ReadInChild(PrintWithoutSymbol(1200, 900));
+    EXPECT_EQ(growth.error, EError_CouldNotDecodeSymbol);
+    EXPECT_LT(growth.peak, kMostGrowthMegabytes);
+}
+
+// The objects of a large image took tens of megabytes of runs, which the heap kept once they were freed, until the
+// whole heap was trimmed for every read: a stall for the other threads of the program. Those buffers are mapped now,
+// and go back by themselves.
+TEST(MatrixCodeReader, AReadOfALargeImageGivesItsMemoryBackWithoutTrimmingTheHeap)
+{
+    if (kSanitized)
+        GTEST_SKIP() << "A sanitizer's own memory hides that of the read.";
+    constexpr uint32_t kTimeOut = 3'000'000;
+    constexpr long kMostLeftMegabytes = 24;
+    const ReadGrowth growth = ReadInChild(RandomImage(6000, 4000, 7), kTimeOut);
+    EXPECT_NE(growth.error, -1);
+    EXPECT_LT(growth.left, kMostLeftMegabytes) << "of a peak of " << growth.peak << " MB";
 }

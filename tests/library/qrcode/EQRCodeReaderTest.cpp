@@ -727,6 +727,13 @@ TEST(EQRCodeReader, TheImprovedModeReadsEveryLargeSymbolThatTheBasicModeReads)
             }
     const ReadCount basic = ReadSamples(samples, EQRCodePerspectiveMode_Basic);
     const ReadCount improved = ReadSamples(samples, EQRCodePerspectiveMode_Improved);
+    // So that the comparison cannot pass on two modes that read nothing: unturned modules of 3.5 pixels, blurred by
+    // less than a pixel, are well within what the reader reads.
+    std::string unread;
+    for (size_t i = 0; i < samples.size(); ++i)
+        if (samples[i].text.ends_with(" at 0, 3.5 px") && !basic.read[i])
+            unread += "\n  " + samples[i].text;
+    EXPECT_EQ(unread, "") << "the Basic mode does not read";
     EXPECT_EQ(ReadOnlyBy(samples, basic, improved), "")
         << "the Basic mode reads " << basic.numRead << " and the Improved mode " << improved.numRead << " of "
         << samples.size() << " symbols; these the Basic mode alone reads";

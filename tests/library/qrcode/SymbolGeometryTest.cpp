@@ -1,6 +1,7 @@
 #include "qrcode/internal/SymbolSampler.h"
 
 #include "qrcode/internal/decoder/SymbolFormat.h"
+#include "qrcode/internal/locator/FinderOutline.h"
 #include "qrcode/internal/locator/PatternQuad.h"
 #include "qrcode/internal/locator/SymbolFrame.h"
 #include "support/Images.h"
@@ -94,6 +95,31 @@ TEST(PatternQuad, IsMeasuredFromItsBaseAndComparedByShape)
         EXPECT_THAT(quad.GetCorners(), testing::Contains(IsAt(105, 112.5)));
         EXPECT_FALSE(IsSimilarQuad(original, quad));
     }
+}
+
+// Outlines fitted to noise, as they came: a needle a twentieth of a pixel high sheared by 509, corners that are not
+// numbers. Each would have been drawn as a template, or thrown out of a read.
+TEST(PatternQuad, AnOutlineThatCannotBeAFinderPatternIsRefused)
+{
+    const auto quad = [](EPoint a, EPoint b, EPoint c, EPoint d) { return PatternQuad(Corners{a, b, c, d}); };
+    struct Case
+    {
+        const char* name;
+        PatternQuad outline;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a pattern of 3 pixels a module", quad({0, 0}, {21, 0}, {21, 21}, {0, 21}), true},
+        {"turned and under perspective", quad({0, 5}, {20, 0}, {30, 18}, {8, 25}), true},
+        {"of a pixel a module", quad({0, 0}, {7, 0}, {7, 7}, {0, 7}), true},
+        {"below a pixel a module", quad({0, 0}, {6, 0}, {6, 6}, {0, 6}), false},
+        {"a needle", quad({0, 0}, {30, 0}, {539, 0.05f}, {509, 0.05f}), false},
+        {"sheared beyond its sides", quad({0, 0}, {20, 0}, {70, 20}, {50, 20}), false},
+        {"a corner that is not a number", quad({0, 0}, {21, 0}, {21, NAN}, {0, 21}), false},
+        {"a corner at infinity", quad({0, 0}, {INFINITY, 0}, {21, 21}, {0, 21}), false},
+    };
+    for (const auto& [name, outline, accepted] : cases)
+        EXPECT_EQ(CanBeFinderPattern(outline), accepted) << name;
 }
 
 TEST(SymbolFrame, TheVersionIsTheFirstThatTwoEstimatesAgreeOn)

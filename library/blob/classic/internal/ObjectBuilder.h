@@ -55,8 +55,8 @@ private:
     int Survivor(int label);
     std::vector<ECodedImageObject> PruneAndNumberObjects();
 
-    std::vector<Run> m_runs;
-    std::vector<Label> m_labels;
+    std::vector<Run, MappedAllocator<Run>> m_runs;
+    std::vector<Label, MappedAllocator<Label>> m_labels;
     size_t m_carriedRuns = 0;
 };
 

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "blob/classic/ECodedImageRecords.h"
+#include "core/engine/MappedAllocator.h"
 
 #include <vector>
 
 namespace Veltrane::Ambrix::ClassicBlob
 {
 
-using RunList = std::vector<ECodedImageRun>;
+/// The runs of an image's objects, which go back to the system with the encoding however large it was.
+using RunList = std::vector<ECodedImageRun, MappedAllocator<ECodedImageRun>>;
 
 /// The objects of an encoding. They are stored by number, and linked in a ring in the order of the selection.
 class ObjectList

@@ -144,7 +144,7 @@ private:
 
     // Once a climb has left its first window, where it ends depends on the pose that it has reached alone: every later
     // window is the same, and so is the score to beat.
-    ClimbEnds m_ends;
+    ClimbEnds m_ends; ///< Bounded by the poses that this level's climbs moved to, and freed with the level's search.
     std::vector<Pose> m_reached; ///< By the climb in hand: bounded by its windows after the first.
 };
 

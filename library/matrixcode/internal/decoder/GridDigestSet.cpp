@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
@@ -96,13 +97,7 @@ bool GridDigestSet::Insert(const ModuleGrid& grid)
         return true;
     }
 
-    std::vector<std::uint32_t>& keys = Keys();
-    const std::uint32_t key = GridDigestKey(grid);
-    const auto place = std::lower_bound(keys.begin(), keys.end(), key);
-    if (place != keys.end() && *place == key)
-        return false;
-    keys.insert(place, key);
-    return true;
+    return InsertKey(GridDigestKey(grid));
 }
 
 void GridDigestSet::Clear()
@@ -113,6 +108,8 @@ void GridDigestSet::Clear()
     m_takenSlots.clear();
     m_entryCount = 0;
     m_keys.clear();
+    m_keyCount = 0;
+    m_hasZeroKey = false;
     m_keysMade = false;
 }
 
@@ -161,20 +158,54 @@ void GridDigestSet::Index(const Entry& entry)
     m_takenSlots.push_back(slot);
 }
 
-std::vector<std::uint32_t>& GridDigestSet::Keys()
+bool GridDigestSet::InsertKey(std::uint32_t key)
 {
     if (!m_keysMade)
     {
+        m_keysMade = true;
         for (const Entry& entry : m_index)
             if (entry.size != 0)
-            {
-                m_keys.push_back(KeyOf({m_kept.data() + entry.offset, entry.size}));
-            }
-        std::sort(m_keys.begin(), m_keys.end());
-        m_keys.erase(std::unique(m_keys.begin(), m_keys.end()), m_keys.end());
-        m_keysMade = true;
+                AddKey(KeyOf({m_kept.data() + entry.offset, entry.size}));
     }
-    return m_keys;
+    if (key == 0)
+        return !std::exchange(m_hasZeroKey, true);
+    const std::size_t mask = m_keys.size() - 1;
+    for (std::size_t slot = m_keys.empty() ? 0 : key & mask; !m_keys.empty() && m_keys[slot] != 0;
+         slot = (slot + 1) & mask)
+        if (m_keys[slot] == key)
+            return false;
+    AddKey(key);
+    return true;
+}
+
+void GridDigestSet::AddKey(std::uint32_t key)
+{
+    // 2 MB of slots at most; a grid past them would only be decoded again.
+    constexpr std::size_t kMostKeys = std::size_t{1} << 18;
+    constexpr std::size_t kFirstSlots = 1024;
+    if (key == 0)
+    {
+        m_hasZeroKey = true;
+        return;
+    }
+    if (m_keyCount >= kMostKeys)
+        return;
+    // At most half the slots are taken.
+    if (2 * (m_keyCount + 1) > m_keys.size())
+    {
+        std::vector<std::uint32_t> keys(std::max(kFirstSlots, 2 * m_keys.size()), 0);
+        keys.swap(m_keys);
+        m_keyCount = 0;
+        for (const std::uint32_t each : keys)
+            if (each != 0)
+                AddKey(each);
+    }
+    const std::size_t mask = m_keys.size() - 1;
+    std::size_t slot = key & mask;
+    while (m_keys[slot] != 0 && m_keys[slot] != key)
+        slot = (slot + 1) & mask;
+    m_keyCount += m_keys[slot] == 0;
+    m_keys[slot] = key;
 }
 
 } // namespace Veltrane::Ambrix::ZarnMatrixCode

@@ -44,15 +44,20 @@ private:
     void Keep(std::span<const std::uint8_t> bytes, std::size_t hash);
     void Index(const Entry& entry);
 
-    /// Sorted. Made from the kept grids when the first grid is not kept.
-    std::vector<std::uint32_t>& Keys();
+    /// Whether a key was there; adds it if not. Makes the keys of the kept grids first.
+    bool InsertKey(std::uint32_t key);
+    void AddKey(std::uint32_t key);
 
     std::size_t m_mostKeptBytes;
     std::vector<std::uint8_t> m_kept;
     std::size_t m_entryCount = 0;
     std::vector<Entry> m_index; ///< Open addressing over a power of two slots; a size of 0 marks a free one.
     std::vector<std::size_t> m_takenSlots;
+    /// Open addressing over a power of two slots, a key of 0 marking a free one; that key itself is a flag. Bounded
+    /// by kMostKeys: past them a grid counts as not tried, and is decoded again, to the same result.
     std::vector<std::uint32_t> m_keys;
+    std::size_t m_keyCount = 0;
+    bool m_hasZeroKey = false;
     bool m_keysMade = false;
 };
 

@@ -71,6 +71,8 @@ private:
 
         ptrdiff_t m_pitch;
         std::vector<int32_t> m_starts = std::vector<int32_t>(kSteps * kSteps, -1); ///< Into both lists, by step.
+        // At most one track for each of the kSteps x kSteps steps, of up to kShortProfile samples: 699,000 samples,
+        // 8.4 MB, however many searches a read makes.
         std::vector<int32_t> m_offsets;
         std::vector<double> m_shares;
     };

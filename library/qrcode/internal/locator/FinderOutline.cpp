@@ -2,7 +2,9 @@
 
 #include "qrcode/internal/locator/EdgeProbe.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
@@ -367,6 +369,18 @@ CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, EdgeProbe& probe
 
 } // namespace
 
+// Edges fitted to noise can meet far away or nearly along each other, giving a needle of a twentieth of a pixel
+// sheared by hundreds, or corners that are not numbers at all.
+bool CanBeFinderPattern(const PatternQuad& outline)
+{
+    for (const EPoint& corner : outline.GetCorners())
+        if (!std::isfinite(corner.X) || !std::isfinite(corner.Y))
+            return false;
+    constexpr float kLeastSide = kFinderModules;
+    const float length = outline.SideLength(), height = outline.SideHeight(), shear = outline.Shear();
+    return length >= kLeastSide && height >= kLeastSide && std::abs(shear) <= std::max(length, height);
+}
+
 std::optional<PatternQuad> BuildOutline(const FinderPattern& pattern, EdgeProbe& probe)
 {
     probe.SetRising(!pattern.IsInverted());
@@ -384,8 +398,8 @@ std::optional<PatternQuad> BuildOutline(const FinderPattern& pattern, EdgeProbe&
 
     const PatternQuad core(CoreCorners(*fit, pattern.centre));
     const PatternQuad outline = core.Scaled(kFinderPerCore);
-    return IsNearRoi(outline.GetCorners(), probe.GetRoi()) && outline.SideHeight() > 0 ? std::optional(outline)
-                                                                                       : std::nullopt;
+    return CanBeFinderPattern(outline) && IsNearRoi(outline.GetCorners(), probe.GetRoi()) ? std::optional(outline)
+                                                                                          : std::nullopt;
 }
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -3,18 +3,33 @@
 #include "core/EException.h"
 #include "core/Rounding.h"
 #include "core/Zarn.h"
+#include "core/engine/Checks.h"
 #include "qrcode/internal/FinderModules.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <span>
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
 namespace
 {
+
+/// The most pixels by which a template's top may lie beside its bottom: far more than any pattern of an image.
+constexpr float kLargestShear = float(1 << 20);
+
+/// The width of a template's image: the pattern's and its shear's; -1 where the shear is not a number or beyond
+/// kLargestShear, so that the sum cannot overflow.
+int TemplateImageWidth(int width, float shear)
+{
+    const float reach = std::abs(shear);
+    if (!(reach <= kLargestShear) || width > std::numeric_limits<int>::max() - int(kLargestShear))
+        return -1;
+    return width + Math::CeilToInt(reach);
+}
 
 constexpr float kSharpDarkLevel = 128;
 constexpr float kAntialiasedDarkLevel = 8;
@@ -155,7 +170,9 @@ void DrawRows(const EROIBW8& target, int width, int height, float shear, bool in
 
 EImageBW8 Draw(int width, int height, float shear, bool inverted, float darkLevel, Edges edges)
 {
-    EImageBW8 image(width + Math::CeilToInt(std::abs(shear)), height);
+    const int imageWidth = TemplateImageWidth(width, shear);
+    Check(imageWidth >= 0, EError_ImageTooLarge);
+    EImageBW8 image(imageWidth, height);
     if (width > 0)
     {
         TemplateScratch scratch;
@@ -222,15 +239,24 @@ std::optional<FinderMatch> AntialiasedTemplates::MatchInWindow(EMatcher& matcher
                                                                bool inverted, const EROIBW8& roi, DeviceRect window,
                                                                float minScore)
 {
-    const int imageWidth = width + Math::CeilToInt(std::abs(shear));
-    const bool drawable = width >= 0 && height >= 0 && imageWidth >= 0;
-    if (drawable && CountedPixels(matcher, width, imageWidth, height) < matcher.GetMinReducedArea())
+    const int imageWidth = TemplateImageWidth(width, shear);
+    if (width < 0 || height < 0 || imageWidth < 0 ||
+        CountedPixels(matcher, width, imageWidth, height) < matcher.GetMinReducedArea())
         return std::nullopt;
 
     std::optional<EImageBW8> large; // held through the search, as the small ones are
     const EROIBW8* finderTemplate = &m_template;
-    if (!drawable || imageWidth > kKeptSide || height > kKeptSide)
-        finderTemplate = &large.emplace(DrawFinderTemplateAntialiased(width, height, shear, inverted));
+    if (imageWidth > kKeptSide || height > kKeptSide)
+    {
+        try
+        {
+            finderTemplate = &large.emplace(DrawFinderTemplateAntialiased(width, height, shear, inverted));
+        }
+        catch (const EException&)
+        {
+            return std::nullopt; // a template too large to draw is no finder pattern of this image
+        }
+    }
     else
     {
         if (m_pixels.IsVoid())
@@ -334,7 +360,7 @@ EPoint PatternMiddleOffset(int width, int height, float shear)
     int leads = 0;
     for (int y = 0; y < height; ++y)
         leads += RowLead(y, height, shear);
-    const float imageWidth = float(width + Math::CeilToInt(std::abs(shear)));
+    const float imageWidth = float(std::max(TemplateImageWidth(width, shear), 0));
     return {float(leads) / float(height) + float(width - 1) / 2 - imageWidth / 2, -0.5f};
 }
 

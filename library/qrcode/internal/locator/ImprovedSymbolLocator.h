@@ -92,7 +92,7 @@ private:
     std::vector<MatchedFinderQuad> m_matchedQuads;
     std::vector<MatchedFinderQuad> m_uniqueQuads;
     std::vector<FinderQuadPair> m_pairs;
-    std::set<EmptyPlace> m_emptyPlaces;
+    std::set<EmptyPlace> m_emptyPlaces; ///< At most four for each pair, the places that it predicts; for one read.
     mutable AntialiasedTemplates m_templates;
 };
 

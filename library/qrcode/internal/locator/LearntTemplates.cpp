@@ -17,9 +17,9 @@ LearntTemplates::LearntTemplates(const EBaseROI& roi) : m_mostBytes(int64_t{roi.
 
 EMatcher* LearntTemplates::Learn(EMatcher& matcher, int width, int height, bool inverted)
 {
-    const EImageBW8 finderTemplate = DrawFinderTemplate(width, height, 0, inverted);
     try
     {
+        const EImageBW8 finderTemplate = DrawFinderTemplate(width, height, 0, inverted);
         matcher.LearnPattern(&finderTemplate);
     }
     catch (const EException&)
