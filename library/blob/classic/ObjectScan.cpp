@@ -37,6 +37,7 @@ struct OpenObject
     int64_t area = 0;
     int lastRow = -1;
     bool tooLarge = false;
+    bool merged = false; ///< Its runs may then be out of order: each row's come in order, and rows one after another.
 };
 
 /// An object in range, and how many objects were started before it.
@@ -127,11 +128,18 @@ private:
             slot = m_freeSlots.back();
             m_freeSlots.pop_back();
         }
-        OpenObject object;
-        object.mergedInto = slot;
-        object.startNumber = m_startedCount++;
-        object.pixelClass = pixelClass;
-        m_open[slot] = std::move(object);
+        OpenObject& object = m_open[slot];
+        object = {.mergedInto = slot, .startNumber = m_startedCount++, .pixelClass = pixelClass};
+        if (!m_spareRuns.empty())
+        {
+            object.runs = std::move(m_spareRuns.back());
+            m_spareRuns.pop_back();
+        }
+        else
+        {
+            constexpr size_t kFirstRuns = 8; // one room for most objects, rather than one for each doubling
+            object.runs.reserve(kFirstRuns);
+        }
         return slot;
     }
 
@@ -156,6 +164,19 @@ private:
         std::vector<KeptRun>().swap(object.runs);
     }
 
+    /// Keeps the room of a small list of runs for an object to come: most objects of an image are small, and each
+    /// would take and give back its own.
+    void Recycle(std::vector<KeptRun>& runs)
+    {
+        constexpr size_t kMostSpareRuns = 64;
+        if (runs.capacity() != 0 && runs.capacity() <= kMostSpareRuns)
+        {
+            runs.clear();
+            m_spareRuns.push_back(std::move(runs));
+        }
+        std::vector<KeptRun>().swap(runs);
+    }
+
     /// The runs of both are kept in any order: a kept object sorts its own. The slot of the one merged stays taken
     /// until the row is done, for the runs that still name it.
     void Merge(int slot, int survivor)
@@ -171,8 +192,9 @@ private:
             if (from.runs.size() > into.runs.size())
                 std::swap(from.runs, into.runs);
             into.runs.insert(into.runs.end(), from.runs.begin(), from.runs.end());
+            into.merged = true;
         }
-        std::vector<KeptRun>().swap(from.runs);
+        Recycle(from.runs);
         from.mergedInto = survivor;
         m_retired.push_back(slot);
     }
@@ -189,10 +211,11 @@ private:
             object.lastRow = INT32_MIN;
             if (!object.tooLarge && object.area >= m_settings.smallestArea)
             {
-                std::sort(object.runs.begin(), object.runs.end());
+                if (object.merged)
+                    std::sort(object.runs.begin(), object.runs.end());
                 m_kept.push_back({object.startNumber, object.pixelClass, std::move(object.runs)});
             }
-            std::vector<KeptRun>().swap(object.runs);
+            Recycle(object.runs);
             m_retired.push_back(survivor);
         }
     }
@@ -203,6 +226,8 @@ private:
     std::vector<int> m_freeSlots, m_retired;
     std::vector<LiveRun> m_above, m_current; ///< Each at most half a row's width, plus one.
     std::vector<KeptObject> m_kept;          ///< At most one run for each pixel of the objects in range.
+    /// Emptied lists of at most 64 runs, no more of them than objects were open at once.
+    std::vector<std::vector<KeptRun>> m_spareRuns;
 };
 
 } // namespace
