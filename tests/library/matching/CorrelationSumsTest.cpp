@@ -55,7 +55,7 @@ ImageSums SumsByHand(const std::vector<SampleRun>& runs, const std::vector<int16
 }
 
 // Runs of odd and even lengths, of one sample and of more than a vector holds, at every count of places that picks
-// another way through the row: the places of the last run end on the image's last byte.
+// another way through the row, on every instruction set: the places of the last run end on the image's last byte.
 TEST(CorrelationSumsTest, SumsAlongARowAreThoseOfEachPlace)
 {
     const std::vector<std::vector<int>> lengthsOfRuns = {{1}, {2}, {7}, {9, 10, 1}, {3, 40, 17, 2}, {64, 33}};
@@ -81,17 +81,19 @@ TEST(CorrelationSumsTest, SumsAlongARowAreThoseOfEachPlace)
             for (int byte = 0; byte < pitch * height; ++byte)
                 image.data()[byte] = uint8_t(random() % 4 == 0 ? 255 : random() % 256);
 
-            std::vector<ImageSums> sums(static_cast<size_t>(count));
-            SumRunsAlongRow(runs, samples.data(), image.data(), pitch, sums);
-            for (int place = 0; place < count; ++place)
-            {
-                const ImageSums expected = SumsByHand(runs, samples, image.data() + place, pitch);
-                SCOPED_TRACE(testing::Message() << "runs " << lengths.size() << " first " << lengths[0] << " places "
-                                                << count << " place " << place);
-                EXPECT_EQ(sums[size_t(place)].i, expected.i);
-                EXPECT_EQ(sums[size_t(place)].ii, expected.ii);
-                EXPECT_EQ(sums[size_t(place)].ip, expected.ip);
-            }
+            Veltrane::Testing::ForEachInstructionSet([&] {
+                std::vector<ImageSums> sums(static_cast<size_t>(count));
+                SumRunsAlongRow(runs, samples.data(), image.data(), pitch, sums);
+                for (int place = 0; place < count; ++place)
+                {
+                    const ImageSums expected = SumsByHand(runs, samples, image.data() + place, pitch);
+                    SCOPED_TRACE(testing::Message() << "runs " << lengths.size() << " first " << lengths[0]
+                                                    << " places " << count << " place " << place);
+                    EXPECT_EQ(sums[size_t(place)].i, expected.i);
+                    EXPECT_EQ(sums[size_t(place)].ii, expected.ii);
+                    EXPECT_EQ(sums[size_t(place)].ip, expected.ip);
+                }
+            });
         }
 }
 
