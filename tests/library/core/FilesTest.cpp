@@ -111,7 +111,7 @@ constexpr bool kUnderSanitizer = kAddressSanitizer || kThreadSanitizer;
 // Small files of each format, written field by field as their specifications lay them out, that claim more than
 // their bytes hold.
 
-std::string Little(uint32_t value, int size)
+std::string Little(uint64_t value, int size)
 {
     std::string bytes;
     for (int i = 0; i < size; ++i)
@@ -119,7 +119,7 @@ std::string Little(uint32_t value, int size)
     return bytes;
 }
 
-std::string Big(uint32_t value, int size)
+std::string Big(uint64_t value, int size)
 {
     std::string bytes;
     for (int i = size - 1; i >= 0; --i)
