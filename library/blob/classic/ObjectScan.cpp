@@ -128,8 +128,14 @@ private:
             slot = m_freeSlots.back();
             m_freeSlots.pop_back();
         }
+        // Field by field: the slot's list of runs is empty, and a whole new object would be built and moved in.
         OpenObject& object = m_open[slot];
-        object = {.mergedInto = slot, .startNumber = m_startedCount++, .pixelClass = pixelClass};
+        object.mergedInto = slot;
+        object.startNumber = m_startedCount++;
+        object.pixelClass = pixelClass;
+        object.area = 0;
+        object.lastRow = -1;
+        object.tooLarge = object.merged = false;
         if (!m_spareRuns.empty())
         {
             object.runs = std::move(m_spareRuns.back());
