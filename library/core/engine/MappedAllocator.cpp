@@ -15,8 +15,9 @@ namespace
 
 constexpr std::size_t kPage = 4096;
 
-/// A mapped block begins with its own size, so that a kept block larger than asked for goes back whole. The rest of
-/// the first line keeps what follows aligned as the heap aligns it.
+/// A large block begins with where it was taken from and its size, 0 for the heap, so that a kept block larger than
+/// asked for goes back whole, and each goes back the way it came. The rest of the first line keeps what follows
+/// aligned as the heap aligns it.
 constexpr std::size_t kHeader = 64;
 
 /// The pool keeps at most this much, and maps anew beyond it.
@@ -65,6 +66,14 @@ void* AllocateBlock(std::size_t bytes)
 {
     if (!IsMapped(bytes))
         return ::operator new(bytes);
+    if (t_pool.holders == 0)
+    {
+        // Outside an operation that pools its blocks, the heap serves as before: it reuses its pages, where a
+        // mapping would fault them in anew for each encoding.
+        void* const base = ::operator new(bytes + kHeader);
+        *static_cast<Mapping*>(base) = {base, 0};
+        return static_cast<std::uint8_t*>(base) + kHeader;
+    }
     const std::size_t mapped = (bytes + kHeader + kPage - 1) / kPage * kPage;
     Mapping mapping{nullptr, mapped};
     if (const auto kept = FindKept(mapped); kept != t_pool.kept.end())
@@ -88,6 +97,8 @@ void FreeBlock(void* block, std::size_t bytes) noexcept
     if (!IsMapped(bytes))
         return ::operator delete(block);
     const Mapping mapping = HeaderOf(block);
+    if (mapping.bytes == 0)
+        return ::operator delete(mapping.base);
     if (t_pool.holders > 0 && t_pool.pooledBytes + mapping.bytes <= kMostPooledBytes)
     {
         t_pool.kept.push_back(mapping);

@@ -6,8 +6,9 @@
 namespace Veltrane::Ambrix
 {
 
-/// Memory of a count of bytes, mapped from the system from kMappedBlockBytes on, so that it goes back to the system
-/// when freed; below, from the heap. Throws std::bad_alloc.
+/// Memory of a count of bytes: while a BlockPoolPelk lives on the thread, mapped from the system from
+/// kMappedBlockBytes on, so that it goes back to the system when freed; else, and below, from the heap. Throws
+/// std::bad_alloc.
 void* AllocateBlock(std::size_t bytes);
 void FreeBlock(void* block, std::size_t bytes) noexcept;
 
@@ -16,9 +17,10 @@ void FreeBlock(void* block, std::size_t bytes) noexcept;
 /// a read would stay with the process until it trimmed its whole heap.
 inline constexpr std::size_t kMappedBlockBytes = std::size_t{1} << 20;
 
-/// While one lives on a thread, the mapped blocks that the thread frees are kept for its next ones, which do not fault
-/// their pages in again; when the last ends, they go back to the system. An operation that takes and gives back many
-/// large buffers, such as a code read, holds one for its duration.
+/// While one lives on a thread, its large blocks are mapped, and those that it frees are kept for its next ones, which
+/// do not fault their pages in again; when the last ends, they go back to the system. An operation that takes and
+/// gives back many large buffers, and should leave nothing of them in the heap, such as a code read, holds one for its
+/// duration.
 class BlockPoolPelk
 {
 public:
@@ -29,7 +31,7 @@ public:
 };
 
 /// An allocator for the large buffers of one operation, such as the runs of a large image's objects, whose memory
-/// returns to the system when the buffer goes.
+/// returns to the system when the buffer goes, where the operation pools its blocks.
 template <class T>
 struct MappedAllocator
 {
