@@ -108,7 +108,7 @@ int64_t InChild(const std::function<int64_t()>& function)
 /// A sanitizer's allocator keeps what is freed, so that the peak says nothing of the code under test.
 constexpr bool kUnderSanitizer = kAddressSanitizer || kThreadSanitizer;
 
-// Small files of each format, written field by field as their specifications lay them out, that claim more than
+// Small files of each format, written field by field in the layout that the format defines, that claim more than
 // their bytes hold.
 
 std::string Little(uint64_t value, int size)
