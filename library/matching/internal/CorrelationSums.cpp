@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <climits>
 #include <type_traits>
 
 #undef HWY_TARGET_INCLUDE
@@ -16,6 +17,10 @@ namespace
 {
 
 namespace hn = hwy::HWY_NAMESPACE;
+
+// The ways below take the same steps on every instruction set, in vectors of its widths; none loads under a mask,
+// which the narrower sets do not have for bytes and words. A load that would reach beyond a run reads only what the
+// caller says the image holds, and its lanes beyond the run count nothing.
 
 #if AMBRIX_SIMD
 /// Sums in 32-bit lanes, as many samples at a time as a vector of the descriptor holds.
@@ -36,17 +41,6 @@ public:
         const auto levels = hn::IfThenZeroElse(hn::FirstN(kWords, skipped), all);
         Accumulate<counted>(levels, hn::LoadU(kWords, samples), total);
     }
-
-#if !HWY_MEM_OPS_MIGHT_FAULT
-    /// A run shorter than kLanes, in one step that reads no byte beyond it.
-    template <bool counted = true>
-    void AddShortRun(const uint8_t* image, const int16_t* pattern, int length, ImageSums& total)
-    {
-        constexpr hn::Rebind<uint8_t, Words> kBytes;
-        const auto levels = hn::PromoteTo(kWords, hn::MaskedLoad(hn::FirstN(kBytes, length), kBytes, image));
-        Accumulate<counted>(levels, hn::MaskedLoad(hn::FirstN(kWords, length), kWords, pattern), total);
-    }
-#endif
 
     /// A run of at least kLanes samples. The last step ends with the run, and leaves out what it shares with the one
     /// before.
@@ -76,10 +70,7 @@ public:
     }
 
     /// For uncounted steps.
-    void Used()
-    {
-        m_used = true;
-    }
+    void Used() { m_used = true; }
 
     void Flush(ImageSums& total)
     {
@@ -121,22 +112,19 @@ private:
     bool m_used;
 };
 
-/// Long runs take the widest vectors, shorter ones sixteen or eight samples at a time.
+/// Long runs take the widest vectors, shorter ones eight samples at a time.
 using WideSums = LaneSums<hn::ScalableTag<int16_t>>;
-#if HWY_MAX_BYTES >= 32
-using MiddleSums = LaneSums<hn::Full256<int16_t>>;
-#endif
 using NarrowSums = LaneSums<hn::Full128<int16_t>>;
+static_assert(WideSums::kLanes <= SharedPieces::kLanes && SharedPieces::kLanes % WideSums::kLanes == 0 &&
+              WideSums::kLanes % SharedPieces::kPieceLanes == 0);
 #endif
 
+/// Every target: the runs one by one, for places that the steps do not serve.
 ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch)
 {
     ImageSums sums;
 #if AMBRIX_SIMD
     WideSums wide;
-#if HWY_MAX_BYTES >= 32
-    MiddleSums middle;
-#endif
     NarrowSums narrow;
 #endif
     for (const SampleRun& run : runs)
@@ -149,32 +137,11 @@ ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples,
             wide.AddRun(image, pattern, run.length, sums);
             continue;
         }
-#if !HWY_MEM_OPS_MIGHT_FAULT
-        // A shorter run takes one masked step of the narrowest vector that holds it. A turned pattern that is long
-        // and thin crosses the rows in many short runs, which would each end in a sum of vector lanes.
-        if (run.length <= NarrowSums::kLanes)
-            narrow.AddShortRun(image, pattern, run.length, sums);
-#if HWY_MAX_BYTES >= 32
-        else if (run.length <= MiddleSums::kLanes)
-            middle.AddShortRun(image, pattern, run.length, sums);
-#endif
-        else
-            wide.AddShortRun(image, pattern, run.length, sums);
-        continue;
-#else
-#if HWY_MAX_BYTES >= 32
-        if (run.length >= MiddleSums::kLanes)
-        {
-            middle.AddRun(image, pattern, run.length, sums);
-            continue;
-        }
-#endif
         if (run.length >= NarrowSums::kLanes)
         {
             narrow.AddRun(image, pattern, run.length, sums);
             continue;
         }
-#endif
 #endif
         for (int x = 0; x < run.length; ++x)
         {
@@ -185,15 +152,12 @@ ImageSums SumAtOnePlace(std::span<const SampleRun> runs, const int16_t* samples,
     }
 #if AMBRIX_SIMD
     wide.Flush(sums);
-#if HWY_MAX_BYTES >= 32
-    middle.Flush(sums);
-#endif
     narrow.Flush(sums);
 #endif
     return sums;
 }
 
-#if AMBRIX_SIMD && !HWY_MEM_OPS_MIGHT_FAULT
+#if AMBRIX_SIMD
 /// The image bytes of `count` pieces, each piece's in lanes of its own.
 template <int count, class Bytes>
 hn::Vec<Bytes> LoadPieces(Bytes bytes, const uint8_t* origin, const int32_t* offsets)
@@ -208,21 +172,28 @@ hn::Vec<Bytes> LoadPieces(Bytes bytes, const uint8_t* origin, const int32_t* off
     }
 }
 
+/// The pieces in one vector of the widest kind.
+constexpr int kPiecesInVector = WideSums::kLanes / SharedPieces::kPieceLanes;
+/// The vectors that the pieces of one SharedPieces take.
+constexpr int kVectorsOfPieces = SharedPieces::kCount / kPiecesInVector;
+
 /// Adds the sums of the shared pieces placed at `origin`.
 template <bool counted>
 void AddSharedPieces(std::span<const SharedPieces> shared, const uint8_t* origin, WideSums& wide, ImageSums& sums)
 {
     constexpr hn::ScalableTag<int16_t> kWords;
     constexpr hn::Rebind<uint8_t, decltype(kWords)> kBytes;
-    static_assert(WideSums::kLanes == SharedPieces::kLanes);
     for (const SharedPieces& pieces : shared)
-    {
-        const auto levels = hn::PromoteTo(kWords, LoadPieces<SharedPieces::kCount>(kBytes, origin, pieces.offsets));
-        const auto filled = hn::LoadMaskBits(kWords, reinterpret_cast<const uint8_t*>(&pieces.filled));
-        const auto samples = hn::BitCast(
-            kWords, hn::PromoteTo(hn::RebindToUnsigned<decltype(kWords)>(), hn::LoadU(kBytes, pieces.samples)));
-        wide.Accumulate<counted>(hn::IfThenElseZero(filled, levels), samples, sums);
-    }
+        for (int first = 0; first < SharedPieces::kCount; first += kPiecesInVector)
+        {
+            const auto levels =
+                hn::PromoteTo(kWords, LoadPieces<kPiecesInVector>(kBytes, origin, pieces.offsets + first));
+            const auto filled = hn::LoadMaskBits(kWords, pieces.filled + first);
+            const auto samples = hn::BitCast(
+                kWords, hn::PromoteTo(hn::RebindToUnsigned<decltype(kWords)>(),
+                                      hn::LoadU(kBytes, pieces.samples + first * SharedPieces::kPieceLanes)));
+            wide.Accumulate<counted>(hn::IfThenElseZero(filled, levels), samples, sums);
+        }
 }
 
 // Apart from the sums, whose loops would otherwise lose their registers to it.
@@ -231,9 +202,8 @@ HWY_NOINLINE RunSteps CutIntoSteps(std::span<const SampleRun> runs, const int16_
     constexpr int kLanes = WideSums::kLanes, kPieceLanes = SharedPieces::kPieceLanes;
     RunSteps steps;
     steps.lanes = static_cast<int16_t>(kLanes);
-    // A run ends in a piece where at most kPieceLanes samples are left after the steps that fill the vector, and in a
-    // step of its own where more are: that takes less room than two pieces.
-    size_t whole = 0, partial = 0, pieceCount = 0, lastSample = 0;
+    // A run ends in as many pieces as its samples after the steps that fill the vector take.
+    size_t whole = 0, pieceCount = 0, lastSample = 0;
     int64_t lowest = 0, highest = 0;
     for (const SampleRun& run : runs)
     {
@@ -242,30 +212,23 @@ HWY_NOINLINE RunSteps CutIntoSteps(std::span<const SampleRun> runs, const int16_
         highest = std::max(highest, offset + run.length);
         lastSample = std::max(lastSample, run.first + size_t(run.length));
         whole += size_t(run.length / kLanes);
-        const int rest = run.length % kLanes;
-        partial += rest > kPieceLanes;
-        pieceCount += rest > 0 && rest <= kPieceLanes;
+        pieceCount += size_t((run.length % kLanes + kPieceLanes - 1) / kPieceLanes);
     }
     if (lowest < INT32_MIN || highest + kLanes > INT32_MAX || lastSample > UINT32_MAX)
         return steps;
-    // Every kind of step is four-byte aligned and the block more, so each starts aligned where the one before ends.
-    static_assert(alignof(SharedPieces) <= 4 && alignof(RunSteps::Whole) <= 4 && alignof(RunSteps::Partial) <= 4);
-    static_assert(sizeof(SharedPieces) % 4 == 0 && sizeof(RunSteps::Whole) % 4 == 0);
+    // Both kinds of step are four-byte aligned and the block more, so the second starts aligned where the first ends.
+    static_assert(alignof(SharedPieces) <= 4 && alignof(RunSteps::Whole) <= 4 && sizeof(SharedPieces) % 4 == 0);
     const size_t sharedCount = (pieceCount + SharedPieces::kCount - 1) / SharedPieces::kCount;
-    steps.room = std::make_unique_for_overwrite<std::byte[]>(
-        sharedCount * sizeof(SharedPieces) + whole * sizeof(RunSteps::Whole) + partial * sizeof(RunSteps::Partial));
+    steps.room = std::make_unique_for_overwrite<std::byte[]>(sharedCount * sizeof(SharedPieces) +
+                                                             whole * sizeof(RunSteps::Whole));
     std::byte* const room = steps.room.get();
     SharedPieces* pieces = new (room) SharedPieces[sharedCount];
     RunSteps::Whole* wholeSteps = new (room + sharedCount * sizeof(SharedPieces)) RunSteps::Whole[whole];
-    RunSteps::Partial* partialSteps =
-        new (room + sharedCount * sizeof(SharedPieces) + whole * sizeof(RunSteps::Whole)) RunSteps::Partial[partial];
     steps.shared = {pieces, sharedCount};
     steps.whole = {wholeSteps, whole};
-    steps.partial = {partialSteps, partial};
 
-    // The pieces fill the shared vectors in turn. In locals, which the stores of the steps cannot change.
+    // The pieces fill the shared lanes in turn. In locals, which the stores of the steps cannot change.
     int piece = 0;
-    uint32_t filled = 0;
     int64_t reach = 0;
     for (const SampleRun& run : runs)
     {
@@ -278,40 +241,39 @@ HWY_NOINLINE RunSteps CutIntoSteps(std::span<const SampleRun> runs, const int16_
             wholeSteps->first = first + uint32_t(x);
             ++wholeSteps;
         }
-        const int rest = run.length - x;
-        if (rest > kPieceLanes)
+        for (; x < run.length; x += kPieceLanes)
         {
-            partialSteps->offset = offset + x;
-            partialSteps->first = first + uint32_t(x);
-            partialSteps->count = rest;
-            ++partialSteps;
-        }
-        else if (rest > 0)
-        {
-            constexpr hn::CappedTag<int16_t, kPieceLanes> kPiece;
-            constexpr hn::Rebind<uint8_t, decltype(kPiece)> kPieceBytes;
+            const int count = std::min(run.length - x, kPieceLanes);
             pieces->offsets[piece] = offset + x;
             // The lanes after the samples take zeros. A sample is a byte, which the narrowing keeps.
-            hn::StoreU(hn::DemoteTo(kPieceBytes,
-                                    hn::MaskedLoad(hn::FirstN(kPiece, size_t(rest)), kPiece, samples + first + x)),
-                       kPieceBytes, pieces->samples + piece * kPieceLanes);
-            filled |= ((uint32_t{1} << rest) - 1) << (piece * kPieceLanes);
+            uint8_t* const bytes = pieces->samples + piece * kPieceLanes;
+            const int16_t* const from = samples + first + x;
+            if (first + size_t(x + kPieceLanes) <= lastSample)
+            {
+                constexpr hn::Full128<int16_t> kPiece;
+                static_assert(hn::MaxLanes(kPiece) == kPieceLanes);
+                const auto loaded = hn::IfThenElseZero(hn::FirstN(kPiece, size_t(count)), hn::LoadU(kPiece, from));
+                hn::StoreU(hn::DemoteTo(hn::Rebind<uint8_t, decltype(kPiece)>(), loaded),
+                           hn::Rebind<uint8_t, decltype(kPiece)>(), bytes);
+            }
+            else
+                for (int lane = 0; lane < kPieceLanes; ++lane)
+                    bytes[lane] = lane < count ? static_cast<uint8_t>(from[lane]) : 0;
+            pieces->filled[piece] = static_cast<uint8_t>((1u << count) - 1);
             reach = std::max(reach, int64_t{offset} + x + kPieceLanes);
             if (++piece == SharedPieces::kCount)
             {
-                pieces->filled = filled;
                 ++pieces;
                 piece = 0;
-                filled = 0;
             }
         }
     }
-    // The pieces that the last vector leaves read the bytes of its first piece, and count none of them.
+    // The pieces that the last lanes leave read the bytes of its first piece, and count none of them.
     if (piece != 0)
     {
         std::fill(pieces->offsets + piece, std::end(pieces->offsets), pieces->offsets[0]);
         std::fill(pieces->samples + piece * kPieceLanes, std::end(pieces->samples), 0);
-        pieces->filled = filled;
+        std::fill(pieces->filled + piece, std::end(pieces->filled), 0);
     }
     steps.reach = static_cast<int32_t>(reach);
     steps.isCut = true;
@@ -319,10 +281,12 @@ HWY_NOINLINE RunSteps CutIntoSteps(std::span<const SampleRun> runs, const int16_
 }
 #endif
 
+/// Every target with vectors: a place inside the image, for patterns of short runs and for the later places of a search
+/// (see EMatcherPattern::ScoreAt).
 ImageSums SumAlongSteps(RunSteps& steps, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
                         int pitch, int64_t readable)
 {
-#if AMBRIX_SIMD && !HWY_MEM_OPS_MIGHT_FAULT
+#if AMBRIX_SIMD
     if (steps.lanes != WideSums::kLanes)
         steps = CutIntoSteps(runs, samples, pitch);
     if (!steps.isCut || steps.reach > readable)
@@ -334,11 +298,9 @@ ImageSums SumAlongSteps(RunSteps& steps, std::span<const SampleRun> runs, const 
     const auto sumSteps = [&]<bool counted>(std::bool_constant<counted>) {
         for (const RunSteps::Whole& step : steps.whole)
             wide.Add<counted>(origin + step.offset, samples + step.first, 0, sums);
-        for (const RunSteps::Partial& step : steps.partial)
-            wide.AddShortRun<counted>(origin + step.offset, samples + step.first, step.count, sums);
         AddSharedPieces<counted>(steps.shared, origin, wide, sums);
     };
-    if (steps.whole.size() + steps.partial.size() + steps.shared.size() <= size_t{WideSums::kStepsWithoutOverflow})
+    if (steps.whole.size() + steps.shared.size() * kVectorsOfPieces <= size_t{WideSums::kStepsWithoutOverflow})
     {
         sumSteps(std::false_type());
         wide.Used();
@@ -355,16 +317,18 @@ ImageSums SumAlongSteps(RunSteps& steps, std::span<const SampleRun> runs, const 
 }
 
 #if AMBRIX_SIMD
-/// Adds the sums of the runs placed at consecutive bytes, one place to a lane, to `i`, `ii` and `ip`. `levels(image)`
-/// gives the bytes from `image` on, widened to the lanes, and reads none beyond the last place.
+/// Adds the sums of the runs placed at consecutive bytes, one place to a lane, to `i`, `ii` and `ip`.
 ///
 /// Where the multiply-add of pairs of words works lane by lane (x86), two samples go in one step: a lane holds the byte
 /// at its place in its lower word and the next byte in its upper one, and one multiply-add of pairs gives each sum of
 /// two. The odd last sample of a run pairs with a zero. Every lane's sum is the same integer as one sample at a time.
-template <class Ints, class Levels>
+template <class Ints>
 void AddPlacedRuns(Ints ints, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch,
-                   Levels levels, hn::Vec<Ints>& i, hn::Vec<Ints>& ii, hn::Vec<Ints>& ip)
+                   hn::Vec<Ints>& i, hn::Vec<Ints>& ii, hn::Vec<Ints>& ip)
 {
+    const auto levels = [ints](const uint8_t* image) {
+        return hn::PromoteTo(ints, hn::LoadU(hn::Rebind<uint8_t, Ints>(), image));
+    };
 #if HWY_ARCH_X86
     constexpr hn::Repartition<int16_t, Ints> kWords;
     const auto ones = hn::Set(kWords, 1);
@@ -405,48 +369,10 @@ void AddPlacedRuns(Ints ints, std::span<const SampleRun> runs, const int16_t* sa
 #endif
 }
 
-/// Sums the places from the first onwards, as many at a time as a vector of the descriptor holds, while there are that
-/// many; the last step ends with the places, and does again some that the one before did. Returns the next place.
+/// Stores the first `count` lanes of the sums.
 template <class Ints>
-int SumPlacesAlongRow(Ints ints, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
-                      int pitch, std::span<ImageSums> sums, int place)
+void StoreLanes(Ints ints, hn::Vec<Ints> i, hn::Vec<Ints> ii, hn::Vec<Ints> ip, int count, ImageSums* sums)
 {
-    const int count = static_cast<int>(sums.size());
-    constexpr int kLanes = static_cast<int>(hn::MaxLanes(ints));
-    const auto levels = [ints](const uint8_t* image) {
-        return hn::PromoteTo(ints, hn::LoadU(hn::Rebind<uint8_t, Ints>(), image));
-    };
-    for (; count >= kLanes && place < count; place += kLanes)
-    {
-        place = std::min(place, count - kLanes);
-        auto i = hn::Zero(ints), ii = i, ip = i;
-        AddPlacedRuns(ints, runs, samples, origin + place, pitch, levels, i, ii, ip);
-
-        int32_t stored[3][kLanes];
-        hn::StoreU(i, ints, stored[0]);
-        hn::StoreU(ii, ints, stored[1]);
-        hn::StoreU(ip, ints, stored[2]);
-        for (int lane = 0; lane < kLanes; ++lane)
-            sums[place + lane] = {stored[0][lane], stored[1][lane], stored[2][lane]};
-    }
-    return place;
-}
-
-#if !HWY_MEM_OPS_MIGHT_FAULT
-/// Fewer places than a vector of the descriptor holds, in one step whose loads stop at the last of them.
-template <class Ints>
-void SumFewPlacesAlongRow(Ints ints, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
-                          int pitch, std::span<ImageSums> sums)
-{
-    const int count = static_cast<int>(sums.size());
-    constexpr hn::Rebind<uint8_t, Ints> kBytes;
-    const auto places = hn::FirstN(kBytes, count);
-    const auto levels = [ints, places](const uint8_t* image) {
-        return hn::PromoteTo(ints, hn::MaskedLoad(places, hn::Rebind<uint8_t, Ints>(), image));
-    };
-    auto i = hn::Zero(ints), ii = i, ip = i;
-    AddPlacedRuns(ints, runs, samples, origin, pitch, levels, i, ii, ip);
-
     constexpr int kLanes = static_cast<int>(hn::MaxLanes(ints));
     int32_t stored[3][kLanes];
     hn::StoreU(i, ints, stored[0]);
@@ -455,31 +381,52 @@ void SumFewPlacesAlongRow(Ints ints, std::span<const SampleRun> runs, const int1
     for (int lane = 0; lane < count; ++lane)
         sums[lane] = {stored[0][lane], stored[1][lane], stored[2][lane]};
 }
-#endif
+
+/// Every target with vectors: the places from `place` onwards, as many at a time as a vector of the descriptor holds.
+/// The last step ends with the places, and does again some that the one before did; where the places are fewer than
+/// the lanes, one step fills as many lanes as there are places, if the `spill` bytes that the image holds beyond the
+/// last place's runs are enough for the rest. Returns the next place.
+template <class Ints>
+int SumPlacesAlongRow(Ints ints, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
+                      int pitch, int64_t spill, std::span<ImageSums> sums, int place)
+{
+    const int count = static_cast<int>(sums.size());
+    constexpr int kLanes = static_cast<int>(hn::MaxLanes(ints));
+    // The lanes beyond the places read as many bytes beyond the last place's.
+    if (count < kLanes && spill < kLanes - count)
+        return place;
+    for (; place < count; place += kLanes)
+    {
+        place = std::max(0, std::min(place, count - kLanes));
+        auto i = hn::Zero(ints), ii = i, ip = i;
+        AddPlacedRuns(ints, runs, samples, origin + place, pitch, i, ii, ip);
+        StoreLanes(ints, i, ii, ip, std::min(kLanes, count - place), sums.data() + place);
+    }
+    return place;
+}
 #endif
 
-#if AMBRIX_SIMD && HWY_ARCH_X86 && !HWY_MEM_OPS_MIGHT_FAULT
-/// The most places that SumPlacesInPairs takes: each of its two blocks of four lanes finds its bytes in the same load
-/// of sixteen.
+#if AMBRIX_SIMD && HWY_ARCH_X86
+/// The most places that one step of SumPlacesInPairs takes: each of its two blocks of four lanes finds its bytes in the
+/// same load of sixteen.
 constexpr int kMostPlacesInPairs = 8;
 /// Fewer places go one by one.
 constexpr int kFewestPlacesInPairs = 3;
+/// How many bytes from a run's byte on a load of SumPlacesInPairs reads.
+constexpr int kPairLoadBytes = 16;
 
-/// At most kMostPlacesInPairs places, two samples at a time, with one load and one shuffle of bytes for both. A lane
-/// holds the bytes at its place and at the next one, each widened to a word, and the multiply-add of pairs gives each
-/// sum of two; the odd last sample of a run takes the first byte alone. No load reads beyond the last place's bytes.
 template <class Ints>
 void SumPlacesInPairs(Ints ints, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
                       int pitch, std::span<ImageSums> sums)
 {
     constexpr hn::Full128<uint8_t> kLoaded;
+    static_assert(hn::MaxLanes(kLoaded) == kPairLoadBytes);
     constexpr hn::Repartition<uint8_t, Ints> kBytes;
     constexpr hn::Repartition<int16_t, Ints> kWords;
     constexpr int kLanes = static_cast<int>(hn::MaxLanes(ints));
     static_assert(kLanes <= kMostPlacesInPairs);
     constexpr uint8_t kZero = 0x80; // a shuffle's index that gives a zero byte
 
-    const int count = static_cast<int>(sums.size());
     alignas(32) uint8_t pairIndices[4 * kLanes], singleIndices[4 * kLanes];
     for (int lane = 0; lane < kLanes; ++lane)
     {
@@ -489,7 +436,6 @@ void SumPlacesInPairs(Ints ints, std::span<const SampleRun> runs, const int16_t*
         std::copy_n(single, 4, singleIndices + 4 * lane);
     }
     const auto pairs = hn::Load(kBytes, pairIndices), singles = hn::Load(kBytes, singleIndices);
-    const auto bothBytes = hn::FirstN(kLoaded, size_t(count) + 1), firstBytes = hn::FirstN(kLoaded, size_t(count));
     const auto spread = [](hn::Vec<decltype(kLoaded)> loaded) {
         if constexpr (kLanes > 4)
             return hn::Combine(hn::Repartition<uint8_t, Ints>(), loaded, loaded);
@@ -512,66 +458,64 @@ void SumPlacesInPairs(Ints ints, std::span<const SampleRun> runs, const int16_t*
         int x = 0;
         for (; x + 1 < run.length; x += 2)
         {
-            const auto loaded = spread(hn::MaskedLoad(bothBytes, kLoaded, image + x));
+            const auto loaded = spread(hn::LoadU(kLoaded, image + x));
             int32_t weights;
             std::memcpy(&weights, pattern + x, sizeof weights); // the first sample in the lower word
             add(hn::BitCast(kWords, hn::TableLookupBytesOr0(loaded, pairs)), weights);
         }
         if (x < run.length)
         {
-            const auto loaded = spread(hn::MaskedLoad(firstBytes, kLoaded, image + x));
+            const auto loaded = spread(hn::LoadU(kLoaded, image + x));
             add(hn::BitCast(kWords, hn::TableLookupBytesOr0(loaded, singles)), static_cast<uint16_t>(pattern[x]));
         }
     }
-
-    int32_t stored[3][kLanes];
-    hn::StoreU(i, ints, stored[0]);
-    hn::StoreU(ii, ints, stored[1]);
-    hn::StoreU(ip, ints, stored[2]);
-    for (int lane = 0; lane < count; ++lane)
-        sums[lane] = {stored[0][lane], stored[1][lane], stored[2][lane]};
+    StoreLanes(ints, i, ii, ip, static_cast<int>(sums.size()), sums.data());
 }
 #endif
 
 void SumAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch,
-                 std::span<ImageSums> sums)
+                 int64_t readable, std::span<ImageSums> sums)
 {
     const int count = static_cast<int>(sums.size());
     int place = 0;
 #if AMBRIX_SIMD
-#if HWY_ARCH_X86 && !HWY_MEM_OPS_MIGHT_FAULT
-    if (count >= kFewestPlacesInPairs && count <= kMostPlacesInPairs)
+    // The bytes that the image holds beyond the last place's runs: at the first place, they end at `far`.
+    int64_t far = 0;
+    for (const SampleRun& run : runs)
+        far = std::max(far, int64_t{run.y} * pitch + run.x + run.length);
+    const int64_t spill = readable - (far + count - 1);
+#if HWY_ARCH_X86
+    // Up to 256 bits, the places of every row in steps of pairs, eight at a time or four; on AVX-512 only up to eight
+    // places, beyond which its sixteen lanes do them one sample at a time.
+    constexpr hn::CappedTag<int32_t, kMostPlacesInPairs> kPairLanes;
+    constexpr int kLanesInPairs = static_cast<int>(hn::MaxLanes(kPairLanes));
+    constexpr int kMostPairedPlaces = HWY_MAX_BYTES >= 64 ? kMostPlacesInPairs : INT_MAX;
+    if (count >= kFewestPlacesInPairs && count <= kMostPairedPlaces &&
+        spill >= kPairLoadBytes - std::min(count, kLanesInPairs))
     {
         if (count <= 4)
+        {
             SumPlacesInPairs(hn::Full128<int32_t>(), runs, samples, origin, pitch, sums);
-        else
-            SumPlacesInPairs(hn::Full256<int32_t>(), runs, samples, origin, pitch, sums);
-        return;
-    }
-#endif
-#if !HWY_MEM_OPS_MIGHT_FAULT
-    // Fewer places than the widest vector holds take one step of the narrowest vector that holds them, unless they
-    // are fewer than the narrowest holds: those go one by one.
-    const int narrowest = static_cast<int>(hn::MaxLanes(hn::Full128<int32_t>()));
-    if (count >= narrowest && count < static_cast<int>(hn::MaxLanes(hn::ScalableTag<int32_t>())))
-    {
-        if (count == narrowest)
-            SumFewPlacesAlongRow(hn::Full128<int32_t>(), runs, samples, origin, pitch, sums);
-#if HWY_MAX_BYTES >= 32
-        else if (count <= static_cast<int>(hn::MaxLanes(hn::Full256<int32_t>())))
-            SumFewPlacesAlongRow(hn::Full256<int32_t>(), runs, samples, origin, pitch, sums);
-#endif
-        else
-            SumFewPlacesAlongRow(hn::ScalableTag<int32_t>(), runs, samples, origin, pitch, sums);
+            return;
+        }
+        // The last step ends with the places, and does again some that the one before did.
+        for (; place < count; place += kLanesInPairs)
+        {
+            place = std::max(0, std::min(place, count - kLanesInPairs));
+            SumPlacesInPairs(kPairLanes, runs, samples, origin + place, pitch,
+                             sums.subspan(size_t(place), size_t(std::min(kLanesInPairs, count - place))));
+        }
         return;
     }
 #endif
     // The few places of a small search take the narrow vectors, which would otherwise go one by one.
-    place = SumPlacesAlongRow(hn::ScalableTag<int32_t>(), runs, samples, origin, pitch, sums, place);
-#if HWY_MAX_BYTES >= 32
-    place = SumPlacesAlongRow(hn::Full256<int32_t>(), runs, samples, origin, pitch, sums, place);
+    place = SumPlacesAlongRow(hn::ScalableTag<int32_t>(), runs, samples, origin, pitch, spill, sums, place);
+#if HWY_MAX_BYTES >= 64
+    place = SumPlacesAlongRow(hn::Full256<int32_t>(), runs, samples, origin, pitch, spill, sums, place);
 #endif
-    place = SumPlacesAlongRow(hn::Full128<int32_t>(), runs, samples, origin, pitch, sums, place);
+    place = SumPlacesAlongRow(hn::Full128<int32_t>(), runs, samples, origin, pitch, spill, sums, place);
+#else
+    (void)readable;
 #endif
     for (; place < count; ++place)
         sums[place] = SumAtOnePlace(runs, samples, origin + place, pitch);
@@ -666,9 +610,9 @@ ImageSums SumSteps(RunSteps& steps, std::span<const SampleRun> runs, const int16
 }
 
 void SumRunsAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch,
-                     std::span<ImageSums> sums)
+                     int64_t readable, std::span<ImageSums> sums)
 {
-    AMBRIX_DISPATCH(SumAlongRow)(runs, samples, origin, pitch, sums);
+    AMBRIX_DISPATCH(SumAlongRow)(runs, samples, origin, pitch, readable, sums);
 }
 
 void CorrelateAlongRow(std::span<const ImageSums> sums, int step, const PatternTotals& pattern, Contrast contrast,

@@ -29,24 +29,24 @@ struct ImageSums
 /// The sums for the runs placed at one byte of an image.
 ImageSums SumRuns(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch);
 
-/// Four pieces of at most eight samples, the ends of runs, that share a vector of 32 words.
+/// Four pieces of at most eight samples, the ends of runs, that share 32 lanes of words: one vector of the widest
+/// kind, two or four of narrower ones.
 struct SharedPieces
 {
     static constexpr int kLanes = 32;
     static constexpr int kCount = 4;
     static constexpr int kPieceLanes = kLanes / kCount;
 
-    /// Each piece's from its own quarter of the lanes on, zeros after them. A sample is a byte.
+    /// Each piece's from its own eighth of the lanes on, zeros after them. A sample is a byte.
     uint8_t samples[kLanes];
     int32_t offsets[kCount];
-    uint32_t filled; ///< A bit for each lane that a sample fills.
+    uint8_t filled[kCount]; ///< A bit for each lane of its piece that a sample fills.
 };
 
-/// The steps of a vector along runs placed in an image: those that fill the vector, those that end a run, and the
-/// shortest of those in pieces, four to a vector. The loops over them have ends as easy to foresee as those of the runs
-/// are hard: the runs of a turned pattern vary in length, and a loop along each of them mispredicts its end. A long
-/// thin turned pattern crosses the rows in runs of a few samples, and a vector for each of them would cost as much as
-/// its samples.
+/// The steps of a vector along runs placed in an image: those that fill the vector, and the ends of runs in pieces,
+/// four to 32 lanes. The loops over them have ends as easy to foresee as those of the runs are hard: the runs of a
+/// turned pattern vary in length, and a loop along each of them mispredicts its end. A long thin turned pattern crosses
+/// the rows in runs of a few samples, and a vector for each of them would cost as much as its samples.
 struct RunSteps
 {
     /// A step from `offset`, the byte of the image relative to the runs' origin, and from the sample `first`.
@@ -55,30 +55,22 @@ struct RunSteps
         int32_t offset;
         uint32_t first;
     };
-    struct Partial
-    {
-        int32_t offset;
-        uint32_t first;
-        int32_t count; ///< Fewer than the vector's lanes.
-    };
 
     int16_t lanes = 0;  ///< Of the vectors that the steps were cut for; none until they are cut.
     bool isCut = false; ///< False where an offset or a sample's index would not fit 32 bits.
     /// How many bytes from the origin on the steps read, beyond the end of a piece too: at a place with fewer bytes
     /// left in the image, they sum the runs.
     int32_t reach = 0;
-    /// The three kinds of steps below, one after the other in a block sized for them: one allocation for a pose.
+    /// The two kinds of steps below, one after the other in a block sized for them: one allocation for a pose.
     std::unique_ptr<std::byte[]> room;
-    /// The shorter ends. The last one's pieces that no run fills read the bytes of its first piece and count none of
-    /// them.
+    /// The ends. The last one's pieces that no run fills read the bytes of its first piece and count none of them.
     std::span<SharedPieces> shared;
     std::span<Whole> whole;
-    std::span<Partial> partial; ///< The ends of more than a quarter of the vector's lanes.
 };
 
 /// The same sums as SumRuns, along the steps of the runs, which it cuts first where they are not cut for the vectors at
-/// hand. Where the vectors cannot end a run without reading beyond it, or where the steps are not cut, or where the
-/// image holds fewer than the steps' reach of bytes from the origin on (`readable`), it sums the runs.
+/// hand. Where there are no vectors, or where the steps are not cut, or where the image holds fewer than the steps'
+/// reach of bytes from the origin on (`readable`), it sums the runs.
 ImageSums SumSteps(RunSteps& steps, std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin,
                    int pitch, int64_t readable);
 
@@ -86,9 +78,10 @@ ImageSums SumSteps(RunSteps& steps, std::span<const SampleRun> runs, const int16
 constexpr size_t kMostSamplesAlongRow = 32768;
 
 /// The sums for the runs placed at each of several consecutive bytes. For the small patterns of the coarsest level this
-/// fills the vectors, which SumRuns cannot.
+/// fills the vectors, which SumRuns cannot. The image holds `readable` bytes from the origin on: where that leaves room
+/// beyond the last place, a vector may read there and fill fewer lanes than it has.
 void SumRunsAlongRow(std::span<const SampleRun> runs, const int16_t* samples, const uint8_t* origin, int pitch,
-                     std::span<ImageSums> sums);
+                     int64_t readable, std::span<ImageSums> sums);
 
 /// What a score needs of the samples P.
 struct PatternTotals

@@ -539,7 +539,9 @@ void EMatcherPattern::ScoreRow(int y, std::vector<Score>& scores, std::vector<Im
     if (!SticksOut(firstInside, y) && m_samples.size() <= kMostSamplesAlongRow)
     {
         sums.resize((m_target.width - m_bounds.width) * planes + 1);
-        SumRunsAlongRow(m_runs, m_samples.data(), m_target.Part(firstInside, y, 1, 1).pixels, m_target.pitch, sums);
+        const uint8_t* origin = m_target.Part(firstInside, y, 1, 1).pixels;
+        const uint8_t* end = m_target.Row(m_target.height - 1) + m_target.RowBytes();
+        SumRunsAlongRow(m_runs, m_samples.data(), origin, m_target.pitch, end - origin, sums);
     }
 
     scores.resize(std::max(m_places.width, 0));

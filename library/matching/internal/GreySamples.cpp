@@ -51,17 +51,17 @@ SampleSums SumCounted(std::span<const int16_t> samples, uint32_t threshold, uint
             flush();
     }
     maskWritten = i / 8;
-#if !HWY_MEM_OPS_MIGHT_FAULT
-    // The last few samples in one step that reads nothing beyond them.
+    // The last few samples in one step, from a copy that holds nothing beyond them.
     if (i < count)
     {
+        HWY_ALIGN int16_t last[kLanes] = {};
+        std::copy(samples.begin() + ptrdiff_t(i), samples.end(), last);
         const auto valid = hn::FirstN(kWords, count - i);
-        const auto levels = hn::MaskedLoad(valid, kWords, samples.data() + i);
+        const auto levels = hn::Load(kWords, last);
         add(levels, hn::And(valid, hn::Gt(levels, below)));
         maskWritten = i / 8 + kLanes / 8;
         i = count;
     }
-#endif
     flush();
 #endif
     if (mask)
