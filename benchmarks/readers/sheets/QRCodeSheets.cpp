@@ -196,9 +196,13 @@ int main(int argc, char** argv)
 
     // Each scene is made only when it is to be read, so that a run of one scene weighs that scene alone.
     std::vector<std::pair<std::string, std::function<Scene()>>> scenes{
-        {"3 x 3 codes", [] { return Sheet(3); }},          {"4 x 4 codes", [] { return Sheet(4); }},
-        {"5 x 5 codes", [] { return Sheet(5); }},          {"wallpaper", Wallpaper},
-        {"400 finders", [] { return Scatter(400, 924); }}, {"1600 finders", [] { return Scatter(1600, 1848); }}};
+        {"3 x 3 codes", [] { return Sheet(3); }},
+        {"4 x 4 codes", [] { return Sheet(4); }},
+        {"5 x 5 codes", [] { return Sheet(5); }},
+        {"wallpaper", Wallpaper},
+        {"400 finders", [] { return Scatter(400, 924); }},
+        {"1600 finders", [] { return Scatter(1600, 1848); }},
+        {"10816 finders", [] { return Scatter(10816, 4804); }}};
     for (const std::filesystem::path& path : options->images)
         scenes.emplace_back(path.filename().string(), [path] { return ImageFile(path); });
 
