@@ -1,9 +1,9 @@
 #include "matching/internal/CorrelationSums.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
-#include <climits>
 #include <type_traits>
 
 #undef HWY_TARGET_INCLUDE
