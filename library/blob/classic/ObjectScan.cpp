@@ -269,22 +269,27 @@ ObjectScan::ObjectScan(const EROIBW8& roi, const EROIBW8& thresholds, const Sett
     for (const KeptObject& object : kept)
         runCount += object.runs.size();
     RunList& runs = m_state->runs;
-    runs.reserve(runCount); // The objects point into it.
+    runs.resize(runCount); // Made at once, since the objects point into it.
     std::vector<ECodedImageObject> objects(kept.size());
+    ECodedImageRun* next = runs.data();
     for (size_t number = 0; number < kept.size(); ++number)
     {
         ECodedImageObject& object = objects[number];
         std::vector<KeptRun>& own = kept[number].runs;
         object = {kept[number].pixelClass, static_cast<int>(number), static_cast<int>(own.size())};
-        object.FirstRun = runs.data() + runs.size();
-        for (size_t i = 0; i < own.size(); ++i)
+        object.FirstRun = next;
+        // Field by field: a whole run made apart and copied in would be read back before its parts are written.
+        for (size_t i = 0; i < own.size(); ++i, ++next)
         {
-            ECodedImageRun& run =
-                runs.emplace_back(ECodedImageRun{own[i].x, own[i].y, own[i].length, object.Class, object.ObjectNumber});
-            run.Object = &object;
-            run.NextInObject = i + 1 < own.size() ? &run + 1 : nullptr;
+            next->X = own[i].x;
+            next->Y = own[i].y;
+            next->Length = own[i].length;
+            next->Class = object.Class;
+            next->ObjectNumber = object.ObjectNumber;
+            next->NextInObject = i + 1 < own.size() ? next + 1 : nullptr;
+            next->Object = &object;
         }
-        object.LastRun = &runs.back();
+        object.LastRun = next - 1;
         std::vector<KeptRun>().swap(own);
     }
     m_state->objects.Assign(std::move(objects));
