@@ -94,6 +94,10 @@ std::optional<FinderMatch> BasicSymbolLocator::MatchFinderTemplate(const ERectan
 std::optional<MatchedFinderPattern> BasicSymbolLocator::VerifyFinderPattern(const RefinedFinderPattern& refined) const
 {
     const FinderPattern& pattern = refined.pattern;
+    // The rectangle comes from the runs, and on a turned pattern misses the middles of the modules by so much that a
+    // count of them would lose reads: only the light ring's contrast is asked of it.
+    if (!MayBeFinderPattern(CornersOf(refined.rectangle), pattern.IsInverted(), 0, m_roi))
+        return std::nullopt;
     const std::optional<FinderMatch> match = MatchFinderTemplate(refined.rectangle, pattern.IsInverted());
     if (!match)
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "core/Rounding.h"
 #include "core/Zarn.h"
 #include "core/engine/Checks.h"
+#include "core/engine/PixelView.h"
 #include "qrcode/internal/FinderModules.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <span>
 
 namespace Veltrane::Ambrix::ZarnQRCode
@@ -362,6 +364,69 @@ EPoint PatternMiddleOffset(int width, int height, float shear)
         leads += RowLead(y, height, shear);
     const float imageWidth = float(std::max(TemplateImageWidth(width, shear), 0));
     return {float(leads) / float(height) + float(width - 1) / 2 - imageWidth / 2, -0.5f};
+}
+
+namespace
+{
+
+/// The level at the middle of each module of the quad, in its order of rows and columns, if all of them lie in the
+/// image.
+std::optional<std::array<int, kFinderModules * kFinderModules>> ModuleLevels(const Corners& corners, const EROIBW8& roi)
+{
+    const PixelHandling::PixelView image(*roi.GetTopParent());
+    const EPoint origin(static_cast<float>(roi.GetTotalOrgX()), static_cast<float>(roi.GetTotalOrgY()));
+    std::array<int, kFinderModules * kFinderModules> levels;
+    for (int row = 0; row < kFinderModules; ++row)
+    {
+        const float down = (float(row) + 0.5f) / kFinderModules;
+        const EPoint first = corners[0] + (corners[3] - corners[0]) * down,
+                     last = corners[1] + (corners[2] - corners[1]) * down;
+        for (int column = 0; column < kFinderModules; ++column)
+        {
+            const EPoint at = first + (last - first) * ((float(column) + 0.5f) / kFinderModules) + origin;
+            const float x = std::round(at.X), y = std::round(at.Y);
+            if (!(x >= 0 && y >= 0 && x < float(image.width) && y < float(image.height)))
+                return std::nullopt;
+            levels[row * kFinderModules + column] = image.Row<uint8_t>(int(y))[int(x)];
+        }
+    }
+    return levels;
+}
+
+} // namespace
+
+bool MayBeFinderPattern(const Corners& corners, bool inverted, int leastOnTheirSide, const EROIBW8& roi)
+{
+    const auto levels = ModuleLevels(corners, roi);
+    if (!levels)
+        return true;
+    const auto isLight = [](int row, int column) {
+        const int ring = std::max(std::abs(row - kFinderModules / 2), std::abs(column - kFinderModules / 2));
+        return ring == 2;
+    };
+    int64_t dark = 0, light = 0;
+    int darkCount = 0, lightCount = 0;
+    for (int row = 0; row < kFinderModules; ++row)
+        for (int column = 0; column < kFinderModules; ++column)
+        {
+            const int level = (*levels)[row * kFinderModules + column];
+            (isLight(row, column) ? light : dark) += level;
+            ++(isLight(row, column) ? lightCount : darkCount);
+        }
+    // Compared at twice the scale of their sums, so that the halfway level is exact.
+    const int64_t darkMean2 = 2 * dark * lightCount, lightMean2 = 2 * light * darkCount,
+                  scale = int64_t{darkCount} * lightCount;
+    if (inverted ? lightMean2 >= darkMean2 : lightMean2 <= darkMean2)
+        return false;
+    const int64_t halfway = darkMean2 / 2 + lightMean2 / 2;
+    int onTheirSide = 0;
+    for (int row = 0; row < kFinderModules; ++row)
+        for (int column = 0; column < kFinderModules; ++column)
+        {
+            const bool lighter = 2 * scale * (*levels)[row * kFinderModules + column] > halfway;
+            onTheirSide += lighter == (isLight(row, column) != inverted);
+        }
+    return onTheirSide >= leastOnTheirSide;
 }
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -65,6 +65,13 @@ DeviceRect SearchWindow(const Corners& corners, float margin, const EBaseROI& ro
 /// True if even the shorter side is more than half as long as the ROI: no symbol with such a pattern would fit.
 bool IsTooLargeForFinder(int width, int height, const EBaseROI& roi);
 
+/// False where the middles of a quad's 7 x 7 modules, its corners in turn round it, show no finder pattern: the light
+/// ring is no lighter than the rest, or fewer than `leastOnTheirSide` of the 49 lie on their side of the level halfway
+/// between the mean of the dark ones and that of the light ones. A template's match costs a hundred times as much, and
+/// in noise nearly every candidate fails it. True where a middle lies outside the image, which leaves the judgement to
+/// the match.
+bool MayBeFinderPattern(const Corners& corners, bool inverted, int leastOnTheirSide, const EROIBW8& roi);
+
 struct FinderMatch
 {
     /// In the ROI, whose pixel centres lie at whole coordinates: where the matcher placed the template's point

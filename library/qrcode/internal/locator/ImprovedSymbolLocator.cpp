@@ -14,6 +14,11 @@ constexpr float kAngleRange = 5;
 constexpr float kMinScale = 0.95f;
 constexpr float kMaxScale = 1.15f;
 
+/// Of the 49 modules of an outline, fitted to the edges of its pattern, how many must lie on their own side of the
+/// level between the dark ones and the light ones for it to be worth a template's match. Each outline that the reads of
+/// the photographs of QR codes, scaled and turned, need has at least 40.
+constexpr int kLeastModulesOnTheirSide = 36;
+
 /// Between the black beside a sheared template and the level of its dark modules.
 constexpr uint32_t kDontCareThreshold = 4;
 
@@ -89,6 +94,8 @@ std::optional<MatchedFinderQuad> ImprovedSymbolLocator::VerifyOutline(const Find
     if (!outline.outerQuad)
         return std::nullopt;
     const bool inverted = outline.pattern.IsInverted();
+    if (!MayBeFinderPattern(outline.outerQuad->GetCorners(), inverted, kLeastModulesOnTheirSide, m_roi))
+        return std::nullopt;
     const std::optional<FinderMatch> match = MatchFinderQuad(*outline.outerQuad, inverted);
     if (!match)
         return std::nullopt;
