@@ -555,3 +555,59 @@ TEST(ProfileEdges, AnAxisProfileIsTheOneThatTheGaugesSample)
             EXPECT_EQ(sampled[i].Value, expected[i].Value) << i;
     }
 }
+
+TEST(FinderTemplate, JudgesACandidateByTheMiddlesOfItsModules)
+{
+    // A pattern of 6 px modules with its corner at (12, 12), and the quad that frames it, turned by a few degrees.
+    constexpr int kModule = 6, kCorner = 12;
+    const auto framed = [](float turn) {
+        const EPoint centre(kCorner + 3.5f * kModule - 0.5f, kCorner + 3.5f * kModule - 0.5f);
+        Corners corners;
+        for (int k = 0; k < 4; ++k)
+        {
+            const float angle = turn + float(k) * kQuarterTurn + kQuarterTurn / 2;
+            corners[size_t(k)] = centre + EPoint(std::cos(angle), std::sin(angle)) * (3.5f * kModule * 1.4142f);
+        }
+        return corners;
+    };
+    std::mt19937 random(3);
+    const EImageBW8 pattern =
+        MakeImage(72, 72, [](int x, int y) { return FinderPixel(x, y, kCorner, kCorner, kModule); });
+    const EImageBW8 inverted =
+        MakeImage(72, 72, [](int x, int y) { return FinderPixel(x, y, kCorner, kCorner, kModule, 255, 0); });
+    const EImageBW8 smudged = MakeImage(72, 72, [](int x, int y) {
+        const bool inSmudge = x >= kCorner + kModule && x < kCorner + 2 * kModule && y >= kCorner + 3 * kModule &&
+                              y < kCorner + 4 * kModule;
+        return inSmudge ? 0 : FinderPixel(x, y, kCorner, kCorner, kModule);
+    });
+    const EImageBW8 noise = MakeImage(72, 72, [&](int, int) { return int(random() % 256); });
+    const EImageBW8 grey = MakeImage(72, 72, [](int, int) { return 128; });
+
+    struct Case
+    {
+        const char* what;
+        const EImageBW8& image;
+        bool inverted;
+        float turn;
+        int least;
+        bool mayBe;
+    };
+    const Case cases[] = {
+        {"a pattern", pattern, false, 0.05f, 36, true},
+        {"a pattern, asked all 49", pattern, false, 0, 49, true},
+        {"a pattern taken as inverted", pattern, true, 0.05f, 0, false},
+        {"an inverted pattern", inverted, true, -0.05f, 36, true},
+        {"one module of the light ring dark", smudged, false, 0, 48, true},
+        {"noise", noise, false, 0, 36, false},
+        {"flat grey", grey, false, 0, 0, false},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(MayBeFinderPattern(framed(test.turn), test.inverted, test.least, test.image), test.mayBe)
+            << test.what;
+
+    // A quad that reaches beyond the image leaves the judgement to the template.
+    Corners beyond = framed(0);
+    for (EPoint& corner : beyond)
+        corner = corner - EPoint(40, 0);
+    EXPECT_TRUE(MayBeFinderPattern(beyond, false, 36, noise));
+}
