@@ -3,27 +3,25 @@
 #include "calibration/EWorld.h"
 #include "calibration/internal/CalibrationModes.h"
 #include "calibration/internal/EquationSystems.h"
+#include "calibration/internal/PlaneMapping.h"
 #include "calibration/internal/PlaneRotation.h"
 #include "core/engine/Checks.h"
 
 namespace Veltrane::Ambrix
 {
 
+using WorldMapping::MapForm;
+
 [[gnu::always_inline]] inline EPoint EWorld::Terms::Evaluate(Form form, const EPoint& point) const
 {
-    const float u = point.X, v = point.Y;
-    const auto coordinate = [&](const Polynomial& p) {
-        switch (form)
-        {
-        case Form::Quadratic:
-            return p.xx * u * u + p.xy * u * v + p.yy * v * v + p.linearX * u + p.linearY * v + p.constant;
-        case Form::Bilinear: return p.xy * u * v + p.linearX * u + p.linearY * v + p.constant;
-        case Form::Projective:
-            return (p.linearX * u + p.linearY * v + p.constant) / (denominatorX * u + denominatorY * v + 1);
-        default: return p.linearX * u + p.linearY * v + p.constant;
-        }
-    };
-    return form == Form::Identity ? point.GetCenter() : EPoint(coordinate(x), coordinate(y));
+    static_assert(int(Form::Identity) == int(MapForm::Identity) && int(Form::Diagonal) == int(MapForm::Diagonal) &&
+                  int(Form::Affine) == int(MapForm::Affine) && int(Form::Projective) == int(MapForm::Projective) &&
+                  int(Form::Bilinear) == int(MapForm::Bilinear) && int(Form::Quadratic) == int(MapForm::Quadratic));
+    if (form == Form::Identity)
+        return point.GetCenter();
+    const auto mapForm = static_cast<MapForm>(form);
+    return {WorldMapping::MapCoordinate(mapForm, x, point.X, point.Y, denominatorX, denominatorY),
+            WorldMapping::MapCoordinate(mapForm, y, point.X, point.Y, denominatorX, denominatorY)};
 }
 
 EFrame::Matrix EWorld::Terms::Differentiate(Form form, const EPoint& point) const
@@ -59,29 +57,13 @@ void EWorld::WorldToSensor(std::span<float> xs, std::span<float> ys) const
 {
     Check(xs.size() == ys.size(), EError_ParametersOutOfRange);
     Prepare();
-    const auto mapAll = [&](const auto& map) {
-        for (size_t i = 0; i < xs.size(); ++i)
-        {
-            const EPoint mapped = map({xs[i], ys[i]});
-            xs[i] = mapped.X;
-            ys[i] = mapped.Y;
-        }
+    const auto polynomial = [](const Polynomial& p) {
+        return WorldMapping::MapPolynomial{p.linearX, p.linearY, p.constant, p.xx, p.xy, p.yy};
     };
-
-    // The compiler makes a loop of vector instructions for each form that it knows.
-    const auto evaluateAll = [&](Form form) {
-        mapAll([form, terms = m_forward](const EPoint& point) { return terms.Evaluate(form, point); });
-    };
-    switch (m_form)
-    {
-    case Form::Identity: break;
-    case Form::Projective: evaluateAll(Form::Projective); break;
-    case Form::Bilinear: evaluateAll(Form::Bilinear); break;
-    case Form::Quadratic: evaluateAll(Form::Quadratic); break;
-    default: evaluateAll(Form::Affine);
-    }
-    if (m_isDistorted)
-        mapAll([this](const EPoint& point) { return Distort(point); });
+    WorldMapping::MapToSensor({static_cast<MapForm>(m_form), polynomial(m_forward.x), polynomial(m_forward.y),
+                               m_forward.denominatorX, m_forward.denominatorY, m_isDistorted, m_distortionStrength,
+                               m_ratio, m_opticalCenter.X, m_opticalCenter.Y},
+                              xs, ys);
 }
 
 EPoint EWorld::SensorToWorld(const EPoint& point) const
@@ -123,8 +105,9 @@ bool EWorld::IsMirrored() const
 
 EPoint EWorld::Distort(const EPoint& ideal) const
 {
-    const float gain = 1 + m_distortionStrength * ideal.SquaredNorm();
-    return m_opticalCenter + EPoint(ideal.X * gain, m_ratio * ideal.Y * gain);
+    float x = ideal.X, y = ideal.Y;
+    WorldMapping::DistortPoint(x, y, m_distortionStrength, m_ratio, m_opticalCenter.X, m_opticalCenter.Y);
+    return {x, y};
 }
 
 EPoint EWorld::Undistort(const EPoint& sensor) const

@@ -27,9 +27,19 @@ EWorld WorldOf(const Camera& camera)
 
 void ExpectConsistentMappings(const EWorld& world, const EPoint& point)
 {
-    float x = point.X, y = point.Y;
-    world.WorldToSensor({&x, 1}, {&y, 1});
-    EXPECT_EQ(EPoint(x, y), world.WorldToSensor(point));
+    // A row of points around it, longer than the widest vector, each mapped as a point alone, on every instruction set.
+    std::vector<float> xs, ys;
+    for (int k = 0; k < 37; ++k)
+    {
+        xs.push_back(point.X + 0.37f * float(k) - 5);
+        ys.push_back(point.Y - 0.21f * float(k) + 3);
+    }
+    ForEachInstructionSet([&] {
+        std::vector<float> mappedXs = xs, mappedYs = ys;
+        world.WorldToSensor(mappedXs, mappedYs);
+        for (size_t k = 0; k < xs.size(); ++k)
+            EXPECT_EQ(EPoint(mappedXs[k], mappedYs[k]), world.WorldToSensor(EPoint(xs[k], ys[k]))) << k;
+    });
 
     constexpr float kStep = 0.125f;
     EPoint byX, byY;
