@@ -26,25 +26,6 @@ ESubPixel64 LocateNearest(const PixelView& source, double x, double y)
     return UnwarpEntry::Make(source, static_cast<int>(x + 0.5), static_cast<int>(y + 0.5), 0, 0);
 }
 
-/// The entries of a row that interpolates: outside unless the four pixels lie in the source. Without a branch, so that
-/// the compiler makes vector instructions of it; the products by the unit are exact, and truncate towards zero.
-void LocateAllBetween(const PixelView& source, const float* xs, const float* ys, ESubPixel64* entries)
-{
-    using namespace UnwarpEntry;
-    const auto right = static_cast<float>(source.width - 1), bottom = static_cast<float>(source.height - 1);
-    const int bytes = source.BytesPerPixel(), pitch = source.pitch;
-    for (int column = 0; column < source.width; ++column)
-    {
-        const float x = xs[column], y = ys[column];
-        const bool inside = x >= 0 && x < right && y >= 0 && y < bottom;
-        const auto fineX = static_cast<int32_t>((inside ? x : 0.0f) * kUnit);
-        const auto fineY = static_cast<int32_t>((inside ? y : 0.0f) * kUnit);
-        const int32_t offset = (fineY >> kFractionBits) * pitch + (fineX >> kFractionBits) * bytes;
-        const int32_t fractions = (fineX & (kUnit - 1)) | (fineY & (kUnit - 1)) << kFractionYShift;
-        entries[column] = {inside ? offset : kOutside.X, inside ? fractions : kOutside.Y};
-    }
-}
-
 /// Makes the entries for the rows of a destination.
 class RowMapper
 {
@@ -65,7 +46,7 @@ public:
 
         const PixelView source = m_source; // No store to an entry can change a copy.
         if (m_interpolate)
-            return LocateAllBetween(source, m_xs.data(), m_ys.data(), entries);
+            return LocateBetween(source, m_xs.data(), m_ys.data(), entries);
         for (int column = 0; column < source.width; ++column)
             entries[column] = LocateNearest(source, m_xs[column], m_ys[column]);
     }

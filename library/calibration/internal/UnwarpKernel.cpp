@@ -142,6 +142,24 @@ void ReadRow(const PixelView& source, const ESubPixel64* entries, bool interpola
         (interpolate ? InterpolateRow<3> : CopyNearest<3>)(source, entries, destination);
 }
 
+/// Without a branch, so that the compiler makes vector instructions of it for each instruction set; the products by
+/// the unit are exact, and truncate towards zero.
+void LocateRow(const PixelView source, const float* xs, const float* ys, ESubPixel64* entries)
+{
+    const auto right = static_cast<float>(source.width - 1), bottom = static_cast<float>(source.height - 1);
+    const int bytes = source.BytesPerPixel(), pitch = source.pitch;
+    for (int column = 0; column < source.width; ++column)
+    {
+        const float x = xs[column], y = ys[column];
+        const bool inside = x >= 0 && x < right && y >= 0 && y < bottom;
+        const auto fineX = static_cast<int32_t>((inside ? x : 0.0f) * kUnit);
+        const auto fineY = static_cast<int32_t>((inside ? y : 0.0f) * kUnit);
+        const int32_t offset = (fineY >> kFractionBits) * pitch + (fineX >> kFractionBits) * bytes;
+        const int32_t fractions = (fineX & (kUnit - 1)) | (fineY & (kUnit - 1)) << kFractionYShift;
+        entries[column] = {inside ? offset : kOutside.X, inside ? fractions : kOutside.Y};
+    }
+}
+
 } // namespace
 } // namespace Veltrane::Ambrix::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -151,6 +169,12 @@ namespace Veltrane::Ambrix
 {
 
 HWY_EXPORT(ReadRow);
+HWY_EXPORT(LocateRow);
+
+void LocateBetween(const PixelView& source, const float* xs, const float* ys, ESubPixel64* entries)
+{
+    AMBRIX_DISPATCH(LocateRow)(source, xs, ys, entries);
+}
 
 void UnwarpRow(const PixelView& source, const ESubPixel64* entries, bool interpolate, uint8_t* destination)
 {

@@ -24,6 +24,10 @@ inline ESubPixel64 Make(const PixelView& source, int column, int row, int fracti
 
 } // namespace UnwarpEntry
 
+/// The entries of a row that interpolates, from the source positions of its pixels: outside unless the four pixels
+/// lie in the source.
+void LocateBetween(const PixelView& source, const float* xs, const float* ys, ESubPixel64* entries);
+
 /// Writes a row as wide as the source, which has one or three bytes to a pixel, from entries that were made for it.
 void UnwarpRow(const PixelView& source, const ESubPixel64* entries, bool interpolate, uint8_t* destination);
 
