@@ -384,10 +384,11 @@ std::optional<std::array<int, kFinderModules * kFinderModules>> ModuleLevels(con
         for (int column = 0; column < kFinderModules; ++column)
         {
             const EPoint at = first + (last - first) * ((float(column) + 0.5f) / kFinderModules) + origin;
-            const float x = std::round(at.X), y = std::round(at.Y);
-            if (!(x >= 0 && y >= 0 && x < float(image.width) && y < float(image.height)))
+            // The nearest pixel, halves rounded up; the comparisons also refuse a coordinate that is not a number.
+            if (!(at.X > -0.5f && at.Y > -0.5f && at.X < float(image.width) - 0.5f &&
+                  at.Y < float(image.height) - 0.5f))
                 return std::nullopt;
-            levels[row * kFinderModules + column] = image.Row<uint8_t>(int(y))[int(x)];
+            levels[row * kFinderModules + column] = image.Row<uint8_t>(int(at.Y + 0.5f))[int(at.X + 0.5f)];
         }
     }
     return levels;
@@ -418,6 +419,8 @@ bool MayBeFinderPattern(const Corners& corners, bool inverted, int leastOnTheirS
                   scale = int64_t{darkCount} * lightCount;
     if (inverted ? lightMean2 >= darkMean2 : lightMean2 <= darkMean2)
         return false;
+    if (leastOnTheirSide <= 0)
+        return true;
     const int64_t halfway = darkMean2 / 2 + lightMean2 / 2;
     int onTheirSide = 0;
     for (int row = 0; row < kFinderModules; ++row)
