@@ -605,6 +605,19 @@ TEST(FinderTemplate, JudgesACandidateByTheMiddlesOfItsModules)
         EXPECT_EQ(MayBeFinderPattern(framed(test.turn), test.inverted, test.least, test.image), test.mayBe)
             << test.what;
 
+    // The rough rectangle of the Basic mode is asked only that its light ring stand out from its core and from its
+    // dark ring: a light core does not.
+    const EImageBW8 lightCore = MakeImage(72, 72, [](int x, int y) {
+        const bool inCore = x >= kCorner + 2 * kModule && x < kCorner + 5 * kModule && y >= kCorner + 2 * kModule &&
+                            y < kCorner + 5 * kModule;
+        return inCore ? 255 : FinderPixel(x, y, kCorner, kCorner, kModule);
+    });
+    EXPECT_TRUE(LightRingStandsOut(framed(0.05f), false, pattern));
+    EXPECT_TRUE(LightRingStandsOut(framed(0), true, inverted));
+    EXPECT_FALSE(LightRingStandsOut(framed(0), true, pattern));
+    EXPECT_FALSE(LightRingStandsOut(framed(0), false, lightCore));
+    EXPECT_FALSE(LightRingStandsOut(framed(0), false, grey));
+
     // A quad that reaches beyond the image leaves the judgement to the template.
     Corners beyond = framed(0);
     for (EPoint& corner : beyond)

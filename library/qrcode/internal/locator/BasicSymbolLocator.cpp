@@ -95,8 +95,8 @@ std::optional<MatchedFinderPattern> BasicSymbolLocator::VerifyFinderPattern(cons
 {
     const FinderPattern& pattern = refined.pattern;
     // The rectangle comes from the runs, and on a turned pattern misses the middles of the modules by so much that a
-    // count of them would lose reads: only the light ring's contrast is asked of it.
-    if (!MayBeFinderPattern(CornersOf(refined.rectangle), pattern.IsInverted(), 0, m_roi))
+    // count of them would lose reads: only the light ring's contrast with the core and the dark ring is asked of it.
+    if (!LightRingStandsOut(CornersOf(refined.rectangle), pattern.IsInverted(), m_roi))
         return std::nullopt;
     const std::optional<FinderMatch> match = MatchFinderTemplate(refined.rectangle, pattern.IsInverted());
     if (!match)

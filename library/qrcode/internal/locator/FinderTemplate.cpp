@@ -419,8 +419,6 @@ bool MayBeFinderPattern(const Corners& corners, bool inverted, int leastOnTheirS
                   scale = int64_t{darkCount} * lightCount;
     if (inverted ? lightMean2 >= darkMean2 : lightMean2 <= darkMean2)
         return false;
-    if (leastOnTheirSide <= 0)
-        return true;
     const int64_t halfway = darkMean2 / 2 + lightMean2 / 2;
     int onTheirSide = 0;
     for (int row = 0; row < kFinderModules; ++row)
@@ -430,6 +428,26 @@ bool MayBeFinderPattern(const Corners& corners, bool inverted, int leastOnTheirS
             onTheirSide += lighter == (isLight(row, column) != inverted);
         }
     return onTheirSide >= leastOnTheirSide;
+}
+
+bool LightRingStandsOut(const Corners& corners, bool inverted, const EROIBW8& roi)
+{
+    const auto levels = ModuleLevels(corners, roi);
+    if (!levels)
+        return true;
+    // The sums of the core's 9 modules, the light ring's 16 and the dark ring's 24.
+    std::array<int64_t, 3> sums{};
+    for (int row = 0; row < kFinderModules; ++row)
+        for (int column = 0; column < kFinderModules; ++column)
+        {
+            const int ring = std::max(std::abs(row - kFinderModules / 2), std::abs(column - kFinderModules / 2));
+            sums[size_t(ring <= 1 ? 0 : ring - 1)] += (*levels)[row * kFinderModules + column];
+        }
+    // The means compared as products of the sums by the other counts.
+    const int64_t core = sums[0] * 16, lightAgainstCore = sums[1] * 9, outer = sums[2] * 16,
+                  lightAgainstOuter = sums[1] * 24;
+    return inverted ? lightAgainstCore < core && lightAgainstOuter < outer
+                    : lightAgainstCore > core && lightAgainstOuter > outer;
 }
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -72,6 +72,11 @@ bool IsTooLargeForFinder(int width, int height, const EBaseROI& roi);
 /// the match.
 bool MayBeFinderPattern(const Corners& corners, bool inverted, int leastOnTheirSide, const EROIBW8& roi);
 
+/// False where the mean of the middles of a quad's light ring, as MayBeFinderPattern takes them, is not lighter than
+/// that of its core and than that of its dark ring (darker, where the pattern is inverted); true where a middle lies
+/// outside the image.
+bool LightRingStandsOut(const Corners& corners, bool inverted, const EROIBW8& roi);
+
 struct FinderMatch
 {
     /// In the ROI, whose pixel centres lie at whole coordinates: where the matcher placed the template's point
