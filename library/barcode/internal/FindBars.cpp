@@ -1,6 +1,5 @@
 #include "barcode/internal/Bars.h"
 
-#include "blob/classic/ECodedImage.h"
 #include "blob/classic/ObjectScan.h"
 #include "core/engine/PixelView.h"
 #include "geometry/Angles.h"
@@ -18,10 +17,6 @@ using namespace ZarnImage;
 constexpr int kLargestReducedSide = 256;
 constexpr int kLevelRadius = 4;
 constexpr int kSmallestArea = 50, kLargestShareOfRoi = 20;
-/// Up to this many pixels, the whole ROI is encoded at once and its objects filtered by their area afterwards, which
-/// does a twentieth less work than the scan that holds the runs of the objects in range alone; above, the scan's
-/// memory, which follows the objects and not the ROI, pays.
-constexpr int64_t kLargestWholeEncoding = int64_t{1} << 22;
 
 /// The side of a rectangle over the axis of its ellipse of inertia.
 constexpr float kSidePerAxis = 0.8660254f;
@@ -93,56 +88,24 @@ std::vector<Bar> FindBars(const EROIBW8& roi)
         return {};
 
     const EImageBW8 levels = MakeLevelImage(roi);
-    std::vector<Bar> bars;
-    // The blobs that are long and full enough, from their features.
-    const auto keepBars = [&](int count, const auto& floatFeature, const auto& intFeature) {
-        for (int blob = 0; blob < count; ++blob)
-        {
-            const auto feature = [&](EObjectFeature which) { return floatFeature(which, blob); };
-            const float length = kSidePerAxis * feature(Feature_EllipseWidth);
-            const float width = kSidePerAxis * feature(Feature_EllipseHeight);
-            const auto area = static_cast<float>(intFeature(Feature_Area, blob));
-            if (length >= kLeastElongation * width && area > kLeastFullness * length * width)
-                bars.push_back({feature(Feature_GravityCenterX), feature(Feature_GravityCenterY), length,
-                                FoldAngle(kQuarterTurn - feature(Feature_EllipseAngle))});
-        }
-    };
-
-    // Both ways give the same blobs in the same order, with the same features.
-    if (int64_t{roi.GetWidth()} * roi.GetHeight() <= kLargestWholeEncoding)
-    {
-        ECodedImage blobs;
-        blobs.SetThresholdImage(&levels);
-        blobs.SetBlackClass(1);
-        blobs.SetWhiteClass(2);
-        blobs.BuildObjects(&roi);
-        blobs.AnalyseObjects(Feature_Area);
-        blobs.FilterObjectsByFeature(Feature_Area, kSmallestArea, largestArea, EFeatureFilter_UnselectOutOfRange);
-        const int count = blobs.SelectedObjectCount();
-        if (count == 0)
-            return {};
-        blobs.AnalyseObjects(Feature_GravityCenterX, Feature_GravityCenterY, Feature_EllipseWidth,
-                             Feature_EllipseHeight, Feature_EllipseAngle);
-        // The objects kept come first in the list, in its order.
-        std::vector<const ECodedImageObject*> kept;
-        for (const ECodedImageObject* blob = blobs.FirstObject(); blob && blob->Selected; blob = blobs.NextObject(blob))
-            kept.push_back(blob);
-        keepBars(
-            static_cast<int>(kept.size()),
-            [&](EObjectFeature which, int blob) { return blobs.ObjectFloatFeature(which, kept[size_t(blob)]); },
-            [&](EObjectFeature which, int blob) { return blobs.ObjectIntFeature(which, kept[size_t(blob)]); });
-        return bars;
-    }
-
     ClassicBlob::ObjectScan blobs(
         roi, levels, {.blackClass = 1, .whiteClass = 2, .smallestArea = kSmallestArea, .largestArea = largestArea});
     if (blobs.Count() == 0)
         return {};
     blobs.Analyse({Feature_Area, Feature_GravityCenterX, Feature_GravityCenterY, Feature_EllipseWidth,
                    Feature_EllipseHeight, Feature_EllipseAngle});
-    keepBars(
-        blobs.Count(), [&](EObjectFeature which, int blob) { return blobs.FloatFeature(which, blob); },
-        [&](EObjectFeature which, int blob) { return blobs.IntFeature(which, blob); });
+
+    std::vector<Bar> bars;
+    for (int blob = 0; blob < blobs.Count(); ++blob)
+    {
+        const auto feature = [&](EObjectFeature which) { return blobs.FloatFeature(which, blob); };
+        const float length = kSidePerAxis * feature(Feature_EllipseWidth);
+        const float width = kSidePerAxis * feature(Feature_EllipseHeight);
+        const auto area = static_cast<float>(blobs.IntFeature(Feature_Area, blob));
+        if (length >= kLeastElongation * width && area > kLeastFullness * length * width)
+            bars.push_back({feature(Feature_GravityCenterX), feature(Feature_GravityCenterY), length,
+                            FoldAngle(kQuarterTurn - feature(Feature_EllipseAngle))});
+    }
     return bars;
 }
 
