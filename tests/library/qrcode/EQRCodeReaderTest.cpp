@@ -379,6 +379,34 @@ TEST_P(InBothModes, PutsASearchedFinderPatternWhereItLiesInABlurredTurnedSymbol)
         }
 }
 
+TEST_P(InBothModes, ASmudgedModuleOfAFinderPatternsLightRingLeavesItsCentre)
+{
+    // One module of the light ring made dark, on one side at a time or at a corner: the runs through the pattern and
+    // the edges of its core on that side are off by up to a module, and nothing on the other side makes up for it. The
+    // top-left pattern is the second of the centres. The Basic mode puts a pattern where its template matches best,
+    // and the smudge, a 49th of it, pulls that match by up to 0.3 px.
+    const double tolerance = GetParam() == EQRCodePerspectiveMode_Improved ? 0.15 : 0.35;
+    struct Smudge
+    {
+        const char* side;
+        int column, row;
+    };
+    for (const Smudge& smudge :
+         {Smudge{"left", 1, 3}, {"top", 3, 1}, {"right", 5, 3}, {"bottom", 3, 5}, {"corner", 1, 1}})
+        for (const int angle : {0, 4, 10, 25})
+        {
+            SCOPED_TRACE(testing::Message() << smudge.side << " at " << angle << " degrees");
+            ModulePattern smudged = Symbol("smudged", 2);
+            smudged.Flip(smudge.column, smudge.row);
+            const RenderedSymbol rendered =
+                RenderSymbol(smudged, {.scale = 5, .angle = double(angle), .samplesPerSide = 16});
+            const std::vector<EQRCode> codes = reader.Read(Blurred(rendered.image, 0.6));
+            ASSERT_EQ(MessagesOf(codes), Messages{"smudged"});
+            const ImagePoint drawn = rendered.placement.At(3.5, 3.5);
+            EXPECT_THAT(codes[0].GetGeometry().GetFinderCentres()[1], IsAt(drawn.x - 0.5, drawn.y - 0.5, tolerance));
+        }
+}
+
 TEST_P(InBothModes, ReadsSymbolsWithAFinderLikeLogoOnTheirDiagonal)
 {
     // A logo that looks like a finder pattern, on the diagonal between the top-left pattern and the far corner, lies

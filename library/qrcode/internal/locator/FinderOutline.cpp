@@ -286,16 +286,39 @@ constexpr std::array kBorderSamples = {-2.5f, -2.0f, -1.5f, -1.0f, -0.5f, 0.0f,
                                        0.5f,  1.0f,  1.5f,  2.0f,  2.5f}; ///< In modules along it.
 constexpr size_t kMinBorderSamples = 6;                                   ///< Of an edge and its opposite one together.
 
-/// Those of a border and its opposite one.
+/// Those of a border and its opposite one, the latter mirrored through the pattern's centre onto the first, each
+/// marked with its side.
 class BorderSamples
 {
 public:
-    void push_back(PlanePoint point) { m_points[m_count++] = point; }
+    void push_back(PlanePoint point, bool opposite)
+    {
+        m_points[m_count] = point;
+        m_opposite[m_count++] = opposite;
+    }
     size_t size() const { return m_count; }
     std::span<PlanePoint> All() { return std::span(m_points).first(m_count); }
+    PlanePoint operator[](size_t k) const { return m_points[k]; }
+
+    /// Drops the points that a predicate picks, and their marks with them.
+    template <class Predicate>
+    void RemoveIf(Predicate&& drop)
+    {
+        size_t kept = 0;
+        for (size_t k = 0; k < m_count; ++k)
+            if (!drop(m_points[k]))
+            {
+                m_points[kept] = m_points[k];
+                m_opposite[kept++] = m_opposite[k];
+            }
+        m_count = kept;
+    }
+
+    bool IsOpposite(size_t k) const { return m_opposite[k]; }
 
 private:
     std::array<PlanePoint, 2 * kBorderSamples.size()> m_points;
+    std::array<bool, 2 * kBorderSamples.size()> m_opposite;
     size_t m_count = 0;
 };
 
@@ -317,44 +340,69 @@ void SampleBorder(EdgeProbe& probe, const Corners& core, int edge, const EPoint&
         const PlanePoint point = middle + along * kBorderSamples[k];
         if (const std::optional<PlanePoint> sample = probe.Measure(point - outwards * (kBorderInside * module),
                                                                    point + outwards * (kBorderOutside * module)))
-            points.push_back(edge < 2 ? *sample : MirrorPoint(*sample, PlanePoint(centre)));
+            points.push_back(edge < 2 ? *sample : MirrorPoint(*sample, PlanePoint(centre)), edge >= 2);
     }
 }
 
 /// The line of a border and its opposite one, mirrored onto it, from the samples that lie near the first line through
-/// them all. Too few samples are too few whatever lies near, and where all lie near the first line is the line.
-std::optional<ELine> FitBorder(std::span<PlanePoint> points, float module)
+/// them all; those far from it are dropped. Too few samples are too few whatever lies near, and where all lie near the
+/// first line is the line.
+std::optional<ELine> FitBorder(BorderSamples& points, float module)
 {
     if (points.size() < kMinBorderSamples)
         return std::nullopt;
-    const auto first = FitLine(points);
+    const auto first = FitLine(points.All());
     if (!first)
         return std::nullopt;
     const auto [org, end] = EndsOf(first->line);
     const EdgeLine line{PlanePoint(org), PlanePoint(end)};
-    const auto kept = std::remove_if(points.begin(), points.end(),
-                                     [&](PlanePoint point) { return line.DistanceTo(point) > kMaxResidual * module; });
-    if (kept == points.end())
+    const size_t all = points.size();
+    points.RemoveIf([&](PlanePoint point) { return line.DistanceTo(point) > kMaxResidual * module; });
+    if (points.size() == all)
         return first->line;
-    points = points.first(static_cast<size_t>(kept - points.begin()));
     if (points.size() < kMinBorderSamples)
         return std::nullopt;
-    const auto fit = FitLine(points);
+    const auto fit = FitLine(points.All());
     return fit ? std::optional(fit->line) : std::nullopt;
 }
 
-/// Puts each edge of the core parallel to the border beyond it, between the two.
-CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, EdgeProbe& probe)
+/// Samples of each side that a centre needs before they move it.
+constexpr size_t kMinSideSamples = 3;
+
+/// How far the centre lies from the middle of a border and its opposite one, across them, in the direction of `out`:
+/// where the runs put the centre off, the one border lies nearer it than the other, and mirrored onto each other the
+/// two lie apart by twice that, on either side of their common line. Nothing where either side has too few samples.
+std::optional<float> BorderMiddleOffset(const BorderSamples& points, const ELine& border, PlanePoint out)
+{
+    const PlanePoint onLine(border.GetCenter());
+    std::array<float, 2> sums{};
+    std::array<size_t, 2> counts{};
+    for (size_t k = 0; k < points.size(); ++k)
+    {
+        const int side = points.IsOpposite(k) ? 1 : 0;
+        sums[side] += (points[k] - onLine).Dot(out);
+        ++counts[side];
+    }
+    if (counts[0] < kMinSideSamples || counts[1] < kMinSideSamples)
+        return std::nullopt;
+    return (sums[1] / float(counts[1]) - sums[0] / float(counts[0])) / 2;
+}
+
+/// Puts each edge of the core parallel to the border beyond it, between the two, and the centre between each border
+/// and its opposite one. The border lies outside the light ring, so that a module of that ring smudged dark, which
+/// breaks the runs through it and moves their mean by up to a sixth of a module, leaves it where it is.
+CoreFit AlignToBorder(const CoreFit& fit, EPoint& centre, EdgeProbe& probe)
 {
     const Corners core = CoreCorners(fit, centre);
     CoreFit aligned = fit;
+    EPoint middle = centre;
     for (int edge = 0; edge < 2; ++edge)
     {
         BorderSamples points;
         SampleBorder(probe, core, edge, centre, points, kBorderSamples.size());
         SampleBorder(probe, core, edge + 2, centre, points, 0);
         const float module = DistanceToLine(core[(edge + 3) % 4], core[edge], centre) / (float{kCoreModules} / 2);
-        if (const std::optional<ELine> border = FitBorder(points.All(), module))
+        if (const std::optional<ELine> border = FitBorder(points, module))
         {
             ELine& line = (edge == 0 ? aligned.first : aligned.second).line;
             const LineReach::Ends borderEnds = EndsOf(*border), lineEnds = EndsOf(line);
@@ -362,8 +410,15 @@ CoreFit AlignToBorder(const CoreFit& fit, const EPoint& centre, EdgeProbe& probe
             const float inner = DistanceToLine(lineEnds.org, lineEnds.end, centre), outer = toBorder.Norm();
             line.SetCenter(centre + UnitVector(toBorder) * (kCoreShare * (inner + outer)));
             line.SetAngleRadians(border->GetAngleRadians());
+            if (const std::optional<float> offset =
+                    BorderMiddleOffset(points, *border, PlanePoint(UnitVector(toBorder))))
+                middle = middle - UnitVector(toBorder) * *offset;
         }
     }
+    // The edges keep their distances from the centre, and move with it.
+    for (LineFit* edge : {&aligned.first, &aligned.second})
+        edge->line.SetCenter(edge->line.GetCenter() + (middle - centre));
+    centre = middle;
     return aligned;
 }
 
@@ -394,9 +449,10 @@ std::optional<PatternQuad> BuildOutline(const FinderPattern& pattern, EdgeProbe&
             fit = better;
         else
             break;
-    fit = AlignToBorder(*fit, pattern.centre, probe);
+    EPoint centre = pattern.centre;
+    fit = AlignToBorder(*fit, centre, probe);
 
-    const PatternQuad core(CoreCorners(*fit, pattern.centre));
+    const PatternQuad core(CoreCorners(*fit, centre));
     const PatternQuad outline = core.Scaled(kFinderPerCore);
     return CanBeFinderPattern(outline) && IsNearRoi(outline.GetCorners(), probe.GetRoi()) ? std::optional(outline)
                                                                                           : std::nullopt;
