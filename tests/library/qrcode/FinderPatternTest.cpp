@@ -624,3 +624,33 @@ TEST(FinderTemplate, JudgesACandidateByTheMiddlesOfItsModules)
         corner = corner - EPoint(40, 0);
     EXPECT_TRUE(MayBeFinderPattern(beyond, false, 36, noise));
 }
+
+TEST(FinderTemplate, AWindowHoldsAPatternOnlyWithEnoughPixelsOfItsCoresColour)
+{
+    // A pattern of 6 px modules with its corner at (12, 12), in a ROI whose origin lies at (8, 4) in its image: the
+    // window, in the ROI's coordinates, frames the pattern with a module to spare.
+    constexpr int kModule = 6, kCorner = 12, kSide = 7 * kModule;
+    constexpr float kArea = kSide * kSide;
+    std::mt19937 random(5);
+    const auto inRoi = [](const EImageBW8& image) { return EROIBW8(const_cast<EImageBW8*>(&image), 8, 4, 80, 80); };
+    const auto image = [](auto pixel) { return MakeImage(96, 96, [&](int x, int y) { return pixel(x - 8, y - 4); }); };
+    const EImageBW8 pattern = image([](int x, int y) { return FinderPixel(x, y, kCorner, kCorner, kModule); });
+    const EImageBW8 inverted = image([](int x, int y) { return FinderPixel(x, y, kCorner, kCorner, kModule, 255, 0); });
+    // Dark modules printed with a photograph in them, two pixels in five of them light.
+    const EImageBW8 speckled = image([&](int x, int y) {
+        const int level = FinderPixel(x, y, kCorner, kCorner, kModule);
+        return level == 0 && random() % 5 < 2 ? 255 : level;
+    });
+    const EImageBW8 grey = image([](int, int) { return 128; });
+    const DeviceRect around{kCorner - kModule, kCorner - kModule, kSide + 2 * kModule, kSide + 2 * kModule};
+    // Beside the pattern, over its right-hand dark ring and the paper beyond.
+    const DeviceRect beside{kCorner + kSide - kModule, kCorner, kSide, kSide};
+
+    EXPECT_TRUE(WindowMayHoldPattern(around, kArea, false, inRoi(pattern)));
+    EXPECT_TRUE(WindowMayHoldPattern(around, kArea, true, inRoi(inverted)));
+    EXPECT_TRUE(WindowMayHoldPattern(around, kArea, false, inRoi(speckled)));
+    EXPECT_FALSE(WindowMayHoldPattern(beside, kArea, false, inRoi(pattern)));
+    EXPECT_FALSE(WindowMayHoldPattern(around, kArea, false, inRoi(grey)));
+    EXPECT_FALSE(WindowMayHoldPattern(around, kArea, true, inRoi(grey)));
+    EXPECT_FALSE(WindowMayHoldPattern({}, kArea, false, inRoi(pattern)));
+}

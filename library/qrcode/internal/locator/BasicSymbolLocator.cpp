@@ -188,7 +188,11 @@ std::optional<int> BasicSymbolLocator::LookUpThirdPattern(MatchedFinderPattern p
 // the window holds all of it.
 std::optional<int> BasicSymbolLocator::FindPatternInWindow(MatchedFinderPattern predicted)
 {
-    std::optional<FinderMatch> match = MatchFinderTemplate(predicted.rectangle, predicted.inverted);
+    const ERectangle& rectangle = predicted.rectangle;
+    if (!WindowMayHoldPattern(SearchWindow(CornersOf(rectangle), kWindowMargin, m_roi),
+                              rectangle.GetSizeX() * rectangle.GetSizeY(), predicted.inverted, m_roi))
+        return std::nullopt;
+    std::optional<FinderMatch> match = MatchFinderTemplate(rectangle, predicted.inverted);
     if (!match)
         return std::nullopt;
     ERectangle found = predicted.rectangle;

@@ -450,4 +450,34 @@ bool LightRingStandsOut(const Corners& corners, bool inverted, const EROIBW8& ro
                     : lightAgainstCore > core && lightAgainstOuter > outer;
 }
 
+bool WindowMayHoldPattern(DeviceRect window, float area, bool inverted, const EROIBW8& roi)
+{
+    if (window.IsEmpty())
+        return false;
+    const PixelHandling::PixelView image(*roi.GetTopParent());
+    const int left = window.left + roi.GetTotalOrgX(), top = window.top + roi.GetTotalOrgY();
+    const size_t width = size_t(window.width);
+    uint8_t darkest = UINT8_MAX, lightest = 0;
+    for (int row = 0; row < window.height; ++row)
+    {
+        const uint8_t* pixels = image.Row<uint8_t>(top + row) + left;
+        for (size_t column = 0; column < width; ++column)
+        {
+            darkest = std::min(darkest, pixels[column]);
+            lightest = std::max(lightest, pixels[column]);
+        }
+    }
+    // Twice a level against the sum of the two, so that a flat window has no pixel on either side.
+    const int sum = darkest + lightest;
+    int64_t coloured = 0;
+    for (int row = 0; row < window.height; ++row)
+    {
+        const uint8_t* pixels = image.Row<uint8_t>(top + row) + left;
+        for (size_t column = 0; column < width; ++column)
+            coloured += inverted ? 2 * pixels[column] > sum : 2 * pixels[column] < sum;
+    }
+    constexpr int kDarkModules = 33, kModules = kFinderModules * kFinderModules;
+    return double(coloured) * 4 * kModules >= double(area) * kDarkModules;
+}
+
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -77,6 +77,13 @@ bool MayBeFinderPattern(const Corners& corners, bool inverted, int leastOnTheirS
 /// outside the image.
 bool LightRingStandsOut(const Corners& corners, bool inverted, const EROIBW8& roi);
 
+/// False where a search window cannot hold a pattern of an area in pixels: of the window's pixels, those on the side
+/// of its core's colour of the level halfway between the window's darkest and lightest would cover less than half its
+/// 33 modules of that colour. A flat window holds none of them. Counting the pixels of a window costs a fiftieth of a
+/// template's match there, and on a texture of finder patterns nine in ten of the places that pairs predict for a third
+/// are paper or the edge of a neighbour.
+bool WindowMayHoldPattern(DeviceRect window, float area, bool inverted, const EROIBW8& roi);
+
 struct FinderMatch
 {
     /// In the ROI, whose pixel centres lie at whole coordinates: where the matcher placed the template's point

@@ -221,7 +221,11 @@ std::optional<int> ImprovedSymbolLocator::SearchThird(MatchedFinderQuad predicte
     const bool isComparable = std::ranges::all_of(place, [](float value) { return std::isfinite(value); });
     if (isComparable && m_emptyPlaces.contains(place))
         return std::nullopt;
-    const std::optional<FinderMatch> match = MatchFinderQuad(predicted.quad, predicted.inverted);
+    const std::optional<FinderMatch> match =
+        WindowMayHoldPattern(SearchWindow(predicted.quad.GetCorners(), kWindowMargin, m_roi), predicted.quad.Area(),
+                             predicted.inverted, m_roi)
+            ? MatchFinderQuad(predicted.quad, predicted.inverted)
+            : std::nullopt;
     if (!match)
     {
         if (isComparable)

@@ -74,6 +74,14 @@ float PatternQuad::Shear() const
     return UnitVector(directions.sideX).Dot(directions.sideY);
 }
 
+float PatternQuad::Area() const
+{
+    float twice = 0;
+    for (int corner = 0; corner < 4; ++corner)
+        twice += Corner(corner).Cross(Corner(corner + 1));
+    return std::abs(twice) / 2;
+}
+
 PatternQuad PatternQuad::Scaled(float factor) const
 {
     Corners corners = FromCentroid(*this);

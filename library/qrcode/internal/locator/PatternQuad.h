@@ -29,6 +29,9 @@ public:
     float SideHeight() const;
     float Shear() const;
 
+    /// In square pixels.
+    float Area() const;
+
     /// About the centroid.
     PatternQuad Scaled(float factor) const;
 
