@@ -10,16 +10,12 @@
 #include "core/EException.h"
 #include "core/EImage.h"
 #include "core/Zarn.h"
-#include "imaging/transforms/Resampling.h"
 #include "qrcode/EQRCodeReader.h"
+#include "support/symbols/Photographs.h"
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,63 +37,6 @@ std::vector<Variant> Variants()
             variants.push_back({scale, angle});
     variants.push_back({1.6f, 30.0f});
     return variants;
-}
-
-std::string FromHex(const std::string& hex)
-{
-    std::string bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    return bytes;
-}
-
-/// The file names and payloads of the folder's QR codes.
-std::map<std::string, std::string> Expected(const std::filesystem::path& folder)
-{
-    std::map<std::string, std::string> expected;
-    std::ifstream table(folder / "expected.tsv");
-    std::string line;
-    std::getline(table, line);
-    while (std::getline(table, line))
-    {
-        std::istringstream fields(line);
-        std::string file, symbology, payload;
-        std::getline(fields, file, '\t');
-        std::getline(fields, symbology, '\t');
-        std::getline(fields, payload, '\t');
-        if (symbology == "QR")
-            expected[file] = FromHex(payload);
-    }
-    return expected;
-}
-
-/// The image scaled about its centre and turned, on a white canvas that holds it.
-EImageBW8 Transformed(const EImageBW8& image, const Variant& variant)
-{
-    const double radians = variant.angle * std::numbers::pi / 180;
-    const double width = image.GetWidth() * variant.scale, height = image.GetHeight() * variant.scale;
-    const int canvasWidth = int(std::ceil(width * std::abs(std::cos(radians)) + height * std::abs(std::sin(radians))));
-    const int canvasHeight = int(std::ceil(width * std::abs(std::sin(radians)) + height * std::abs(std::cos(radians))));
-    const auto place = [&](const EImageBW8& source, EImageBW8& destination) {
-        ZarnImage::ScaleRotate(&source, source.GetWidth() / 2.0f, source.GetHeight() / 2.0f, canvasWidth / 2.0f,
-                               canvasHeight / 2.0f, variant.scale, variant.scale, variant.angle, &destination, 8);
-    };
-    EImageBW8 turned(canvasWidth, canvasHeight), inside(canvasWidth, canvasHeight);
-    place(image, turned);
-    EImageBW8 white(image.GetWidth(), image.GetHeight());
-    for (int y = 0; y < white.GetHeight(); ++y)
-        for (int x = 0; x < white.GetWidth(); ++x)
-            white.SetPixel(EBW8(255), x, y);
-    place(white, inside);
-    // Where the white image left black, or mixed with black at its edge, the canvas takes white beside the photograph.
-    for (int y = 0; y < canvasHeight; ++y)
-        for (int x = 0; x < canvasWidth; ++x)
-        {
-            const int share = inside.GetPixel(x, y).Value;
-            const int level = turned.GetPixel(x, y).Value;
-            turned.SetPixel(EBW8(uint8_t(std::min(255, level + (255 - share)))), x, y);
-        }
-    return turned;
 }
 
 /// "read", "wrong" or "-".
@@ -133,7 +72,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    std::map<std::string, std::string> expected = Expected(folder);
+    std::map<std::string, std::string> expected = Veltrane::Testing::ExpectedQRCodes(folder);
     if (argc > 2)
     {
         std::map<std::string, std::string> chosen;
@@ -149,7 +88,7 @@ int main(int argc, char** argv)
         image.Load((folder / file).string());
         for (const Variant& variant : Variants())
         {
-            const EImageBW8 turned = Transformed(image, variant);
+            const EImageBW8 turned = Veltrane::Testing::ScaledAndTurned(image, variant.scale, variant.angle);
             const char* basic = Outcome(turned, payload, EQRCodePerspectiveMode_Basic);
             const char* improved = Outcome(turned, payload, EQRCodePerspectiveMode_Improved);
             std::printf("%s %.2f %2.0f %s %s\n", file.c_str(), variant.scale, variant.angle, basic, improved);

@@ -436,8 +436,14 @@ bool CanBeFinderPattern(const PatternQuad& outline)
     return length >= kLeastSide && height >= kLeastSide && std::abs(shear) <= std::max(length, height);
 }
 
-std::optional<PatternQuad> BuildOutline(const FinderPattern& pattern, EdgeProbe& probe)
+std::optional<PatternQuad> BuildOutline(const FinderPattern& pattern, EdgeProbe& probe,
+                                        std::optional<PatternQuad>* byCore)
 {
+    const auto acceptable = [&](const PatternQuad& outline) {
+        return CanBeFinderPattern(outline) && IsNearRoi(outline.GetCorners(), probe.GetRoi());
+    };
+    if (byCore)
+        *byCore = std::nullopt;
     probe.SetRising(!pattern.IsInverted());
     const CoreSamples samples(pattern, probe);
     std::optional<CoreFit> fit = FitCoreEdges(samples);
@@ -449,13 +455,16 @@ std::optional<PatternQuad> BuildOutline(const FinderPattern& pattern, EdgeProbe&
             fit = better;
         else
             break;
+    if (byCore)
+    {
+        const PatternQuad outline = PatternQuad(CoreCorners(*fit, pattern.centre)).Scaled(kFinderPerCore);
+        *byCore = acceptable(outline) ? std::optional(outline) : std::nullopt;
+    }
     EPoint centre = pattern.centre;
     fit = AlignToBorder(*fit, centre, probe);
 
-    const PatternQuad core(CoreCorners(*fit, centre));
-    const PatternQuad outline = core.Scaled(kFinderPerCore);
-    return CanBeFinderPattern(outline) && IsNearRoi(outline.GetCorners(), probe.GetRoi()) ? std::optional(outline)
-                                                                                          : std::nullopt;
+    const PatternQuad outline = PatternQuad(CoreCorners(*fit, centre)).Scaled(kFinderPerCore);
+    return acceptable(outline) ? std::optional(outline) : std::nullopt;
 }
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -39,6 +39,33 @@ EmptyPlace EmptyPlaceOf(const MatchedFinderQuad& predicted)
     return place;
 }
 
+FinderShape ShapeOfQuad(const PatternQuad& quad, bool inverted)
+{
+    const CornerVectors vectors = quad.Directions();
+    return {.centre = quad.Centroid(),
+            .corners = quad.GetCorners(),
+            .sideX = vectors.sideX,
+            .sideY = vectors.sideY,
+            .sizeX = quad.SideLength(),
+            .sizeY = quad.SideHeight(),
+            .inverted = inverted};
+}
+
+/// How far apart, in modules, the corners of two outlines of a pattern may lie and still put a symbol's cells where
+/// the other puts them: the photographs that the core's outline reads where the border's does not have corners at
+/// least this far from those of the border's.
+constexpr float kAlikeModules = 0.05f;
+
+/// Each corner of one outline lies near a corner of the other.
+bool SamplesAlike(const PatternQuad& one, const PatternQuad& other)
+{
+    const float reach = kAlikeModules * std::max(other.SideLength(), other.SideHeight()) / kFinderModules;
+    return std::ranges::all_of(one.GetCorners(), [&](const EPoint& corner) {
+        return std::ranges::any_of(other.GetCorners(),
+                                   [&](const EPoint& near) { return corner.Distance(near) <= reach; });
+    });
+}
+
 } // namespace
 
 bool MatchedFinderQuad::Resembles(const MatchedFinderQuad& other) const
@@ -55,6 +82,7 @@ bool MatchedFinderQuad::IsSameAs(const MatchedFinderQuad& other) const
 
 void ImprovedSymbolLocator::Locate(const SymbolReader& read)
 {
+    m_coreOutlines.clear();
     BuildOutlines();
     VerifyOutlines();
     MergeDuplicates();
@@ -74,18 +102,20 @@ void ImprovedSymbolLocator::BuildOutlines()
     const std::vector<FinderPattern>& patterns = m_detector.GetFinderPatterns();
     if (patterns.empty())
         return;
-    EdgeProbe probe(m_roi);
     m_outlines.reserve(patterns.size());
     for (const FinderPattern& pattern : patterns)
-        m_outlines.push_back({pattern, BuildOutline(pattern, probe)});
+        m_outlines.push_back({pattern, BuildOutline(pattern, m_probe)});
 }
 
 void ImprovedSymbolLocator::VerifyOutlines()
 {
     m_matchedQuads.clear();
-    for (const FinderPatternOutline& outline : m_outlines)
-        if (const std::optional<MatchedFinderQuad> matched = VerifyOutline(outline))
+    for (int pattern = 0; pattern < std::ssize(m_outlines); ++pattern)
+        if (std::optional<MatchedFinderQuad> matched = VerifyOutline(m_outlines[size_t(pattern)]))
+        {
+            matched->pattern = pattern;
             m_matchedQuads.push_back(*matched);
+        }
 }
 
 // The quad stays where the outline put it: the match only confirms it.
@@ -240,15 +270,32 @@ std::optional<int> ImprovedSymbolLocator::SearchThird(MatchedFinderQuad predicte
 
 FinderShape ImprovedSymbolLocator::ShapeOf(int pattern) const
 {
-    const PatternQuad& quad = m_uniqueQuads[pattern].quad;
-    const CornerVectors vectors = quad.Directions();
-    return {.centre = quad.Centroid(),
-            .corners = quad.GetCorners(),
-            .sideX = vectors.sideX,
-            .sideY = vectors.sideY,
-            .sizeX = quad.SideLength(),
-            .sizeY = quad.SideHeight(),
-            .inverted = m_uniqueQuads[pattern].inverted};
+    return ShapeOfQuad(m_uniqueQuads[pattern].quad, m_uniqueQuads[pattern].inverted);
+}
+
+const std::optional<PatternQuad>& ImprovedSymbolLocator::CoreOutlineOf(int pattern) const
+{
+    m_coreOutlines.resize(m_uniqueQuads.size());
+    CoreOutline& outline = m_coreOutlines[size_t(pattern)];
+    if (const int detected = m_uniqueQuads[pattern].pattern; !outline.measured && detected >= 0)
+        BuildOutline(m_outlines[size_t(detected)].pattern, m_probe, &outline.quad);
+    outline.measured = true;
+    return outline.quad;
+}
+
+std::optional<SymbolGeometry> ImprovedSymbolLocator::AlternativeCandidate(const FinderPatternTriplet& triplet) const
+{
+    std::array<FinderShape, 3> shapes;
+    bool differs = false;
+    for (size_t k = 0; k < shapes.size(); ++k)
+    {
+        const MatchedFinderQuad& matched = m_uniqueQuads[triplet[k]];
+        const std::optional<PatternQuad>& byCore = CoreOutlineOf(triplet[k]);
+        const bool other = byCore && !SamplesAlike(*byCore, matched.quad);
+        differs = differs || other;
+        shapes[k] = ShapeOfQuad(other ? *byCore : matched.quad, matched.inverted);
+    }
+    return differs ? BuildSymbolCandidate(shapes) : std::nullopt;
 }
 
 // Of the two estimates the farther from the top left corner is taken, for under perspective the parallelogram falls

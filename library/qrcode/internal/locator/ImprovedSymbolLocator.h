@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qrcode/internal/locator/EdgeProbe.h"
 #include "qrcode/internal/locator/FinderTemplate.h"
 #include "qrcode/internal/locator/PatternQuad.h"
 #include "qrcode/internal/locator/SymbolLocator.h"
@@ -12,7 +13,8 @@ struct MatchedFinderQuad
 {
     PatternQuad quad;
     bool inverted = false;
-    float score = 0; ///< Of the template match.
+    float score = 0;  ///< Of the template match.
+    int pattern = -1; ///< In the detector's list; -1 for a quad that a search found.
 
     EPoint Centre() const { return quad.Centroid(); }
     float Side() const { return std::max(quad.SideLength(), quad.SideHeight()); }
@@ -67,6 +69,13 @@ private:
     /// The quads that complete a pair. One that is not listed yet is searched for where it is predicted, and appended.
     std::vector<int> FindThirds(const FinderQuadPair& pair);
     FinderShape ShapeOf(int pattern) const override;
+
+    /// The three with the outlines of their cores' edges alone, where those of the detected patterns differ from
+    /// their outlines by enough to sample other cells. The border places an outline better on most photographs, but
+    /// on some the core does, and which one is known only from whether the symbol decodes.
+    std::optional<SymbolGeometry> AlternativeCandidate(const FinderPatternTriplet& triplet) const override;
+    /// The outline of the core's edges alone of a unique quad that the detector found, worked out once.
+    const std::optional<PatternQuad>& CoreOutlineOf(int pattern) const;
     bool HasPatternBetween(int first, int second) const override
     {
         return IsPatternBetween(m_uniqueQuads, first, second,
@@ -94,6 +103,15 @@ private:
     std::vector<FinderQuadPair> m_pairs;
     std::set<EmptyPlace> m_emptyPlaces; ///< At most four for each pair, the places that it predicts; for one read.
     mutable AntialiasedTemplates m_templates;
+    mutable EdgeProbe m_probe{m_roi};
+
+    struct CoreOutline
+    {
+        bool measured = false;
+        std::optional<PatternQuad> quad;
+    };
+    /// At most one for each unique quad, filled for those of three that did not decode; for one read.
+    mutable std::vector<CoreOutline> m_coreOutlines;
 };
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -8,9 +8,9 @@
 namespace Veltrane::Ambrix::ZarnQRCode
 {
 
-std::optional<SymbolGeometry> SymbolLocator::BuildSymbolCandidate(const FinderPatternTriplet& triplet) const
+std::optional<SymbolGeometry> SymbolLocator::BuildSymbolCandidate(const std::array<FinderShape, 3>& shapes) const
 {
-    const SymbolFrame frame({ShapeOf(triplet[0]), ShapeOf(triplet[1]), ShapeOf(triplet[2])});
+    const SymbolFrame frame(shapes);
     const int version = frame.EstimateVersion();
     if (version == 0 || version < m_settings.minVersion || version > m_settings.maxVersion)
         return std::nullopt;

@@ -59,9 +59,9 @@ protected:
         int passes = 1;
     };
 
-    /// Reads each three patterns once: those of a pair with each of the thirds that it finds, pairs in order. A pair
-    /// with a pattern of a symbol already read is passed over, as are three with one such pattern: a pattern belongs
-    /// to one symbol.
+    /// Reads each three patterns once: those of a pair with each of the thirds that it finds, pairs in order, and where
+    /// they do not decode, their alternative candidate if the mode has one. A pair with a pattern of a symbol already
+    /// read is passed over, as are three with one such pattern: a pattern belongs to one symbol.
     template <class Pair, class ThirdsOf>
     void ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirdsOf, const SymbolReader& read);
 
@@ -73,6 +73,16 @@ protected:
     auto FindPairsBetweenDetected(const std::vector<Pattern>& patterns, IsPair isPair);
 
     virtual FinderShape ShapeOf(int pattern) const = 0;
+
+    /// The geometry, if three patterns of these shapes frame a symbol of a wanted version near the ROI.
+    std::optional<SymbolGeometry> BuildSymbolCandidate(const std::array<FinderShape, 3>& shapes) const;
+
+    /// Another geometry for three patterns whose first one did not decode, where the mode has one that samples other
+    /// cells; nothing by default.
+    virtual std::optional<SymbolGeometry> AlternativeCandidate(const FinderPatternTriplet& /*triplet*/) const
+    {
+        return std::nullopt;
+    }
     /// True if a pattern that the detector found, like the two, lies between them (see IsPatternBetween).
     virtual bool HasPatternBetween(int first, int second) const = 0;
 
@@ -118,7 +128,10 @@ private:
     float MaxPairDistance(float side) const;
 
     /// The geometry, if the triplet frames a symbol of a wanted version near the ROI.
-    std::optional<SymbolGeometry> BuildSymbolCandidate(const FinderPatternTriplet& triplet) const;
+    std::optional<SymbolGeometry> BuildSymbolCandidate(const FinderPatternTriplet& triplet) const
+    {
+        return BuildSymbolCandidate({ShapeOf(triplet[0]), ShapeOf(triplet[1]), ShapeOf(triplet[2])});
+    }
 
     /// True if the pattern is one of those of a symbol read, or lies on one.
     bool IsPartOfReadSymbol(int pattern) const;
@@ -146,9 +159,13 @@ void SymbolLocator::ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirds
                 std::ranges::any_of(triplet, [this](int pattern) { return IsPartOfReadSymbol(pattern); }) ||
                 HasPatternBetweenSides(triplet))
                 continue;
-            if (const std::optional<SymbolGeometry> geometry = BuildSymbolCandidate(triplet))
-                if (read(*geometry))
-                    RememberReadPatterns(triplet);
+            const std::optional<SymbolGeometry> geometry = BuildSymbolCandidate(triplet);
+            if (!geometry)
+                continue;
+            if (read(*geometry))
+                RememberReadPatterns(triplet);
+            else if (const std::optional<SymbolGeometry> other = AlternativeCandidate(triplet); other && read(*other))
+                RememberReadPatterns(triplet);
         }
     }
 }

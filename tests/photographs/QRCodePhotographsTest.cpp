@@ -1,0 +1,61 @@
+// Photographs of QR codes, scaled and turned as a user's camera would see them, read in the Improved mode: each of
+// them the mode once lost while an outline of the pattern's border alone placed the finder patterns. The folder of
+// photographs, with its expected.tsv, is named by the environment variable AMBRIX_QR_PHOTOGRAPHS.
+
+#include "qrcode/EQRCodeReader.h"
+#include "support/symbols/Photographs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace
+{
+
+using namespace Veltrane;
+using namespace Veltrane::Ambrix;
+
+std::string MessageOf(const EQRCode& code)
+{
+    std::string message;
+    for (const EQRCodeDecodedStreamPart& part : code.GetDecodedStream().GetParts())
+        message.append(part.GetData().begin(), part.GetData().end());
+    return message;
+}
+
+TEST(QRCodePhotographs, TheImprovedModeReadsThoseThatItLostToTheBorder)
+{
+    const char* folder = std::getenv("AMBRIX_QR_PHOTOGRAPHS");
+    ASSERT_NE(folder, nullptr) << "AMBRIX_QR_PHOTOGRAPHS names no folder";
+    const std::map<std::string, std::string> expected = Testing::ExpectedQRCodes(folder);
+
+    struct Case
+    {
+        const char* file;
+        float scale, degrees;
+    };
+    // A version 3 symbol on paper that bows towards its top, the other two photographs of small modules of their
+    // own, and the rest shrunk to 2 or 3 pixels a module.
+    const Case cases[] = {
+        {"qrcode-4_10.png", 1, 0},      {"qrcode-4_10.png", 0.6f, 0},  {"qrcode-4_10.png", 0.8f, 10},
+        {"qrcode-4_10.png", 1.25f, 45}, {"qrcode-4_10.png", 1.6f, 10}, {"qrcode-2_22.png", 1, 0},
+        {"qrcode-4_03.png", 0.6f, 0},   {"qrcode-4_06.png", 0.8f, 0},  {"qrcode-4_26.png", 0.6f, 0},
+        {"qrcode-4_26.png", 0.6f, 45},  {"qrcode-5_12.png", 1, 45},    {"qrcode-2_issue142.png", 1.6f, 0},
+    };
+    EQRCodeReader reader;
+    reader.SetPerspectiveMode(EQRCodePerspectiveMode_Improved);
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.file << " scaled by " << test.scale << ", turned by " << test.degrees);
+        ASSERT_TRUE(expected.contains(test.file));
+        EImageBW8 photograph;
+        photograph.Load((std::filesystem::path(folder) / test.file).string());
+        const std::vector<EQRCode> codes = reader.Read(Testing::ScaledAndTurned(photograph, test.scale, test.degrees));
+        EXPECT_EQ(codes.size(), 1u);
+        if (!codes.empty())
+            EXPECT_EQ(MessageOf(codes[0]), expected.at(test.file));
+    }
+}
+
+} // namespace
