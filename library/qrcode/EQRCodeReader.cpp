@@ -69,15 +69,15 @@ std::vector<EQRCode> EQRCodeReader::Read() const
     const AngleUnitPelk degrees(EAngleUnit_Degrees);
 
     const FinderPatternDetector detector(field, ScanStep(m_scanPrecision, field), m_minimumIsotropy);
-    const LocatorSettings settings{m_minimumScore, m_minimumVersion, m_maximumVersion};
+    const LocatorSettings settings{m_minimumScore, m_minimumVersion, m_maximumVersion, !m_filterOutUnreliable};
     SymbolSampler sampler(field, m_cellConfidenceThreshold);
 
     // Each located symbol is decoded at once, so that the locator passes over the patterns inside those read.
     std::vector<EQRCode> codes;
-    LocateSymbols(m_perspectiveMode, detector, settings, [&](const SymbolGeometry& geometry) {
+    LocateSymbols(m_perspectiveMode, detector, settings, [&](const SymbolGeometry& geometry, bool lastTry) {
         std::optional<FormattedModules> sampled = sampler.SampleFormatted(geometry);
         const std::optional<DecodedSymbol> symbol = sampled ? DecodeOnce(std::move(*sampled)) : std::nullopt;
-        if (symbol && (symbol->ratio || !m_filterOutUnreliable))
+        if (symbol && (symbol->ratio || (!m_filterOutUnreliable && lastTry)))
             codes.push_back(symbol->ToResult(
                 {geometry.corners, geometry.finderCentres, field.GetTotalOrgX(), field.GetTotalOrgY()}));
         return symbol && symbol->ratio;

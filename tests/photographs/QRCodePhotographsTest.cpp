@@ -58,4 +58,20 @@ TEST(QRCodePhotographs, TheImprovedModeReadsThoseThatItLostToTheBorder)
     }
 }
 
+TEST(QRCodePhotographs, ASymbolReadOnItsSecondOutlinesIsReportedOnceWithTheUnreliableReads)
+{
+    // Its first outlines give a grid that decodes, but not reliably: reported with the unreliable reads, that would
+    // stand beside the reliable read of the second.
+    const char* folder = std::getenv("AMBRIX_QR_PHOTOGRAPHS");
+    ASSERT_NE(folder, nullptr) << "AMBRIX_QR_PHOTOGRAPHS names no folder";
+    EImageBW8 photograph;
+    photograph.Load((std::filesystem::path(folder) / "qrcode-2_22.png").string());
+    EQRCodeReader reader;
+    reader.SetPerspectiveMode(EQRCodePerspectiveMode_Improved);
+    reader.SetFilterOutUnreliablyDecodedQRCodes(false);
+    const std::vector<EQRCode> codes = reader.Read(photograph);
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(MessageOf(codes[0]), Testing::ExpectedQRCodes(folder).at("qrcode-2_22.png"));
+}
+
 } // namespace

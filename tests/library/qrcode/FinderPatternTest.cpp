@@ -653,4 +653,12 @@ TEST(FinderTemplate, AWindowHoldsAPatternOnlyWithEnoughPixelsOfItsCoresColour)
     EXPECT_FALSE(WindowMayHoldPattern(around, kArea, false, inRoi(grey)));
     EXPECT_FALSE(WindowMayHoldPattern(around, kArea, true, inRoi(grey)));
     EXPECT_FALSE(WindowMayHoldPattern({}, kArea, false, inRoi(pattern)));
+
+    // A ROI may reach beyond its image, where no match finds anything: a window there is not counted, and not read.
+    const EROIBW8 reaching(const_cast<EImageBW8*>(&pattern), -50, -50, 200, 200);
+    EXPECT_TRUE(
+        WindowMayHoldPattern({around.left + 58, around.top + 54, around.width, around.height}, kArea, false, reaching));
+    EXPECT_FALSE(WindowMayHoldPattern({0, 0, 80, 80}, kArea, false, reaching));
+    EXPECT_FALSE(WindowMayHoldPattern({150, 150, 40, 40}, kArea, false, reaching));
+    EXPECT_FALSE(WindowMayHoldPattern({INT32_MAX - 10, 0, 40, 40}, kArea, false, inRoi(pattern)));
 }

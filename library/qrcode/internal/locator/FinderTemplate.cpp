@@ -452,15 +452,18 @@ bool LightRingStandsOut(const Corners& corners, bool inverted, const EROIBW8& ro
 
 bool WindowMayHoldPattern(DeviceRect window, float area, bool inverted, const EROIBW8& roi)
 {
-    if (window.IsEmpty())
-        return false;
+    // A window that does not lie inside the ROI, and the ROI inside its image, holds nothing that a match could find.
     const PixelHandling::PixelView image(*roi.GetTopParent());
-    const int left = window.left + roi.GetTotalOrgX(), top = window.top + roi.GetTotalOrgY();
+    const int64_t left = int64_t{window.left} + roi.GetTotalOrgX(), top = int64_t{window.top} + roi.GetTotalOrgY();
+    if (window.IsEmpty() || window.left < 0 || window.top < 0 || int64_t{window.left} + window.width > roi.GetWidth() ||
+        int64_t{window.top} + window.height > roi.GetHeight() || left < 0 || top < 0 ||
+        left + window.width > image.width || top + window.height > image.height)
+        return false;
     const size_t width = size_t(window.width);
     uint8_t darkest = UINT8_MAX, lightest = 0;
     for (int row = 0; row < window.height; ++row)
     {
-        const uint8_t* pixels = image.Row<uint8_t>(top + row) + left;
+        const uint8_t* pixels = image.Row<uint8_t>(int(top) + row) + left;
         for (size_t column = 0; column < width; ++column)
         {
             darkest = std::min(darkest, pixels[column]);
@@ -472,7 +475,7 @@ bool WindowMayHoldPattern(DeviceRect window, float area, bool inverted, const ER
     int64_t coloured = 0;
     for (int row = 0; row < window.height; ++row)
     {
-        const uint8_t* pixels = image.Row<uint8_t>(top + row) + left;
+        const uint8_t* pixels = image.Row<uint8_t>(int(top) + row) + left;
         for (size_t column = 0; column < width; ++column)
             coloured += inverted ? 2 * pixels[column] > sum : 2 * pixels[column] < sum;
     }

@@ -283,7 +283,8 @@ const std::optional<PatternQuad>& ImprovedSymbolLocator::CoreOutlineOf(int patte
     return outline.quad;
 }
 
-std::optional<SymbolGeometry> ImprovedSymbolLocator::AlternativeCandidate(const FinderPatternTriplet& triplet) const
+std::optional<std::array<FinderShape, 3>> ImprovedSymbolLocator::AlternativeShapes(
+    const FinderPatternTriplet& triplet) const
 {
     std::array<FinderShape, 3> shapes;
     bool differs = false;
@@ -295,7 +296,7 @@ std::optional<SymbolGeometry> ImprovedSymbolLocator::AlternativeCandidate(const 
         differs = differs || other;
         shapes[k] = ShapeOfQuad(other ? *byCore : matched.quad, matched.inverted);
     }
-    return differs ? BuildSymbolCandidate(shapes) : std::nullopt;
+    return differs ? std::optional(shapes) : std::nullopt;
 }
 
 // Of the two estimates the farther from the top left corner is taken, for under perspective the parallelogram falls

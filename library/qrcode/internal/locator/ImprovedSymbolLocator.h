@@ -73,7 +73,7 @@ private:
     /// The three with the outlines of their cores' edges alone, where those of the detected patterns differ from
     /// their outlines by enough to sample other cells. The border places an outline better on most photographs, but
     /// on some the core does, and which one is known only from whether the symbol decodes.
-    std::optional<SymbolGeometry> AlternativeCandidate(const FinderPatternTriplet& triplet) const override;
+    std::optional<std::array<FinderShape, 3>> AlternativeShapes(const FinderPatternTriplet& triplet) const override;
     /// The outline of the core's edges alone of a unique quad that the detector found, worked out once.
     const std::optional<PatternQuad>& CoreOutlineOf(int pattern) const;
     bool HasPatternBetween(int first, int second) const override

@@ -16,10 +16,13 @@ struct LocatorSettings
     float minPatternScore;
     int minVersion;
     int maxVersion;
+    bool reportsUnreliable = false; ///< The reader reports the symbols whose error correction failed.
 };
 
-/// Samples and decodes a located symbol, and says whether its error correction succeeded.
-using SymbolReader = std::function<bool(const SymbolGeometry&)>;
+/// Samples and decodes a located symbol, and says whether its error correction succeeded. A symbol whose correction
+/// failed is reported, where the reader reports such symbols, only from the last geometry tried for three patterns:
+/// the last try is true for that one.
+using SymbolReader = std::function<bool(const SymbolGeometry& geometry, bool lastTry)>;
 
 /// Assembles a detector's finder patterns into symbols. The angle unit must be degrees.
 ///
@@ -60,8 +63,8 @@ protected:
     };
 
     /// Reads each three patterns once: those of a pair with each of the thirds that it finds, pairs in order, and where
-    /// they do not decode, their alternative candidate if the mode has one. A pair with a pattern of a symbol already
-    /// read is passed over, as are three with one such pattern: a pattern belongs to one symbol.
+    /// they do not decode, with their alternative shapes if the mode has some. A pair with a pattern of a symbol
+    /// already read is passed over, as are three with one such pattern: a pattern belongs to one symbol.
     template <class Pair, class ThirdsOf>
     void ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirdsOf, const SymbolReader& read);
 
@@ -77,9 +80,9 @@ protected:
     /// The geometry, if three patterns of these shapes frame a symbol of a wanted version near the ROI.
     std::optional<SymbolGeometry> BuildSymbolCandidate(const std::array<FinderShape, 3>& shapes) const;
 
-    /// Another geometry for three patterns whose first one did not decode, where the mode has one that samples other
-    /// cells; nothing by default.
-    virtual std::optional<SymbolGeometry> AlternativeCandidate(const FinderPatternTriplet& /*triplet*/) const
+    /// Other shapes for three patterns, to try where those of ShapeOf do not decode, if the mode has shapes that put
+    /// the symbol's cells elsewhere; nothing by default.
+    virtual std::optional<std::array<FinderShape, 3>> AlternativeShapes(const FinderPatternTriplet& /*triplet*/) const
     {
         return std::nullopt;
     }
@@ -162,10 +165,27 @@ void SymbolLocator::ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirds
             const std::optional<SymbolGeometry> geometry = BuildSymbolCandidate(triplet);
             if (!geometry)
                 continue;
-            if (read(*geometry))
+            // The other shapes are worked out before the first read only where that read must know whether it is the
+            // last.
+            std::optional<std::array<FinderShape, 3>> others;
+            if (m_settings.reportsUnreliable)
+                others = AlternativeShapes(triplet);
+            if (read(*geometry, !others))
+            {
                 RememberReadPatterns(triplet);
-            else if (const std::optional<SymbolGeometry> other = AlternativeCandidate(triplet); other && read(*other))
-                RememberReadPatterns(triplet);
+                continue;
+            }
+            if (!m_settings.reportsUnreliable)
+                others = AlternativeShapes(triplet);
+            if (!others)
+                continue;
+            if (const std::optional<SymbolGeometry> other = BuildSymbolCandidate(*others))
+            {
+                if (read(*other, true))
+                    RememberReadPatterns(triplet);
+            }
+            else if (m_settings.reportsUnreliable)
+                read(*geometry, true);
         }
     }
 }
