@@ -23,13 +23,16 @@ bool IsInsideRoi(const EPoint& point, const EBaseROI& roi)
            point.Y >= 0 && point.Y <= static_cast<float>(roi.GetHeight());
 }
 
-bool IsNearRoi(const Corners& corners, const EBaseROI& roi)
+bool IsNearRoi(const EPoint& point, const EBaseROI& roi)
 {
     const auto width = static_cast<float>(roi.GetWidth()), height = static_cast<float>(roi.GetHeight());
     const float reach = std::max(width, height);
-    return std::all_of(corners.begin(), corners.end(), [&](const EPoint& corner) {
-        return corner.X >= -reach && corner.X <= width + reach && corner.Y >= -reach && corner.Y <= height + reach;
-    });
+    return point.X >= -reach && point.X <= width + reach && point.Y >= -reach && point.Y <= height + reach;
+}
+
+bool IsNearRoi(const Corners& corners, const EBaseROI& roi)
+{
+    return std::all_of(corners.begin(), corners.end(), [&](const EPoint& corner) { return IsNearRoi(corner, roi); });
 }
 
 EPoint IntersectLines(const EPoint& p1, const EPoint& p2, const EPoint& p3, const EPoint& p4)

@@ -92,6 +92,7 @@ bool IsInsideRoi(const EPoint& point, const EBaseROI& roi);
 /// False if a corner is not finite, or lies farther from the ROI than that is long. Lines that are nearly parallel
 /// meet at such corners, and nothing may be sized by them.
 bool IsNearRoi(const Corners& corners, const EBaseROI& roi);
+bool IsNearRoi(const EPoint& point, const EBaseROI& roi);
 
 /// The ends of a line and of its copies moved elsewhere, bit for bit as ELine::GetOrg and GetEnd give them, with the
 /// cosine and the sine of its angle worked out once for them all.

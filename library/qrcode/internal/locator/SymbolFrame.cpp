@@ -168,6 +168,10 @@ EPoint SymbolFrame::MeasureFourthCorner(const EROIBW8& roi, const EPoint& estima
 EPoint SymbolFrame::MeasureEdgesToCorner(const EROIBW8& roi, const EPoint& estimate, float share, int minSamples,
                                          SampleCount& samples) const
 {
+    // Edges towards a corner far beyond the ROI would be longer than a gauge may sample, and the symbol is refused
+    // there anyway.
+    if (!IsNearRoi(estimate, roi))
+        return estimate;
     constexpr float kSamplesPerModule = 3;
     const float module = m_patterns[kTopRight].sizeX / kFinderModules;
     ERoiCompatibleLineGauge gauge(&roi);
