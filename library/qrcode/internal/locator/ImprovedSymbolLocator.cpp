@@ -315,8 +315,9 @@ EPoint ImprovedSymbolLocator::EstimateFourthCorner(const SymbolFrame& frame) con
         const EdgeMeasurement edges = GetEdgeMeasurement();
         SampleCount fromFarther, fromNearer;
         frame.MeasureFourthCorner(m_roi, farther, edges.share, edges.minSamples, &fromFarther);
-        // Edges about as long can find twice as many samples only where the farther's find fewer than half of theirs.
-        if (2 * fromFarther.valid < fromFarther.total)
+        // Edges about as long can find twice as many samples only where the farther's find fewer than half of theirs;
+        // towards a corner far beyond the ROI they are not measured at all.
+        if (fromFarther.total == 0 || 2 * fromFarther.valid < fromFarther.total)
         {
             frame.MeasureFourthCorner(m_roi, nearer, edges.share, edges.minSamples, &fromNearer);
             if (2 * fromFarther.valid < fromNearer.valid)
