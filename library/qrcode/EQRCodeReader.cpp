@@ -76,11 +76,17 @@ std::vector<EQRCode> EQRCodeReader::Read() const
     std::vector<EQRCode> codes;
     LocateSymbols(m_perspectiveMode, detector, settings, [&](const SymbolGeometry& geometry, bool lastTry) {
         std::optional<FormattedModules> sampled = sampler.SampleFormatted(geometry);
+        const int formatCorrections = sampled ? sampled->formatCorrections : 0;
         const std::optional<DecodedSymbol> symbol = sampled ? DecodeOnce(std::move(*sampled)) : std::nullopt;
         if (symbol && (symbol->ratio || (!m_filterOutUnreliable && lastTry)))
             codes.push_back(symbol->ToResult(
                 {geometry.corners, geometry.finderCentres, field.GetTotalOrgX(), field.GetTotalOrgY()}));
-        return symbol && symbol->ratio;
+        constexpr int kNearlyReadCorrections = 1;
+        if (!symbol)
+            return SymbolRead::Nothing;
+        if (symbol->ratio)
+            return SymbolRead::Reliable;
+        return formatCorrections <= kNearlyReadCorrections ? SymbolRead::NearlyRead : SymbolRead::Unreliable;
     });
     return codes;
 }

@@ -151,15 +151,17 @@ std::optional<FormattedModules> SymbolSampler::SampleFormatted(const SymbolGeome
     if (!keepsFormatModules)
     {
         SampledModules modules = Sample(cells, levels, geometry);
-        std::vector<SymbolFormat> formats = ReadFormatInformation(modules.moduleBits);
+        int corrections = 0;
+        std::vector<SymbolFormat> formats = ReadFormatInformation(modules.moduleBits, &corrections);
         if (formats.empty())
             return std::nullopt;
-        return FormattedModules{std::move(modules), std::move(formats)};
+        return FormattedModules{std::move(modules), std::move(formats), corrections};
     }
-    std::vector<SymbolFormat> formats = ReadFormat(cells, levels, geometry.inverted);
+    int corrections = 0;
+    std::vector<SymbolFormat> formats = ReadFormat(cells, levels, geometry.inverted, corrections);
     if (formats.empty())
         return std::nullopt;
-    return FormattedModules{Sample(cells, levels, geometry), std::move(formats)};
+    return FormattedModules{Sample(cells, levels, geometry), std::move(formats), corrections};
 }
 
 SampledModules SymbolSampler::Sample(const ModuleCells& cells, Grid2D<float>& levels, const SymbolGeometry& geometry)
@@ -172,7 +174,8 @@ SampledModules SymbolSampler::Sample(const ModuleCells& cells, Grid2D<float>& le
 
 // Only the cells of the three finder patterns and of the format information are measured, and classified as
 // ClassifyByFinderLevels does.
-std::vector<SymbolFormat> SymbolSampler::ReadFormat(const ModuleCells& cells, Grid2D<float>& levels, bool inverted)
+std::vector<SymbolFormat> SymbolSampler::ReadFormat(const ModuleCells& cells, Grid2D<float>& levels, bool inverted,
+                                                    int& corrections)
 {
     const int size = cells.Size();
     for (const auto& [left, top] : {std::pair{0, 0}, {size - kFinderModules, 0}, {0, size - kFinderModules}})
@@ -187,7 +190,7 @@ std::vector<SymbolFormat> SymbolSampler::ReadFormat(const ModuleCells& cells, Gr
     Grid2D<bool> modules(size);
     for (const auto& [x, y] : formatModules)
         modules(x, y) = plane.At(x, y).IsInk(levels(x, y), inverted);
-    return ReadFormatInformation(modules);
+    return ReadFormatInformation(modules, &corrections);
 }
 
 void SymbolSampler::MeasureCellLevels(const ModuleCells& cells, Grid2D<float>& levels)

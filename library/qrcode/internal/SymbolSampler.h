@@ -14,11 +14,13 @@ struct SampledModules
     Grid2D<float> confidence; ///< From 0 at the threshold to 1 at the level of a finder pattern's modules, or beyond.
 };
 
-/// Modules with the readings of their format information, as ReadFormatInformation gives them.
+/// Modules with the readings of their format information, as ReadFormatInformation gives them, and how many bits
+/// those corrected.
 struct FormattedModules
 {
     SampledModules modules;
     std::vector<SymbolFormat> formats;
+    int formatCorrections = 0;
 };
 
 /// Turns the grey levels of a located symbol into modules.
@@ -51,7 +53,8 @@ private:
     SampledModules Sample(const ModuleCells& cells, Grid2D<float>& levels, const SymbolGeometry& geometry);
     /// The level of every cell that has none yet, row by row; those of the format-first read are kept.
     void MeasureCellLevels(const ModuleCells& cells, Grid2D<float>& levels);
-    std::vector<SymbolFormat> ReadFormat(const ModuleCells& cells, Grid2D<float>& levels, bool inverted);
+    std::vector<SymbolFormat> ReadFormat(const ModuleCells& cells, Grid2D<float>& levels, bool inverted,
+                                         int& corrections);
     void MeasureOnce(const ModuleCells& cells, int x, int y, Grid2D<float>& levels);
     void RasterizeQuad(const ModuleCell& cell);
     void AddEdge(DevicePoint from, DevicePoint to);

@@ -75,7 +75,7 @@ std::vector<std::array<int, 2>> FormatModules(int size)
     return modules;
 }
 
-std::vector<SymbolFormat> ReadFormatInformation(const Grid2D<bool>& modules)
+std::vector<SymbolFormat> ReadFormatInformation(const Grid2D<bool>& modules, int* corrections)
 {
     std::vector<SymbolFormat> best;
     int fewestErrors = std::numeric_limits<int>::max();
@@ -98,6 +98,8 @@ std::vector<SymbolFormat> ReadFormatInformation(const Grid2D<bool>& modules)
             consider(word ^ kModel1FormatMask, kModel1, mirrored);
             consider(word ^ kModel2FormatMask, kModel2, mirrored);
         }
+    if (corrections)
+        *corrections = fewestErrors;
     return best;
 }
 

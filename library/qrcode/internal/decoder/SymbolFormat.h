@@ -51,8 +51,8 @@ std::optional<int> CorrectFormatInformation(std::uint32_t& word);
 std::vector<std::array<int, 2>> FormatModules(int size);
 
 /// The readings that need the fewest corrections, over both copies, both orientations and both models, in that order
-/// of preference. Empty if none can be corrected.
-std::vector<SymbolFormat> ReadFormatInformation(const Grid2D<bool>& modules);
+/// of preference, and how many bits those corrected, where asked. Empty if none can be corrected.
+std::vector<SymbolFormat> ReadFormatInformation(const Grid2D<bool>& modules, int* corrections = nullptr);
 
 /// Throws EException for anything but kModel1 and kModel2.
 EQRCodeModel TranslateQRCodeModel(int model);

@@ -19,10 +19,20 @@ struct LocatorSettings
     bool reportsUnreliable = false; ///< The reader reports the symbols whose error correction failed.
 };
 
-/// Samples and decodes a located symbol, and says whether its error correction succeeded. A symbol whose correction
-/// failed is reported, where the reader reports such symbols, only from the last geometry tried for three patterns:
-/// the last try is true for that one.
-using SymbolReader = std::function<bool(const SymbolGeometry& geometry, bool lastTry)>;
+/// What the decode of a located symbol gave.
+enum class SymbolRead
+{
+    Nothing,    ///< No format information, or no version of its size.
+    Unreliable, ///< A symbol whose error correction failed.
+    /// The same, but its format information needed at most one bit corrected: a random grid reads it so about one
+    /// time in eight, and a symbol whose frame is about right nearly always.
+    NearlyRead,
+    Reliable,
+};
+
+/// Samples and decodes a located symbol. An unreliable symbol is reported, where the reader reports such symbols,
+/// only from the last geometry tried for three patterns: the last try is true for that one.
+using SymbolReader = std::function<SymbolRead(const SymbolGeometry& geometry, bool lastTry)>;
 
 /// Assembles a detector's finder patterns into symbols. The angle unit must be degrees.
 ///
@@ -63,8 +73,8 @@ protected:
     };
 
     /// Reads each three patterns once: those of a pair with each of the thirds that it finds, pairs in order, and where
-    /// they do not decode, with their alternative shapes if the mode has some. A pair with a pattern of a symbol
-    /// already read is passed over, as are three with one such pattern: a pattern belongs to one symbol.
+    /// their data does not correct, with their alternative shapes if the mode has some. A pair with a pattern of a
+    /// symbol already read is passed over, as are three with one such pattern: a pattern belongs to one symbol.
     template <class Pair, class ThirdsOf>
     void ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirdsOf, const SymbolReader& read);
 
@@ -166,26 +176,27 @@ void SymbolLocator::ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirds
             if (!geometry)
                 continue;
             // The other shapes are worked out before the first read only where that read must know whether it is the
-            // last.
+            // last. They are tried only where the first nearly read the symbol: its frame is then about right, and
+            // other outlines may sample its cells better. Of the reads that the other shapes win on photographs, all
+            // but one were nearly read first; of the first reads that were not, four in five.
             std::optional<std::array<FinderShape, 3>> others;
             if (m_settings.reportsUnreliable)
                 others = AlternativeShapes(triplet);
-            if (read(*geometry, !others))
-            {
+            const SymbolRead first = read(*geometry, !others);
+            if (first == SymbolRead::Reliable)
                 RememberReadPatterns(triplet);
+            if (first != SymbolRead::NearlyRead)
                 continue;
-            }
             if (!m_settings.reportsUnreliable)
                 others = AlternativeShapes(triplet);
             if (!others)
                 continue;
-            if (const std::optional<SymbolGeometry> other = BuildSymbolCandidate(*others))
-            {
-                if (read(*other, true))
-                    RememberReadPatterns(triplet);
-            }
-            else if (m_settings.reportsUnreliable)
-                read(*geometry, true);
+            const std::optional<SymbolGeometry> other = BuildSymbolCandidate(*others);
+            const SymbolRead second = other ? read(*other, true) : SymbolRead::Nothing;
+            if (second == SymbolRead::Reliable)
+                RememberReadPatterns(triplet);
+            else if (second == SymbolRead::Nothing && m_settings.reportsUnreliable)
+                read(*geometry, true); // the first's unreliable symbol is the one to report
         }
     }
 }
