@@ -52,4 +52,35 @@ ModuleCells::ModuleCells(const SymbolGeometry& geometry) : m_nodes(ModuleCount(g
             m_nodes(x, y) = IntersectLines(m_nodes(x, 0), m_nodes(x, last), m_nodes(0, y), m_nodes(last, y));
 }
 
+FewModuleCells::FewModuleCells(const SymbolGeometry& geometry)
+{
+    const auto& [topRight, topLeft, bottomLeft, bottomRight] = geometry.corners;
+    const int last = ModuleCount(geometry.version);
+    const std::vector<float> across =
+        PerspectiveBorders(topRight.Distance(bottomRight) / topLeft.Distance(bottomLeft), last);
+    const std::vector<float> down =
+        PerspectiveBorders(bottomLeft.Distance(bottomRight) / topLeft.Distance(topRight), last);
+    for (int k = 0; k <= last; ++k)
+    {
+        m_top.push_back(InterpolatePoint(topLeft, topRight, across[k]));
+        m_bottom.push_back(InterpolatePoint(bottomLeft, bottomRight, across[k]));
+        m_left.push_back(InterpolatePoint(topLeft, bottomLeft, down[k]));
+        m_right.push_back(InterpolatePoint(topRight, bottomRight, down[k]));
+    }
+}
+
+EPoint FewModuleCells::Node(int x, int y) const
+{
+    const int last = Size();
+    if (x == 0)
+        return m_left[y];
+    if (y == 0)
+        return m_top[x];
+    if (x == last)
+        return m_right[y];
+    if (y == last)
+        return m_bottom[x];
+    return IntersectLines(m_top[x], m_bottom[x], m_left[y], m_right[y]);
+}
+
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -36,4 +36,26 @@ private:
     Grid2D<EPoint> m_nodes;
 };
 
+/// The cells of a few modules, placed as ModuleCells places them, each node worked out when a cell asks for it rather
+/// than the whole grid at once.
+class FewModuleCells
+{
+public:
+    explicit FewModuleCells(const SymbolGeometry& geometry);
+
+    int Size() const { return static_cast<int>(m_top.size()) - 1; }
+
+    ModuleCell operator()(int x, int y) const
+    {
+        return {Node(x, y), Node(x + 1, y), Node(x + 1, y + 1), Node(x, y + 1)};
+    }
+
+private:
+    /// Where two borders meet at a corner, the node is the left one's, or at the right the top's and the right's, as
+    /// ModuleCells has it.
+    EPoint Node(int x, int y) const;
+
+    std::vector<EPoint> m_top, m_bottom, m_left, m_right;
+};
+
 } // namespace Veltrane::Ambrix::ZarnQRCode

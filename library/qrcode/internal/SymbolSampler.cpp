@@ -73,6 +73,18 @@ private:
     Contrast m_origin, m_right, m_bottom;
 };
 
+/// The format information of the modules that FormatModules lists, classified as ClassifyByFinderLevels does.
+std::vector<SymbolFormat> FormatOfLevels(const Grid2D<float>& levels,
+                                         const std::vector<std::array<int, 2>>& formatModules, bool inverted,
+                                         int& corrections)
+{
+    const FinderLevelPlane plane(levels);
+    Grid2D<bool> modules(levels.Size());
+    for (const auto& [x, y] : formatModules)
+        modules(x, y) = plane.At(x, y).IsInk(levels(x, y), inverted);
+    return ReadFormatInformation(modules, &corrections);
+}
+
 SampledModules ClassifyByFinderLevels(const Grid2D<float>& levels, const SymbolGeometry& geometry)
 {
     const int size = levels.Size();
@@ -164,6 +176,28 @@ std::optional<FormattedModules> SymbolSampler::SampleFormatted(const SymbolGeome
     return FormattedModules{Sample(cells, levels, geometry), std::move(formats), corrections};
 }
 
+bool SymbolSampler::ReadsFormat(const SymbolGeometry& geometry)
+{
+    // Where the format's modules are judged again, only the whole symbol's levels tell.
+    if (1.0f < m_cellConfidenceThreshold)
+        return true;
+    // The level of each cell is that of the pixel at its middle: the format reads so where it reads by the cells'
+    // inner means, at a tenth of their cost.
+    const FewModuleCells cells(geometry);
+    const int size = cells.Size();
+    Grid2D<float> levels(size, kNotMeasured);
+    const auto measure = [&](int x, int y) { levels(x, y) = NearestPixel(Centroid(cells(x, y))); };
+    for (const auto& [left, top] : {std::pair{0, 0}, {size - kFinderModules, 0}, {0, size - kFinderModules}})
+        for (int x = left; x < left + kFinderModules; ++x)
+            for (int y = top; y < top + kFinderModules; ++y)
+                measure(x, y);
+    const std::vector<std::array<int, 2>> formatModules = FormatModules(size);
+    for (const auto& [x, y] : formatModules)
+        measure(x, y);
+    int corrections = 0;
+    return !FormatOfLevels(levels, formatModules, geometry.inverted, corrections).empty();
+}
+
 SampledModules SymbolSampler::Sample(const ModuleCells& cells, Grid2D<float>& levels, const SymbolGeometry& geometry)
 {
     MeasureCellLevels(cells, levels);
@@ -185,12 +219,7 @@ std::vector<SymbolFormat> SymbolSampler::ReadFormat(const ModuleCells& cells, Gr
     const std::vector<std::array<int, 2>> formatModules = FormatModules(size);
     for (const auto& [x, y] : formatModules)
         MeasureOnce(cells, x, y, levels);
-
-    const FinderLevelPlane plane(levels);
-    Grid2D<bool> modules(size);
-    for (const auto& [x, y] : formatModules)
-        modules(x, y) = plane.At(x, y).IsInk(levels(x, y), inverted);
-    return ReadFormatInformation(modules, &corrections);
+    return FormatOfLevels(levels, formatModules, inverted, corrections);
 }
 
 void SymbolSampler::MeasureCellLevels(const ModuleCells& cells, Grid2D<float>& levels)

@@ -15,6 +15,15 @@ std::optional<SymbolGeometry> SymbolLocator::BuildSymbolCandidate(const std::arr
     if (version == 0 || version < m_settings.minVersion || version > m_settings.maxVersion)
         return std::nullopt;
 
+    // The format information lies beside the three patterns, which the estimate of the fourth corner moves by a
+    // fraction of a module there: a texture of finder patterns frames thousands of symbols whose format does not read,
+    // and measuring the edges towards their fourth corners took a quarter of the read.
+    if (m_settings.readsFormat)
+    {
+        const SymbolGeometry completed = frame.ToGeometry(frame.CompleteParallelogram(), version);
+        if (IsNearRoi(completed.corners, m_roi) && !m_settings.readsFormat(completed))
+            return std::nullopt;
+    }
     SymbolGeometry geometry = frame.ToGeometry(EstimateFourthCorner(frame), version);
     if (!IsNearRoi(geometry.corners, m_roi))
         return std::nullopt;

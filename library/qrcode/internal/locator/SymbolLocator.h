@@ -17,6 +17,9 @@ struct LocatorSettings
     int minVersion;
     int maxVersion;
     bool reportsUnreliable = false; ///< The reader reports the symbols whose error correction failed.
+    /// Whether the format information of a located symbol can be read, before its fourth corner is measured: a
+    /// symbol whose format cannot be read does not decode. Every candidate is measured without it.
+    std::function<bool(const SymbolGeometry&)> readsFormat;
 };
 
 /// What the decode of a located symbol gave.
