@@ -181,8 +181,8 @@ bool SymbolSampler::ReadsFormat(const SymbolGeometry& geometry)
     // Where the format's modules are judged again, only the whole symbol's levels tell.
     if (1.0f < m_cellConfidenceThreshold)
         return true;
-    // The level of each cell is that of the pixel at its middle: the format reads so where it reads by the cells'
-    // inner means, at a tenth of their cost.
+    // The level of each cell is that of the pixel at its middle, at a tenth of the cost of its inner mean: the look
+    // only drops a frame whose format lies within three bits of none of its words.
     const FewModuleCells cells(geometry);
     const int size = cells.Size();
     Grid2D<float> levels(size, kNotMeasured);

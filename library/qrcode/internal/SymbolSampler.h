@@ -39,8 +39,9 @@ public:
     /// cells.
     std::optional<FormattedModules> SampleFormatted(const SymbolGeometry& geometry);
 
-    /// Whether the format information of a geometry can be read, as SampleFormatted reads it, from the cells of the
-    /// finder patterns and of the format information alone. A symbol whose format cannot be read does not decode.
+    /// Whether the format information of a geometry can be read at all, from the pixels at the middles of the cells of
+    /// the finder patterns and of the format information, classified as SampleFormatted classifies their levels. A
+    /// symbol whose format cannot be read does not decode.
     bool ReadsFormat(const SymbolGeometry& geometry);
 
     /// The mean of the inner half of a cell or, if that holds no pixel, the pixel nearest to its centre.
