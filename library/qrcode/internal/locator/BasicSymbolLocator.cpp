@@ -134,7 +134,8 @@ void BasicSymbolLocator::FindPairs()
             if (side == Alignment::None)
                 return std::nullopt;
             return FinderPatternPair{first, second, *angle, side};
-        });
+        },
+        [&](int first, int other) { return m_uniquePatterns[first].Resembles(m_uniquePatterns[other]); });
 }
 
 std::vector<int> BasicSymbolLocator::FindThirdPatterns(const FinderPatternPair& pair)

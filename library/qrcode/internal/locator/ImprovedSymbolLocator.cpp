@@ -68,6 +68,14 @@ bool SamplesAlike(const PatternQuad& one, const PatternQuad& other)
 
 } // namespace
 
+size_t EmptyPlaceHash::operator()(const EmptyPlace& place) const
+{
+    size_t hash = 0;
+    for (const float value : place)
+        hash = hash * 1000003 ^ std::hash<float>{}(value + 0.0f);
+    return hash;
+}
+
 bool MatchedFinderQuad::Resembles(const MatchedFinderQuad& other) const
 {
     return inverted == other.inverted && IsSimilarQuad(quad, other.quad);
@@ -162,24 +170,34 @@ std::optional<FinderMatch> ImprovedSymbolLocator::MatchFinderQuad(const PatternQ
     return match;
 }
 
-// Quads that a search appends later can be the third of a pair, but form no pairs of their own. The directions of a
-// quad are worked out once, and weighed first: a texture of finder patterns makes millions of pairs, and few of
-// them run along a quad's side or diagonal.
+// Quads that a search appends later can be the third of a pair, but form no pairs of their own. The directions and
+// spokes of a quad are worked out once, and directions are weighed first: a texture of finder patterns makes millions
+// of pairs, and few of them run along a quad's side or diagonal.
 void ImprovedSymbolLocator::BuildPairs()
 {
     std::vector<CornerVectors> directions;
+    std::vector<QuadSpokes> spokes;
+    std::vector<EPoint> centres;
     for (const MatchedFinderQuad& quad : m_uniqueQuads)
+    {
         directions.push_back(UnitVectors(quad.quad.Directions()));
+        spokes.emplace_back(quad.quad);
+        centres.push_back(quad.Centre());
+    }
     m_pairs = FindPairsBetweenDetected(
         m_uniqueQuads,
         [&](int first, int second, const std::function<bool(int)>& resembles) -> std::optional<FinderQuadPair> {
-            const EPoint way = UnitVector(m_uniqueQuads[second].Centre() - m_uniqueQuads[first].Centre());
+            const EPoint way = UnitVector(centres[second] - centres[first]);
             Alignment kind = FindParallelSide(directions[first], way);
             if (kind == Alignment::None)
                 kind = FindParallelSide(directions[second], way);
             if (kind == Alignment::None || !resembles(second))
                 return std::nullopt;
             return FinderQuadPair{first, second, kind};
+        },
+        [&](int first, int other) {
+            return m_uniqueQuads[first].inverted == m_uniqueQuads[other].inverted &&
+                   IsSimilarQuad(spokes[first], spokes[other]);
         });
 }
 

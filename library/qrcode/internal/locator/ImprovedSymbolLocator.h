@@ -5,6 +5,8 @@
 #include "qrcode/internal/locator/PatternQuad.h"
 #include "qrcode/internal/locator/SymbolLocator.h"
 
+#include <unordered_set>
+
 namespace Veltrane::Ambrix::ZarnQRCode
 {
 
@@ -28,6 +30,12 @@ struct MatchedFinderQuad
 
 /// The corners, the base, its angle and the polarity of a predicted quad: all that the search for it depends on.
 using EmptyPlace = std::array<float, 12>;
+
+/// Places compare by their values, and minus zero is zero.
+struct EmptyPlaceHash
+{
+    size_t operator()(const EmptyPlace& place) const;
+};
 
 /// A pattern of the detector, with its outline if the edges of its core could be fitted.
 struct FinderPatternOutline
@@ -101,7 +109,9 @@ private:
     std::vector<MatchedFinderQuad> m_matchedQuads;
     std::vector<MatchedFinderQuad> m_uniqueQuads;
     std::vector<FinderQuadPair> m_pairs;
-    std::set<EmptyPlace> m_emptyPlaces; ///< At most four for each pair, the places that it predicts; for one read.
+    /// At most four for each pair, the places that it predicts; for one read. A texture of finder patterns looks
+    /// them up a few hundred thousand times.
+    std::unordered_set<EmptyPlace, EmptyPlaceHash> m_emptyPlaces;
     mutable AntialiasedTemplates m_templates;
     mutable EdgeProbe m_probe{m_roi};
 

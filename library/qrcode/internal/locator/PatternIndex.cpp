@@ -83,15 +83,33 @@ PatternIndex::PatternIndex(const std::vector<EPoint>& centres, float cellSide)
 
 int PatternIndex::CellOf(float offset, int cells) const
 {
-    // Kept within the grid as a float before it is truncated.
-    return static_cast<int>(std::clamp(std::floor(offset / m_cellSide), -1.0f, float(cells)));
+    // Kept within the grid as a float before it is rounded down; truncation rounds down all but a negative fraction.
+    // Millions of looks between patterns take two each, and floor is a call into the maths library on this target.
+    const float cell = offset / m_cellSide;
+    if (!(cell >= -1.0f))
+        return -1;
+    if (cell >= float(cells))
+        return cells;
+    const int truncated = static_cast<int>(cell);
+    return float(truncated) > cell ? truncated - 1 : truncated;
 }
 
-std::pair<int, int> PatternIndex::CoveredRows(const Corners& region) const
+PatternIndex::RegionSides::RegionSides(const Corners& region) : finite(std::ranges::all_of(region, IsFinite))
+{
+    for (int side = 0; side < 4; ++side)
+    {
+        EPoint from = region[side], to = region[(side + 1) % 4];
+        if (from.Y > to.Y)
+            std::swap(from, to);
+        sides[side] = {from, to};
+    }
+}
+
+std::pair<int, int> PatternIndex::CoveredRows(const Corners& region, bool finite) const
 {
     if (m_patterns.empty())
         return {0, -1};
-    if (!std::ranges::all_of(region, IsFinite))
+    if (!finite)
         return {0, m_rows - 1};
     const auto [lowest, highest] =
         std::ranges::minmax(region, [](const EPoint& one, const EPoint& other) { return one.Y < other.Y; });
@@ -99,9 +117,9 @@ std::pair<int, int> PatternIndex::CoveredRows(const Corners& region) const
             std::min(CellOf(highest.Y + kRegionMargin - m_origin.Y, m_rows), m_rows - 1)};
 }
 
-std::optional<std::pair<int, int>> PatternIndex::CoveredCells(const Corners& region, int row) const
+std::optional<std::pair<int, int>> PatternIndex::CoveredCells(const RegionSides& region, int row) const
 {
-    if (!std::ranges::all_of(region, IsFinite))
+    if (!region.finite)
         return std::pair(0, m_columns - 1);
 
     // Where the region's sides cross the row, and its corners within it. The rows overlap by the margin, for a centre
@@ -110,11 +128,9 @@ std::optional<std::pair<int, int>> PatternIndex::CoveredCells(const Corners& reg
     const float rowBottom = m_origin.Y + float(row + 1) * m_cellSide + kRegionMargin;
     float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
     const auto include = [&](float x) { left = std::min(left, x), right = std::max(right, x); };
-    for (int side = 0; side < 4; ++side)
+    for (const RegionSides::Side& side : region.sides)
     {
-        EPoint from = region[side], to = region[(side + 1) % 4];
-        if (from.Y > to.Y)
-            std::swap(from, to);
+        const EPoint &from = side.from, &to = side.to;
         if (to.Y < rowTop || from.Y > rowBottom)
             continue;
         if (to.Y == from.Y)

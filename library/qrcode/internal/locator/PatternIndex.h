@@ -3,6 +3,7 @@
 #include "qrcode/internal/PlaneGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -28,10 +29,23 @@ public:
     bool Any(const Corners& region, Visit visit) const;
 
 private:
+    /// A region's sides, each from its upper end to its lower one, worked out once for all the rows that it covers.
+    struct RegionSides
+    {
+        explicit RegionSides(const Corners& region);
+
+        struct Side
+        {
+            EPoint from, to;
+        };
+        std::array<Side, 4> sides;
+        bool finite;
+    };
+
     /// The rows that the region may cover, from the first to the last; every row for a region that is not finite.
-    std::pair<int, int> CoveredRows(const Corners& region) const;
+    std::pair<int, int> CoveredRows(const Corners& region, bool finite) const;
     /// The first and the last cell of the row that the region may cover, if any.
-    std::optional<std::pair<int, int>> CoveredCells(const Corners& region, int row) const;
+    std::optional<std::pair<int, int>> CoveredCells(const RegionSides& region, int row) const;
     /// The row or column that an offset from the origin falls in, or -1 before the first and the count beyond the last.
     int CellOf(float offset, int cells) const;
 
@@ -45,9 +59,10 @@ private:
 template <class Visit>
 bool PatternIndex::Any(const Corners& region, Visit visit) const
 {
-    const auto [firstRow, lastRow] = CoveredRows(region);
+    const RegionSides sides(region);
+    const auto [firstRow, lastRow] = CoveredRows(region, sides.finite);
     for (int row = firstRow; row <= lastRow; ++row)
-        if (const std::optional<std::pair<int, int>> cells = CoveredCells(region, row))
+        if (const std::optional<std::pair<int, int>> cells = CoveredCells(sides, row))
             for (int i = m_cellStarts[row * m_columns + cells->first];
                  i < m_cellStarts[row * m_columns + cells->second + 1]; ++i)
                 if (visit(m_patterns[i]))

@@ -22,22 +22,22 @@ Corners FromCentroid(const PatternQuad& quad)
     return spokes;
 }
 
-/// The second corners, starting at the one that brings them closest to the first.
-Corners InCorrespondingOrder(const Corners& first, Corners second)
+/// How far the second spokes are turned round against the first: by the shift that brings them closest, the first of
+/// those as close. A sum of distances only grows, so one is given up once it reaches the least.
+int CorrespondingShift(const Corners& first, const Corners& second)
 {
-    Corners best = second;
+    int best = 0;
     float leastSum = FLT_MAX;
-    for (size_t shift = 0; shift < second.size(); ++shift)
+    for (int shift = 0; shift < 4; ++shift)
     {
         float sum = 0;
-        for (size_t i = 0; i < first.size(); ++i)
-            sum += first[i].Distance(second[i]);
+        for (int i = 0; i < 4 && sum < leastSum; ++i)
+            sum += first[i].Distance(second[(i + shift) % 4]);
         if (sum < leastSum)
         {
             leastSum = sum;
-            best = second;
+            best = shift;
         }
-        std::rotate(second.begin(), second.begin() + 1, second.end());
     }
     return best;
 }
@@ -106,27 +106,33 @@ void PatternQuad::RotateTo(float angle, const EPoint& centroid)
     MoveTo(centroid);
 }
 
-bool IsSimilarQuad(const PatternQuad& first, const PatternQuad& second)
+QuadSpokes::QuadSpokes(const PatternQuad& quad) : spokes(FromCentroid(quad))
 {
-    constexpr float kMinCosine = 0.70710677f, kMinRatio = 0.75f;
-    const Corners spokes = FromCentroid(first), others = InCorrespondingOrder(spokes, FromCentroid(second));
-    return std::equal(spokes.begin(), spokes.end(), others.begin(), [](const EPoint& spoke, const EPoint& other) {
-        return CosineBetween(spoke, other) >= kMinCosine && SizeRatio(spoke.Norm(), other.Norm()) >= kMinRatio;
-    });
+    for (size_t i = 0; i < spokes.size(); ++i)
+    {
+        lengths[i] = spokes[i].Norm();
+        directions[i] = spokes[i] / lengths[i];
+    }
 }
 
-// The dot product of unit vectors is CosineBetween, bit for bit.
-Alignment FindParallelSide(const CornerVectors& vectors, const EPoint& unitDirection)
+bool IsSimilarQuad(const PatternQuad& first, const PatternQuad& second)
 {
-    // Within 6 degrees. The way between two patterns of a symbol runs along their sides and diagonals, for a shear
-    // keeps lines parallel and a perspective that the reader follows turns a pattern's sides by a fraction of a degree
-    // against it; what is left is the error of the outlines, which stays under 4 degrees for blurred symbols of 2.5
-    // pixels a module turned at any angle. A looser test makes a texture of finder patterns pair nearly all of them.
-    constexpr float kMinCosine = 0.9945219f;
-    const auto follows = [&](const EPoint& side) { return std::abs(unitDirection.Dot(side)) > kMinCosine; };
-    if (follows(vectors.antiDiagonal) || follows(vectors.diagonal))
-        return Alignment::Diagonal;
-    return follows(vectors.sideY) ? Alignment::SideY : follows(vectors.sideX) ? Alignment::SideX : Alignment::None;
+    return IsSimilarQuad(QuadSpokes(first), QuadSpokes(second));
+}
+
+// The directions' dot product is CosineBetween the spokes, bit for bit.
+bool IsSimilarQuad(const QuadSpokes& first, const QuadSpokes& second)
+{
+    constexpr float kMinCosine = 0.70710677f, kMinRatio = 0.75f;
+    const int shift = CorrespondingShift(first.spokes, second.spokes);
+    for (int i = 0; i < 4; ++i)
+    {
+        const int other = (i + shift) % 4;
+        if (!(first.directions[i].Dot(second.directions[other]) >= kMinCosine &&
+              SizeRatio(first.lengths[i], second.lengths[other]) >= kMinRatio))
+            return false;
+    }
+    return true;
 }
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

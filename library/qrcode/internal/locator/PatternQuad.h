@@ -48,12 +48,37 @@ private:
     float m_referenceAngle = 0;
 };
 
+/// A quad's corners seen from its centroid, with their lengths and directions: what IsSimilarQuad weighs of a quad,
+/// worked out once for one that is compared with many others.
+struct QuadSpokes
+{
+    explicit QuadSpokes(const PatternQuad& quad);
+
+    Corners spokes;
+    Corners directions; ///< The spokes as unit vectors.
+    std::array<float, 4> lengths;
+};
+
 /// True if, seen from the centroids, corresponding corners differ by at most 45 degrees and a quarter of their
 /// distance.
 bool IsSimilarQuad(const PatternQuad& first, const PatternQuad& second);
+bool IsSimilarQuad(const QuadSpokes& first, const QuadSpokes& second);
 
 /// Decides by what a direction is parallel to, within 6 degrees, from the UnitVectors of a quad's Directions and the
-/// direction as a unit vector: a quad's are worked out once for all its pairs. The diagonals come first.
-Alignment FindParallelSide(const CornerVectors& unitVectors, const EPoint& unitDirection);
+/// direction as a unit vector: a quad's are worked out once for all its pairs. The diagonals come first. Inline, for
+/// a texture of finder patterns asks it for millions of pairs. The dot product of unit vectors is CosineBetween, bit
+/// for bit.
+inline Alignment FindParallelSide(const CornerVectors& vectors, const EPoint& unitDirection)
+{
+    // Within 6 degrees. The way between two patterns of a symbol runs along their sides and diagonals, for a shear
+    // keeps lines parallel and a perspective that the reader follows turns a pattern's sides by a fraction of a degree
+    // against it; what is left is the error of the outlines, which stays under 4 degrees for blurred symbols of 2.5
+    // pixels a module turned at any angle. A looser test makes a texture of finder patterns pair nearly all of them.
+    constexpr float kMinCosine = 0.9945219f;
+    const auto follows = [&](const EPoint& side) { return std::abs(unitDirection.Dot(side)) > kMinCosine; };
+    if (follows(vectors.antiDiagonal) || follows(vectors.diagonal))
+        return Alignment::Diagonal;
+    return follows(vectors.sideY) ? Alignment::SideY : follows(vectors.sideX) ? Alignment::SideX : Alignment::None;
+}
 
 } // namespace Veltrane::Ambrix::ZarnQRCode

@@ -84,9 +84,9 @@ protected:
     /// Calls isPair (first, second, resembles) for each two patterns that the detector found, first before second and
     /// in the order of the list, that lie close enough for a symbol of the wanted versions to hold both, and keeps
     /// those it accepts unless a pattern lies between them. resembles (i) says, once for each, whether the first is
-    /// like pattern i; isPair gives what the pair keeps of them, or nothing.
-    template <class Pattern, class IsPair>
-    auto FindPairsBetweenDetected(const std::vector<Pattern>& patterns, IsPair isPair);
+    /// like pattern i, as alike (first, i) tells; isPair gives what the pair keeps of them, or nothing.
+    template <class Pattern, class IsPair, class Alike>
+    auto FindPairsBetweenDetected(const std::vector<Pattern>& patterns, IsPair isPair, Alike alike);
 
     virtual FinderShape ShapeOf(int pattern) const = 0;
 
@@ -221,35 +221,45 @@ void SymbolLocator::IndexDetectedPatterns(const std::vector<Pattern>& patterns)
     m_detectedIndex = PatternIndex(centres, largest);
 }
 
-template <class Pattern, class IsPair>
-auto SymbolLocator::FindPairsBetweenDetected(const std::vector<Pattern>& patterns, IsPair isPair)
+template <class Pattern, class IsPair, class Alike>
+auto SymbolLocator::FindPairsBetweenDetected(const std::vector<Pattern>& patterns, IsPair isPair, Alike alike)
 {
     IndexDetectedPatterns(patterns);
     using Pair = typename std::invoke_result_t<IsPair, int, int, std::function<bool(int)>>::value_type;
     std::vector<Pair> pairs;
     // A texture of finder patterns makes millions of pairs, and the pairs of one pattern ask again and again whether
-    // the same patterns between them are like it.
+    // the same patterns between them are like it. Which of the later patterns lie within reach of one is worked out
+    // first, in a loop that does nothing else and so runs in vectors.
     std::vector<signed char> resemblesFirst;
-    std::vector<float> reaches;
+    std::vector<float> xs, ys, reaches;
     for (const PatternPlace& place : m_detectedPlaces)
+    {
+        xs.push_back(place.centre.X);
+        ys.push_back(place.centre.Y);
         reaches.push_back(MaxPairDistance(place.side));
+    }
+    std::vector<uint8_t> withinReach(m_detectedPlaces.size());
     for (int first = 0; first < m_detectedPatterns; ++first)
     {
-        resemblesFirst.assign(m_detectedPatterns, -1);
+        const float x = xs[first], y = ys[first], firstReach = reaches[first];
+        for (int second = first + 1; second < m_detectedPatterns; ++second)
+        {
+            const float dx = xs[second] - x, dy = ys[second] - y, reach = std::max(firstReach, reaches[second]);
+            withinReach[second] = dx * dx + dy * dy <= reach * reach;
+        }
+        resemblesFirst.clear();
         const std::function<bool(int)> resembles = [&](int i) {
+            if (resemblesFirst.empty())
+                resemblesFirst.assign(m_detectedPatterns, -1);
             if (resemblesFirst[i] < 0)
-                resemblesFirst[i] = patterns[first].Resembles(patterns[i]);
+                resemblesFirst[i] = alike(first, i);
             return resemblesFirst[i] == 1;
         };
         for (int second = first + 1; second < m_detectedPatterns; ++second)
-        {
-            const float reach = std::max(reaches[first], reaches[second]);
-            if (!((m_detectedPlaces[second].centre - m_detectedPlaces[first].centre).SquaredNorm() <= reach * reach))
-                continue;
-            if (std::optional<Pair> pair = isPair(first, second, resembles))
-                if (!IsPatternBetween(patterns, first, second, resembles))
-                    pairs.push_back(*pair);
-        }
+            if (withinReach[second])
+                if (std::optional<Pair> pair = isPair(first, second, resembles))
+                    if (!IsPatternBetween(patterns, first, second, resembles))
+                        pairs.push_back(*pair);
     }
     return pairs;
 }
