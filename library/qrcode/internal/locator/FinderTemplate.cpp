@@ -470,14 +470,23 @@ bool WindowMayHoldPattern(DeviceRect window, float area, bool inverted, const ER
             lightest = std::max(lightest, pixels[column]);
         }
     }
-    // Twice a level against the sum of the two, so that a flat window has no pixel on either side.
+    // A pixel lies on the core's side where twice it is below the sum of the two (above it, inverted), so that a flat
+    // window has no pixel on either side. As a bound on the pixel itself, the count runs in vectors: twice p is below
+    // the sum where p is below half the sum rounded up, and above it where p is above half the sum rounded down.
     const int sum = darkest + lightest;
+    const auto above = static_cast<uint8_t>(sum / 2), below = static_cast<uint8_t>((sum + 1) / 2);
     int64_t coloured = 0;
     for (int row = 0; row < window.height; ++row)
     {
         const uint8_t* pixels = image.Row<uint8_t>(int(top) + row) + left;
-        for (size_t column = 0; column < width; ++column)
-            coloured += inverted ? 2 * pixels[column] > sum : 2 * pixels[column] < sum;
+        uint32_t count = 0;
+        if (inverted)
+            for (size_t column = 0; column < width; ++column)
+                count += pixels[column] > above;
+        else
+            for (size_t column = 0; column < width; ++column)
+                count += pixels[column] < below;
+        coloured += count;
     }
     constexpr int kDarkModules = 33, kModules = kFinderModules * kFinderModules;
     return double(coloured) * 4 * kModules >= double(area) * kDarkModules;
