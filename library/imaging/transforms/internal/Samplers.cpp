@@ -249,6 +249,10 @@ void ResampleRows(const PixelView& source, const PixelView& destination, const I
     const auto resample = source.BytesPerPixel() == 1 ? ResampleRow<1> : ResampleRow<3>;
     const bool isSteep = std::abs(y.perColumn) > std::abs(x.perColumn);
     const int columns = isSteep ? kTileColumns : destination.width;
+    // The nearest pixels of a map that is not turned: a destination row that reads the source row of the row above
+    // has the same pixels, as the rows of an image scaled up have.
+    const bool rowsRepeat = bits == 0 && y.perColumn == 0 && x.perRow == 0;
+    const auto sourceRow = [&](int row) { return TrackOfRow(y, row).start >> kFractionBits; };
     for (int top = 0; top < destination.RowCount(); top += kTileRows)
     {
         const int bottom = std::min(top + kTileRows, destination.RowCount());
@@ -256,7 +260,10 @@ void ResampleRows(const PixelView& source, const PixelView& destination, const I
         {
             const Span part{left, std::min(left + columns, destination.width)};
             for (int row = top; row < bottom; ++row)
-                resample(source, TrackOfRow(x, row), TrackOfRow(y, row), part, bits, destination.Row(row));
+                if (rowsRepeat && row > 0 && sourceRow(row) == sourceRow(row - 1))
+                    std::memcpy(destination.Row(row), destination.Row(row - 1), destination.RowBytes());
+                else
+                    resample(source, TrackOfRow(x, row), TrackOfRow(y, row), part, bits, destination.Row(row));
         }
     }
 }

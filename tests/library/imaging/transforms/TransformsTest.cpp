@@ -166,8 +166,9 @@ cv::Mat PlainAffine(const cv::Mat& source, std::array<float, 6> map, cv::Size si
     return result;
 }
 
-/// Turns steep and shallow, mirrored, and partly beyond the source, on a destination of many rows and of columns
-/// enough for several tiles: every pixel has the bits of the plain sums.
+/// Turns steep and shallow, mirrored, partly beyond the source, and scales up and down without a turn, whose nearest
+/// pixels repeat rows, on a destination of many rows and of columns enough for several tiles: every pixel has the bits
+/// of the plain sums.
 TEST(Resampling, EveryPixelHasTheBitsOfThePlainFixedPointSums)
 {
     const auto color = RandomImage<EC24>(700, 330, 3);
@@ -177,9 +178,10 @@ TEST(Resampling, EveryPixelHasTheBitsOfThePlainFixedPointSums)
         const float c = std::cos(degrees / 57.29578f) * scale, s = std::sin(degrees / 57.29578f) * scale;
         return std::array{c, s, x, -s, c, y};
     };
-    const std::array<float, 6> maps[] = {turn(15, 1.25f, -60, 40),     turn(75, 1, 150, 500),
-                                         turn(-100, 0.9f, 300, -20),   turn(200, 1.1f, 640, 330),
-                                         {-1, 0, 699.5f, 0, 1, 0.25f}, {1.7f, 0.3f, -400, 0.2f, 0.6f, -30}};
+    const std::array<float, 6> maps[] = {
+        turn(15, 1.25f, -60, 40),  turn(75, 1, 150, 500),        turn(-100, 0.9f, 300, -20),
+        turn(200, 1.1f, 640, 330), {-1, 0, 699.5f, 0, 1, 0.25f}, {1.7f, 0.3f, -400, 0.2f, 0.6f, -30},
+        {4, 0, -30.3f, 0, 3, -20}, {0.55f, 0, 5, 0, 0.8f, 2.7f}, {0.35f, 0, 0, 0, 1, 0}};
     const EImageBW8 greySource = ImageOf(grey);
     for (const auto& map : maps)
         for (const int bits : {0, 4, 8})
