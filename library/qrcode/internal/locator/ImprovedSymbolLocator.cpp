@@ -3,6 +3,8 @@
 #include "core/Rounding.h"
 #include "qrcode/internal/locator/FinderOutline.h"
 
+#include <bit>
+
 namespace Veltrane::Ambrix::ZarnQRCode
 {
 namespace
@@ -68,12 +70,28 @@ bool SamplesAlike(const PatternQuad& one, const PatternQuad& other)
 
 } // namespace
 
-size_t EmptyPlaceHash::operator()(const EmptyPlace& place) const
+// Minus zero is zero, and values that compare equal hash alike.
+size_t EmptyPlaces::SlotOf(const EmptyPlace& place) const
 {
-    size_t hash = 0;
+    uint64_t hash = 0xcbf29ce484222325;
     for (const float value : place)
-        hash = hash * 1000003 ^ std::hash<float>{}(value + 0.0f);
-    return hash;
+        hash = (hash ^ std::bit_cast<uint32_t>(value + 0.0f)) * 0x100000001b3;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = static_cast<size_t>(hash ^ hash >> 29) & mask;; slot = (slot + 1) & mask)
+        if (m_slots[slot] == kFree || m_places[m_slots[slot]] == place)
+            return slot;
+}
+
+void EmptyPlaces::Add(const EmptyPlace& place)
+{
+    if (2 * (m_places.size() + 1) > m_slots.size())
+    {
+        m_slots.assign(2 * m_slots.size(), kFree);
+        for (size_t i = 0; i < m_places.size(); ++i)
+            m_slots[SlotOf(m_places[i])] = static_cast<uint32_t>(i);
+    }
+    m_slots[SlotOf(place)] = static_cast<uint32_t>(m_places.size());
+    m_places.push_back(place);
 }
 
 bool MatchedFinderQuad::Resembles(const MatchedFinderQuad& other) const
@@ -267,7 +285,7 @@ std::optional<int> ImprovedSymbolLocator::SearchThird(MatchedFinderQuad predicte
 {
     const EmptyPlace place = EmptyPlaceOf(predicted);
     const bool isComparable = std::ranges::all_of(place, [](float value) { return std::isfinite(value); });
-    if (isComparable && m_emptyPlaces.contains(place))
+    if (isComparable && m_emptyPlaces.Contains(place))
         return std::nullopt;
     const std::optional<FinderMatch> match =
         WindowMayHoldPattern(SearchWindow(predicted.quad.GetCorners(), kWindowMargin, m_roi), predicted.quad.Area(),
@@ -277,7 +295,7 @@ std::optional<int> ImprovedSymbolLocator::SearchThird(MatchedFinderQuad predicte
     if (!match)
     {
         if (isComparable)
-            m_emptyPlaces.insert(place);
+            m_emptyPlaces.Add(place);
         return std::nullopt;
     }
     predicted.quad.RotateTo(Zarn::ToRadians(match->angle), match->centre);

@@ -5,7 +5,7 @@
 #include "qrcode/internal/locator/PatternQuad.h"
 #include "qrcode/internal/locator/SymbolLocator.h"
 
-#include <unordered_set>
+#include <deque>
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
@@ -31,10 +31,24 @@ struct MatchedFinderQuad
 /// The corners, the base, its angle and the polarity of a predicted quad: all that the search for it depends on.
 using EmptyPlace = std::array<float, 12>;
 
-/// Places compare by their values, and minus zero is zero.
-struct EmptyPlaceHash
+/// The places that searches found empty, each once, for places whose values are all finite. A texture of finder
+/// patterns looks a hundred thousand of them up: they lie in a list, found by a table of their indices in it, which
+/// holds less than a tree of them does and reads a line or two of the memory where a tree reads one for each level.
+class EmptyPlaces
 {
-    size_t operator()(const EmptyPlace& place) const;
+public:
+    bool Contains(const EmptyPlace& place) const { return m_slots[SlotOf(place)] != kFree; }
+    /// The place is not listed yet.
+    void Add(const EmptyPlace& place);
+
+private:
+    static constexpr uint32_t kFree = UINT32_MAX;
+
+    /// The slot that holds the place, or the free one where it belongs.
+    size_t SlotOf(const EmptyPlace& place) const;
+
+    std::deque<EmptyPlace> m_places; ///< For one read; at most four for each pair, the places that it predicts.
+    std::vector<uint32_t> m_slots = std::vector<uint32_t>(1024, kFree); ///< Never more than half full.
 };
 
 /// A pattern of the detector, with its outline if the edges of its core could be fitted.
@@ -109,9 +123,7 @@ private:
     std::vector<MatchedFinderQuad> m_matchedQuads;
     std::vector<MatchedFinderQuad> m_uniqueQuads;
     std::vector<FinderQuadPair> m_pairs;
-    /// At most four for each pair, the places that it predicts; for one read. A texture of finder patterns looks
-    /// them up a few hundred thousand times.
-    std::unordered_set<EmptyPlace, EmptyPlaceHash> m_emptyPlaces;
+    EmptyPlaces m_emptyPlaces;
     mutable AntialiasedTemplates m_templates;
     mutable EdgeProbe m_probe{m_roi};
 
