@@ -205,7 +205,10 @@ void ImprovedSymbolLocator::BuildPairs()
     m_pairs = FindPairsBetweenDetected(
         m_uniqueQuads,
         [&](int first, int second, const std::function<bool(int)>& resembles) -> std::optional<FinderQuadPair> {
-            const EPoint way = UnitVector(centres[second] - centres[first]);
+            const EPoint offset = centres[second] - centres[first];
+            if (!MayBeParallel(directions[first], offset) && !MayBeParallel(directions[second], offset))
+                return std::nullopt;
+            const EPoint way = UnitVector(offset);
             Alignment kind = FindParallelSide(directions[first], way);
             if (kind == Alignment::None)
                 kind = FindParallelSide(directions[second], way);

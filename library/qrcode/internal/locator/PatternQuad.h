@@ -64,6 +64,24 @@ struct QuadSpokes
 bool IsSimilarQuad(const PatternQuad& first, const PatternQuad& second);
 bool IsSimilarQuad(const QuadSpokes& first, const QuadSpokes& second);
 
+/// The cosine of 6 degrees.
+constexpr float kParallelCosine = 0.9945219f;
+
+/// False where FindParallelSide of the offset's direction is sure to find nothing: the offset lies more than a little
+/// over 6 degrees from every side and diagonal of the UnitVectors. Squares stand for the root and the division that
+/// the offset's unit vector takes, and their margin for the rounding of either.
+inline bool MayBeParallel(const CornerVectors& unitVectors, const EPoint& offset)
+{
+    constexpr float kMargin = 1 - 1e-4f;
+    const float least = kParallelCosine * kParallelCosine * kMargin * offset.SquaredNorm();
+    const auto near = [&](const EPoint& side) {
+        const float along = offset.Dot(side);
+        return !(along * along < least);
+    };
+    return near(unitVectors.antiDiagonal) || near(unitVectors.diagonal) || near(unitVectors.sideY) ||
+           near(unitVectors.sideX);
+}
+
 /// Decides by what a direction is parallel to, within 6 degrees, from the UnitVectors of a quad's Directions and the
 /// direction as a unit vector: a quad's are worked out once for all its pairs. The diagonals come first. Inline, for
 /// a texture of finder patterns asks it for millions of pairs. The dot product of unit vectors is CosineBetween, bit
@@ -74,8 +92,7 @@ inline Alignment FindParallelSide(const CornerVectors& vectors, const EPoint& un
     // keeps lines parallel and a perspective that the reader follows turns a pattern's sides by a fraction of a degree
     // against it; what is left is the error of the outlines, which stays under 4 degrees for blurred symbols of 2.5
     // pixels a module turned at any angle. A looser test makes a texture of finder patterns pair nearly all of them.
-    constexpr float kMinCosine = 0.9945219f;
-    const auto follows = [&](const EPoint& side) { return std::abs(unitDirection.Dot(side)) > kMinCosine; };
+    const auto follows = [&](const EPoint& side) { return std::abs(unitDirection.Dot(side)) > kParallelCosine; };
     if (follows(vectors.antiDiagonal) || follows(vectors.diagonal))
         return Alignment::Diagonal;
     return follows(vectors.sideY) ? Alignment::SideY : follows(vectors.sideX) ? Alignment::SideX : Alignment::None;
