@@ -97,6 +97,37 @@ TEST(PatternQuad, IsMeasuredFromItsBaseAndComparedByShape)
     }
 }
 
+TEST(PatternQuad, TheQuickLookForASideOrDiagonalMissesNoneThatTheFullOneFinds)
+{
+    // Sheared quads at every angle, and offsets of every length right about the 6 degrees from each side and diagonal:
+    // wherever the full look finds one the quick one must not pass over it, and it must pass over offsets well away.
+    std::mt19937 generator(3);
+    std::uniform_real_distribution<float> turn(0, 6.2831853f), shear(-0.3f, 0.3f), length(0.5f, 3000),
+        near(-0.1075f, 0.1075f);
+    int found = 0, passedOver = 0;
+    for (int trial = 0; trial < 20000; ++trial)
+    {
+        const float angle = turn(generator), lean = shear(generator);
+        const EPoint sideX(std::cos(angle), std::sin(angle)), up(-sideX.Y, sideX.X);
+        const PatternQuad quad(
+            {EPoint(0, 0), sideX * 20, sideX * 20 + (up + sideX * lean) * 20, (up + sideX * lean) * 20});
+        const CornerVectors unit = UnitVectors(quad.Directions());
+        const std::array<EPoint, 4> ways{unit.sideX, unit.sideY, unit.diagonal, unit.antiDiagonal};
+        const EPoint way = ways[size_t(trial % 4)];
+        const float off = trial % 3 == 0 ? near(generator) : turn(generator);
+        const EPoint offset =
+            EPoint(way.X * std::cos(off) - way.Y * std::sin(off), way.X * std::sin(off) + way.Y * std::cos(off)) *
+            length(generator);
+        const bool full = FindParallelSide(unit, UnitVector(offset)) != Alignment::None;
+        const bool quick = MayBeParallel(unit, offset);
+        EXPECT_TRUE(quick || !full) << trial;
+        found += full;
+        passedOver += !quick;
+    }
+    EXPECT_GT(found, 2000);
+    EXPECT_GT(passedOver, 5000);
+}
+
 // Outlines fitted to noise, as they came: a needle a twentieth of a pixel high sheared by 509, corners that are not
 // numbers. Each would have been drawn as a template, or thrown out of a read.
 TEST(PatternQuad, AnOutlineThatCannotBeAFinderPatternIsRefused)
