@@ -661,4 +661,21 @@ TEST(FinderTemplate, AWindowHoldsAPatternOnlyWithEnoughPixelsOfItsCoresColour)
     EXPECT_FALSE(WindowMayHoldPattern({0, 0, 80, 80}, kArea, false, reaching));
     EXPECT_FALSE(WindowMayHoldPattern({150, 150, 40, 40}, kArea, false, reaching));
     EXPECT_FALSE(WindowMayHoldPattern({INT32_MAX - 10, 0, 40, 40}, kArea, false, inRoi(pattern)));
+
+    // The level halfway between the darkest and the lightest pixel lies on neither side, whether their sum is even or
+    // odd: the darkest, the lightest, 20 pixels at 100 and 78 at 101, each count held to one pixel more or less.
+    for (const int lightest : {200, 201})
+    {
+        EImageBW8 levels = MakeImage(10, 10, [&](int x, int y) {
+            const int i = 10 * y + x;
+            return i == 0 ? 0 : i == 1 ? lightest : i < 22 ? 100 : 101;
+        });
+        const EROIBW8 all(&levels, 0, 0, 10, 10);
+        for (const auto& [inverted, count] : {std::pair(false, lightest == 201 ? 21 : 1), std::pair(true, 79)})
+        {
+            const float needed = float(count * 4 * 49);
+            EXPECT_TRUE(WindowMayHoldPattern({0, 0, 10, 10}, (needed - 1) / 33, inverted, all)) << lightest;
+            EXPECT_FALSE(WindowMayHoldPattern({0, 0, 10, 10}, (needed + 1) / 33, inverted, all)) << lightest;
+        }
+    }
 }
