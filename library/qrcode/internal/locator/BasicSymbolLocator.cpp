@@ -120,7 +120,7 @@ void BasicSymbolLocator::FindPairs()
     }
     m_pairs = FindPairsBetweenDetected(
         m_uniquePatterns,
-        [&](int first, int second, const std::function<bool(int)>&) -> std::optional<FinderPatternPair> {
+        [&](int first, int second, const auto&) -> std::optional<FinderPatternPair> {
             if (m_uniquePatterns[second].inverted != m_uniquePatterns[first].inverted)
                 return std::nullopt;
             const std::optional<float> angle = AverageAngles(angles[first], angles[second], kPairAngleTolerance);

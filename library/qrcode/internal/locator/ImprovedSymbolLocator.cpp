@@ -204,7 +204,7 @@ void ImprovedSymbolLocator::BuildPairs()
     }
     m_pairs = FindPairsBetweenDetected(
         m_uniqueQuads,
-        [&](int first, int second, const std::function<bool(int)>& resembles) -> std::optional<FinderQuadPair> {
+        [&](int first, int second, const auto& resembles) -> std::optional<FinderQuadPair> {
             const EPoint offset = centres[second] - centres[first];
             if (!MayBeParallel(directions[first], offset) && !MayBeParallel(directions[second], offset))
                 return std::nullopt;

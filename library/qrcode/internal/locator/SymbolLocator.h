@@ -225,7 +225,7 @@ template <class Pattern, class IsPair, class Alike>
 auto SymbolLocator::FindPairsBetweenDetected(const std::vector<Pattern>& patterns, IsPair isPair, Alike alike)
 {
     IndexDetectedPatterns(patterns);
-    using Pair = typename std::invoke_result_t<IsPair, int, int, std::function<bool(int)>>::value_type;
+    using Pair = typename std::invoke_result_t<IsPair, int, int, bool (*)(int)>::value_type;
     std::vector<Pair> pairs;
     // A texture of finder patterns makes millions of pairs, and the pairs of one pattern ask again and again whether
     // the same patterns between them are like it. Which of the later patterns lie within reach of one is worked out
@@ -248,7 +248,7 @@ auto SymbolLocator::FindPairsBetweenDetected(const std::vector<Pattern>& pattern
             withinReach[second] = dx * dx + dy * dy <= reach * reach;
         }
         resemblesFirst.clear();
-        const std::function<bool(int)> resembles = [&](int i) {
+        const auto resembles = [&](int i) {
             if (resemblesFirst.empty())
                 resemblesFirst.assign(m_detectedPatterns, -1);
             if (resemblesFirst[i] < 0)
