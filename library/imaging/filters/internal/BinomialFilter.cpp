@@ -30,36 +30,54 @@ constexpr int Binomial(int order, int index)
     return index == 0 ? 1 : Binomial(order, index - 1) * (order - index + 1) / index;
 }
 
-template <int halfSize, int index, class Lane, size_t count>
+template <int halfSize, int index, class Lane, int part, size_t count>
 HWY_INLINE Vector<Lane> WeightedTap(const std::array<const uint8_t*, count>& taps, int x)
 {
     constexpr int kWeight = Binomial(2 * halfSize, index);
-    Vector<Lane> levels = LoadLevels<Lane>(taps[index] + x);
+    // Part -1 stands for the levels of as many pixels as there are lanes.
+    const auto load = [](const uint8_t* bytes) HWY_ATTR {
+        if constexpr (part < 0)
+            return LoadLevels<Lane>(bytes);
+        else
+            return LevelsOfPart<Lane, part>(bytes);
+    };
+    Vector<Lane> levels = load(taps[index] + x);
     if constexpr (index < halfSize)
-        levels = levels + LoadLevels<Lane>(taps[2 * halfSize - index] + x);
+        levels = levels + load(taps[2 * halfSize - index] + x);
     return levels * hn::Set(kTag<Lane>, kWeight);
 }
 
-template <int halfSize, class Lane, size_t count, int... indices>
+template <int halfSize, class Lane, int part, size_t count, int... indices>
 HWY_INLINE Vector<Lane> WeightedSum(const std::array<const uint8_t*, count>& taps, int x,
                                     std::integer_sequence<int, indices...>)
 {
-    return (WeightedTap<halfSize, indices, Lane>(taps, x) + ...);
+    return (WeightedTap<halfSize, indices, Lane, part>(taps, x) + ...);
 }
 
+/// Binomial weights sum to a power of two, so every level lies in 0..255 once divided. Sums of 16 bits go in the two
+/// parts of whole vectors of bytes; those of 32 bits widen each tap, since the four parts of many taps outnumber the
+/// registers.
 template <int halfSize, bool truncate = false>
 void IntegerPass(const uint8_t* const* sources, uint8_t* row, int length)
 {
     using Lane = std::conditional_t<halfSize <= kLargestShortHalfSize, uint16_t, int32_t>;
     std::array<const uint8_t*, 2 * halfSize + 1> taps;
     std::copy_n(sources, taps.size(), taps.begin());
-    FillRow<kLanes<Lane>>(row, length, [taps](int x, uint8_t* block) HWY_ATTR {
-        const auto sum = WeightedSum<halfSize, Lane>(taps, x, std::make_integer_sequence<int, halfSize + 1>());
+    const auto divide = [](auto sum) HWY_ATTR {
         if constexpr (truncate || halfSize == 0)
-            StoreLevels(hn::ShiftRight<2 * halfSize>(sum), block);
+            return hn::ShiftRight<2 * halfSize>(sum);
         else
-            StoreLevels(ShiftRounded<2 * halfSize>(sum), block);
-    });
+            return ShiftRounded<2 * halfSize>(sum);
+    };
+    using Taps = std::make_integer_sequence<int, halfSize + 1>;
+    if constexpr (sizeof(Lane) == 2)
+        FillRowInParts<Lane>(row, length, [taps, divide](int x, auto part) HWY_ATTR {
+            return divide(WeightedSum<halfSize, Lane, decltype(part)::value>(taps, x, Taps()));
+        });
+    else
+        FillRow<kLanes<Lane>>(row, length, [taps, divide](int x, uint8_t* block) HWY_ATTR {
+            StoreLevels(divide(WeightedSum<halfSize, Lane, -1>(taps, x, Taps())), block);
+        });
 }
 
 template <bool grey, int... halfSizes>

@@ -32,7 +32,6 @@ struct Window
 
     HWY_INLINE Window From(int x) const { return {{rows[0] + x, rows[1] + x, rows[2] + x}, step}; }
     HWY_INLINE const uint8_t* At(int column, int row) const { return rows[row] + column * step; }
-    HWY_INLINE Shorts operator()(int column, int row) const { return LoadLevels<int16_t>(At(column, row)); }
 };
 
 HWY_INLINE Shorts Times(int16_t weight, Shorts levels)
@@ -40,9 +39,26 @@ HWY_INLINE Shorts Times(int16_t weight, Shorts levels)
     return levels * hn::Set(kTag<int16_t>, weight);
 }
 
+/// The neighbours of every other pixel of a block, those at even bytes from its start for parity 0 and at odd ones for
+/// parity 1, in lanes of 16 bits split from whole vectors of bytes as LevelsOfPart does: the twelve widening loads of
+/// the whole block's neighbours kept a 3 x 3 filter waiting on the shuffle unit.
+template <int parity, int step>
+struct ParityWindow
+{
+    const Window& window;
+
+    HWY_INLINE Shorts operator()(int column, int row) const
+    {
+        const int offset = parity + column * step;
+        const auto words = hn::BitCast(kTag<uint16_t>, hn::LoadU(kTag<uint8_t>, window.rows[row] + (offset & ~1)));
+        return hn::BitCast(kTag<int16_t>,
+                           offset & 1 ? hn::ShiftRight<8>(words) : hn::And(words, hn::Set(kTag<uint16_t>, 0xFF)));
+    }
+};
+
 /// No value exceeds 16 x 255 in magnitude. The compiler drops the terms that a filter does not use.
-template <Filter filter, bool color>
-HWY_INLINE Shorts Evaluate(const Window& at)
+template <Filter filter, bool color, class Neighbours>
+HWY_INLINE Shorts Evaluate(const Neighbours& at)
 {
     const Shorts nw = at(0, 0), n = at(1, 0), ne = at(2, 0);
     const Shorts w = at(0, 1), c = at(1, 1), e = at(2, 1);
@@ -80,12 +96,30 @@ HWY_INLINE Shorts Evaluate(const Window& at)
     }
 }
 
+/// A block of twice the lanes of 16 bits, its even and odd pixels apart, each saturated to 0..255.
+template <Filter filter, bool color, int step>
+void LinearRowOfStep(const Window& window, uint8_t* row, int length)
+{
+    FillRow<kLanes<uint8_t>>(row, length, [window](int x, uint8_t* block) HWY_ATTR {
+        const Window at = window.From(x);
+        const auto level = [](Shorts value) HWY_ATTR {
+            return hn::BitCast(kTag<uint16_t>,
+                               hn::Min(hn::Max(value, hn::Zero(kTag<int16_t>)), hn::Set(kTag<int16_t>, 255)));
+        };
+        const auto even = level(Evaluate<filter, color>(ParityWindow<0, step>{at}));
+        const auto odd = level(Evaluate<filter, color>(ParityWindow<1, step>{at}));
+        hn::StoreU(hn::BitCast(kTag<uint8_t>, hn::Or(even, hn::ShiftLeft<8>(odd))), kTag<uint8_t>, block);
+    });
+}
+
+/// Grey or colour pixels.
 template <Filter filter, bool color = false>
 void LinearRow(const Window& window, uint8_t* row, int length)
 {
-    FillRow<kLanes<int16_t>>(row, length, [window](int x, uint8_t* block) HWY_ATTR {
-        StoreLevels(Evaluate<filter, color>(window.From(x)), block);
-    });
+    if (window.step == 1)
+        LinearRowOfStep<filter, color, 1>(window, row, length);
+    else
+        LinearRowOfStep<filter, color, 3>(window, row, length);
 }
 
 struct Sorted

@@ -11,6 +11,8 @@
 #endif
 
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 HWY_BEFORE_NAMESPACE();
 namespace Veltrane::Ambrix::HWY_NAMESPACE
@@ -35,6 +37,21 @@ template <class Lane>
 HWY_INLINE Vector<Lane> LoadLevels(const uint8_t* bytes)
 {
     return hn::PromoteTo(kTag<Lane>, hn::LoadU(kBytesOf<Lane>, bytes));
+}
+
+/// The levels of one byte of each lane's worth of a whole vector of bytes, `part` 0 being the first: the pixels
+/// bytes + part, bytes + part + sizeof(Lane) and so on. A mask and a shift take the arithmetic units; widening takes
+/// the shuffle unit, of which a core may have only one, and a filter that widens every tap waits on it.
+template <class Lane, int part>
+HWY_INLINE Vector<Lane> LevelsOfPart(const uint8_t* bytes)
+{
+    const hn::RebindToUnsigned<hn::ScalableTag<Lane>> words;
+    auto levels = hn::BitCast(words, hn::LoadU(kTag<uint8_t>, bytes));
+    if constexpr (part > 0)
+        levels = hn::ShiftRight<8 * part>(levels);
+    if constexpr (part + 1 < static_cast<int>(sizeof(Lane)))
+        levels = hn::And(levels, hn::Set(words, 0xFF));
+    return hn::BitCast(kTag<Lane>, levels);
 }
 
 /// Lanes of 16 bits saturate to 0..255; those of 32 bits must lie there.
@@ -79,6 +96,24 @@ HWY_INLINE void FillRow(uint8_t* row, int length, Compute compute)
         compute(x, last);
         std::memcpy(row + x, last, length - x);
     }
+}
+
+/// Fills a row by blocks of a whole vector of bytes, each computed in as many parts as a lane has bytes: compute(x,
+/// part) gives the levels of the pixels x + part, x + part + sizeof(Lane) and so on, in 0..255, as LevelsOfPart reads
+/// them. As FillRow, the last block may read beyond the row.
+template <class Lane, class Compute>
+HWY_INLINE void FillRowInParts(uint8_t* row, int length, Compute compute)
+{
+    const hn::RebindToUnsigned<hn::ScalableTag<Lane>> words;
+    FillRow<kLanes<uint8_t>>(row, length, [&](int x, uint8_t* block) HWY_ATTR {
+        const auto join = [&]<int... parts>(std::integer_sequence<int, parts...>) HWY_ATTR
+        {
+            return (hn::ShiftLeft<8 * parts>(hn::BitCast(words, compute(x, std::integral_constant<int, parts>()))) |
+                    ...);
+        };
+        hn::StoreU(hn::BitCast(kTag<uint8_t>, join(std::make_integer_sequence<int, sizeof(Lane)>())), kTag<uint8_t>,
+                   block);
+    });
 }
 
 } // namespace Veltrane::Ambrix::HWY_NAMESPACE
