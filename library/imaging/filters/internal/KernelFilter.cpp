@@ -3,6 +3,8 @@
 #include "core/engine/Checks.h"
 #include "core/engine/IPPEngine.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -51,27 +53,27 @@ private:
     float m_negativeGain;
 };
 
-/// Four sums at a time hide the latency of the additions. They are not fused with the products, which only some
-/// processors can do.
+/// The sums of as many blocks at a time as the rows' slack allows, up to eight: a sum waits for the one before it, and
+/// eight hide the latency of the additions where four left a core a third busy. They are not fused with the products,
+/// which only some processors can do.
+constexpr int kSums = std::min<int>(8, PixelHandling::ConvolutionBorder::kRowSlack / (kBlock * sizeof(float)));
+
 void KernelRow(const KernelFilterParameters& kernel, const uint8_t* const* band, int step, uint8_t* row, int length)
 {
-    static_assert(4 * kBlock * sizeof(float) <= PixelHandling::ConvolutionBorder::kRowSlack);
+    static_assert(kSums >= 4);
     const Finisher finisher(kernel);
-    FillRow<4 * kBlock>(row, length, [&](int x, uint8_t* block) HWY_ATTR {
-        Floats sum0 = hn::Zero(kFloats), sum1 = sum0, sum2 = sum0, sum3 = sum0;
+    FillRow<kSums * kBlock>(row, length, [&](int x, uint8_t* block) HWY_ATTR {
+        std::array<Floats, kSums> sums;
+        sums.fill(hn::Zero(kFloats));
         for (const KernelFilterParameters::Tap& tap : kernel.taps)
         {
             const float* levels = reinterpret_cast<const float*>(band[tap.row]) + x + tap.column * step;
             const Floats weight = hn::Set(kFloats, tap.weight);
-            sum0 = sum0 + weight * hn::LoadU(kFloats, levels);
-            sum1 = sum1 + weight * hn::LoadU(kFloats, levels + kBlock);
-            sum2 = sum2 + weight * hn::LoadU(kFloats, levels + 2 * kBlock);
-            sum3 = sum3 + weight * hn::LoadU(kFloats, levels + 3 * kBlock);
+            for (int i = 0; i < kSums; ++i)
+                sums[i] = sums[i] + weight * hn::LoadU(kFloats, levels + i * kBlock);
         }
-        finisher.Store(sum0, block);
-        finisher.Store(sum1, block + kBlock);
-        finisher.Store(sum2, block + 2 * kBlock);
-        finisher.Store(sum3, block + 3 * kBlock);
+        for (int i = 0; i < kSums; ++i)
+            finisher.Store(sums[i], block + i * kBlock);
     });
 }
 
