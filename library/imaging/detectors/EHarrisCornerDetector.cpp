@@ -44,37 +44,32 @@ struct EHarrisCornerDetector::Stages
     {
         for (EImageBW32* image : {&xx, &yy, &xy})
             image->SetSize(&smoothed);
-        for (int y = 0; y < smoothed.GetHeight(); ++y)
-        {
-            const PixelView ix = RowOf(xx, y), iy = RowOf(yy, y);
-            ConvertBW16ToFloat(RowOf(gradients.x, y), ix);
-            ConvertBW16ToFloat(RowOf(gradients.y, y), iy);
-            MultiplyConstantFloat(ix, gradientFactor);
-            MultiplyConstantFloat(iy, gradientFactor);
-            MultiplyFloat(RowOf(xy, y), ix, iy);
-            SquareFloatInPlace(ix);
-            SquareFloatInPlace(iy);
-        }
+        StructureTensorProducts(PixelView(gradients.x), PixelView(gradients.y), gradientFactor, PixelView(xx),
+                                PixelView(yy), PixelView(xy));
         for (EImageBW32* image : {&xx, &yy, &xy})
             integration.Apply(*image, *image);
     }
 
-    /// The response takes the place of the tensor. The order of the operations decides its last bits.
-    PixelView ComputeResponse() const
+    /// The response takes the place of the tensor. The order of the operations decides its last bits. Its largest
+    /// value is taken row by row while the row is in the cache, only if it is wanted.
+    PixelView ComputeResponse(float* largest)
     {
-        const WorkImage scratch(xx.GetWidth(), 1, xx.GetBitsPerPixel());
-        const PixelView& rest = scratch.View();
+        if (!largest)
+        {
+            CornerResponse(PixelView(xx), PixelView(yy), PixelView(xy), -kTraceWeight);
+            return PixelView(xx);
+        }
+        const WorkImage greatest(xx.GetWidth(), 1, xx.GetBitsPerPixel());
         for (int y = 0; y < xx.GetHeight(); ++y)
         {
-            const PixelView sxx = RowOf(xx, y), syy = RowOf(yy, y), sxy = RowOf(xy, y);
-            AddFloat(rest, sxx, syy);
-            SquareFloatInPlace(rest);
-            MultiplyConstantFloat(rest, -kTraceWeight);
-            SquareFloatInPlace(sxy);
-            SubtractFloatInPlace(rest, sxy);
-            MultiplyFloatInPlace(sxx, syy);
-            AddFloatInPlace(sxx, rest);
+            const PixelView row = RowOf(xx, y);
+            CornerResponse(row, RowOf(yy, y), RowOf(xy, y), -kTraceWeight);
+            if (y == 0)
+                CopyBlock(row, greatest.View());
+            else
+                MaxFloatInPlace(greatest.View(), row);
         }
+        *largest = MaxFloat(greatest.View());
         return PixelView(xx);
     }
 
@@ -127,8 +122,8 @@ void EHarrisCornerDetector::Apply(const EROIBW8& source, EHarrisInterestPoints& 
         return;
     m_stages->ComputeTensor(1 / static_cast<float>(gradientUnit));
 
-    const PixelView response = m_stages->ComputeResponse();
-    const float responseUnit = isRelative ? MaxFloat(response) : 1;
+    float responseUnit = 1;
+    const PixelView response = m_stages->ComputeResponse(isRelative ? &responseUnit : nullptr);
     if (responseUnit <= 0)
         return;
     const float threshold = responseUnit * m_threshold;

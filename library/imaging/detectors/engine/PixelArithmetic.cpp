@@ -85,6 +85,32 @@ void MaxFloats(PixelView destination, PixelView a, PixelView b)
     Combine<float>(destination, a, b, [](auto u, auto v) HWY_ATTR { return hn::Max(u, v); });
 }
 
+/// The float steps of each pixel as the operations one by one would take them.
+void TensorProducts(PixelView gradientX, PixelView gradientY, float factor, PixelView xx, PixelView yy, PixelView xy)
+{
+    ForEachPixels<float>(xx, [=](auto tag, int x, int y) HWY_ATTR {
+        const hn::Rebind<int16_t, decltype(tag)> shorts;
+        const hn::Rebind<int32_t, decltype(tag)> ints;
+        const auto scaled = [&](const PixelView& gradient) HWY_ATTR {
+            return hn::ConvertTo(tag, hn::PromoteTo(ints, LoadAt(shorts, gradient, x, y))) * hn::Set(tag, factor);
+        };
+        const auto ix = scaled(gradientX), iy = scaled(gradientY);
+        StoreAt(ix * iy, tag, xy, x, y);
+        StoreAt(ix * ix, tag, xx, x, y);
+        StoreAt(iy * iy, tag, yy, x, y);
+    });
+}
+
+void CornerResponses(PixelView sxx, PixelView syy, PixelView sxy, float traceWeight)
+{
+    ForEachPixels<float>(sxx, [=](auto tag, int x, int y) HWY_ATTR {
+        const auto a = LoadAt(tag, sxx, x, y), b = LoadAt(tag, syy, x, y), c = LoadAt(tag, sxy, x, y);
+        const auto trace = a + b;
+        const auto rest = trace * trace * hn::Set(tag, traceWeight) - c * c;
+        StoreAt(a * b + rest, tag, sxx, x, y);
+    });
+}
+
 /// Takes a row into the least and the greatest values of each column.
 void ExtendShortRanges(PixelView least, PixelView greatest, PixelView row)
 {
@@ -127,6 +153,8 @@ HWY_EXPORT(AddFloats);
 HWY_EXPORT(SubtractFloats);
 HWY_EXPORT(MultiplyFloats);
 HWY_EXPORT(MaxFloats);
+HWY_EXPORT(TensorProducts);
+HWY_EXPORT(CornerResponses);
 HWY_EXPORT(ExtendShortRanges);
 HWY_EXPORT(CompareFloats);
 
@@ -210,6 +238,17 @@ void IPPEngine::MaxFloatInPlace(const PixelView& a, const PixelView& b)
 void IPPEngine::SquareFloatInPlace(const PixelView& a)
 {
     MultiplyFloat(a, a, a);
+}
+
+void IPPEngine::StructureTensorProducts(const PixelView& gradientX, const PixelView& gradientY, float factor,
+                                        const PixelView& xx, const PixelView& yy, const PixelView& xy)
+{
+    AMBRIX_DISPATCH(TensorProducts)(gradientX, gradientY, factor, xx, yy, xy);
+}
+
+void IPPEngine::CornerResponse(const PixelView& sxx, const PixelView& syy, const PixelView& sxy, float traceWeight)
+{
+    AMBRIX_DISPATCH(CornerResponses)(sxx, syy, sxy, traceWeight);
 }
 
 void IPPEngine::AndInPlaceBW8(const PixelView& a, const PixelView& b)

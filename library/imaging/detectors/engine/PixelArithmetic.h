@@ -49,6 +49,15 @@ void SquareFloatInPlace(const PixelView& a);
 void AndInPlaceBW8(const PixelView& a, const PixelView& b);
 /// @}
 
+/// The products of the structure tensor from 16-bit gradients, in one pass and in the float steps of the operations
+/// above: Ix = gx · factor, Iy = gy · factor; xy = Ix · Iy, xx = Ix², yy = Iy².
+void StructureTensorProducts(const PixelView& gradientX, const PixelView& gradientY, float factor, const PixelView& xx,
+                             const PixelView& yy, const PixelView& xy);
+
+/// The corner response into sxx, in one pass and in this order of float steps: R = Sxx + Syy; R = R²;
+/// R = R · traceWeight; R = R - Sxy²; R = Sxx · Syy + R.
+void CornerResponse(const PixelView& sxx, const PixelView& syy, const PixelView& sxy, float traceWeight);
+
 /// @name The 8-bit mask gets 255 where the comparison holds, and 0 elsewhere
 /// @{
 void CompareFloat(ComparisonOperator comparison, const PixelView& mask, const PixelView& a, const PixelView& b);

@@ -4,6 +4,7 @@
 #include "imaging/detectors/engine/CornerRefinement.h"
 #include "imaging/detectors/engine/FilterStages.h"
 #include "imaging/detectors/engine/LocalMaximumFinder.h"
+#include "imaging/detectors/engine/PixelArithmetic.h"
 #include "support/Mats.h"
 #include "support/RecordingAdapter.h"
 
@@ -225,6 +226,41 @@ TEST(Harris, AMaximumIsStrictAndIsRefinedToTheTopOfItsQuadric)
     EXPECT_NEAR(corner.X, 3.8, 1e-4);
     EXPECT_NEAR(corner.Y, 3.3, 1e-4);
     EXPECT_NEAR(corner.Response, 9, 1e-4);
+}
+
+/// The tensor and the response in one pass each give the bits of their float steps taken one by one, on gradients of
+/// every sign and magnitude and on rows that end inside a vector.
+TEST(Harris, TheTensorAndTheResponseInOnePassGiveTheBitsOfTheirSteps)
+{
+    using namespace IPPEngine;
+    constexpr float kFactor = 1 / 1021.0f, kTraceWeight = -0.04f;
+    const auto gradientX = RandomImage<EBW16>(37, 5, 1), gradientY = RandomImage<EBW16>(37, 5, 2);
+    const auto view = [](const EBaseROI& image) { return PixelView(image); };
+    ForEachInstructionSet([&] {
+        EImageBW32 xx(37, 5), yy(37, 5), xy(37, 5), expectedXx(37, 5), expectedYy(37, 5), expectedXy(37, 5);
+        StructureTensorProducts(view(gradientX), view(gradientY), kFactor, view(xx), view(yy), view(xy));
+        ConvertBW16ToFloat(view(gradientX), view(expectedXx));
+        ConvertBW16ToFloat(view(gradientY), view(expectedYy));
+        MultiplyConstantFloat(view(expectedXx), kFactor);
+        MultiplyConstantFloat(view(expectedYy), kFactor);
+        MultiplyFloat(view(expectedXy), view(expectedXx), view(expectedYy));
+        SquareFloatInPlace(view(expectedXx));
+        SquareFloatInPlace(view(expectedYy));
+        EXPECT_TRUE(SamePixels(xx, expectedXx));
+        EXPECT_TRUE(SamePixels(yy, expectedYy));
+        EXPECT_TRUE(SamePixels(xy, expectedXy));
+
+        EImageBW32 rest(37, 5);
+        AddFloat(view(rest), view(expectedXx), view(expectedYy));
+        SquareFloatInPlace(view(rest));
+        MultiplyConstantFloat(view(rest), kTraceWeight);
+        SquareFloatInPlace(view(expectedXy));
+        SubtractFloatInPlace(view(rest), view(expectedXy));
+        MultiplyFloatInPlace(view(expectedXx), view(expectedYy));
+        AddFloatInPlace(view(expectedXx), view(rest));
+        CornerResponse(view(xx), view(yy), view(xy), kTraceWeight);
+        EXPECT_TRUE(SamePixels(xx, expectedXx));
+    });
 }
 
 } // namespace
