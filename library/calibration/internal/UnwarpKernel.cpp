@@ -19,15 +19,40 @@ using namespace UnwarpEntry;
 // The views are passed as copies, so that the compiler knows that no store changes them.
 
 template <int kPlanes>
-void CopyNearest(const PixelView source, const ESubPixel64* entries, uint8_t* destination)
+void CopyNearestPixels(const PixelView& source, const ESubPixel64* entries, int count, uint8_t* destination)
 {
-    for (int x = 0; x < source.width; ++x, destination += kPlanes)
+    for (int x = 0; x < count; ++x, destination += kPlanes)
     {
         if (entries[x].X < 0)
             std::memset(destination, 0, kPlanes);
         else
             std::memcpy(destination, source.pixels + entries[x].X, kPlanes);
     }
+}
+
+/// A colour pixel goes as a word of four bytes, whose last the next pixel's word overwrites: one load and one store
+/// where three bytes took two of each. The last pixel of the row, and pixels whose word would reach beyond the source,
+/// go as three bytes.
+template <int kPlanes>
+void CopyNearest(const PixelView source, const ESubPixel64* entries, uint8_t* destination)
+{
+    if constexpr (kPlanes == 3)
+    {
+        const int64_t lastWord = int64_t{source.RowCount() - 1} * source.pitch + source.RowBytes() - 4;
+        for (int x = 0; x < source.width - 1; ++x, destination += kPlanes)
+        {
+            const int32_t offset = entries[x].X;
+            uint32_t word = 0;
+            if (offset >= 0 && offset <= lastWord)
+                std::memcpy(&word, source.pixels + offset, sizeof word);
+            else if (offset >= 0)
+                std::memcpy(&word, source.pixels + offset, kPlanes);
+            std::memcpy(destination, &word, sizeof word);
+        }
+        CopyNearestPixels<kPlanes>(source, entries + source.width - 1, 1, destination);
+    }
+    else
+        CopyNearestPixels<kPlanes>(source, entries, source.width, destination);
 }
 
 template <int kPlanes>
