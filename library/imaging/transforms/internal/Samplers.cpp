@@ -301,9 +301,11 @@ void WarpRow(const PixelView source, const int16_t* xs, const int16_t* ys, uint3
 /// one destination row then reads a line of the cache, on a page of its own, for nearly every pixel, and the next row
 /// reads most of them again. While the source fits what one core can keep of the caches they are still there, and rows
 /// go fastest. Beyond, the destination goes in tiles, whose rows read again what the row above read while it is in the
-/// nearest caches and its pages are mapped; wide tiles keep the reads of the tables long. The last level is shared:
-/// a 24 MB source went row by row at 1.3 to 1.7 times the time of its tiles with 32 MB shared by 15 cores.
-constexpr int kWarpTileColumns = 1024;
+/// nearest caches and its pages are mapped. The last level is shared: a 24 MB source went row by row at 1.3 to 1.7
+/// times the time of its tiles with 32 MB shared by 15 cores. There, the lines that a tile of 256 columns reads stay in
+/// a first-level cache of 32 kB: unrolling a ring took 0.9 to 0.95 of the time of tiles of 1024 columns, and 128 were
+/// slower again.
+constexpr int kWarpTileColumns = 256;
 constexpr int kWarpTileRows = 32;
 
 void WarpRows(const PixelView& source, const PixelView& destination, const PixelView& tableX, const PixelView& tableY,
