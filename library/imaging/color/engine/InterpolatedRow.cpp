@@ -60,12 +60,26 @@ int InterpolateRows(const IPPEngine::NodeGrid& grid, const EC24* source, EC24* d
         const auto last = hn::ShiftRight<16>((hn::ShiftLeft<kWeightBits>(within) + lastHalf) * lastReciprocal);
         return hn::IfThenElse(levels > lastStart, last, hn::ShiftLeftSame(within, sixteenthsShift));
     };
+    // Where a block lies in the table, and its weights, are worked out one block ahead: the loads of the table's lines
+    // then wait on nothing of the block's own, which the processor would otherwise see only one block at a time.
+    struct Place
+    {
+        hn::Vec<decltype(tag)> after0, after1, after2, first;
+    };
+    const auto placeOf = [&](int at) HWY_ATTR {
+        hn::Vec<decltype(tag)> c0, c1, c2;
+        load(at, c0, c1, c2);
+        return Place{weightOf(c0), weightOf(c1), weightOf(c2), firstOf(c0, c1, c2)};
+    };
+    Place next;
+    if (lanes <= count)
+        next = placeOf(0);
     for (; x + lanes <= count; x += lanes)
     {
-        hn::Vec<decltype(tag)> c0, c1, c2;
-        load(x, c0, c1, c2);
-        const auto after0 = weightOf(c0), after1 = weightOf(c1), after2 = weightOf(c2);
-        const auto first = firstOf(c0, c1, c2);
+        const Place place = next;
+        const auto after0 = place.after0, after1 = place.after1, after2 = place.after2, first = place.first;
+        if (x + 2 * lanes <= count)
+            next = placeOf(x + lanes);
 
         // The two corners along C2 lie side by side, and one load of eight bytes takes both.
         HWY_ALIGN int32_t firsts[hn::MaxLanes(tag)];
