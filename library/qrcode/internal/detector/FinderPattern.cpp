@@ -1,5 +1,6 @@
 #include "qrcode/internal/detector/FinderPattern.h"
 
+#include "core/Rounding.h"
 #include "qrcode/internal/PlaneGeometry.h"
 
 namespace Veltrane::Ambrix::ZarnQRCode
@@ -72,9 +73,10 @@ bool IsFinite(const FinderPattern& pattern)
            std::isfinite(pattern.sizeY);
 }
 
+/// Without std::floor, which is a call into the maths library on the library's baseline target.
 int CellIndex(float offset, float cellSize, int cells)
 {
-    return static_cast<int>(std::clamp(std::floor(double{offset} / cellSize), 0.0, cells - 1.0));
+    return std::clamp(FloorToInt(double{offset} / cellSize), 0, cells - 1);
 }
 
 /// As std::partition_point, searched outwards from a hint, in a time that grows with the logarithm of the distance.
@@ -140,9 +142,9 @@ void MarkStarts(const FinderRun& column, const CrossingLengths& lengths, RunStar
     const double centre = column.Centre(), reach = widened(tolerance + std::abs(centre) * kRoundingShare, 1);
     if (!std::isfinite(centre) || !std::isfinite(reach))
         return;
-    constexpr double kFarthestRow = 1 << 30;
-    int first = static_cast<int>(std::clamp(std::floor(centre - reach), -1.0, kFarthestRow));
-    int last = static_cast<int>(std::clamp(std::ceil(centre + reach), -1.0, kFarthestRow));
+    constexpr int kFarthestRow = 1 << 30;
+    int first = std::clamp(FloorToInt(centre - reach), -1, kFarthestRow);
+    int last = std::clamp(Math::CeilToInt(centre + reach), -1, kFarthestRow);
     const auto isCrossed = [&](int row) { return !(std::abs(OffsetFromCentre(column, row)) > tolerance); };
     while (first <= last && !isCrossed(first))
         ++first;
