@@ -1,5 +1,6 @@
 // Photographs of QR codes, scaled and turned as a user's camera would see them, read in the Improved mode: each of
-// them the mode once lost while an outline of the pattern's border alone placed the finder patterns. The folder of
+// them the mode once lost while an outline of the pattern's border alone placed the finder patterns, or that only a
+// frame moved by a fraction of a module reads. The folder of
 // photographs, with its expected.tsv, is named by the environment variable AMBRIX_QR_PHOTOGRAPHS.
 
 #include "qrcode/EQRCodeReader.h"
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 namespace
 {
@@ -36,12 +38,14 @@ TEST(QRCodePhotographs, TheImprovedModeReadsThoseThatItLostToTheBorder)
         float scale, degrees;
     };
     // A version 3 symbol on paper that bows towards its top, the other two photographs of small modules of their
-    // own, and the rest shrunk to 2 or 3 pixels a module.
+    // own, and the rest shrunk to 2 or 3 pixels a module; the last two nearly read on every outline, and read on a
+    // frame moved by 0.15 module.
     const Case cases[] = {
         {"qrcode-4_10.png", 1, 0},      {"qrcode-4_10.png", 0.6f, 0},  {"qrcode-4_10.png", 0.8f, 10},
         {"qrcode-4_10.png", 1.25f, 45}, {"qrcode-4_10.png", 1.6f, 10}, {"qrcode-2_22.png", 1, 0},
         {"qrcode-4_03.png", 0.6f, 0},   {"qrcode-4_06.png", 0.8f, 0},  {"qrcode-4_26.png", 0.6f, 0},
         {"qrcode-4_26.png", 0.6f, 45},  {"qrcode-5_12.png", 1, 45},    {"qrcode-2_issue142.png", 1.6f, 0},
+        {"qrcode-4_10.png", 0.6f, 45},  {"qrcode-5_12.png", 0.8f, 45},
     };
     EQRCodeReader reader;
     reader.SetPerspectiveMode(EQRCodePerspectiveMode_Improved);
@@ -58,20 +62,26 @@ TEST(QRCodePhotographs, TheImprovedModeReadsThoseThatItLostToTheBorder)
     }
 }
 
-TEST(QRCodePhotographs, ASymbolReadOnItsSecondOutlinesIsReportedOnceWithTheUnreliableReads)
+TEST(QRCodePhotographs, ASymbolReadOnLaterOutlinesIsReportedOnceWithTheUnreliableReads)
 {
     // Its first outlines give a grid that decodes, but not reliably: reported with the unreliable reads, that would
-    // stand beside the reliable read of the second.
+    // stand beside the reliable read of the second outlines, or of a frame moved by a fraction of a module.
     const char* folder = std::getenv("AMBRIX_QR_PHOTOGRAPHS");
     ASSERT_NE(folder, nullptr) << "AMBRIX_QR_PHOTOGRAPHS names no folder";
-    EImageBW8 photograph;
-    photograph.Load((std::filesystem::path(folder) / "qrcode-2_22.png").string());
+    const std::map<std::string, std::string> expected = Testing::ExpectedQRCodes(folder);
     EQRCodeReader reader;
     reader.SetPerspectiveMode(EQRCodePerspectiveMode_Improved);
     reader.SetFilterOutUnreliablyDecodedQRCodes(false);
-    const std::vector<EQRCode> codes = reader.Read(photograph);
-    ASSERT_EQ(codes.size(), 1u);
-    EXPECT_EQ(MessageOf(codes[0]), Testing::ExpectedQRCodes(folder).at("qrcode-2_22.png"));
+    for (const auto& [file, scale, degrees] :
+         {std::tuple("qrcode-2_22.png", 1.0f, 0.0f), {"qrcode-4_10.png", 0.6f, 45.0f}})
+    {
+        SCOPED_TRACE(testing::Message() << file << " scaled by " << scale << ", turned by " << degrees);
+        EImageBW8 photograph;
+        photograph.Load((std::filesystem::path(folder) / file).string());
+        const std::vector<EQRCode> codes = reader.Read(Testing::ScaledAndTurned(photograph, scale, degrees));
+        ASSERT_EQ(codes.size(), 1u);
+        EXPECT_EQ(MessageOf(codes[0]), expected.at(file));
+    }
 }
 
 } // namespace

@@ -31,6 +31,20 @@ std::vector<float> PerspectiveBorders(float ratio, int count)
 
 } // namespace
 
+SymbolGeometry MovedByModules(const SymbolGeometry& geometry, float across, float down)
+{
+    const auto& [topRight, topLeft, bottomLeft, bottomRight] = geometry.corners;
+    const auto modules = static_cast<float>(ModuleCount(geometry.version));
+    const EPoint shift = ((topRight - topLeft) + (bottomRight - bottomLeft)) * (across / (2 * modules)) +
+                         ((bottomLeft - topLeft) + (bottomRight - topRight)) * (down / (2 * modules));
+    SymbolGeometry moved = geometry;
+    for (EPoint& corner : moved.corners)
+        corner = corner + shift;
+    for (EPoint& centre : moved.finderCentres)
+        centre = centre + shift;
+    return moved;
+}
+
 ModuleCells::ModuleCells(const SymbolGeometry& geometry) : m_nodes(ModuleCount(geometry.version) + 1)
 {
     const auto& [topRight, topLeft, bottomLeft, bottomRight] = geometry.corners;

@@ -15,6 +15,10 @@ struct SymbolGeometry
     bool inverted = false; ///< Light on dark.
 };
 
+/// The geometry with its corners and finder centres moved by shares of a module along the symbol's rows (across) and
+/// its columns (down), a module being the mean of two opposite sides over the modules of the version.
+SymbolGeometry MovedByModules(const SymbolGeometry& geometry, float across, float down);
+
 /// The outline of a module: top left, top right, bottom right, bottom left.
 using ModuleCell = Corners;
 

@@ -3,7 +3,10 @@
 #include "qrcode/internal/FinderModules.h"
 #include "qrcode/internal/decoder/SymbolFormat.h"
 
+#include <algorithm>
+#include <array>
 #include <numbers>
+#include <utility>
 
 namespace Veltrane::Ambrix::ZarnQRCode
 {
@@ -39,6 +42,18 @@ std::optional<SymbolGeometry> SymbolLocator::BuildSymbolCandidate(const std::arr
         fourthCorner = measured;
     }
     return IsNearRoi(geometry.corners, m_roi) ? std::optional(geometry) : std::nullopt;
+}
+
+bool SymbolLocator::ReadsNearby(const SymbolGeometry& geometry, const SymbolReader& read)
+{
+    constexpr float kShift = 0.15f;
+    constexpr std::array<std::pair<int, int>, 8> kDirections = {
+        {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}}};
+    return std::ranges::any_of(kDirections, [&](const std::pair<int, int>& direction) {
+        const SymbolGeometry moved = MovedByModules(geometry, kShift * static_cast<float>(direction.first),
+                                                    kShift * static_cast<float>(direction.second));
+        return read(moved, false) == SymbolRead::Reliable;
+    });
 }
 
 bool SymbolLocator::IsPartOfReadSymbol(int pattern) const
