@@ -71,7 +71,7 @@ std::vector<EQRCode> EQRCodeReader::Read() const
     const FinderPatternDetector detector(field, ScanStep(m_scanPrecision, field), m_minimumIsotropy);
     SymbolSampler sampler(field, m_cellConfidenceThreshold);
     const LocatorSettings settings{m_minimumScore, m_minimumVersion, m_maximumVersion, !m_filterOutUnreliable,
-                                   [&](const SymbolGeometry& geometry) { return sampler.ReadsFormat(geometry); }};
+                                   [&](const SymbolGeometry& geometry) { return sampler.FormatCorrections(geometry); }};
 
     // Each located symbol is decoded at once, so that the locator passes over the patterns inside those read.
     std::vector<EQRCode> codes;

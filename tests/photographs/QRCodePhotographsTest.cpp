@@ -38,14 +38,15 @@ TEST(QRCodePhotographs, TheImprovedModeReadsThoseThatItLostToTheBorder)
         float scale, degrees;
     };
     // A version 3 symbol on paper that bows towards its top, the other two photographs of small modules of their
-    // own, and the rest shrunk to 2 or 3 pixels a module; the last two nearly read on every outline, and read on a
-    // frame moved by 0.15 module.
+    // own, and the rest shrunk to 2 or 3 pixels a module; of the last three, two nearly read on every outline and
+    // read on a frame moved by 0.15 module, and one a version 1 symbol whose edges towards the fourth corner run into
+    // the print beside it.
     const Case cases[] = {
         {"qrcode-4_10.png", 1, 0},      {"qrcode-4_10.png", 0.6f, 0},  {"qrcode-4_10.png", 0.8f, 10},
         {"qrcode-4_10.png", 1.25f, 45}, {"qrcode-4_10.png", 1.6f, 10}, {"qrcode-2_22.png", 1, 0},
         {"qrcode-4_03.png", 0.6f, 0},   {"qrcode-4_06.png", 0.8f, 0},  {"qrcode-4_26.png", 0.6f, 0},
         {"qrcode-4_26.png", 0.6f, 45},  {"qrcode-5_12.png", 1, 45},    {"qrcode-2_issue142.png", 1.6f, 0},
-        {"qrcode-4_10.png", 0.6f, 45},  {"qrcode-5_12.png", 0.8f, 45},
+        {"qrcode-4_10.png", 0.6f, 45},  {"qrcode-5_12.png", 0.8f, 45}, {"qrcode-6_3.png", 0.8f, 25},
     };
     EQRCodeReader reader;
     reader.SetPerspectiveMode(EQRCodePerspectiveMode_Improved);

@@ -176,11 +176,10 @@ std::optional<FormattedModules> SymbolSampler::SampleFormatted(const SymbolGeome
     return FormattedModules{Sample(cells, levels, geometry), std::move(formats), corrections};
 }
 
-bool SymbolSampler::ReadsFormat(const SymbolGeometry& geometry)
+std::optional<int> SymbolSampler::FormatCorrections(const SymbolGeometry& geometry)
 {
-    // Where the format's modules are judged again, only the whole symbol's levels tell.
     if (1.0f < m_cellConfidenceThreshold)
-        return true;
+        return 0;
     // The level of each cell is that of the pixel at its middle, at a tenth of the cost of its inner mean: the look
     // only drops a frame whose format lies within three bits of none of its words.
     const FewModuleCells cells(geometry);
@@ -195,7 +194,9 @@ bool SymbolSampler::ReadsFormat(const SymbolGeometry& geometry)
     for (const auto& [x, y] : formatModules)
         measure(x, y);
     int corrections = 0;
-    return !FormatOfLevels(levels, formatModules, geometry.inverted, corrections).empty();
+    if (FormatOfLevels(levels, formatModules, geometry.inverted, corrections).empty())
+        return std::nullopt;
+    return corrections;
 }
 
 SampledModules SymbolSampler::Sample(const ModuleCells& cells, Grid2D<float>& levels, const SymbolGeometry& geometry)

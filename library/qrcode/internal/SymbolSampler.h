@@ -39,10 +39,11 @@ public:
     /// cells.
     std::optional<FormattedModules> SampleFormatted(const SymbolGeometry& geometry);
 
-    /// Whether the format information of a geometry can be read at all, from the pixels at the middles of the cells of
-    /// the finder patterns and of the format information, classified as SampleFormatted classifies their levels. A
-    /// symbol whose format cannot be read does not decode.
-    bool ReadsFormat(const SymbolGeometry& geometry);
+    /// How many bits the format information of a geometry needs corrected, read from the pixels at the middles of the
+    /// cells of the finder patterns and of the format information, classified as SampleFormatted classifies their
+    /// levels; nothing if it cannot be read at all. A symbol whose format cannot be read does not decode. Where the
+    /// format's modules are judged again, only the whole symbol's levels tell, and the look gives 0.
+    std::optional<int> FormatCorrections(const SymbolGeometry& geometry);
 
     /// The mean of the inner half of a cell or, if that holds no pixel, the pixel nearest to its centre.
     float MeasureCellLevel(const ModuleCell& cell);

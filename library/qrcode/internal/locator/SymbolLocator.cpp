@@ -21,10 +21,12 @@ std::optional<SymbolGeometry> SymbolLocator::BuildSymbolCandidate(const std::arr
     // The format information lies beside the three patterns, which the estimate of the fourth corner moves by a
     // fraction of a module there: a texture of finder patterns frames thousands of symbols whose format does not read,
     // and measuring the edges towards their fourth corners took a quarter of the read.
-    if (m_settings.readsFormat)
+    std::optional<SymbolGeometry> completed;
+    std::optional<int> completedCorrections;
+    if (m_settings.formatCorrections)
     {
-        const SymbolGeometry completed = frame.ToGeometry(frame.CompleteParallelogram(), version);
-        if (IsNearRoi(completed.corners, m_roi) && !m_settings.readsFormat(completed))
+        completed = frame.ToGeometry(frame.CompleteParallelogram(), version);
+        if (IsNearRoi(completed->corners, m_roi) && !(completedCorrections = m_settings.formatCorrections(*completed)))
             return std::nullopt;
     }
     SymbolGeometry geometry = frame.ToGeometry(EstimateFourthCorner(frame), version);
@@ -41,7 +43,18 @@ std::optional<SymbolGeometry> SymbolLocator::BuildSymbolCandidate(const std::arr
             break;
         fourthCorner = measured;
     }
-    return IsNearRoi(geometry.corners, m_roi) ? std::optional(geometry) : std::nullopt;
+    if (!IsNearRoi(geometry.corners, m_roi))
+        return std::nullopt;
+
+    // Edges that run astray towards the fourth corner, into a shade or a print beside a small symbol, can carry it
+    // modules away and distort the whole grid, the format's cells with it: where the format needs two bits more
+    // corrected with the measured corner than with the parallelogram's, or cannot be read, the parallelogram frames
+    // the symbol. With one bit, perspective that the parallelogram misses lost reads that the measured corner made.
+    if (completedCorrections)
+        if (const std::optional<int> corrections = m_settings.formatCorrections(geometry);
+            !corrections || *corrections > *completedCorrections + 1)
+            return completed;
+    return geometry;
 }
 
 bool SymbolLocator::ReadsNearby(const SymbolGeometry& geometry, const SymbolReader& read)

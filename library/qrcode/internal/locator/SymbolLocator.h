@@ -17,9 +17,10 @@ struct LocatorSettings
     int minVersion;
     int maxVersion;
     bool reportsUnreliable = false; ///< The reader reports the symbols whose error correction failed.
-    /// Whether the format information of a located symbol can be read, before its fourth corner is measured: a
-    /// symbol whose format cannot be read does not decode. Every candidate is measured without it.
-    std::function<bool(const SymbolGeometry&)> readsFormat;
+    /// How many bits the format information of a located symbol needs corrected, or nothing if it cannot be read,
+    /// looked at before its fourth corner is measured and after: a symbol whose format cannot be read does not
+    /// decode. Every candidate is measured without it.
+    std::function<std::optional<int>(const SymbolGeometry&)> formatCorrections;
 };
 
 /// What the decode of a located symbol gave.
