@@ -384,8 +384,8 @@ TEST_P(InBothModes, ASmudgedModuleOfAFinderPatternsLightRingLeavesItsCentre)
     // One module of the light ring made dark, on one side at a time or at a corner: the runs through the pattern and
     // the edges of its core on that side are off by up to a module, and nothing on the other side makes up for it. The
     // top-left pattern is the second of the centres. The Basic mode puts a pattern where its template matches best,
-    // and the smudge, a 49th of it, pulls that match by up to 0.3 px.
-    const double tolerance = GetParam() == EQRCodePerspectiveMode_Improved ? 0.15 : 0.35;
+    // and the smudge, a 49th of it, pulled that match by up to 0.3 px.
+    constexpr double kTolerance = 0.15;
     struct Smudge
     {
         const char* side;
@@ -403,7 +403,7 @@ TEST_P(InBothModes, ASmudgedModuleOfAFinderPatternsLightRingLeavesItsCentre)
             const std::vector<EQRCode> codes = reader.Read(Blurred(rendered.image, 0.6));
             ASSERT_EQ(MessagesOf(codes), Messages{"smudged"});
             const ImagePoint drawn = rendered.placement.At(3.5, 3.5);
-            EXPECT_THAT(codes[0].GetGeometry().GetFinderCentres()[1], IsAt(drawn.x - 0.5, drawn.y - 0.5, tolerance));
+            EXPECT_THAT(codes[0].GetGeometry().GetFinderCentres()[1], IsAt(drawn.x - 0.5, drawn.y - 0.5, kTolerance));
         }
 }
 

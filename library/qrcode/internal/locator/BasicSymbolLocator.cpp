@@ -1,6 +1,7 @@
 #include "qrcode/internal/locator/BasicSymbolLocator.h"
 
 #include "core/Rounding.h"
+#include "qrcode/internal/locator/FinderOutline.h"
 #include "qrcode/internal/locator/FinderRectangle.h"
 
 namespace Veltrane::Ambrix::ZarnQRCode
@@ -13,6 +14,9 @@ constexpr float kWindowMargin = 0.05f;
 constexpr float kAngleRange = 10;
 constexpr float kMinScale = 0.9f;
 constexpr float kMaxScale = 1.1f;
+
+/// How far the centre between a smudged pattern's borders may lie from its template's match, in modules.
+constexpr float kMostBorderShift = 0.5f;
 
 /// The two patterns of a pair are turned alike to within 15 degrees.
 constexpr float kPairAngleTolerance = 0.2617994f;
@@ -104,7 +108,18 @@ std::optional<MatchedFinderPattern> BasicSymbolLocator::VerifyFinderPattern(cons
 
     // The runs are chords along the axes, so the sides follow from the better angle.
     const EPoint size = EPoint(pattern.sizeX, pattern.sizeY) * MaxAbsSinCos(Zarn::ToRadians(match->angle));
-    return MatchedFinderPattern{{match->centre, size.X, size.Y, match->angle}, pattern.IsInverted(), match->score};
+    ERectangle rectangle{match->centre, size.X, size.Y, match->angle};
+    // One module of the light ring smudged dark is a 49th of the template, and pulls its match by up to a sixteenth
+    // of a module. The pattern's border lies outside that ring and is not pulled: such a pattern is centred between its
+    // borders, as the Improved mode centres every pattern. Only there: the Basic reads of photographs hang on a tenth
+    // of a pixel, and centring every pattern so moved them both ways.
+    const Corners corners = CornersOf(rectangle); // round the rectangle: top left, top right, bottom right, bottom left
+    if (LightRingHasOneDarkModule({corners[0], corners[1], corners[3], corners[2]}, pattern.IsInverted(), m_roi))
+        if (const std::optional<PatternQuad> outline = BuildOutline(pattern, m_probe);
+            outline &&
+            outline->Centroid().Distance(match->centre) < kMostBorderShift * std::min(size.X, size.Y) / kFinderModules)
+            rectangle.SetCenter(outline->Centroid());
+    return MatchedFinderPattern{rectangle, pattern.IsInverted(), match->score};
 }
 
 // Patterns that a search appends later can be the third of a pair, but form no pairs of their own. What a pattern

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qrcode/internal/locator/EdgeProbe.h"
 #include "qrcode/internal/locator/FinderTemplate.h"
 #include "qrcode/internal/locator/LearntTemplates.h"
 #include "qrcode/internal/locator/SymbolLocator.h"
@@ -83,6 +84,7 @@ private:
 
     /// The search for a pattern changes only the ranges of a matcher.
     mutable LearntTemplates m_templates{m_roi};
+    mutable EdgeProbe m_probe{m_roi};
     std::vector<RefinedFinderPattern> m_refinedPatterns;
     std::vector<MatchedFinderPattern> m_matchedPatterns;
     std::vector<MatchedFinderPattern> m_uniquePatterns;

@@ -450,6 +450,32 @@ bool LightRingStandsOut(const Corners& corners, bool inverted, const EROIBW8& ro
                     : lightAgainstCore > core && lightAgainstOuter > outer;
 }
 
+bool LightRingHasOneDarkModule(const Corners& corners, bool inverted, const EROIBW8& roi)
+{
+    const auto levels = ModuleLevels(corners, roi);
+    if (!levels)
+        return false;
+    const auto inLightRing = [](int row, int column) {
+        return std::max(std::abs(row - kFinderModules / 2), std::abs(column - kFinderModules / 2)) == 2;
+    };
+    constexpr int64_t kLightModules = 16, kDarkModules = 33;
+    int64_t lightSum = 0, darkSum = 0;
+    for (int row = 0; row < kFinderModules; ++row)
+        for (int column = 0; column < kFinderModules; ++column)
+            (inLightRing(row, column) ? lightSum : darkSum) += (*levels)[row * kFinderModules + column];
+    // The level halfway between the two means, times 2 x 16 x 33.
+    const int64_t halfway = darkSum * kLightModules + lightSum * kDarkModules, scale = 2 * kLightModules * kDarkModules;
+    int darkInRing = 0, elsewhere = 0;
+    for (int row = 0; row < kFinderModules; ++row)
+        for (int column = 0; column < kFinderModules; ++column)
+        {
+            const bool lighter = scale * (*levels)[row * kFinderModules + column] > halfway;
+            if (lighter != (inLightRing(row, column) != inverted))
+                ++(inLightRing(row, column) ? darkInRing : elsewhere);
+        }
+    return darkInRing == 1 && elsewhere == 0;
+}
+
 bool WindowMayHoldPattern(DeviceRect window, float area, bool inverted, const EROIBW8& roi)
 {
     // A window that does not lie inside the ROI, and the ROI inside its image, holds nothing that a match could find.

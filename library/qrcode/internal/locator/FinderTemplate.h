@@ -77,6 +77,12 @@ bool MayBeFinderPattern(const Corners& corners, bool inverted, int leastOnTheirS
 /// outside the image.
 bool LightRingStandsOut(const Corners& corners, bool inverted, const EROIBW8& roi);
 
+/// True where the middles of a quad's 7 x 7 modules, its corners in turn round it, show a finder pattern with one
+/// module of its light ring smudged: that module on the dark side of the level halfway between the means of the
+/// light ring and of the rest (the light side, where the pattern is inverted), and every other module on its own
+/// side. False where a middle lies outside the image.
+bool LightRingHasOneDarkModule(const Corners& corners, bool inverted, const EROIBW8& roi);
+
 /// False where a search window cannot hold a pattern of an area in pixels: of the window's pixels, those on the side
 /// of its core's colour of the level halfway between the window's darkest and lightest would cover less than half its
 /// 33 modules of that colour. A flat window holds none of them. Counting the pixels of a window costs a fiftieth of a
