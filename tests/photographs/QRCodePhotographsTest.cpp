@@ -85,4 +85,21 @@ TEST(QRCodePhotographs, ASymbolReadOnLaterOutlinesIsReportedOnceWithTheUnreliabl
     }
 }
 
+TEST(QRCodePhotographs, AnUnreliableReadIsReportedWhereOtherOutlinesWereWorkedOut)
+{
+    // Its first outlines decode, but not reliably, and with more than a bit of its format wrong: the other outlines,
+    // worked out before the read so that it would know whether it was the last, are not tried, and the unreliable
+    // symbol of the first is the one to report.
+    const char* folder = std::getenv("AMBRIX_QR_PHOTOGRAPHS");
+    ASSERT_NE(folder, nullptr) << "AMBRIX_QR_PHOTOGRAPHS names no folder";
+    EImageBW8 photograph;
+    photograph.Load((std::filesystem::path(folder) / "qrcode-1_1.png").string());
+    EQRCodeReader reader;
+    reader.SetPerspectiveMode(EQRCodePerspectiveMode_Improved);
+    reader.SetFilterOutUnreliablyDecodedQRCodes(false);
+    const std::vector<EQRCode> codes = reader.Read(photograph);
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0].GetUnusedErrorCorrection(), -1);
+}
+
 } // namespace

@@ -195,6 +195,8 @@ void SymbolLocator::ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirds
             const SymbolRead first = read(*geometry, !others);
             if (first == SymbolRead::Reliable)
                 RememberReadPatterns(triplet);
+            if (first == SymbolRead::Unreliable && others)
+                read(*geometry, true); // no other shapes are tried: this one's unreliable symbol is the one to report
             if (first != SymbolRead::NearlyRead)
                 continue;
             if (!m_settings.reportsUnreliable)
