@@ -77,8 +77,9 @@ protected:
     };
 
     /// Reads each three patterns once: those of a pair with each of the thirds that it finds, pairs in order, and where
-    /// their data does not correct, with their alternative shapes if the mode has some. A pair with a pattern of a
-    /// symbol already read is passed over, as are three with one such pattern: a pattern belongs to one symbol.
+    /// they nearly read, with their alternative shapes if the mode has some, and then from frames moved about each of
+    /// those by a fraction of a module. A pair with a pattern of a symbol already read is passed over, as are three
+    /// with one such pattern: a pattern belongs to one symbol.
     template <class Pair, class ThirdsOf>
     void ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirdsOf, const SymbolReader& read);
 
