@@ -5,6 +5,7 @@
 #include "qrcode/internal/locator/SymbolFrame.h"
 
 #include <functional>
+#include <limits>
 #include <set>
 #include <type_traits>
 
@@ -248,11 +249,24 @@ auto SymbolLocator::FindPairsBetweenDetected(const std::vector<Pattern>& pattern
         ys.push_back(place.centre.Y);
         reaches.push_back(MaxPairDistance(place.side));
     }
+    // The detector lists the patterns about in the order of their rows: the loops of one pattern end where every
+    // later pattern lies further down than any of their reaches.
+    const auto count = static_cast<size_t>(m_detectedPatterns);
+    std::vector<float> highestFrom(count + 1, std::numeric_limits<float>::infinity()), farthestFrom(count + 1, 0);
+    for (size_t k = count; k-- > 0;)
+    {
+        highestFrom[k] = std::min(highestFrom[k + 1], ys[k]);
+        farthestFrom[k] = std::max(farthestFrom[k + 1], reaches[k]);
+    }
     std::vector<uint8_t> withinReach(m_detectedPlaces.size());
     for (int first = 0; first < m_detectedPatterns; ++first)
     {
         const float x = xs[first], y = ys[first], firstReach = reaches[first];
-        for (int second = first + 1; second < m_detectedPatterns; ++second)
+        int end = first + 1;
+        while (end < m_detectedPatterns && !(highestFrom[end] - y > std::max(firstReach, farthestFrom[end])))
+            end += 64;
+        end = std::min(end, m_detectedPatterns);
+        for (int second = first + 1; second < end; ++second)
         {
             const float dx = xs[second] - x, dy = ys[second] - y, reach = std::max(firstReach, reaches[second]);
             withinReach[second] = dx * dx + dy * dy <= reach * reach;
@@ -265,7 +279,7 @@ auto SymbolLocator::FindPairsBetweenDetected(const std::vector<Pattern>& pattern
                 resemblesFirst[i] = alike(first, i);
             return resemblesFirst[i] == 1;
         };
-        for (int second = first + 1; second < m_detectedPatterns; ++second)
+        for (int second = first + 1; second < end; ++second)
             if (withinReach[second])
                 if (std::optional<Pair> pair = isPair(first, second, resembles))
                     if (!IsPatternBetween(patterns, first, second, resembles))
