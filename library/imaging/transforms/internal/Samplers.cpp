@@ -138,8 +138,10 @@ HWY_INLINE Ints GatherLevels(const PixelView& source, Ints x, Ints y)
 }
 
 /// Colours, 0 beyond the source, stored as they lie in a row. At the right edge the word is fetched a byte further
-/// left, so that no gather reads past the last pixel.
-HWY_INLINE void GatherColours(const PixelView& source, Ints x, Ints y, uint8_t* row)
+/// left, so that no gather reads past the last pixel. Where the row holds two pixels more after these (`roomy`), the
+/// words of each block of four drop their fourth bytes in one shuffle and the blocks go as twelve bytes each, the four
+/// after them written over by the pixels that follow: interleaving the three planes took four times the shuffles.
+HWY_INLINE void GatherColours(const PixelView& source, Ints x, Ints y, uint8_t* row, bool roomy)
 {
     const Ints zero = hn::Zero(kInts), lastColumn = hn::Set(kInts, source.width - 1);
     const Ints column = hn::Clamp(x, zero, lastColumn);
@@ -147,6 +149,23 @@ HWY_INLINE void GatherColours(const PixelView& source, Ints x, Ints y, uint8_t* 
     const Ints back = hn::IfThenElseZero(column == lastColumn, hn::Set(kInts, 1));
     const Ints words = Gather(source.pixels, line * hn::Set(kInts, source.pitch) + column * hn::Set(kInts, 3) - back);
     const Ints colours = hn::IfThenElseZero(hn::And(x == column, y == line), words >> hn::ShiftLeft<3>(back));
+    if constexpr (kLanes == 4 || kLanes == 8)
+        if (roomy)
+        {
+            const hn::Repartition<uint8_t, decltype(kInts)> bytes;
+            alignas(32) static constexpr uint8_t kColourBytes[32] = {
+                0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0, 0, 0, 0, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0, 0, 0, 0};
+            const auto packed = hn::TableLookupBytes(hn::BitCast(bytes, colours), hn::Load(bytes, kColourBytes));
+            if constexpr (kLanes == 4)
+                hn::StoreU(packed, bytes, row);
+            else
+            {
+                const hn::Half<decltype(bytes)> block;
+                hn::StoreU(hn::LowerHalf(block, packed), block, row);
+                hn::StoreU(hn::UpperHalf(block, packed), block, row + 12);
+            }
+            return;
+        }
     hn::StoreInterleaved3(hn::DemoteTo(kBytes, ByteOf<0>(colours)), hn::DemoteTo(kBytes, ByteOf<1>(colours)),
                           hn::DemoteTo(kBytes, ByteOf<2>(colours)), kBytes, row);
 }
@@ -286,7 +305,7 @@ void WarpRow(const PixelView source, const int16_t* xs, const int16_t* ys, uint3
             if constexpr (channels == 1)
                 hn::StoreU(hn::DemoteTo(kBytes, GatherLevels(source, x, y)), kBytes, row + i);
             else
-                GatherColours(source, x, y, row + i * channels);
+                GatherColours(source, x, y, row + i * channels, i + kLanes + 2 <= width);
         }
 #endif
     for (; i < width; ++i)
