@@ -120,6 +120,24 @@ HWY_INLINE Ints Gather(const uint8_t* base, Ints offsets)
     return hn::GatherOffset(kInts, reinterpret_cast<const int32_t*>(base), offsets);
 }
 
+/// The words of a gather, loaded one by one. On AVX2 (Zen 3) the grey warp's gather of eight words took longer than
+/// eight plain loads: a ring unrolled from 2048 x 2048 or 6000 x 4000 in tiles took 0.97 of the time, and a table that
+/// reads the source in order 0.63. The colour warp keeps its gathers: loads took 1.15 times as long there. The targets
+/// without AVX2 or AVX-512 gather word by word anyway.
+HWY_INLINE Ints LoadWords(const uint8_t* base, Ints offsets)
+{
+#if HWY_TARGET == HWY_AVX2
+    alignas(32) int32_t places[kLanes];
+    alignas(32) int32_t words[kLanes];
+    hn::Store(offsets, kInts, places);
+    for (int lane = 0; lane < kLanes; ++lane)
+        std::memcpy(&words[lane], base + places[lane], sizeof(int32_t));
+    return hn::Load(kInts, words);
+#else
+    return Gather(base, offsets);
+#endif
+}
+
 template <int index>
 HWY_INLINE Ints ByteOf(Ints words)
 {
@@ -133,7 +151,7 @@ HWY_INLINE Ints GatherLevels(const PixelView& source, Ints x, Ints y)
     const Ints column = hn::Clamp(x, zero, hn::Set(kInts, source.width - 1));
     const Ints line = hn::Clamp(y, zero, hn::Set(kInts, source.height - 1));
     const Ints first = hn::Min(column, hn::Set(kInts, source.width - kGatherBytes));
-    const Ints words = Gather(source.pixels, line * hn::Set(kInts, source.pitch) + first);
+    const Ints words = LoadWords(source.pixels, line * hn::Set(kInts, source.pitch) + first);
     return hn::IfThenElseZero(hn::And(x == column, y == line), ByteOf<0>(words >> hn::ShiftLeft<3>(column - first)));
 }
 
@@ -319,20 +337,24 @@ void WarpRow(const PixelView source, const int16_t* xs, const int16_t* ys, uint3
 /// Neighbouring destination pixels of a table, such as one that unrolls a ring, may come from far-apart source rows:
 /// one destination row then reads a line of the cache, on a page of its own, for nearly every pixel, and the next row
 /// reads most of them again. While the source fits what one core can keep of the caches they are still there, and rows
-/// go fastest. Beyond, the destination goes in tiles, whose rows read again what the row above read while it is in the
-/// nearest caches and its pages are mapped. The last level is shared: a 24 MB source went row by row at 1.3 to 1.7
-/// times the time of its tiles with 32 MB shared by 15 cores. There, the lines that a tile of 256 columns reads stay in
-/// a first-level cache of 32 kB: unrolling a ring took 0.9 to 0.95 of the time of tiles of 1024 columns, and 128 were
-/// slower again.
+/// go fastest. Beyond, rows still go fastest while the lines that one row reads, at most one a pixel, fit an eighth of
+/// it: the next rows find them, and the tables stream in order. Wider, the destination goes in tiles, whose rows read
+/// again what the row above read while it is in the nearest caches and its pages are mapped. With 2.2 MB a core (32 MB
+/// shared by 15), a ring unrolled row by row from 2048 x 2048 took 0.9 of the time of tiles, and from 6000 x 4000 1.3
+/// to 1.7 times. There, the lines that a tile of 256 columns reads stay in a first-level cache of 32 kB: unrolling a
+/// ring took 0.9 to 0.95 of the time of tiles of 1024 columns, and 128 were slower again.
 constexpr int kWarpTileColumns = 256;
 constexpr int kWarpTileRows = 32;
+constexpr int kCacheLineBytes = 64;
 
 void WarpRows(const PixelView& source, const PixelView& destination, const PixelView& tableX, const PixelView& tableY,
               int offsetX, int offsetY)
 {
     const auto warp = source.BytesPerPixel() == 1 ? WarpRow<1> : WarpRow<3>;
     const int channels = source.BytesPerPixel();
-    const bool tiled = int64_t{source.RowCount()} * source.pitch > Engine::CacheBytesPerCore();
+    const int64_t cache = Engine::CacheBytesPerCore();
+    const bool tiled =
+        int64_t{source.RowCount()} * source.pitch > cache && int64_t{destination.width} * kCacheLineBytes > cache / 8;
     const int tileColumns = tiled ? kWarpTileColumns : std::max(destination.width, 1);
     const int tileRows = tiled ? kWarpTileRows : 1;
     for (int top = 0; top < destination.RowCount(); top += tileRows)

@@ -2,6 +2,8 @@
 #include "imaging/transforms/Resampling.h"
 #include "imaging/transforms/Warp.h"
 
+#include "core/engine/CacheShare.h"
+
 #include "support/Mats.h"
 
 #include <array>
@@ -296,20 +298,21 @@ TEST(Warp, EqualsTheReferenceAlsoInPlace)
     ExpectWarpEqualsRemap<EC24>();
 }
 
-/// A source larger than the last-level cache is warped in tiles of 1024 x 32: the tables here end within a tile both
-/// ways, and their positions spread over the whole source, a little beyond it on each side.
+/// A source larger than what a core keeps of the caches is warped row by row while a destination row's lines fit an
+/// eighth of it, and in tiles of 256 x 32 beyond: the tables here end within a tile both ways, and their positions
+/// spread over the whole source, a little beyond it on each side.
 template <class Pixel>
-void ExpectLargeWarpEqualsRemap(int sourceWidth, int sourceHeight)
+void ExpectLargeWarpEqualsRemap(int sourceWidth, int sourceHeight, int width)
 {
     const auto source = RandomImage<Pixel>(sourceWidth, sourceHeight);
-    cv::Mat_<cv::Vec2s> positions(75, 2100);
+    cv::Mat_<cv::Vec2s> positions(75, width);
     cv::randu(positions, cv::Scalar(-5, -5), cv::Scalar(sourceWidth + 5, sourceHeight + 5));
-    const auto xs = MakeImage<EBW16>(2100, 75, [&](int x, int y) { return positions(y, x)[0]; });
-    const auto ys = MakeImage<EBW16>(2100, 75, [&](int x, int y) { return positions(y, x)[1]; });
+    const auto xs = MakeImage<EBW16>(width, 75, [&](int x, int y) { return positions(y, x)[0]; });
+    const auto ys = MakeImage<EBW16>(width, 75, [&](int x, int y) { return positions(y, x)[1]; });
     cv::Mat expected;
     cv::remap(AsMat(source), expected, positions, {}, cv::INTER_NEAREST);
     ForEachInstructionSet([&] {
-        auto result = RandomImage<Pixel>(2100, 75);
+        auto result = RandomImage<Pixel>(width, 75);
         Warp(&source, &result, &xs, &ys);
         EXPECT_TRUE(SamePixels(result, ImageOf<Pixel>(expected)));
     });
@@ -317,8 +320,12 @@ void ExpectLargeWarpEqualsRemap(int sourceWidth, int sourceHeight)
 
 TEST(Warp, ASourceBeyondTheCacheGivesTheSamePixels)
 {
-    ExpectLargeWarpEqualsRemap<EBW8>(6000, 6000);
-    ExpectLargeWarpEqualsRemap<EC24>(6000, 2000);
+    const auto tiledWidth = static_cast<int>(Engine::CacheBytesPerCore() / 8 / 64) + 300;
+    for (const int width : {1100, tiledWidth})
+    {
+        ExpectLargeWarpEqualsRemap<EBW8>(6000, 6000, width);
+        ExpectLargeWarpEqualsRemap<EC24>(6000, 2000, width);
+    }
 }
 
 TEST(Warp, UnrollsARingClockwiseWithItsOuterEdgeOnTop)
