@@ -151,3 +151,78 @@ TEST(PatternIndex, MergesAsALookThroughTheWholeListDoes)
             }
     }
 }
+
+namespace
+{
+
+/// The look for pairs of a locator, open to the test.
+class PairLook : public SymbolLocator
+{
+public:
+    using SymbolLocator::SymbolLocator;
+
+    template <class IsPair, class Alike>
+    std::vector<std::pair<int, int>> Pairs(const std::vector<Mark>& marks, IsPair isPair, Alike alike)
+    {
+        return FindPairsBetweenDetected(marks, isPair, alike);
+    }
+
+    static bool LiesBetween(const Mark& one, const Mark& other, const Mark& third)
+    {
+        const BetweenBand band({one.centre, one.side}, {other.centre, other.side});
+        return band.IsWide() && band.Holds(third.centre);
+    }
+
+    void Locate(const SymbolReader&) override {}
+
+private:
+    FinderShape ShapeOf(int) const override { return {}; }
+    bool HasPatternBetween(int, int) const override { return false; }
+    EPoint EstimateFourthCorner(const SymbolFrame&) const override { return {}; }
+    EdgeMeasurement GetEdgeMeasurement() const override { return {}; }
+};
+
+} // namespace
+
+TEST(PatternIndex, PairsKeepNothingBetweenThemAsALookThroughTheWholeListDoes)
+{
+    // A texture of patterns of two sizes on a jittered grid, in about the order of their rows: most aligned pairs have
+    // a pattern between them, and many patterns lie in nearly the same direction as a pair without lying between.
+    std::mt19937 generator(5);
+    std::uniform_real_distribution<float> jitter(-4, 4);
+    std::vector<Mark> marks;
+    for (int row = 0; row < 24; ++row)
+        for (int column = 0; column < 24; ++column)
+            if (generator() % 5 != 0)
+                marks.push_back({{column * 30 + jitter(generator), row * 30 + jitter(generator)},
+                                 generator() % 4 == 0 ? 42.0f : 21.0f});
+    const auto alike = [&](int one, int other) { return marks[one].side == marks[other].side; };
+    // Pairs along a side or a diagonal of an upright pattern, within 7 degrees.
+    std::set<std::pair<int, int>> asked;
+    const auto isPair = [&](int first, int second, const auto&) -> std::optional<std::pair<int, int>> {
+        asked.insert({first, second});
+        const EPoint way = marks[second].centre - marks[first].centre;
+        const float turn = std::fmod(std::atan2(std::abs(way.Y), std::abs(way.X)) * 180 / 3.14159265f, 45.0f);
+        return std::min(turn, 45 - turn) < 7 ? std::optional(std::pair(first, second)) : std::nullopt;
+    };
+
+    EImageBW8 image(16, 16);
+    const FinderPatternDetector detector(image, 1, 0.5f);
+    PairLook look(detector, {.minPatternScore = 0.5f, .minVersion = 1, .maxVersion = 3});
+    const std::vector<std::pair<int, int>> pairs = look.Pairs(marks, isPair, alike);
+
+    std::vector<std::pair<int, int>> expected;
+    for (const auto& [first, second] : asked)
+    {
+        bool between = false;
+        for (int i = 0; i < std::ssize(marks); ++i)
+            between = between || (i != first && i != second && alike(first, i) &&
+                                  PairLook::LiesBetween(marks[first], marks[second], marks[i]));
+        if (isPair(first, second, 0) && !between)
+            expected.push_back({first, second});
+    }
+    EXPECT_GT(asked.size(), 4 * expected.size());
+    EXPECT_GT(expected.size(), marks.size());
+    EXPECT_EQ(std::set(pairs.begin(), pairs.end()), std::set(expected.begin(), expected.end()));
+    EXPECT_EQ(pairs.size(), expected.size());
+}

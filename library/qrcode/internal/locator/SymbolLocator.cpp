@@ -86,6 +86,16 @@ void SymbolLocator::RememberReadPatterns(const FinderPatternTriplet& triplet)
     }
 }
 
+int SymbolLocator::WayOf(const EPoint& offset)
+{
+    const float x = offset.X, y = offset.Y, sum = std::abs(x) + std::abs(y);
+    if (!(sum > 0) || !std::isfinite(sum))
+        return 0;
+    // A quarter turn to each side of a square's diamond: 0 to 4 round the circle.
+    const float turn = y >= 0 ? (x >= 0 ? y / sum : 1 - x / sum) : (x < 0 ? 2 - y / sum : 3 + x / sum);
+    return static_cast<int>(turn * (kWays / 4)) % kWays;
+}
+
 bool SymbolLocator::HasPatternBetweenSides(const FinderPatternTriplet& triplet) const
 {
     // The corner is the pattern across from the longest side.

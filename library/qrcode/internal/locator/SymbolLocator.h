@@ -4,6 +4,8 @@
 #include "qrcode/internal/locator/PatternIndex.h"
 #include "qrcode/internal/locator/SymbolFrame.h"
 
+#include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <set>
@@ -122,6 +124,34 @@ protected:
         float side; ///< The longer one.
     };
 
+    /// The band between two patterns in which a third lies between them: as wide as the larger, and clear of both by
+    /// its side.
+    class BetweenBand
+    {
+    public:
+        BetweenBand(const PatternPlace& one, const PatternPlace& other)
+            : m_start(one.centre), m_end(other.centre), m_way(other.centre - one.centre), m_length(m_way.Norm()),
+              m_halfSide(std::max(one.side, other.side) / 2), m_apart(2 * m_halfSide)
+        {
+        }
+
+        /// False where the two lie too close for anything between them.
+        bool IsWide() const { return m_length - m_apart >= m_apart; }
+        /// The band's corners, for the index of the patterns.
+        ZarnQRCode::Corners Corners() const { return BandBetween(m_start, m_end, m_apart, m_halfSide); }
+        bool Holds(const EPoint& centre) const
+        {
+            const EPoint offset = centre - m_start;
+            const float along = offset.Dot(m_way) / m_length;
+            return along >= m_apart && along <= m_length - m_apart &&
+                   std::abs(offset.Cross(m_way)) / m_length < m_halfSide;
+        }
+
+    private:
+        EPoint m_start, m_end, m_way;
+        float m_length, m_halfSide, m_apart;
+    };
+
     template <class Pattern>
     PatternPlace PlaceOf(const std::vector<Pattern>& patterns, int pattern) const
     {
@@ -145,6 +175,11 @@ private:
     /// The farthest apart that the centres of two finder patterns of one symbol of the wanted versions can lie, for
     /// the longer side of the larger pattern.
     float MaxPairDistance(float side) const;
+
+    /// The directions of offsets, in this many equal turns of a measure that needs no arc tangent.
+    static constexpr int kWays = 64;
+    /// Which of them an offset goes in, counted round from the X axis; 0 for no offset or one that is not finite.
+    static int WayOf(const EPoint& offset);
 
     /// The geometry, if the triplet frames a symbol of a wanted version near the ROI.
     std::optional<SymbolGeometry> BuildSymbolCandidate(const FinderPatternTriplet& triplet) const
@@ -259,6 +294,7 @@ auto SymbolLocator::FindPairsBetweenDetected(const std::vector<Pattern>& pattern
         farthestFrom[k] = std::max(farthestFrom[k + 1], reaches[k]);
     }
     std::vector<uint8_t> withinReach(m_detectedPlaces.size());
+    std::array<int, kWays> alikeByWay{};
     for (int first = 0; first < m_detectedPatterns; ++first)
     {
         const float x = xs[first], y = ys[first], firstReach = reaches[first];
@@ -279,11 +315,28 @@ auto SymbolLocator::FindPairsBetweenDetected(const std::vector<Pattern>& pattern
                 resemblesFirst[i] = alike(first, i);
             return resemblesFirst[i] == 1;
         };
+        // In a texture most of the aligned pairs of a pattern have one of its nearer pairs' patterns between them,
+        // which the band tells at once: the first pattern like this one that each way met is kept and asked first.
+        // Only where it does not lie between is the index asked, which decides alike.
+        alikeByWay.fill(-1);
         for (int second = first + 1; second < end; ++second)
             if (withinReach[second])
                 if (std::optional<Pair> pair = isPair(first, second, resembles))
-                    if (!IsPatternBetween(patterns, first, second, resembles))
+                {
+                    const PatternPlace one = m_detectedPlaces[size_t(first)], other = m_detectedPlaces[size_t(second)];
+                    const BetweenBand band(one, other);
+                    const int way = WayOf(other.centre - one.centre);
+                    const auto liesBetween = [&](int ahead) {
+                        const int met = alikeByWay[size_t((way + ahead) % kWays)];
+                        return met >= 0 && band.Holds(m_detectedPlaces[size_t(met)].centre);
+                    };
+                    const bool between = band.IsWide() && (liesBetween(0) || liesBetween(1) || liesBetween(kWays - 1) ||
+                                                           IsPatternBetween(patterns, first, second, resembles));
+                    if (!between)
                         pairs.push_back(*pair);
+                    if (alikeByWay[size_t(way)] < 0 && resembles(second))
+                        alikeByWay[size_t(way)] = second;
+                }
     }
     return pairs;
 }
@@ -292,17 +345,9 @@ template <class Pattern, class Resembles>
 bool SymbolLocator::IsPatternBetween(const std::vector<Pattern>& patterns, int first, int second,
                                      Resembles resembles) const
 {
-    const PatternPlace one = PlaceOf(patterns, first), other = PlaceOf(patterns, second);
-    const EPoint start = one.centre, way = other.centre - start;
-    const float length = way.Norm();
-    const float halfSide = std::max(one.side, other.side) / 2, apart = 2 * halfSide;
-    if (!(length - apart >= apart))
-        return false;
-    return m_detectedIndex.Any(BandBetween(start, other.centre, apart, halfSide), [&](int i) {
-        const EPoint offset = m_detectedPlaces[i].centre - start;
-        const float along = offset.Dot(way) / length;
-        return along >= apart && along <= length - apart && std::abs(offset.Cross(way)) / length < halfSide &&
-               i != first && i != second && resembles(i);
+    const BetweenBand band(PlaceOf(patterns, first), PlaceOf(patterns, second));
+    return band.IsWide() && m_detectedIndex.Any(band.Corners(), [&](int i) {
+        return band.Holds(m_detectedPlaces[i].centre) && i != first && i != second && resembles(i);
     });
 }
 
