@@ -63,6 +63,39 @@ TEST(QRCodePhotographs, TheImprovedModeReadsThoseThatItLostToTheBorder)
     }
 }
 
+TEST(QRCodePhotographs, AFrameThatNearlyReadsIsReadOnTheParallelogram)
+{
+    // Small symbols whose edges lead the measured fourth corner astray while the format still reads: the frame nearly
+    // reads, and the parallelogram of the three patterns reads. Reported once, with the unreliable reads too.
+    const char* folder = std::getenv("AMBRIX_QR_PHOTOGRAPHS");
+    ASSERT_NE(folder, nullptr) << "AMBRIX_QR_PHOTOGRAPHS names no folder";
+    const std::map<std::string, std::string> expected = Testing::ExpectedQRCodes(folder);
+    for (const auto& [mode, file, scale, degrees] :
+         {std::tuple(EQRCodePerspectiveMode_Improved, "qrcode-6_4.png", 0.6f, 0.0f),
+          {EQRCodePerspectiveMode_Improved, "qrcode-6_8.png", 0.6f, 0.0f},
+          {EQRCodePerspectiveMode_Improved, "qrcode-6_2.png", 0.6f, 0.0f},
+          {EQRCodePerspectiveMode_Basic, "qrcode-2_25.png", 1.0f, 25.0f},
+          {EQRCodePerspectiveMode_Basic, "qrcode-3_10.png", 1.25f, 0.0f},
+          {EQRCodePerspectiveMode_Basic, "qrcode-4_03.png", 0.6f, 10.0f}})
+    {
+        EImageBW8 photograph;
+        photograph.Load((std::filesystem::path(folder) / file).string());
+        const EImageBW8 variant = Testing::ScaledAndTurned(photograph, scale, degrees);
+        for (const bool reportsUnreliable : {false, true})
+        {
+            SCOPED_TRACE(testing::Message()
+                         << file << " scaled by " << scale << ", turned by " << degrees << " in mode " << mode
+                         << (reportsUnreliable ? ", unreliable reads reported" : ""));
+            EQRCodeReader reader;
+            reader.SetPerspectiveMode(mode);
+            reader.SetFilterOutUnreliablyDecodedQRCodes(!reportsUnreliable);
+            const std::vector<EQRCode> codes = reader.Read(variant);
+            ASSERT_EQ(codes.size(), 1u);
+            EXPECT_EQ(MessageOf(codes[0]), expected.at(file));
+        }
+    }
+}
+
 TEST(QRCodePhotographs, ASymbolReadOnLaterOutlinesIsReportedOnceWithTheUnreliableReads)
 {
     // Its first outlines give a grid that decodes, but not reliably: reported with the unreliable reads, that would

@@ -80,9 +80,10 @@ protected:
     };
 
     /// Reads each three patterns once: those of a pair with each of the thirds that it finds, pairs in order, and where
-    /// they nearly read, with their alternative shapes if the mode has some, and then from frames moved about each of
-    /// those by a fraction of a module. A pair with a pattern of a symbol already read is passed over, as are three
-    /// with one such pattern: a pattern belongs to one symbol.
+    /// they nearly read, with the parallelogram's fourth corner where it was measured elsewhere, with their alternative
+    /// shapes if the mode has some, and then from frames moved about each of those by a fraction of a module. A pair
+    /// with a pattern of a symbol already read is passed over, as are three with one such pattern: a pattern belongs to
+    /// one symbol.
     template <class Pair, class ThirdsOf>
     void ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirdsOf, const SymbolReader& read);
 
@@ -96,7 +97,10 @@ protected:
     virtual FinderShape ShapeOf(int pattern) const = 0;
 
     /// The geometry, if three patterns of these shapes frame a symbol of a wanted version near the ROI.
-    std::optional<SymbolGeometry> BuildSymbolCandidate(const std::array<FinderShape, 3>& shapes) const;
+    /// Where the fourth corner was measured more than a quarter of a module from the parallelogram's, and the format
+    /// reads as well there, that frame is handed back in `parallelogram` too, to read where the first nearly reads.
+    std::optional<SymbolGeometry> BuildSymbolCandidate(const std::array<FinderShape, 3>& shapes,
+                                                       std::optional<SymbolGeometry>* parallelogram = nullptr) const;
 
     /// Other shapes for three patterns, to try where those of ShapeOf do not decode, if the mode has shapes that put
     /// the symbol's cells elsewhere; nothing by default.
@@ -182,9 +186,10 @@ private:
     static int WayOf(const EPoint& offset);
 
     /// The geometry, if the triplet frames a symbol of a wanted version near the ROI.
-    std::optional<SymbolGeometry> BuildSymbolCandidate(const FinderPatternTriplet& triplet) const
+    std::optional<SymbolGeometry> BuildSymbolCandidate(const FinderPatternTriplet& triplet,
+                                                       std::optional<SymbolGeometry>* parallelogram = nullptr) const
     {
-        return BuildSymbolCandidate({ShapeOf(triplet[0]), ShapeOf(triplet[1]), ShapeOf(triplet[2])});
+        return BuildSymbolCandidate({ShapeOf(triplet[0]), ShapeOf(triplet[1]), ShapeOf(triplet[2])}, parallelogram);
     }
 
     /// True if the symbol reads, reliably, from a frame moved 0.15 module along its rows, its columns or its diagonals
@@ -219,7 +224,8 @@ void SymbolLocator::ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirds
                 std::ranges::any_of(triplet, [this](int pattern) { return IsPartOfReadSymbol(pattern); }) ||
                 HasPatternBetweenSides(triplet))
                 continue;
-            const std::optional<SymbolGeometry> geometry = BuildSymbolCandidate(triplet);
+            std::optional<SymbolGeometry> parallelogram;
+            const std::optional<SymbolGeometry> geometry = BuildSymbolCandidate(triplet, &parallelogram);
             if (!geometry)
                 continue;
             // The other shapes are worked out before the first read only where that read must know whether it is the
@@ -229,17 +235,27 @@ void SymbolLocator::ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirds
             std::optional<std::array<FinderShape, 3>> others;
             if (m_settings.reportsUnreliable)
                 others = AlternativeShapes(triplet);
-            const SymbolRead first = read(*geometry, !others);
+            const bool mayTryAgain = others || parallelogram;
+            const SymbolRead first = read(*geometry, !mayTryAgain);
             if (first == SymbolRead::Reliable)
                 RememberReadPatterns(triplet);
-            if (first == SymbolRead::Unreliable && others)
-                read(*geometry, true); // no other shapes are tried: this one's unreliable symbol is the one to report
+            if (first == SymbolRead::Unreliable && mayTryAgain)
+                read(*geometry, true); // nothing else is tried: this one's unreliable symbol is the one to report
             if (first != SymbolRead::NearlyRead)
                 continue;
+            if (parallelogram && read(*parallelogram, false) == SymbolRead::Reliable)
+            {
+                RememberReadPatterns(triplet);
+                continue;
+            }
             if (!m_settings.reportsUnreliable)
                 others = AlternativeShapes(triplet);
             if (!others)
+            {
+                if (parallelogram && m_settings.reportsUnreliable)
+                    read(*geometry, true);
                 continue;
+            }
             const std::optional<SymbolGeometry> other = BuildSymbolCandidate(*others);
             const SymbolRead second = other ? read(*other, false) : SymbolRead::Nothing;
             if (second == SymbolRead::Reliable || ReadsNearby(*geometry, read) || (other && ReadsNearby(*other, read)))
