@@ -224,6 +224,25 @@ std::string Jpeg2000(uint32_t side, uint32_t tileSide, const std::vector<uint16_
     return stream + "\xff\xd9";
 }
 
+/// A progressive JPEG of one 8 x 8 block a component, every coefficient 0, with a scan for each component and span of
+/// coefficients given.
+std::string ProgressiveJpeg(int components, const std::vector<std::tuple<int, int, int>>& scans)
+{
+    const auto segment = [](char marker, const std::string& body) {
+        return "\xff"s + marker + Big(body.size() + 2, 2) + body;
+    };
+    std::string frame = '\x08' + Big(8, 2) + Big(8, 2) + char(components);
+    for (int c = 1; c <= components; ++c)
+        frame += char(c) + "\x11\0"s;
+    // One code of one bit for a DC difference of 0 and one for the end of a block's coefficients.
+    const std::string table = std::string(1, '\x01') + std::string(15, '\0') + '\0';
+    std::string bytes = "\xff\xd8"s + segment('\xdb', '\0' + std::string(64, '\x01')) + segment('\xc2', frame) +
+                        segment('\xc4', '\0' + table + '\x10' + table);
+    for (const auto& [component, first, last] : scans)
+        bytes += segment('\xda', "\x01"s + char(component) + '\0' + char(first) + char(last) + '\0') + '\x7f';
+    return bytes + "\xff\xd9";
+}
+
 /// A JPEG of 16 x 16 pixels whose frame claims another size.
 std::string JpegClaiming(const EBaseROI& small, const std::string& path, uint16_t width, uint16_t height)
 {
@@ -387,6 +406,13 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
          EError_FileErrorWhileReading, EError_ImageTooLarge},
         {"colour JPEG beyond the limit", JpegClaiming(EImageC24(16, 16), m_folder.File("small.jpg"), kHuge, kHuge),
          EError_ImageTooLarge, EError_ImageTooLarge},
+        {"progressive JPEG of its first scan", ProgressiveJpeg(1, {{1, 0, 0}}), EError_FileErrorWhileReading,
+         EError_FileErrorWhileReading},
+        {"progressive JPEG lacking a coefficient", ProgressiveJpeg(1, {{1, 0, 0}, {1, 1, 20}, {1, 22, 63}}),
+         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        {"progressive colour JPEG lacking its colours",
+         ProgressiveJpeg(3, {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {1, 1, 63}}), EError_FileErrorWhileReading,
+         EError_FileErrorWhileReading},
         {"TIFF strip too short", Tiff(kHuge, kHuge, 1, {std::string(200, '\x80')}), EError_FileErrorWhileReading,
          EError_ImageTooLarge},
         {"deflate TIFF strip", Tiff(kHuge, kHuge, 8, {zeros}), EError_FileErrorWhileReading, EError_ImageTooLarge},
@@ -441,6 +467,17 @@ TEST_F(ImageFiles, RunLengthBmpsThatWriteEveryPixelLoad)
     const std::string rle4 = "\0\x03\x12\x30\x04\x45\0\x01"s;
     const auto nibbles = [](int x, int) { return (std::array{1, 2, 3, 4, 5, 4, 5}[x]) * 17; };
     EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(Bmp(7, 1, 4, 2, rle4)), MakeImage(7, 1, nibbles)));
+}
+
+TEST_F(ImageFiles, ProgressiveJpegsWhoseScansCodeEveryCoefficientLoad)
+{
+    // Every coefficient 0: a flat mid-grey, in one span of coefficients or two, in grey and in colour.
+    const auto grey = MakeImage(8, 8, [](int, int) { return 128; });
+    EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(ProgressiveJpeg(1, {{1, 0, 0}, {1, 1, 63}})), grey));
+    EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(ProgressiveJpeg(1, {{1, 0, 0}, {1, 1, 20}, {1, 21, 63}})), grey));
+    const auto colour =
+        LoadBytes<EImageC24>(ProgressiveJpeg(3, {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {3, 1, 63}, {2, 1, 63}, {1, 1, 63}}));
+    EXPECT_EQ(colour.GetPixel(5, 3), EC24(128, 128, 128));
 }
 
 TEST_F(ImageFiles, ALargeImageIsReadAndWrittenWithAtMostOneCopyOfItsPixels)

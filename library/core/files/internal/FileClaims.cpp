@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Veltrane::Ambrix::CommonFormats
@@ -97,6 +98,23 @@ public:
             return false;
         byte = m_piece[m_next++];
         return true;
+    }
+
+    /// Skips past the next byte of a value; false if the end comes first.
+    bool SkipPast(uint8_t value)
+    {
+        for (;;)
+        {
+            if (m_next == m_filled && !Fill())
+                return false;
+            const uint8_t* begin = m_piece.data() + m_next;
+            if (const void* found = std::memchr(begin, value, m_filled - m_next))
+            {
+                m_next += static_cast<const uint8_t*>(found) - begin + 1;
+                return true;
+            }
+            m_next = m_filled;
+        }
     }
 
     /// Skips a count of bytes; false if the end comes first.
@@ -292,6 +310,72 @@ void CheckPng(const Fields& fields, int wantedBits)
 
 // JPEG -----------------------------------------------------------------------------------------------------------
 
+/// Whether the scans after a frame header, up to the end marker or the end of the file, code every coefficient of every
+/// component to its last bit. A sequential scan codes all of those of its components; a progressive one those from Ss
+/// to Se, to the last bit where Al is 0. The decoder takes a coefficient that no scan codes for zero, without a word,
+/// so that a progressive file that ends after its first scan, or a colour one without the scans of its colours, would
+/// load as a picture that the file does not hold.
+bool ScansCodeEveryCoefficient(ByteSource& file, uint64_t position, bool progressive,
+                               const std::vector<uint8_t>& components)
+{
+    std::vector<uint64_t> coded(components.size());
+    ForwardReader data(file, position, file.Length());
+    // The code after the next 0xFF byte and its fill bytes, or nothing at the file's end.
+    const auto nextCode = [&]() -> std::optional<uint8_t> {
+        uint8_t code = 0xFF;
+        if (!data.SkipPast(0xFF))
+            return std::nullopt;
+        while (code == 0xFF)
+            if (!data.Next(code))
+                return std::nullopt;
+        return code;
+    };
+    // A code of 0 makes a 0xFF byte of coded data, and a restart's stands within a scan. The file's end, without the
+    // end marker, the decoder tells.
+    const auto standsWithinScan = [](uint8_t code) {
+        return code == 0x00 || (code >= 0xD0 && code <= 0xD7) || code == 0x01;
+    };
+    for (;;)
+    {
+        std::optional<uint8_t> code;
+        do
+            code = nextCode();
+        while (code && standsWithinScan(*code));
+        const uint8_t marker = code.value_or(0xD9);
+        uint8_t high = 0, low = 0;
+        if (marker == 0xD9 || !data.Next(high) || !data.Next(low))
+            break;
+        const uint32_t length = uint32_t{high} << 8 | low;
+        if (length < 2)
+            return false;
+        if (marker != 0xDA)
+        {
+            if (!data.Skip(length - 2))
+                break;
+            continue;
+        }
+
+        std::vector<uint8_t> header(length - 2);
+        for (uint8_t& byte : header)
+            if (!data.Next(byte))
+                return false;
+        const size_t count = header.empty() ? 0 : header[0];
+        if (header.size() < 1 + 2 * count + 3)
+            return false;
+        const uint32_t first = header[1 + 2 * count], last = header[2 + 2 * count];
+        const bool toTheLastBit = (header[3 + 2 * count] & 15) == 0;
+        uint64_t coefficients = ~uint64_t{0};
+        if (progressive)
+            coefficients = !toTheLastBit || first > last || last > 63
+                               ? 0
+                               : (~uint64_t{0} >> (63 - last)) & (~uint64_t{0} << first);
+        for (size_t k = 0; k < count; ++k)
+            if (const auto component = std::ranges::find(components, header[1 + 2 * k]); component != components.end())
+                coded[size_t(component - components.begin())] |= coefficients;
+    }
+    return std::ranges::all_of(coded, [](uint64_t mask) { return mask == ~uint64_t{0}; });
+}
+
 void CheckJpeg(const Fields& fields, int wantedBits)
 {
     // Up to the frame header: every segment before it has a length; no scan comes before it.
@@ -345,6 +429,13 @@ void CheckJpeg(const Fields& fields, int wantedBits)
         // Arithmetic coding, of frames from 0xC9 on, may take less than a bit for a block.
         const bool huffman = marker < 0xC9;
         if (huffman && !CanHold(fields.Length(), blocks * 64, kJpegSamplesPerByte))
+            Lacking();
+
+        std::vector<uint8_t> ids(components);
+        for (uint32_t c = 0; c < components; ++c)
+            ids[c] = static_cast<uint8_t>(fields.Big(position + 8 + 3 * c, 1));
+        const bool progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+        if (!ScansCodeEveryCoefficient(fields.File(), position + length, progressive, ids))
             Lacking();
         return;
     }
