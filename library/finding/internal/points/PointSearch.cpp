@@ -6,6 +6,7 @@
 #include "finding/internal/points/GradientScores.h"
 #include "finding/internal/points/ScoreGrid4D.h"
 
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -21,64 +22,96 @@ struct Pose
     int y;
     int angle;
     int scale;
-
-    friend bool operator==(const Pose&, const Pose&) = default;
 };
 
-/// Where the climbs that reached a pose ended. Open addressing on the pose, never more than half full.
+/// Where the climbs that reached a pose ended. Open addressing on the pose packed into a word, never more than half
+/// full: twelve bytes a slot, where the pose itself took twenty.
 class ClimbEnds
 {
 public:
-    const FindPositionCandidate* Find(const Pose& pose) const
+    /// The end of the climbs that reached the pose, if any.
+    std::optional<uint32_t> Find(const Pose& pose) const
     {
-        const Slot& slot = m_slots[SlotOf(pose)];
-        return slot.peak == kFree ? nullptr : &m_peaks[slot.peak];
+        const std::optional<uint64_t> key = KeyOf(pose);
+        if (!key)
+            return std::nullopt;
+        const uint32_t peak = m_peakOf[SlotOf(*key)];
+        return peak == kFree ? std::nullopt : std::optional(peak);
     }
 
-    /// The poses are new.
+    const FindPositionCandidate& Peak(uint32_t end) const { return m_peaks[end]; }
+
+    /// A new end, and the poses that led to it. Poses that do not fit a word are not kept: their climbs go on alone.
     void Add(std::span<const Pose> poses, const FindPositionCandidate& peak)
     {
         m_peaks.push_back(peak);
+        Lead(poses, static_cast<uint32_t>(m_peaks.size() - 1));
+    }
+
+    /// New poses that lead to a known end.
+    void Lead(std::span<const Pose> poses, uint32_t end)
+    {
         for (const Pose& pose : poses)
-        {
-            if (2 * (m_used + 1) > m_slots.size())
-                Grow();
-            m_slots[SlotOf(pose)] = {pose, static_cast<uint32_t>(m_peaks.size() - 1)};
-            ++m_used;
-        }
+            if (const std::optional<uint64_t> key = KeyOf(pose))
+            {
+                if (2 * (m_used + 1) > m_keys.size())
+                    Grow();
+                const size_t slot = SlotOf(*key);
+                m_keys[slot] = *key;
+                m_peakOf[slot] = end;
+                ++m_used;
+            }
     }
 
 private:
     static constexpr uint32_t kFree = UINT32_MAX;
+    static constexpr size_t kFirstSlots = 1024;
 
-    struct Slot
+    /// Places in 18 bits each and the indices of angle and scale in 14, each offset to be positive: images up to
+    /// 131,072 pixels a side, and 8,192 steps of angle or scale to either side of the first.
+    static std::optional<uint64_t> KeyOf(const Pose& pose)
     {
-        Pose pose{};
-        uint32_t peak = kFree;
-    };
+        constexpr int kPlaceBits = 18, kStepBits = 14;
+        uint64_t key = 0;
+        for (const auto& [value, bits] : {std::pair(pose.x, kPlaceBits), std::pair(pose.y, kPlaceBits),
+                                          std::pair(pose.angle, kStepBits), std::pair(pose.scale, kStepBits)})
+        {
+            const int64_t offset = int64_t{value} + (int64_t{1} << (bits - 1));
+            if (offset < 0 || offset >= int64_t{1} << bits)
+                return std::nullopt;
+            key = key << bits | static_cast<uint64_t>(offset);
+        }
+        return key;
+    }
 
-    /// The slot that holds the pose, or the free one where it belongs.
-    size_t SlotOf(const Pose& pose) const
+    /// The slot that holds the key, or the free one where it belongs.
+    size_t SlotOf(uint64_t key) const
     {
-        const auto mix = [](uint64_t seed, int value) { return (seed ^ static_cast<uint32_t>(value)) * 0x100000001b3; };
-        const uint64_t hash = mix(mix(mix(mix(0xcbf29ce484222325, pose.x), pose.y), pose.angle), pose.scale);
-        const size_t mask = m_slots.size() - 1;
+        const size_t mask = m_keys.size() - 1;
+        const uint64_t hash = key * 0x9e3779b97f4a7c15;
         size_t slot = static_cast<size_t>(hash ^ hash >> 29) & mask;
-        while (m_slots[slot].peak != kFree && !(m_slots[slot].pose == pose))
+        while (m_peakOf[slot] != kFree && m_keys[slot] != key)
             slot = (slot + 1) & mask;
         return slot;
     }
 
     void Grow()
     {
-        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(2 * m_slots.size()));
-        for (const Slot& slot : old)
-            if (slot.peak != kFree)
-                m_slots[SlotOf(slot.pose)] = slot;
+        const std::vector<uint64_t> keys = std::exchange(m_keys, std::vector<uint64_t>(2 * m_keys.size()));
+        const std::vector<uint32_t> peaks = std::exchange(m_peakOf, std::vector<uint32_t>(m_keys.size(), kFree));
+        for (size_t old = 0; old < keys.size(); ++old)
+            if (peaks[old] != kFree)
+            {
+                const size_t slot = SlotOf(keys[old]);
+                m_keys[slot] = keys[old];
+                m_peakOf[slot] = peaks[old];
+            }
     }
 
-    std::vector<Slot> m_slots = std::vector<Slot>(1024); ///< Bounded by twice the poses that climbs moved to.
-    std::vector<FindPositionCandidate> m_peaks;          ///< Bounded by the climbs that ended.
+    // Bounded by twice the poses that climbs moved to.
+    std::vector<uint64_t> m_keys = std::vector<uint64_t>(kFirstSlots);
+    std::vector<uint32_t> m_peakOf = std::vector<uint32_t>(kFirstSlots, kFree);
+    std::vector<FindPositionCandidate> m_peaks; ///< Bounded by the climbs that ended where none had.
     size_t m_used = 0;
 };
 
@@ -313,8 +346,11 @@ FindPositionCandidate LevelSearch::Climb(Pose best, Window window, bool interpol
         const float centerScore = bestScore;
         if (centerScore != kNoScore)
         {
-            if (const FindPositionCandidate* known = m_ends.Find(center))
-                return Remember(FindPositionCandidate(*known));
+            if (const std::optional<uint32_t> end = m_ends.Find(center))
+            {
+                m_ends.Lead(m_reached, *end);
+                return m_ends.Peak(*end);
+            }
             m_reached.push_back(center);
         }
         const Interval angles = window.angle.Around(center.angle, m_angles.Indices());
@@ -353,17 +389,22 @@ SearchResult FindPoints(const FinderModel& model, Pyramid& pyramid, const EPatte
     const Window window = FirstWindow(settings, model.Kind);
     for (int level = top - 1; level >= 0 && !result.candidates.empty(); --level)
     {
-        LevelSearch search(model, pyramid, level, settings, result.candidates.size());
-        for (FindPositionCandidate& candidate : result.candidates)
+        float acceptRatio = 0;
         {
-            const Pose start{2 * candidate.Column(), 2 * candidate.Row(),
-                             search.Angles().FromCoarser(result.angles, TruncateToInt(candidate.AngleIndex)),
-                             search.Scales().FromCoarser(result.scales, TruncateToInt(candidate.ScaleIndex))};
-            candidate = search.Climb(start, window, settings.interpolate && level == 0);
+            // The level's search, with where its climbs ended, is gone before the climbed are sorted out.
+            LevelSearch search(model, pyramid, level, settings, result.candidates.size());
+            for (FindPositionCandidate& candidate : result.candidates)
+            {
+                const Pose start{2 * candidate.Column(), 2 * candidate.Row(),
+                                 search.Angles().FromCoarser(result.angles, TruncateToInt(candidate.AngleIndex)),
+                                 search.Scales().FromCoarser(result.scales, TruncateToInt(candidate.ScaleIndex))};
+                candidate = search.Climb(start, window, settings.interpolate && level == 0);
+            }
+            acceptRatio = search.AcceptRatio();
+            result.angles = search.Angles();
+            result.scales = search.Scales();
         }
-        SelectClimbed(result.candidates, settings.maxInstances, level, search.AcceptRatio());
-        result.angles = search.Angles();
-        result.scales = search.Scales();
+        SelectClimbed(result.candidates, settings.maxInstances, level, acceptRatio);
     }
     return result;
 }
