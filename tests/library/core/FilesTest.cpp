@@ -174,15 +174,29 @@ std::string Png(uint32_t width, uint32_t height, int colourType, const std::stri
            PngChunk("IDAT", data) + PngChunk("IEND", "");
 }
 
-/// A grey little-endian TIFF of strips, or of tiles of a side, each holding the bytes given, all with one compression
-/// (1 none, 5 LZW, 8 deflate, 32773 PackBits).
+/// How a TIFF's pixels are laid out: bits a sample, samples a pixel, what they stand for (0 and 1 grey, 2 RGB, 3 a
+/// palette's indices, 5 CMYK), whether each sample has a plane of its own (2), and the samples' kind (1 unsigned, 3
+/// floating).
+struct TiffLayout
+{
+    uint16_t bitsPerSample = 8, samples = 1, photometric = 1, planes = 1, format = 1;
+};
+
+/// A little-endian TIFF of strips, or of tiles of a side, each holding the bytes given, all with one compression (1
+/// none, 5 LZW, 8 deflate, 32773 PackBits); grey of 8 bits unless a layout is given.
 std::string Tiff(uint32_t width, uint32_t height, uint16_t compression, const std::vector<std::string>& parts,
-                 uint32_t tileSide = 0)
+                 uint32_t tileSide = 0, const TiffLayout& layout = {})
 {
     const auto count = static_cast<uint32_t>(parts.size());
-    std::vector<std::tuple<uint16_t, uint16_t, uint32_t, uint32_t>> entries = {
-        {256, 4, 1, width}, {257, 4, 1, height}, {258, 3, 1, 8}, {259, 3, 1, compression},
-        {262, 3, 1, 1},     {277, 3, 1, 1},      {284, 3, 1, 1}};
+    std::vector<std::tuple<uint16_t, uint16_t, uint32_t, uint32_t>> entries = {{256, 4, 1, width},
+                                                                               {257, 4, 1, height},
+                                                                               {258, 3, 1, layout.bitsPerSample},
+                                                                               {259, 3, 1, compression},
+                                                                               {262, 3, 1, layout.photometric},
+                                                                               {277, 3, 1, layout.samples},
+                                                                               {284, 3, 1, layout.planes}};
+    if (layout.format != 1)
+        entries.push_back({339, 3, 1, layout.format});
     const uint32_t directorySize = 2 + 12 * (static_cast<uint32_t>(entries.size()) + 3) + 4;
     const uint32_t offsets = 8 + directorySize, counts = offsets + 4 * count, data = counts + 4 * count;
     const auto place = [&](uint32_t array, uint32_t single) { return count == 1 ? single : array; };
@@ -454,6 +468,40 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
         EXPECT_LT(peak, 16 << 20) << name;
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(ImageFiles, TiffLayoutsThatTheDecoderWouldWriteBeyondItsBitmapAreRefused)
+{
+    // Each file holds every byte that its layout needs. Loaded in a child process: the decoder stopped the process on
+    // each of these before they were refused.
+    const std::pair<const char*, TiffLayout> cases[] = {
+        {"bilevel pixels in a plane of their own", {.bitsPerSample = 1, .planes = 2}},
+        {"bilevel pixels of eight samples", {.bitsPerSample = 1, .samples = 8}},
+        {"floating CMYK", {.bitsPerSample = 32, .samples = 4, .photometric = 5, .format = 3}},
+    };
+    constexpr uint32_t kWidth = 16, kHeight = 8;
+    for (const auto& [name, layout] : cases)
+    {
+        const uint32_t samplesInStrip = layout.planes == 2 ? 1 : layout.samples;
+        const std::string strip((kWidth * samplesInStrip * layout.bitsPerSample + 7) / 8 * kHeight, '\x5a');
+        WriteFile(m_path, Tiff(kWidth, kHeight, 1, {strip}, 0, layout));
+        EXPECT_EQ(InChild([&] { return int64_t{ErrorOf([&] { EImageBW8().Load(m_path); })}; }),
+                  EError_FileErrorWhileReading)
+            << name;
+        EXPECT_EQ(InChild([&] { return int64_t{ErrorOf([&] { EImageC24().Load(m_path); })}; }),
+                  EError_FileErrorWhileReading)
+            << name;
+    }
+    // The layouts that it reads stay: bilevel, RGB, CMYK, floating grey.
+    for (const TiffLayout& layout :
+         {TiffLayout{.bitsPerSample = 1}, TiffLayout{.samples = 3, .photometric = 2},
+          TiffLayout{.samples = 4, .photometric = 5}, TiffLayout{.bitsPerSample = 32, .format = 3}})
+    {
+        const std::string strip((kWidth * layout.samples * layout.bitsPerSample + 7) / 8 * kHeight, '\x5a');
+        WriteFile(m_path, Tiff(kWidth, kHeight, 1, {strip}, 0, layout));
+        EXPECT_EQ(ErrorOf([&] { EImageC24().Load(m_path); }), EError_Ok)
+            << layout.bitsPerSample << " x " << layout.samples;
+    }
 }
 
 TEST_F(ImageFiles, RunLengthBmpsThatWriteEveryPixelLoad)

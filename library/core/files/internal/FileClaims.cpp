@@ -506,6 +506,20 @@ void CheckTiff(ByteSource& file, int wantedBits)
     TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
     if (samples == 0 || bitsPerSample == 0)
         Lacking();
+    // The layouts that the decoder behind the loader reads within its bitmap: samples of fewer than 8 bits only one a
+    // pixel and in one plane, and of 8 bits or more at most four, as the inks of CMYK are; a palette's indices
+    // one a pixel; samples that are signed or floating only of grey or RGB. Others, such as bilevel pixels of eight
+    // samples or in planes of their own, or floating CMYK, wrote beyond it or stopped the process.
+    uint16_t planes = PLANARCONFIG_CONTIG, photometric = PHOTOMETRIC_MINISBLACK, format = SAMPLEFORMAT_UINT;
+    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planes);
+    TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &format);
+    constexpr uint16_t kMostSamples = 4;
+    const bool greyOrRgb = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE ||
+                           photometric == PHOTOMETRIC_RGB;
+    if ((bitsPerSample < 8 ? samples != 1 || planes != PLANARCONFIG_CONTIG : samples > kMostSamples) ||
+        (photometric == PHOTOMETRIC_PALETTE && samples != 1) || (format != SAMPLEFORMAT_UINT && !greyOrRgb))
+        Lacking();
     const int bitmapBits =
         samples == 1 && bitsPerSample < 8 ? bitsPerSample : (bitsPerSample + 7) / 8 * 8 * std::min<int>(samples, 4);
     CheckWithinLimit(width, height, bitmapBits, wantedBits);
