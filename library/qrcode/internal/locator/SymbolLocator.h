@@ -253,7 +253,7 @@ void SymbolLocator::ReadTriplets(const std::vector<Pair>& pairs, ThirdsOf thirds
             if (!others)
             {
                 if (parallelogram && m_settings.reportsUnreliable)
-                    read(*geometry, true);
+                    read(*geometry, true); // the first read's unreliable symbol, held back for the parallelogram's
                 continue;
             }
             const std::optional<SymbolGeometry> other = BuildSymbolCandidate(*others);
