@@ -224,12 +224,15 @@ std::string Tiff(uint32_t width, uint32_t height, uint16_t compression, const st
     return "II*\0"s + Little(8, 4) + directory + arrays + blobs;
 }
 
-/// A JPEG 2000 code stream of one grey component in tiles of a side, of which those listed have a tile-part, with the
-/// packet bytes given.
-std::string Jpeg2000(uint32_t side, uint32_t tileSide, const std::vector<uint16_t>& tiles, const std::string& packets)
+/// A JPEG 2000 code stream of one grey component, or of more, in tiles of a side, of which those listed have a
+/// tile-part, with the packet bytes given.
+std::string Jpeg2000(uint32_t side, uint32_t tileSide, const std::vector<uint16_t>& tiles, const std::string& packets,
+                     uint16_t components = 1)
 {
-    std::string stream = "\xff\x4f\xff\x51"s + Big(41, 2) + Big(0, 2) + Big(side, 4) + Big(side, 4) + Big(0, 8) +
-                         Big(tileSide, 4) + Big(tileSide, 4) + Big(0, 8) + Big(1, 2) + "\x07\x01\x01"s;
+    std::string stream = "\xff\x4f\xff\x51"s + Big(38 + 3 * components, 2) + Big(0, 2) + Big(side, 4) + Big(side, 4) +
+                         Big(0, 8) + Big(tileSide, 4) + Big(tileSide, 4) + Big(0, 8) + Big(components, 2);
+    for (uint16_t c = 0; c < components; ++c)
+        stream += "\x07\x01\x01"s;
     stream += "\xff\x52"s + Big(12, 2) + '\0' + '\0' + Big(1, 2) + '\0' + "\x05\x04\x04\0\0"s;
     stream += "\xff\x5c"s + Big(19, 2) + '\x40' + std::string(16, '\x48');
     for (const uint16_t tile : tiles)
@@ -443,6 +446,10 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
          EError_FileErrorWhileReading},
         {"JPEG 2000 beyond the limit", Jpeg2000(kHuge, kHuge, {0}, "\x80\x40"s), EError_ImageTooLarge,
          EError_ImageTooLarge},
+        {"JPEG 2000 of a hundred components with the packets of one", Jpeg2000(2000, 2000, {0}, "\x80\x40"s, 100),
+         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        {"JPEG 2000 of 16,384 components", Jpeg2000(1000, 1000, {0}, std::string(16384, '\x80'), 16384),
+         EError_ImageTooLarge, EError_ImageTooLarge},
     };
 
     testing::internal::CaptureStderr();

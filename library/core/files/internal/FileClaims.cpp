@@ -615,10 +615,23 @@ void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits)
     if (right <= left || bottom <= top || tileWidth == 0 || tileHeight == 0 || tileLeft > left || tileTop > top ||
         components == 0)
         Lacking();
-    // The decoder holds each sample of the whole picture in 32 bits before the bitmap is made of them.
+    // The decoder holds each sample of every component of the whole picture in 32 bits before the bitmap is made of
+    // them, however few of the components the bitmap takes.
     constexpr int kDecodedSampleBits = 32;
     CheckWithinLimit(static_cast<int64_t>(right - left), static_cast<int64_t>(bottom - top),
-                     kDecodedSampleBits * static_cast<int>(std::min(components, 4u)), wantedBits);
+                     kDecodedSampleBits * static_cast<int>(components), wantedBits);
+    // A component sampled more sparsely than the picture's offset and size can have no sample at all.
+    uint64_t sampled = 0;
+    for (uint32_t c = 0; c < components; ++c)
+    {
+        const uint64_t across = fields.Big(size + 39 + 3 * c, 1), down = fields.Big(size + 40 + 3 * c, 1);
+        if (across == 0 || down == 0)
+            Lacking();
+        const auto samples = [](uint64_t from, uint64_t to, uint64_t step) {
+            return (to + step - 1) / step - (from + step - 1) / step;
+        };
+        sampled += samples(left, right, across) > 0 && samples(top, bottom, down) > 0;
+    }
 
     const uint64_t tiles =
         ((right - tileLeft + tileWidth - 1) / tileWidth) * ((bottom - tileTop + tileHeight - 1) / tileHeight);
@@ -628,13 +641,21 @@ void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits)
     std::vector<bool> carried(tiles, false);
 
     // The main header's segments, then each tile-part: its header up to the start of its data, which runs to the
-    // length that the tile-part gives, or to the end of the stream for a length of 0.
-    uint64_t position = begin + 2;
+    // length that the tile-part gives, or to the end of the stream for a length of 0. Every packet takes a byte at
+    // least, in its tile-part or in the main header's packed packet headers, and each component that has samples has
+    // a packet for each quality layer at least: a hundred components with the packets of one lack the others' data.
+    constexpr uint32_t kCodingStyle = 0xFF52, kPackedHeaders = 0xFF60, kTilePackedHeaders = 0xFF61;
+    uint64_t position = begin + 2, layers = 1, packetBytes = 0;
     while (fields.Big(position, 2) != kTilePart)
     {
-        if ((fields.Big(position, 2) & 0xFF00) != 0xFF00)
+        const uint32_t marker = fields.Big(position, 2), length = fields.Big(position + 2, 2);
+        if ((marker & 0xFF00) != 0xFF00)
             Lacking();
-        position += 2 + fields.Big(position + 2, 2);
+        if (marker == kCodingStyle)
+            layers = fields.Big(position + 6, 2);
+        if (marker == kPackedHeaders)
+            packetBytes += length;
+        position += 2 + length;
     }
     while (position + 2 <= end && fields.Big(position, 2) == kTilePart)
     {
@@ -648,15 +669,18 @@ void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits)
         {
             if (marker + 4 > partEnd || (fields.Big(marker, 2) & 0xFF00) != 0xFF00)
                 Lacking();
+            if (fields.Big(marker, 2) == kTilePackedHeaders)
+                packetBytes += fields.Big(marker + 2, 2);
             marker += 2 + fields.Big(marker + 2, 2);
         }
         if (!carried[tile])
             carried[tile] = CarriesCodeBlocks(fields.File(), marker + 2, length == 0 ? end - 2 : partEnd);
+        packetBytes += partEnd - (marker + 2);
         if (length == 0)
             break;
         position = partEnd;
     }
-    if (std::find(carried.begin(), carried.end(), false) != carried.end())
+    if (std::find(carried.begin(), carried.end(), false) != carried.end() || packetBytes < sampled * layers)
         Lacking();
 }
 
