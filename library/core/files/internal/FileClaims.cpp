@@ -600,6 +600,49 @@ bool CarriesCodeBlocks(ByteSource& file, uint64_t begin, uint64_t end)
     return false;
 }
 
+/// The fewest packets that a tile of a code stream can be coded in, from the fewest decomposition levels and quality
+/// layers that its coding styles give: one a layer for each resolution of each component that has a sample there.
+/// Every packet takes a byte at least.
+class PacketCount
+{
+public:
+    /// Takes the levels and layers of a coding style, for all components or for one.
+    void Take(const Fields& fields, uint64_t position, uint32_t components)
+    {
+        constexpr uint32_t kStyle = 0xFF52, kComponentStyle = 0xFF53;
+        const uint32_t marker = fields.Big(position, 2);
+        if (marker == kStyle)
+        {
+            m_layers = std::min<uint64_t>(m_layers, fields.Big(position + 6, 2));
+            m_levels = std::min<uint64_t>(m_levels, fields.Big(position + 9, 1));
+        }
+        if (marker == kComponentStyle)
+            m_levels = std::min<uint64_t>(m_levels, fields.Big(position + (components < 257 ? 6 : 7), 1));
+    }
+
+    uint64_t LeastIn(uint64_t left, uint64_t right, uint64_t top, uint64_t bottom,
+                     const std::vector<std::pair<uint64_t, uint64_t>>& sampling) const
+    {
+        const uint64_t levels = m_levels == kUnknown ? 0 : m_levels, layers = m_layers == kUnknown ? 1 : m_layers;
+        const auto span = [](uint64_t from, uint64_t to, uint64_t step) {
+            return (to + step - 1) / step - (from + step - 1) / step;
+        };
+        uint64_t least = 0;
+        for (const auto& [across, down] : sampling)
+        {
+            const uint64_t x0 = (left + across - 1) / across, x1 = (right + across - 1) / across;
+            const uint64_t y0 = (top + down - 1) / down, y1 = (bottom + down - 1) / down;
+            for (uint64_t level = 0; level <= std::min<uint64_t>(levels, 32); ++level)
+                least += span(x0, x1, uint64_t{1} << level) > 0 && span(y0, y1, uint64_t{1} << level) > 0 ? layers : 0;
+        }
+        return least;
+    }
+
+private:
+    static constexpr uint64_t kUnknown = ~uint64_t{0};
+    uint64_t m_levels = kUnknown, m_layers = kUnknown;
+};
+
 void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits)
 {
     const auto [begin, end] = boxed ? FindCodeStream(fields) : std::pair<uint64_t, uint64_t>{0, fields.Length()};
@@ -620,17 +663,12 @@ void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits)
     constexpr int kDecodedSampleBits = 32;
     CheckWithinLimit(static_cast<int64_t>(right - left), static_cast<int64_t>(bottom - top),
                      kDecodedSampleBits * static_cast<int>(components), wantedBits);
-    // A component sampled more sparsely than the picture's offset and size can have no sample at all.
-    uint64_t sampled = 0;
+    std::vector<std::pair<uint64_t, uint64_t>> sampling(components);
     for (uint32_t c = 0; c < components; ++c)
     {
-        const uint64_t across = fields.Big(size + 39 + 3 * c, 1), down = fields.Big(size + 40 + 3 * c, 1);
-        if (across == 0 || down == 0)
+        sampling[c] = {fields.Big(size + 39 + 3 * c, 1), fields.Big(size + 40 + 3 * c, 1)};
+        if (sampling[c].first == 0 || sampling[c].second == 0)
             Lacking();
-        const auto samples = [](uint64_t from, uint64_t to, uint64_t step) {
-            return (to + step - 1) / step - (from + step - 1) / step;
-        };
-        sampled += samples(left, right, across) > 0 && samples(top, bottom, down) > 0;
     }
 
     const uint64_t tiles =
@@ -644,15 +682,15 @@ void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits)
     // length that the tile-part gives, or to the end of the stream for a length of 0. Every packet takes a byte at
     // least, in its tile-part or in the main header's packed packet headers, and each component that has samples has
     // a packet for each quality layer at least: a hundred components with the packets of one lack the others' data.
-    constexpr uint32_t kCodingStyle = 0xFF52, kPackedHeaders = 0xFF60, kTilePackedHeaders = 0xFF61;
-    uint64_t position = begin + 2, layers = 1, packetBytes = 0;
+    constexpr uint32_t kPackedHeaders = 0xFF60, kTilePackedHeaders = 0xFF61;
+    PacketCount packets;
+    uint64_t position = begin + 2, packetBytes = 0;
     while (fields.Big(position, 2) != kTilePart)
     {
         const uint32_t marker = fields.Big(position, 2), length = fields.Big(position + 2, 2);
         if ((marker & 0xFF00) != 0xFF00)
             Lacking();
-        if (marker == kCodingStyle)
-            layers = fields.Big(position + 6, 2);
+        packets.Take(fields, position, components);
         if (marker == kPackedHeaders)
             packetBytes += length;
         position += 2 + length;
@@ -671,6 +709,7 @@ void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits)
                 Lacking();
             if (fields.Big(marker, 2) == kTilePackedHeaders)
                 packetBytes += fields.Big(marker + 2, 2);
+            packets.Take(fields, marker, components);
             marker += 2 + fields.Big(marker + 2, 2);
         }
         if (!carried[tile])
@@ -680,7 +719,12 @@ void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits)
             break;
         position = partEnd;
     }
-    if (std::find(carried.begin(), carried.end(), false) != carried.end() || packetBytes < sampled * layers)
+    // The first tile, clipped to the picture.
+    const uint64_t tileRight = std::min(tileLeft + tileWidth, right),
+                   tileBottom = std::min(tileTop + tileHeight, bottom);
+    const uint64_t least =
+        packets.LeastIn(std::max(tileLeft, left), tileRight, std::max(tileTop, top), tileBottom, sampling);
+    if (std::find(carried.begin(), carried.end(), false) != carried.end() || packetBytes < least)
         Lacking();
 }
 
