@@ -446,6 +446,8 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
          EError_FileErrorWhileReading},
         {"JPEG 2000 beyond the limit", Jpeg2000(kHuge, kHuge, {0}, "\x80\x40"s), EError_ImageTooLarge,
          EError_ImageTooLarge},
+        {"JPEG 2000 of one packet for six resolutions", Jpeg2000(20000, 20000, {0}, "\x80\x40"s),
+         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
         {"JPEG 2000 of a hundred components with the packets of one", Jpeg2000(2000, 2000, {0}, "\x80\x40"s, 100),
          EError_FileErrorWhileReading, EError_FileErrorWhileReading},
         {"JPEG 2000 of 16,384 components", Jpeg2000(1000, 1000, {0}, std::string(16384, '\x80'), 16384),
