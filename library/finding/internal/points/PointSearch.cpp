@@ -3,6 +3,7 @@
 #include "core/engine/Checks.h"
 #include "finding/EPatternFinder.h"
 #include "finding/internal/points/CandidateSelection.h"
+#include "finding/internal/points/ClimbEnds.h"
 #include "finding/internal/points/GradientScores.h"
 #include "finding/internal/points/ScoreGrid4D.h"
 
@@ -15,105 +16,6 @@ namespace Veltrane::Ambrix::ZarnFind_Internals
 {
 namespace
 {
-
-struct Pose
-{
-    int x;
-    int y;
-    int angle;
-    int scale;
-};
-
-/// Where the climbs that reached a pose ended. Open addressing on the pose packed into a word, never more than half
-/// full: twelve bytes a slot, where the pose itself took twenty.
-class ClimbEnds
-{
-public:
-    /// The end of the climbs that reached the pose, if any.
-    std::optional<uint32_t> Find(const Pose& pose) const
-    {
-        const std::optional<uint64_t> key = KeyOf(pose);
-        if (!key)
-            return std::nullopt;
-        const uint32_t peak = m_peakOf[SlotOf(*key)];
-        return peak == kFree ? std::nullopt : std::optional(peak);
-    }
-
-    const FindPositionCandidate& Peak(uint32_t end) const { return m_peaks[end]; }
-
-    /// A new end, and the poses that led to it. Poses that do not fit a word are not kept: their climbs go on alone.
-    void Add(std::span<const Pose> poses, const FindPositionCandidate& peak)
-    {
-        m_peaks.push_back(peak);
-        Lead(poses, static_cast<uint32_t>(m_peaks.size() - 1));
-    }
-
-    /// New poses that lead to a known end.
-    void Lead(std::span<const Pose> poses, uint32_t end)
-    {
-        for (const Pose& pose : poses)
-            if (const std::optional<uint64_t> key = KeyOf(pose))
-            {
-                if (2 * (m_used + 1) > m_keys.size())
-                    Grow();
-                const size_t slot = SlotOf(*key);
-                m_keys[slot] = *key;
-                m_peakOf[slot] = end;
-                ++m_used;
-            }
-    }
-
-private:
-    static constexpr uint32_t kFree = UINT32_MAX;
-    static constexpr size_t kFirstSlots = 1024;
-
-    /// Places in 18 bits each and the indices of angle and scale in 14, each offset to be positive: images up to
-    /// 131,072 pixels a side, and 8,192 steps of angle or scale to either side of the first.
-    static std::optional<uint64_t> KeyOf(const Pose& pose)
-    {
-        constexpr int kPlaceBits = 18, kStepBits = 14;
-        uint64_t key = 0;
-        for (const auto& [value, bits] : {std::pair(pose.x, kPlaceBits), std::pair(pose.y, kPlaceBits),
-                                          std::pair(pose.angle, kStepBits), std::pair(pose.scale, kStepBits)})
-        {
-            const int64_t offset = int64_t{value} + (int64_t{1} << (bits - 1));
-            if (offset < 0 || offset >= int64_t{1} << bits)
-                return std::nullopt;
-            key = key << bits | static_cast<uint64_t>(offset);
-        }
-        return key;
-    }
-
-    /// The slot that holds the key, or the free one where it belongs.
-    size_t SlotOf(uint64_t key) const
-    {
-        const size_t mask = m_keys.size() - 1;
-        const uint64_t hash = key * 0x9e3779b97f4a7c15;
-        size_t slot = static_cast<size_t>(hash ^ hash >> 29) & mask;
-        while (m_peakOf[slot] != kFree && m_keys[slot] != key)
-            slot = (slot + 1) & mask;
-        return slot;
-    }
-
-    void Grow()
-    {
-        const std::vector<uint64_t> keys = std::exchange(m_keys, std::vector<uint64_t>(2 * m_keys.size()));
-        const std::vector<uint32_t> peaks = std::exchange(m_peakOf, std::vector<uint32_t>(m_keys.size(), kFree));
-        for (size_t old = 0; old < keys.size(); ++old)
-            if (peaks[old] != kFree)
-            {
-                const size_t slot = SlotOf(keys[old]);
-                m_keys[slot] = keys[old];
-                m_peakOf[slot] = peaks[old];
-            }
-    }
-
-    // Bounded by twice the poses that climbs moved to.
-    std::vector<uint64_t> m_keys = std::vector<uint64_t>(kFirstSlots);
-    std::vector<uint32_t> m_peakOf = std::vector<uint32_t>(kFirstSlots, kFree);
-    std::vector<FindPositionCandidate> m_peaks; ///< Bounded by the climbs that ended where none had.
-    size_t m_used = 0;
-};
 
 /// The offsets from a pose that one pass of the local search tries.
 struct Window
@@ -209,6 +111,12 @@ LevelSearch::LevelSearch(const FinderModel& model, Pyramid& pyramid, int level, 
         m_image = grey;
         m_greyBorder = images.BorderWidth;
     }
+
+    // A pose's pivot lies at most a pattern's size beyond the level, which no pattern that fits it exceeds.
+    const int beyond = std::max(m_image.width, m_image.height);
+    m_ends = ClimbEnds(
+        {-beyond, -beyond, 0, 0},
+        {m_image.width - 1 + beyond, m_image.height - 1 + beyond, m_angles.count - 1, m_scales.count - 1}, climbers);
 }
 
 PosedModel LevelSearch::PoseModel(int angle, int scale) const
