@@ -135,12 +135,14 @@ std::string StoredZeros(uint16_t count)
            Big(adler, 4);
 }
 
-/// An 8-bit BMP with a grey palette: a compression of 0 (none), 1 (RLE8) or 2 (RLE4), and its pixel data.
-std::string Bmp(int32_t width, int32_t height, int bits, uint32_t compression, const std::string& pixels)
+/// A BMP of indices into a grey palette, by default from black to white: a compression of 0 (none), 1 (RLE8) or 2
+/// (RLE4), and its pixel data.
+std::string Bmp(int32_t width, int32_t height, int bits, uint32_t compression, const std::string& pixels,
+                const std::function<int(int)>& levelOf = {})
 {
     std::string palette;
     for (int i = 0; i < (1 << bits); ++i)
-        palette += std::string(3, static_cast<char>(i * 255 / ((1 << bits) - 1))) + '\0';
+        palette += std::string(3, static_cast<char>(levelOf ? levelOf(i) : i * 255 / ((1 << bits) - 1))) + '\0';
     const uint32_t offset = 14 + 40 + static_cast<uint32_t>(palette.size());
     return "BM"s + Little(offset + static_cast<uint32_t>(pixels.size()), 4) + Little(0, 4) + Little(offset, 4) +
            Little(40, 4) + Little(width, 4) + Little(height, 4) + Little(1, 2) + Little(bits, 2) +
@@ -351,6 +353,14 @@ TEST_F(ImageFiles, FilesOfOtherProgramsLoadWithTheirTrueLevels)
     EXPECT_TRUE(
         SamePixels(LoadBytes<EImageBW8>(paletteOf200Then17), MakeImage(2, 1, [](int x, int) { return x ? 17 : 200; })));
     EXPECT_EQ(Zarn::GetFilePixelType(m_path), EImageType_BW8);
+    // A byte an index, into a grey palette from white to black.
+    const std::string inverted = Bmp(4, 1, 8, 0, "\x00\x01\x7f\xff"s, [](int index) { return 255 - index; });
+    EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(inverted), MakeImage(4, 1, [](int x, int) {
+                               return std::array{255, 254, 128, 0}[x];
+                           })));
+    // Nibbles into a palette whose every index is its own level.
+    const std::string darkNibbles = Bmp(3, 1, 4, 0, "\x12\x30\0\0"s, [](int index) { return index; });
+    EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(darkNibbles), MakeImage(3, 1, [](int x, int) { return x + 1; })));
 }
 
 TEST_F(ImageFiles, BmpWithAVersion5HeaderLoads)

@@ -204,12 +204,27 @@ std::unique_ptr<EBaseROI> ApplyPalette(Bitmap indexed, Wanted wanted)
     const size_t bits = FreeImage_GetBPP(bitmap), mask = (size_t{1} << bits) - 1;
     auto image = std::make_unique<EImageBW8>(width, height);
     Check(!image->IsVoid() && palette.size() > mask, EError_FileErrorWhileReading);
+    // A byte an index, as most grey files hold, is looked up in a table of levels, or copied where each index is its
+    // own level.
+    std::array<uint8_t, 256> levelOf{};
+    bool isOwnLevel = bits == 8;
+    for (size_t index = 0; index <= mask; ++index)
+    {
+        levelOf[index] = palette[index].rgbRed;
+        isOwnLevel = isOwnLevel && levelOf[index] == index;
+    }
     for (int y = 0; y < height; ++y)
     {
         const uint8_t* indices = FreeImage_GetScanLine(bitmap, height - 1 - y);
         uint8_t* levels = image->PixelAt(0, y);
-        for (size_t x = 0, bit = 0; x < static_cast<size_t>(width); ++x, bit += bits)
-            levels[x] = palette[indices[bit / 8] >> (8 - bits - bit % 8) & mask].rgbRed;
+        if (isOwnLevel)
+            std::memcpy(levels, indices, static_cast<size_t>(width));
+        else if (bits == 8)
+            for (int x = 0; x < width; ++x)
+                levels[x] = levelOf[indices[x]];
+        else
+            for (size_t x = 0, bit = 0; x < static_cast<size_t>(width); ++x, bit += bits)
+                levels[x] = levelOf[indices[bit / 8] >> (8 - bits - bit % 8) & mask];
     }
     return image;
 }
