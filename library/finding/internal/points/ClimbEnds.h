@@ -141,7 +141,7 @@ private:
                     m_slots[Find(slot >> endBits, HashOf(slot >> endBits), endBits)] = slot;
         }
 
-        // Bounded by four thirds of the poses that climbs moved to, and twice that while it grows.
+        // Bounded by eight thirds of the poses that climbs moved to here, and four times them while it grows.
         std::vector<uint64_t> m_slots = std::vector<uint64_t>(kFirstSlots, kFree);
         size_t m_used = 0;
     };
