@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <numeric>
 #include <set>
 
@@ -567,6 +568,22 @@ TEST(EQRCodeReader, RefusesBadSettingsAndKeepsTheOldOnes)
     const EROIBW8 unattached;
     EXPECT_ERROR(reader.Read(), EError_NoImageAncestor);
     EXPECT_ERROR(reader.Read(unattached), EError_NoImageAncestor);
+}
+
+TEST_P(InBothModes, AnUnknownInstructionCapFailsTheReadRatherThanFindingNothing)
+{
+    // Each child is a fresh run of this program, so that the cap is read anew. The read must throw the cap's error,
+    // not turn it into a symbol without finder patterns.
+    const RenderedSymbol rendered = RenderSymbol(Symbol("capped", 2), {.scale = 5});
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* cap : {"bogus", "AVX2", "avx512"})
+        EXPECT_EXIT(
+            {
+                setenv("AMBRIX_MAX_INSTRUCTIONS", cap, 1);
+                std::exit(ErrorOf([&] { reader.Read(rendered.image); }) == EError_InvalidMode ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << cap;
 }
 
 TEST(EQRCodeReader, NeitherDependsOnNorChangesTheAngleUnit)

@@ -211,8 +211,10 @@ bool LearnTemplate(EMatcher& matcher, const EROIBW8& finderTemplate)
     {
         matcher.LearnPattern(&finderTemplate);
     }
-    catch (const EException&)
+    catch (const EException& failure)
     {
+        if (!MeansNoFinderPattern(failure))
+            throw;
         return false; // a tiny false pattern must not end the search for the true ones
     }
     return true;
@@ -254,8 +256,10 @@ std::optional<FinderMatch> AntialiasedTemplates::MatchInWindow(EMatcher& matcher
         {
             finderTemplate = &large.emplace(DrawFinderTemplateAntialiased(width, height, shear, inverted));
         }
-        catch (const EException&)
+        catch (const EException& failure)
         {
+            if (!MeansNoFinderPattern(failure))
+                throw;
             return std::nullopt; // a template too large to draw is no finder pattern of this image
         }
     }
@@ -285,6 +289,21 @@ std::optional<FinderMatch> AntialiasedTemplates::MatchInWindow(EMatcher& matcher
     if (!LearnTemplate(matcher, *finderTemplate))
         return std::nullopt;
     return MatchLearntInWindow(matcher, roi, window, minScore);
+}
+
+bool MeansNoFinderPattern(const EException& failure)
+{
+    switch (failure.GetError())
+    {
+    case EError_PatternTooSmall:
+    case EError_PatternTooLarge:
+    case EError_NoPatternLearnt:
+    case EError_NoImageLearnt:
+    case EError_ImageTooLarge:
+    case EError_TooManyMatchPoses:
+    case EError_TooManyMatchPlaces: return true;
+    default: return false;
+    }
 }
 
 EImageBW8 DrawFinderTemplate(int width, int height, float shear, bool inverted)
@@ -325,8 +344,10 @@ std::optional<FinderMatch> MatchLearntInWindow(EMatcher& matcher, const EROIBW8&
     {
         matcher.Match(&searched);
     }
-    catch (const EException&)
+    catch (const EException& failure)
     {
+        if (!MeansNoFinderPattern(failure))
+            throw;
         return std::nullopt;
     }
 

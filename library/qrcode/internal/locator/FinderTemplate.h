@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EException.h"
 #include "matching/EMatcher.h"
 #include "qrcode/internal/PlaneGeometry.h"
 
@@ -18,6 +19,11 @@ EImageBW8 DrawFinderTemplate(int width, int height, float shear, bool inverted);
 
 /// The same in the levels 8 and 255, which a pixel mixes by the shares of its area.
 EImageBW8 DrawFinderTemplateAntialiased(int width, int height, float shear, bool inverted);
+
+/// Whether a failure to draw, learn or match a finder template means only that no finder pattern of that size lies
+/// there: a template too small or too large for the matcher, or a search too large for its bounds. Any other failure,
+/// such as a wrong instruction cap, is the reader's own and goes on to the caller.
+bool MeansNoFinderPattern(const EException& failure);
 
 /// How a row or a column of pixels divides between one module and the next.
 struct Coverage

@@ -22,8 +22,10 @@ EMatcher* LearntTemplates::Learn(EMatcher& matcher, int width, int height, bool 
         const EImageBW8 finderTemplate = DrawFinderTemplate(width, height, 0, inverted);
         matcher.LearnPattern(&finderTemplate);
     }
-    catch (const EException&)
+    catch (const EException& failure)
     {
+        if (!MeansNoFinderPattern(failure))
+            throw;
         return nullptr; // a tiny false pattern must not end the search for the true ones
     }
     return &matcher;
