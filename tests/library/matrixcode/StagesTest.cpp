@@ -13,6 +13,8 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
+
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Ambrix::ZarnMatrixCode;
 using namespace Veltrane::Testing;
@@ -426,7 +428,7 @@ TEST(MatrixCodeImages, LocalBinarizeKeepsItsWindowInside)
 {
     const EImageBW8 source = RandomImage(23, 12);
     for (const bool ofInverse : {false, true})
-        for (const auto& [asked, noise] : {std::pair{0, 0}, {3, 2}, {30, -10}})
+        for (const auto& [asked, noise] : {std::pair{0, 0}, {3, 2}, {30, -10}, {2, INT_MIN}, {2, INT_MAX}})
         {
             const int half = std::min(asked, 5), area = (2 * half + 1) * (2 * half + 1);
             const auto level = [&](int x, int y) {
@@ -438,7 +440,7 @@ TEST(MatrixCodeImages, LocalBinarizeKeepsItsWindowInside)
                 for (int dy = -half; dy <= half; ++dy)
                     for (int dx = -half; dx <= half; ++dx)
                         sum += level(std::clamp(x, half, 22 - half) + dx, std::clamp(y, half, 11 - half) + dy);
-                return (level(x, y) - margin) * area < sum ? 0 : 255;
+                return (int64_t{level(x, y)} - margin) * area < sum ? 0 : 255;
             });
             EImageBW8 binary(23, 12);
             LocalBinarize(source, binary, asked, noise, ofInverse);

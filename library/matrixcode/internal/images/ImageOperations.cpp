@@ -19,7 +19,8 @@ void BinarizeRow(const uint8_t* source, uint8_t* destination, std::span<const in
 {
     const int side = 2 * halfSize + 1, width = static_cast<int>(columnSums.size());
     const int64_t area = int64_t{side} * side;
-    int64_t sum = std::accumulate(columnSums.begin(), columnSums.begin() + side, area * (OfInverse ? -noise : noise));
+    int64_t sum = std::accumulate(columnSums.begin(), columnSums.begin() + side,
+                                  area * (OfInverse ? -int64_t{noise} : int64_t{noise}));
     const auto binarize = [&](int x) {
         const int64_t weighted = source[x] * area;
         destination[x] = (OfInverse ? weighted > sum : weighted < sum) ? 0 : UINT8_MAX;
