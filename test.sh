@@ -10,4 +10,15 @@ preset=${AMBRIX_PRESET:-release}
 scripts/install-packages.sh studio tests
 cmake --preset "$preset" -DAMBRIX_BUILD_TESTS=ON -DAMBRIX_WARNINGS_AS_ERRORS="${CI:-OFF}" >/dev/null
 cmake --build --preset "$preset"
-ctest --preset "$preset" -j "$(nproc)" "$@"
+status=0
+ctest --preset "$preset" -j "$(nproc)" "$@" || status=$?
+
+# A test that needs data from beside the checkout skips where it is missing, and says what it needs.
+binary_dir=build
+[[ $preset == release ]] || binary_dir=build-$preset
+log=$binary_dir/Testing/Temporary/LastTest.log
+if [[ -f $log ]]; then
+    awk '/^[0-9]+\/[0-9]+ Testing: / { test = $3 }
+         /^needs / { print "Skipped " test ": it " $0 }' "$log"
+fi
+exit "$status"

@@ -1,7 +1,9 @@
 // Photographs of QR codes, scaled and turned as a user's camera would see them, read in the Improved mode: each of
 // them the mode once lost while an outline of the pattern's border alone placed the finder patterns, or that only a
 // frame moved by a fraction of a module reads. The folder of
-// photographs, with its expected.tsv, is named by the environment variable AMBRIX_QR_PHOTOGRAPHS.
+// photographs, with its expected.tsv, is named by the environment variable AMBRIX_QR_PHOTOGRAPHS. It lies beside the
+// project, not in it: where it is missing the tests skip and name it, and under CI (CI=true) they fail, so that CI
+// never passes without them.
 
 #include "qrcode/EQRCodeReader.h"
 #include "support/symbols/Photographs.h"
@@ -10,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <tuple>
 
 namespace
@@ -26,10 +29,29 @@ std::string MessageOf(const EQRCode& code)
     return message;
 }
 
-TEST(QRCodePhotographs, TheImprovedModeReadsThoseThatItLostToTheBorder)
+/// The folder of photographs, checked before each test.
+class QRCodePhotographs : public testing::Test
 {
-    const char* folder = std::getenv("AMBRIX_QR_PHOTOGRAPHS");
-    ASSERT_NE(folder, nullptr) << "AMBRIX_QR_PHOTOGRAPHS names no folder";
+protected:
+    void SetUp() override
+    {
+        const char* named = std::getenv("AMBRIX_QR_PHOTOGRAPHS");
+        ASSERT_NE(named, nullptr) << "AMBRIX_QR_PHOTOGRAPHS names no folder";
+        folder = named;
+        if (std::filesystem::is_directory(folder))
+            return;
+        const char* ci = std::getenv("CI");
+        if (ci && std::string_view(ci) == "true")
+            FAIL() << "CI runs every test, and the folder of QR code photographs " << folder.string() << " is missing";
+        else
+            GTEST_SKIP() << "needs the folder of QR code photographs " << folder.string();
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(QRCodePhotographs, TheImprovedModeReadsThoseThatItLostToTheBorder)
+{
     const std::map<std::string, std::string> expected = Testing::ExpectedQRCodes(folder);
 
     struct Case
@@ -63,12 +85,10 @@ TEST(QRCodePhotographs, TheImprovedModeReadsThoseThatItLostToTheBorder)
     }
 }
 
-TEST(QRCodePhotographs, AFrameThatNearlyReadsIsReadOnTheParallelogram)
+TEST_F(QRCodePhotographs, AFrameThatNearlyReadsIsReadOnTheParallelogram)
 {
     // Small symbols whose edges lead the measured fourth corner astray while the format still reads: the frame nearly
     // reads, and the parallelogram of the three patterns reads. Reported once, with the unreliable reads too.
-    const char* folder = std::getenv("AMBRIX_QR_PHOTOGRAPHS");
-    ASSERT_NE(folder, nullptr) << "AMBRIX_QR_PHOTOGRAPHS names no folder";
     const std::map<std::string, std::string> expected = Testing::ExpectedQRCodes(folder);
     for (const auto& [mode, file, scale, degrees] :
          {std::tuple(EQRCodePerspectiveMode_Improved, "qrcode-6_4.png", 0.6f, 0.0f),
@@ -96,12 +116,10 @@ TEST(QRCodePhotographs, AFrameThatNearlyReadsIsReadOnTheParallelogram)
     }
 }
 
-TEST(QRCodePhotographs, ASymbolReadOnLaterOutlinesIsReportedOnceWithTheUnreliableReads)
+TEST_F(QRCodePhotographs, ASymbolReadOnLaterOutlinesIsReportedOnceWithTheUnreliableReads)
 {
     // Its first outlines give a grid that decodes, but not reliably: reported with the unreliable reads, that would
     // stand beside the reliable read of the second outlines, or of a frame moved by a fraction of a module.
-    const char* folder = std::getenv("AMBRIX_QR_PHOTOGRAPHS");
-    ASSERT_NE(folder, nullptr) << "AMBRIX_QR_PHOTOGRAPHS names no folder";
     const std::map<std::string, std::string> expected = Testing::ExpectedQRCodes(folder);
     EQRCodeReader reader;
     reader.SetPerspectiveMode(EQRCodePerspectiveMode_Improved);
@@ -118,13 +136,11 @@ TEST(QRCodePhotographs, ASymbolReadOnLaterOutlinesIsReportedOnceWithTheUnreliabl
     }
 }
 
-TEST(QRCodePhotographs, AnUnreliableReadIsReportedWhereOtherOutlinesWereWorkedOut)
+TEST_F(QRCodePhotographs, AnUnreliableReadIsReportedWhereOtherOutlinesWereWorkedOut)
 {
     // Its first outlines decode, but not reliably, and with more than a bit of its format wrong: the other outlines,
     // worked out before the read so that it would know whether it was the last, are not tried, and the unreliable
     // symbol of the first is the one to report.
-    const char* folder = std::getenv("AMBRIX_QR_PHOTOGRAPHS");
-    ASSERT_NE(folder, nullptr) << "AMBRIX_QR_PHOTOGRAPHS names no folder";
     EImageBW8 photograph;
     photograph.Load((std::filesystem::path(folder) / "qrcode-1_1.png").string());
     EQRCodeReader reader;
