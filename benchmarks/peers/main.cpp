@@ -92,6 +92,7 @@ try
         TilePicture(picture, AsMat(bench.color));
     cv::cvtColor(AsMat(bench.color), AsMat(bench.grey), cv::COLOR_BGR2GRAY);
 
+    std::printf("%-36s %10s %10s %7s\n", "case", "ours (ms)", "peer (ms)", "ratio");
     return bench.RunCases(filter) ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 catch (const std::exception& failure)

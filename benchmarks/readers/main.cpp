@@ -169,6 +169,7 @@ void MeasureAll(const Options& options)
             lists.insert(list);
     if (lists.empty())
         throw std::runtime_error("No subfolder of " + options.folder.string() + " has an expected.tsv");
+    std::printf("%-12s %5s %5s %5s %9s %9s\n", "folder", "right", "wrong", "images", "ours (ms)", "peer (ms)");
     for (const auto& list : lists)
         MeasureFolder(list, options);
 }
