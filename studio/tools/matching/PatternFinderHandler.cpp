@@ -2,6 +2,7 @@
 
 #include "framework/ScriptGenerator.h"
 #include "framework/Text.h"
+#include "shell/LongStep.h"
 
 #include <array>
 
@@ -145,7 +146,10 @@ void PatternFinderHandler::Learn(const EBaseROI& pattern, const ScriptArgument& 
 
 void PatternFinderHandler::Search(const EBaseROI& image, const ScriptArgument& argument)
 {
-    m_found = m_finder.Find(&dynamic_cast<const EROIBW8&>(image));
+    const auto& searched = dynamic_cast<const EROIBW8&>(image);
+    std::vector<EFoundPattern> found;
+    RunLongStep("Finding the pattern...", [&] { found = m_finder.Find(&searched); });
+    m_found = std::move(found);
     ResultsChanged();
     EmitChangedProperties();
     ScriptGenerator::EmitMethodCall(GetName(), "Find", {argument}, FoundPatternsName());

@@ -7,6 +7,7 @@
 #include "framework/ScriptGenerator.h"
 #include "platform/StudioApp.h"
 #include "platform/Text.h"
+#include "shell/LongStep.h"
 #include "shell/kit/ImagePicker.h"
 #include "shell/kit/OperationSteps.h"
 #include "tools/codes/CodeTexts.h"
@@ -97,11 +98,12 @@ public:
     }
 
 private:
-    /// Null unless the window reads this view's document. The reader then has the view's zoom and pan.
+    /// Null unless the window reads this view's document, and is not reading it now: the reader is then another
+    /// thread's. The reader then has the view's zoom and pan.
     PkvEBarCodeFrame* FrameInView() const
     {
         auto* frame = theApp().Windows().Find<PkvEBarCodeFrame>(WindowKind::BarCode);
-        if (!frame || frame->Document() != &GetDocument() || !GetDocument().GetBarCodeMode())
+        if (!frame || frame->IsReading() || frame->Document() != &GetDocument() || !GetDocument().GetBarCodeMode())
             return nullptr;
         const ViewGeometry view = Geometry();
         frame->Reader().SetZoom(view.zoom);
@@ -181,7 +183,8 @@ bool PkvEBarCodeFrame::Detect(Detection detection)
             m_reader.SetKnownLocation(true);
 
         StartOperationTimer();
-        m_reader.Read(Image());
+        const FlagPelk reading(m_reading);
+        RunLongStep("Reading bar codes...", [&] { m_reader.Read(Image()); });
         theApp().ShowExecutionTime("Detect", GetOperationTime());
     }
     catch (const EException& exception)

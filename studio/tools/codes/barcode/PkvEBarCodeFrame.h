@@ -52,6 +52,9 @@ public:
 
     /// Whether the last detection decoded a symbology: the overlay is then green, else red.
     bool ResultsValid() const { return m_resultsValid; }
+
+    /// Whether a read runs, on a thread of its own: nothing may touch the reader meanwhile.
+    bool IsReading() const { return m_reading; }
     void SetMode(Mode mode) { m_mode = mode; }
 
     /// Reads the chosen image. Returns whether it could; false without one.
@@ -97,6 +100,7 @@ private:
     RecordedSettings m_recorded;
     Mode m_mode = Mode::AutoRead;
     bool m_resultsValid = false;
+    bool m_reading = false;
     bool m_syncing = false;
 
     PkvEBarCodeAutoreadPage* m_autoreadPage;

@@ -5,6 +5,7 @@
 #include "framework/ScriptGenerator.h"
 #include "framework/VeraZizoviException.h"
 #include "platform/StudioApp.h"
+#include "shell/LongStep.h"
 #include "shell/kit/OperationSteps.h"
 
 #include <memory>
@@ -130,7 +131,8 @@ void MatrixCodeReaderHandler::Run(Operation operation, const char* name, const E
     try
     {
         StartOperationTimer();
-        result = (m_reader.*operation)(roi);
+        RunLongStep(learns ? "Learning the matrix code..." : "Reading the matrix code...",
+                    [&] { result = (m_reader.*operation)(roi); });
         if (IsStudioRunning())
             theApp().ShowExecutionTime(name, GetOperationTime());
         m_result = result;

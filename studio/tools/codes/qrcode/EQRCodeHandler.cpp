@@ -4,6 +4,7 @@
 #include "framework/ScriptGenerator.h"
 #include "framework/VeraZizoviException.h"
 #include "platform/StudioApp.h"
+#include "shell/LongStep.h"
 #include "shell/kit/OperationSteps.h"
 
 #include <algorithm>
@@ -203,7 +204,8 @@ void EQRCodeHandler::Read(const EROIBW8& searchField, bool recordScript)
     {
         StartOperationTimer();
         m_reader.SetSearchField(searchField);
-        std::vector<EQRCode> codes = m_reader.Read();
+        std::vector<EQRCode> codes;
+        RunLongStep("Reading QR codes...", [&] { codes = m_reader.Read(); });
         if (IsStudioRunning())
             theApp().ShowExecutionTime("Read", GetOperationTime());
         m_results = std::move(codes);
