@@ -188,8 +188,12 @@ EImageType Zarn::GetFilePixelType(const std::string& path)
             serialized ? ReadSerializedImage(*file)->GetPlanesPerPixel() == 1 : CommonFormats::IsGrey(*file);
         return grey ? EImageType_BW8 : EImageType_C24;
     }
-    catch (const EException&)
+    catch (const EException& failure)
     {
+        // A file of a known format that lacks its data says so, as its load would; anything else it cannot read is of
+        // no format that it knows.
+        if (failure.GetError() == EError_FileErrorWhileReading)
+            throw;
         throw EException(EError_UnknownFileFormat);
     }
 }

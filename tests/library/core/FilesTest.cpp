@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -262,6 +263,11 @@ std::string ProgressiveJpeg(int components, const std::vector<std::tuple<int, in
     return bytes + "\xff\xd9";
 }
 
+std::string WithoutLast(const std::string& bytes, size_t count)
+{
+    return bytes.substr(0, bytes.size() - count);
+}
+
 /// A JPEG of 16 x 16 pixels whose frame claims another size.
 std::string JpegClaiming(const EBaseROI& small, const std::string& path, uint16_t width, uint16_t height)
 {
@@ -433,13 +439,12 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
          EError_FileErrorWhileReading, EError_ImageTooLarge},
         {"colour JPEG beyond the limit", JpegClaiming(EImageC24(16, 16), m_folder.File("small.jpg"), kHuge, kHuge),
          EError_ImageTooLarge, EError_ImageTooLarge},
-        {"progressive JPEG of its first scan", ProgressiveJpeg(1, {{1, 0, 0}}), EError_FileErrorWhileReading,
-         EError_FileErrorWhileReading},
-        {"progressive JPEG lacking a coefficient", ProgressiveJpeg(1, {{1, 0, 0}, {1, 1, 20}, {1, 22, 63}}),
+        {"progressive JPEG cut before its end", WithoutLast(ProgressiveJpeg(1, {{1, 0, 0}, {1, 1, 63}}), 2),
          EError_FileErrorWhileReading, EError_FileErrorWhileReading},
-        {"progressive colour JPEG lacking its colours",
-         ProgressiveJpeg(3, {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {1, 1, 63}}), EError_FileErrorWhileReading,
+        {"progressive JPEG without scans", ProgressiveJpeg(1, {}), EError_FileErrorWhileReading,
          EError_FileErrorWhileReading},
+        {"progressive colour JPEG lacking its colours", ProgressiveJpeg(3, {{1, 0, 0}, {1, 1, 63}}),
+         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
         {"TIFF strip too short", Tiff(kHuge, kHuge, 1, {std::string(200, '\x80')}), EError_FileErrorWhileReading,
          EError_ImageTooLarge},
         {"deflate TIFF strip", Tiff(kHuge, kHuge, 8, {zeros}), EError_FileErrorWhileReading, EError_ImageTooLarge},
@@ -536,15 +541,40 @@ TEST_F(ImageFiles, RunLengthBmpsThatWriteEveryPixelLoad)
     EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(Bmp(7, 1, 4, 2, rle4)), MakeImage(7, 1, nibbles)));
 }
 
-TEST_F(ImageFiles, ProgressiveJpegsWhoseScansCodeEveryCoefficientLoad)
+TEST_F(ImageFiles, ProgressiveJpegsLoadWhateverDetailTheirScansAdd)
 {
-    // Every coefficient 0: a flat mid-grey, in one span of coefficients or two, in grey and in colour.
+    // Every coefficient 0: a flat mid-grey, in one span of coefficients or two, in grey and in colour. A file may stop
+    // short of the last coefficients, as one that keeps only its first ones, or leave a span out.
     const auto grey = MakeImage(8, 8, [](int, int) { return 128; });
     EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(ProgressiveJpeg(1, {{1, 0, 0}, {1, 1, 63}})), grey));
     EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(ProgressiveJpeg(1, {{1, 0, 0}, {1, 1, 20}, {1, 21, 63}})), grey));
+    EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(ProgressiveJpeg(1, {{1, 0, 0}})), grey));
+    EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(ProgressiveJpeg(1, {{1, 0, 0}, {1, 1, 9}})), grey));
+    EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(ProgressiveJpeg(1, {{1, 0, 0}, {1, 1, 20}, {1, 22, 63}})), grey));
     const auto colour =
         LoadBytes<EImageC24>(ProgressiveJpeg(3, {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {3, 1, 63}, {2, 1, 63}, {1, 1, 63}}));
     EXPECT_EQ(colour.GetPixel(5, 3), EC24(128, 128, 128));
+}
+
+TEST_F(ImageFiles, AJpegEndsWhereItsMarkersEndWhateverFollows)
+{
+    // A phone's motion photo appends its video after the end marker: random bytes here, among them the start of a
+    // scan. The picture is that of the file without them.
+    const std::string path = m_folder.File("photo.jpg");
+    RandomImage(64, 48).Save(path, EImageFileType_Jpeg);
+    EImageBW8 alone;
+    alone.Load(path);
+    std::mt19937 random(7);
+    std::string trailer(1 << 16, '\0');
+    for (char& byte : trailer)
+        byte = static_cast<char>(random());
+    trailer.replace(trailer.size() / 2, 4, "\xff\xda\x00\x08");
+    const std::string photo = ReadFile(path) + trailer;
+    EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(photo), alone));
+    EXPECT_EQ(Zarn::GetFilePixelType(m_path), EImageType_BW8);
+    // Cut anywhere before its end marker, it lacks its data.
+    WriteFile(m_path, WithoutLast(ReadFile(path), 2));
+    EXPECT_ERROR(EImageBW8().Load(m_path), EError_FileErrorWhileReading);
 }
 
 TEST_F(ImageFiles, ALargeImageIsReadAndWrittenWithAtMostOneCopyOfItsPixels)
@@ -637,8 +667,10 @@ TEST_F(ImageFiles, PixelTypeOfAFileIsToldFromItsHeaderYetACutFileIsRefused)
     {
         RandomImage<EC24>(128, 128, 2).Save(m_path, format);
         std::filesystem::resize_file(m_path, std::filesystem::file_size(m_path) * 3 / 4);
-        EXPECT_ERROR(Zarn::GetFilePixelType(m_path), EError_UnknownFileFormat) << ", format " << format;
+        EXPECT_ERROR(Zarn::GetFilePixelType(m_path), EError_FileErrorWhileReading) << ", format " << format;
     }
+    WriteFile(m_path, "P2 is no image file of these formats\n");
+    EXPECT_ERROR(Zarn::GetFilePixelType(m_path), EError_UnknownFileFormat);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 

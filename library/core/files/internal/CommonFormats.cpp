@@ -412,31 +412,6 @@ std::string ReadHead(FileStream& stream, uint64_t count)
     return head;
 }
 
-/// The JPEG decoder fills in what a truncated file lacks, and does not tell: the last scan must be followed by the
-/// end marker. Read in pieces, so that the file is never held whole.
-bool LacksJpegEnd(FileStream& stream)
-{
-    constexpr size_t kPiece = size_t{1} << 20;
-    std::vector<uint8_t> piece(kPiece + 1);
-    bool scanSeen = false, endAfterScan = false;
-    size_t carried = 0; // the last byte of the previous piece, which may begin a marker
-    for (uint64_t position = 0;;)
-    {
-        const size_t read = stream.ReadAt(position, piece.data() + carried, kPiece);
-        const size_t filled = carried + read;
-        for (size_t i = 0; i + 1 < filled; ++i)
-            if (piece[i] == 0xFF && piece[i + 1] == 0xDA)
-                scanSeen = true, endAfterScan = false;
-            else if (piece[i] == 0xFF && piece[i + 1] == 0xD9 && scanSeen)
-                endAfterScan = true;
-        if (read < kPiece)
-            return !scanSeen || !endAfterScan;
-        position += read;
-        piece[0] = piece[filled - 1];
-        carried = 1;
-    }
-}
-
 constexpr size_t kPixelOffsetField = 10, kHeaderSizeField = 14, kCompressionField = 30;
 
 /// A field of a BMP head; the bytes that the head lacks read as 0.
@@ -570,7 +545,6 @@ public:
         const FREE_IMAGE_FORMAT found = FreeImage_GetFileTypeFromHandle(m_stream.IO(), m_stream.Handle());
         m_codec = FindFormat([&](const Format& format) { return format.codec == found; }).codec;
         CheckClaim(ClaimedFormatOf(m_codec), m_stream, wantedBitsPerPixel);
-        Check(m_codec != FIF_JPEG || !LacksJpegEnd(m_stream), EError_FileErrorWhileReading);
     }
 
     FREE_IMAGE_FORMAT Codec() const { return m_codec; }

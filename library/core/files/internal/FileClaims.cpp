@@ -310,15 +310,16 @@ void CheckPng(const Fields& fields, int wantedBits)
 
 // JPEG -----------------------------------------------------------------------------------------------------------
 
-/// Whether the scans after a frame header, up to the end marker or the end of the file, code every coefficient of every
-/// component to its last bit. A sequential scan codes all of those of its components; a progressive one those from Ss
-/// to Se, to the last bit where Al is 0. The decoder takes a coefficient that no scan codes for zero, without a word,
-/// so that a progressive file that ends after its first scan, or a colour one without the scans of its colours, would
-/// load as a picture that the file does not hold.
-bool ScansCodeEveryCoefficient(ByteSource& file, uint64_t position, bool progressive,
-                               const std::vector<uint8_t>& components)
+/// Whether the segments and scans after a frame header, walked by their lengths and their markers, reach the end of the
+/// picture, and each component has the first coefficient of its blocks coded. The picture ends at the first end
+/// marker that the walk meets: what follows, such as the video that a phone appends to a motion photo, is not the
+/// picture. Without the end marker the file was cut short, and the decoder would make up the rest without a word. A
+/// progressive file need not code every bit of every coefficient: its last scans add detail, and one that stops before
+/// them is complete at its own precision. Without a scan of a component's first coefficients, though, the component
+/// would load as a flat grey that the file does not hold.
+bool ScansReachTheEnd(ByteSource& file, uint64_t position, const std::vector<uint8_t>& components)
 {
-    std::vector<uint64_t> coded(components.size());
+    std::vector<bool> firstCoded(components.size(), false);
     ForwardReader data(file, position, file.Length());
     // The code after the next 0xFF byte and its fill bytes, or nothing at the file's end.
     const auto nextCode = [&]() -> std::optional<uint8_t> {
@@ -330,8 +331,7 @@ bool ScansCodeEveryCoefficient(ByteSource& file, uint64_t position, bool progres
                 return std::nullopt;
         return code;
     };
-    // A code of 0 makes a 0xFF byte of coded data, and a restart's stands within a scan. The file's end, without the
-    // end marker, the decoder tells.
+    // A code of 0 makes a 0xFF byte of coded data, and a restart's stands within a scan.
     const auto standsWithinScan = [](uint8_t code) {
         return code == 0x00 || (code >= 0xD0 && code <= 0xD7) || code == 0x01;
     };
@@ -341,17 +341,20 @@ bool ScansCodeEveryCoefficient(ByteSource& file, uint64_t position, bool progres
         do
             code = nextCode();
         while (code && standsWithinScan(*code));
-        const uint8_t marker = code.value_or(0xD9);
+        if (!code)
+            return false; // cut short
+        if (*code == 0xD9)
+            return std::ranges::all_of(firstCoded, std::identity());
         uint8_t high = 0, low = 0;
-        if (marker == 0xD9 || !data.Next(high) || !data.Next(low))
-            break;
+        if (!data.Next(high) || !data.Next(low))
+            return false;
         const uint32_t length = uint32_t{high} << 8 | low;
         if (length < 2)
             return false;
-        if (marker != 0xDA)
+        if (*code != 0xDA)
         {
             if (!data.Skip(length - 2))
-                break;
+                return false;
             continue;
         }
 
@@ -362,18 +365,12 @@ bool ScansCodeEveryCoefficient(ByteSource& file, uint64_t position, bool progres
         const size_t count = header.empty() ? 0 : header[0];
         if (header.size() < 1 + 2 * count + 3)
             return false;
-        const uint32_t first = header[1 + 2 * count], last = header[2 + 2 * count];
-        const bool toTheLastBit = (header[3 + 2 * count] & 15) == 0;
-        uint64_t coefficients = ~uint64_t{0};
-        if (progressive)
-            coefficients = !toTheLastBit || first > last || last > 63
-                               ? 0
-                               : (~uint64_t{0} >> (63 - last)) & (~uint64_t{0} << first);
+        if (header[1 + 2 * count] != 0) // the scan's first coefficient
+            continue;
         for (size_t k = 0; k < count; ++k)
             if (const auto component = std::ranges::find(components, header[1 + 2 * k]); component != components.end())
-                coded[size_t(component - components.begin())] |= coefficients;
+                firstCoded[size_t(component - components.begin())] = true;
     }
-    return std::ranges::all_of(coded, [](uint64_t mask) { return mask == ~uint64_t{0}; });
 }
 
 void CheckJpeg(const Fields& fields, int wantedBits)
@@ -406,8 +403,15 @@ void CheckJpeg(const Fields& fields, int wantedBits)
         const uint32_t components = fields.Big(position + 7, 1);
         if (components == 0 || components > 4)
             Lacking();
+        std::vector<uint8_t> ids(components);
+        for (uint32_t c = 0; c < components; ++c)
+            ids[c] = static_cast<uint8_t>(fields.Big(position + 8 + 3 * c, 1));
+        const auto checkScans = [&] {
+            if (!ScansReachTheEnd(fields.File(), position + length, ids))
+                Lacking();
+        };
         if (height == 0)
-            return; // the height comes after the first scan; only decoding tells
+            return checkScans(); // the height comes after the first scan; only decoding tells
         CheckWithinLimit(width, height, components == 1 ? 8 : components <= 3 ? 24 : 32, wantedBits);
 
         std::array<uint32_t, 4> horizontal{}, vertical{};
@@ -430,14 +434,7 @@ void CheckJpeg(const Fields& fields, int wantedBits)
         const bool huffman = marker < 0xC9;
         if (huffman && !CanHold(fields.Length(), blocks * 64, kJpegSamplesPerByte))
             Lacking();
-
-        std::vector<uint8_t> ids(components);
-        for (uint32_t c = 0; c < components; ++c)
-            ids[c] = static_cast<uint8_t>(fields.Big(position + 8 + 3 * c, 1));
-        const bool progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
-        if (!ScansCodeEveryCoefficient(fields.File(), position + length, progressive, ids))
-            Lacking();
-        return;
+        return checkScans();
     }
 }
 
