@@ -385,6 +385,31 @@ TEST_F(ImageFiles, BmpWithAVersion5HeaderLoads)
     EXPECT_TRUE(SamePixels(loaded, image));
 }
 
+TEST_F(ImageFiles, A32BitBmpTakesItsColoursByItsOwnMasks)
+{
+    // Red in the lowest byte of each pixel's word, one row from the top down: masks after a version 3 header, and
+    // within a version 4 one.
+    const std::array colours = {EC24(10, 20, 30), EC24(200, 100, 50), EC24(0, 255, 0), EC24(1, 2, 3)};
+    std::string pixels;
+    for (const EC24& colour : colours)
+        pixels += std::string{char(colour.C0), char(colour.C1), char(colour.C2), '\xff'};
+    const std::string masks = Little(0xFF, 4) + Little(0xFF00, 4) + Little(0xFF0000, 4);
+    const auto header = [&](uint32_t size) {
+        return Little(size, 4) + Little(4, 4) + Little(uint32_t(-1), 4) + Little(1, 2) + Little(32, 2) + Little(3, 4) +
+               Little(pixels.size(), 4) + Little(2835, 4) + Little(2835, 4) + Little(0, 8) + masks;
+    };
+    for (const std::string& info : {header(40), header(108) + Little(0xFF000000, 4) + "BGRs" + std::string(48, '\0')})
+    {
+        const auto offset = static_cast<uint32_t>(14 + info.size());
+        const std::string bytes =
+            "BM"s + Little(offset + pixels.size(), 4) + Little(0, 4) + Little(offset, 4) + info + pixels;
+        const auto loaded = LoadBytes<EImageC24>(bytes);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(loaded.GetPixel(x, 0), colours[size_t(x)])
+                << x << ", header and masks of " << info.size() << " bytes";
+    }
+}
+
 TEST_F(ImageFiles, BadFileIsReportedQuietlyAndLeavesTheImageAlone)
 {
     const EImageBW8 before = RandomImage(64, 64);
@@ -534,6 +559,11 @@ TEST_F(ImageFiles, RunLengthBmpsThatWriteEveryPixelLoad)
     const std::string rle8 = "\x04\x01\0\0\0\x04\x01\x02\x03\x04\0\x01"s;
     const auto levels = [](int x, int y) { return y == 0 ? x + 1 : 1; };
     EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(Bmp(4, 2, 8, 1, rle8)), MakeImage(4, 2, levels)));
+    // Every row ended by an end of line, the last one too, as ImageMagick writes them, before the end of the picture
+    // or in its place.
+    const auto twoLevels = [](int, int y) { return y == 0 ? 2 : 1; };
+    for (const std::string& rows : {"\x04\x01\0\0\x04\x02\0\0\0\x01"s, "\x04\x01\0\0\x04\x02\0\0"s})
+        EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(Bmp(4, 2, 8, 1, rows)), MakeImage(4, 2, twoLevels)));
 
     // Three pixels in nibbles, the last of them alone in its byte, then a run of one colour and the other.
     const std::string rle4 = "\0\x03\x12\x30\x04\x45\0\x01"s;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -304,6 +305,9 @@ public:
     /// The first bytes as the codec is to read them, in place of those in the file.
     void ReplaceHead(std::string head) { m_head = std::move(head); }
 
+    /// Bytes at a place as the codec is to read them, in place of those in the file or the head.
+    void ReplaceAt(uint64_t position, std::string bytes) { m_replaced.emplace_back(position, std::move(bytes)); }
+
     /// Up to a count of bytes from a place, through the head. Returns how many there were.
     size_t ReadAt(uint64_t position, void* buffer, size_t count) override
     {
@@ -341,6 +345,13 @@ private:
         {
             stream.m_position = stream.m_length;
             return 0;
+        }
+        for (const auto& [position, replacement] : stream.m_replaced)
+        {
+            const uint64_t from = std::max(position, stream.m_position),
+                           to = std::min(position + replacement.size(), stream.m_position + wanted);
+            if (from < to)
+                std::memcpy(bytes + (from - stream.m_position), replacement.data() + (from - position), to - from);
         }
         stream.m_position = wanted < asked ? stream.m_length : stream.m_position + wanted;
         return static_cast<unsigned>(wanted / size);
@@ -399,6 +410,7 @@ private:
     FreeImageIO m_io{&Read, &Write, &Seek, &Tell};
     EFileSerializer& m_file;
     std::string m_head;
+    std::vector<std::pair<uint64_t, std::string>> m_replaced;
     uint64_t m_length; ///< What a reader can read, or the end of what a writer has written.
     uint64_t m_position = 0;
     bool m_writeFailed = false;
@@ -520,6 +532,71 @@ bool IsWholePng(FileStream& stream)
     }
 }
 
+/// The masks of a 32-bit BMP's red, green and blue, where they differ from the decoder's own layout, which it takes
+/// whatever the file says: a file with red in its lowest byte loaded with red and blue swapped.
+std::optional<std::array<uint32_t, 3>> BmpOwnMasks(FileStream& stream, const std::string& head)
+{
+    constexpr size_t kBitsField = 28, kMasksPlace = 54;
+    constexpr uint32_t kBitFields = 3;
+    constexpr std::array<uint32_t, 3> kDecoderLayout = {0xFF0000, 0xFF00, 0xFF};
+    if (!head.starts_with("BM") || BmpField(head, kHeaderSizeField) < 40 ||
+        (BmpField(head, kBitsField) & 0xFFFF) != 32 || BmpField(head, kCompressionField) != kBitFields)
+        return std::nullopt;
+    std::array<uint32_t, 3> masks{};
+    std::array<uint8_t, 12> bytes{};
+    if (stream.ReadAt(kMasksPlace, bytes.data(), bytes.size()) != bytes.size())
+        return std::nullopt;
+    for (size_t i = 0; i < masks.size(); ++i)
+        masks[i] = uint32_t{bytes[4 * i]} | uint32_t{bytes[4 * i + 1]} << 8 | uint32_t{bytes[4 * i + 2]} << 16 |
+                   uint32_t{bytes[4 * i + 3]} << 24;
+    if (masks == kDecoderLayout)
+        return std::nullopt;
+    return masks;
+}
+
+/// Takes red, green and blue from each pixel's word of a 32-bit bitmap by the file's masks, each scaled to 8 bits;
+/// the fourth byte stays as the decoder read it unless a mask covers it.
+void ApplyMasks(FIBITMAP* bitmap, const std::array<uint32_t, 3>& masks)
+{
+    struct Channel
+    {
+        uint32_t mask;
+        int shift;
+        uint32_t largest;
+    };
+    std::array<Channel, 3> channels{};
+    uint32_t covered = 0;
+    for (size_t i = 0; i < masks.size(); ++i)
+    {
+        const uint32_t mask = masks[i];
+        const int shift = mask == 0 ? 0 : std::countr_zero(mask);
+        channels[i] = {mask, shift, mask >> shift};
+        covered |= mask;
+    }
+    const auto level = [](uint32_t word, const Channel& channel) -> uint8_t {
+        if (channel.largest == 0)
+            return 0;
+        const uint64_t value = (word & channel.mask) >> channel.shift;
+        return static_cast<uint8_t>((value * 255 + channel.largest / 2) / channel.largest);
+    };
+    const bool keepsFourth = (covered & 0xFF000000) == 0;
+    const unsigned width = FreeImage_GetWidth(bitmap), height = FreeImage_GetHeight(bitmap);
+    for (unsigned y = 0; y < height; ++y)
+    {
+        uint8_t* pixel = FreeImage_GetScanLine(bitmap, static_cast<int>(y));
+        for (unsigned x = 0; x < width; ++x, pixel += 4)
+        {
+            uint32_t word = 0;
+            std::memcpy(&word, pixel, sizeof word); // as the file holds it: files and host are little-endian
+            pixel[FI_RGBA_RED] = level(word, channels[0]);
+            pixel[FI_RGBA_GREEN] = level(word, channels[1]);
+            pixel[FI_RGBA_BLUE] = level(word, channels[2]);
+            if (!keepsFourth)
+                pixel[FI_RGBA_ALPHA] = 0xFF;
+        }
+    }
+}
+
 int SaveFlags(FREE_IMAGE_FORMAT codec, int quality)
 {
     // A quality of 0 would ask for the default.
@@ -545,6 +622,12 @@ public:
         const FREE_IMAGE_FORMAT found = FreeImage_GetFileTypeFromHandle(m_stream.IO(), m_stream.Handle());
         m_codec = FindFormat([&](const Format& format) { return format.codec == found; }).codec;
         CheckClaim(ClaimedFormatOf(m_codec), m_stream, wantedBitsPerPixel);
+        if (m_codec == FIF_BMP)
+        {
+            if (const std::optional<uint64_t> lastLineEnd = BmpLastLineEnd(m_stream))
+                m_stream.ReplaceAt(*lastLineEnd, std::string("\0\x01", 2));
+            m_bmpMasks = BmpOwnMasks(m_stream, head);
+        }
     }
 
     FREE_IMAGE_FORMAT Codec() const { return m_codec; }
@@ -570,6 +653,8 @@ public:
         Bitmap bitmap = Checked(FreeImage_LoadFromHandle(m_codec, m_stream.IO(), m_stream.Handle(), flags),
                                 EError_FileErrorWhileReading);
         Check(!m_reports.ToldOfMissingData(), EError_FileErrorWhileReading);
+        if (m_bmpMasks && !(flags & FIF_LOAD_NOPIXELS) && FreeImage_GetBPP(bitmap.get()) == 32)
+            ApplyMasks(bitmap.get(), *m_bmpMasks);
         return bitmap;
     }
 
@@ -591,6 +676,7 @@ private:
     FileStream m_stream;
     std::string m_head;
     FREE_IMAGE_FORMAT m_codec = FIF_UNKNOWN;
+    std::optional<std::array<uint32_t, 3>> m_bmpMasks; ///< where the decoder would not take them
 };
 
 /// Whether ToImage makes a grey image of a bitmap that has only its header, if the header tells.

@@ -180,7 +180,8 @@ constexpr uint32_t kBmpRgb = 0, kBmpRle8 = 1, kBmpRle4 = 2, kBmpBitFields = 3;
 
 /// Whether the runs of an RLE8 or RLE4 BMP write every pixel: a file that ends early, or that skips pixels by a jump,
 /// an early end of line or an early end of the picture, would leave them to be made up.
-bool RunsWriteEveryPixel(ByteSource& file, uint64_t offset, int64_t width, int64_t height, bool fourBits)
+bool RunsWriteEveryPixel(ByteSource& file, uint64_t offset, int64_t width, int64_t height, bool fourBits,
+                         std::optional<uint64_t>* lastLineEnd = nullptr)
 {
     ForwardReader runs(file, offset, file.Length());
     const auto complete = [&](int64_t x, int64_t y) { return y >= height || (y == height - 1 && x >= width); };
@@ -199,7 +200,11 @@ bool RunsWriteEveryPixel(ByteSource& file, uint64_t offset, int64_t width, int64
                 return false;
             x = 0;
             if (++y == height)
+            {
+                if (lastLineEnd)
+                    *lastLineEnd = runs.Position() - 2;
                 return true;
+            }
             break;
         case 1: return complete(x, y); // end of the picture
         case 2: return false;          // a jump over pixels
@@ -214,26 +219,39 @@ bool RunsWriteEveryPixel(ByteSource& file, uint64_t offset, int64_t width, int64
     return complete(x, y);
 }
 
-void CheckBmp(const Fields& fields, int wantedBits)
+/// The fields of a BMP header that the checks need.
+struct BmpHeader
 {
-    constexpr uint64_t kOffsetField = 10, kHeaderSizeField = 14, kCoreHeaderSize = 12;
-    const uint32_t offset = fields.Little(kOffsetField, 4), headerSize = fields.Little(kHeaderSizeField, 4);
+    uint32_t offset = 0;
     int64_t width = 0, height = 0;
     int bits = 0;
     uint32_t compression = kBmpRgb;
-    if (headerSize == kCoreHeaderSize)
+};
+
+BmpHeader ReadBmpHeader(const Fields& fields)
+{
+    constexpr uint64_t kOffsetField = 10, kHeaderSizeField = 14, kCoreHeaderSize = 12;
+    BmpHeader header;
+    header.offset = fields.Little(kOffsetField, 4);
+    if (fields.Little(kHeaderSizeField, 4) == kCoreHeaderSize)
     {
-        width = fields.Little(18, 2);
-        height = fields.Little(20, 2);
-        bits = static_cast<int>(fields.Little(24, 2));
+        header.width = fields.Little(18, 2);
+        header.height = fields.Little(20, 2);
+        header.bits = static_cast<int>(fields.Little(24, 2));
     }
     else
     {
-        width = std::abs(int64_t{static_cast<int32_t>(fields.Little(18, 4))});
-        height = std::abs(int64_t{static_cast<int32_t>(fields.Little(22, 4))});
-        bits = static_cast<int>(fields.Little(28, 2));
-        compression = fields.Little(30, 4);
+        header.width = std::abs(int64_t{static_cast<int32_t>(fields.Little(18, 4))});
+        header.height = std::abs(int64_t{static_cast<int32_t>(fields.Little(22, 4))});
+        header.bits = static_cast<int>(fields.Little(28, 2));
+        header.compression = fields.Little(30, 4);
     }
+    return header;
+}
+
+void CheckBmp(const Fields& fields, int wantedBits)
+{
+    const auto [offset, width, height, bits, compression] = ReadBmpHeader(fields);
     if (bits <= 0 || bits > 32)
         Lacking();
     CheckWithinLimit(width, height, bits, wantedBits);
@@ -726,6 +744,17 @@ void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits)
 }
 
 } // namespace
+
+std::optional<uint64_t> BmpLastLineEnd(ByteSource& file)
+{
+    const Fields fields(file);
+    const BmpHeader header = ReadBmpHeader(fields);
+    if (header.compression != kBmpRle8 && header.compression != kBmpRle4)
+        return std::nullopt;
+    std::optional<uint64_t> lastLineEnd;
+    RunsWriteEveryPixel(file, header.offset, header.width, header.height, header.compression == kBmpRle4, &lastLineEnd);
+    return lastLineEnd;
+}
 
 void CheckClaim(ClaimedFormat format, ByteSource& file, int wantedBitsPerPixel)
 {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 // What an image file's header claims, weighed against the library's limit and the file's own bytes before anything
 // is decoded: a file from outside may claim a picture of gigabytes in a few hundred bytes, and the codecs would
@@ -39,5 +40,10 @@ enum class ClaimedFormat
 /// fewer bytes than the most that the format's compression could expand to the picture. Reads the header and the
 /// lengths of the parts, and BMP run lengths, never the pixels themselves.
 void CheckClaim(ClaimedFormat format, ByteSource& file, int wantedBitsPerPixel);
+
+/// Where the runs of an RLE BMP end its last row with an end of line, as some encoders write every such file, before
+/// the end of the picture or in its place: the place of the two bytes, or none. The decoder reads no line beyond the
+/// last one, and fails there; the end of the picture belongs in their place.
+std::optional<uint64_t> BmpLastLineEnd(ByteSource& file);
 
 } // namespace Veltrane::Ambrix::CommonFormats
