@@ -263,6 +263,44 @@ std::string ProgressiveJpeg(int components, const std::vector<std::tuple<int, in
     return bytes + "\xff\xd9";
 }
 
+/// A bilevel TIFF of 64 x 32 pixels in CCITT Group 4 fax codes, as ImageMagick writes it: bands of 8 columns and 4
+/// rows, black where their sum is odd.
+std::string Group4Tiff()
+{
+    return FromHex(
+        "49492a00600000003314cc53314cc5ffffff26a2998a662998bffffffe662998a662998bfffffe4d453314cc53317ffffffc"
+        "cc53314cc53317fffffc9a8a662998a662fffffff998a662998a662ffffff93514cc53314cc5fffffff0010010000d000001"
+        "0300010000004000000001010300010000002000000002010300010000000100000003010300010000000400000006010300"
+        "01000000000000000a0103000100000001000000110104000100000008000000120103000100000001000000150103000100"
+        "0000010000001601030001000000200000001701040001000000570000001c01030001000000010000002901030002000000"
+        "0000010000000000");
+}
+
+bool IsGroup4Black(int x, int y)
+{
+    return (x / 8 + y / 4) % 2 == 1;
+}
+
+/// A classic little-endian TIFF with the value of an entry of its first directory changed.
+std::string WithTiffEntry(std::string tiff, uint16_t tag, uint32_t value)
+{
+    const auto read = [&](size_t at, int size) {
+        uint32_t number = 0;
+        for (int i = size - 1; i >= 0; --i)
+            number = number << 8 | static_cast<uint8_t>(tiff[at + size_t(i)]);
+        return number;
+    };
+    const uint32_t directory = read(4, 4);
+    for (uint32_t entry = 0, count = read(directory, 2); entry < count; ++entry)
+    {
+        const size_t at = directory + 2 + 12 * entry;
+        if (read(at, 2) == tag)
+            tiff.replace(at + 8, 4,
+                         Little(value, read(at + 2, 2) == 3 ? 2 : 4) + std::string(read(at + 2, 2) == 3 ? 2 : 0, '\0'));
+    }
+    return tiff;
+}
+
 std::string WithoutLast(const std::string& bytes, size_t count)
 {
     return bytes.substr(0, bytes.size() - count);
@@ -478,6 +516,11 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
         {"LZW TIFF strip", Tiff(kHuge, kHuge, 5, {"\x80\x00\x20\x20"s}), EError_FileErrorWhileReading,
          EError_ImageTooLarge},
         {"TIFF tiles", Tiff(kHuge, kHuge, 8, {zeros}, 256), EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        {"fax TIFF strip cut short", WithTiffEntry(Group4Tiff(), 279, 20), EError_FileErrorWhileReading,
+         EError_FileErrorWhileReading},
+        {"fax TIFF of one strip claiming far more rows",
+         WithTiffEntry(WithTiffEntry(WithTiffEntry(Group4Tiff(), 256, kHuge), 257, kHuge), 278, kHuge),
+         EError_FileErrorWhileReading, EError_ImageTooLarge},
         {"TIFF strip beyond the file", Tiff(64, 64, 1, {std::string(4096, '\x80')}).substr(0, 1000),
          EError_FileErrorWhileReading, EError_FileErrorWhileReading},
         {"JPEG 2000 tile without code blocks", Jpeg2000(kHuge / 4, kHuge / 4, {0}, std::string(6, '\0')),
@@ -551,6 +594,20 @@ TEST_F(ImageFiles, TiffLayoutsThatTheDecoderWouldWriteBeyondItsBitmapAreRefused)
         EXPECT_EQ(ErrorOf([&] { EImageC24().Load(m_path); }), EError_Ok)
             << layout.bitsPerSample << " x " << layout.samples;
     }
+    // One sample said to lie in planes of its own, which for one sample is the same layout, as tiffcp -p separate
+    // writes it, without the count of samples: 8 x 4 levels of 30 x + y.
+    const std::string planar =
+        FromHex("49492a0028000000001e3c5a7896b4d2011f3d5b7997b5d302203e5c7a98b6d403213f5d7b99b7d50a00000103000100"
+                "0000080000000101030001000000040000000201030001000000080000000301030001000000010000000601030001000000"
+                "010000001101040001000000080000001201030001000000010000001601030001000000040000001701040001000000200000"
+                "001c010300010000000200000000000000");
+    EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(planar), MakeImage(8, 4, [](int x, int y) { return 30 * x + y; })));
+}
+
+TEST_F(ImageFiles, FaxTiffsLoadEveryRowThatTheyCode)
+{
+    EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(Group4Tiff()),
+                           MakeImage(64, 32, [](int x, int y) { return IsGroup4Black(x, y) ? 0 : 255; })));
 }
 
 TEST_F(ImageFiles, RunLengthBmpsThatWriteEveryPixelLoad)

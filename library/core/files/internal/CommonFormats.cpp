@@ -119,6 +119,11 @@ private:
             return;
         std::array<char, 256> text{};
         std::vsnprintf(text.data(), text.size(), format, arguments);
+        // FreeImage asks for a second plane of a single sample whose file says that its samples lie in planes, which
+        // the format allows and makes irrelevant for one sample; the first plane is the whole picture.
+        if (module && std::string_view(module) == "TIFFComputeStrip" &&
+            std::string_view(text.data()).find("Sample out of range") != std::string_view::npos)
+            return;
         Report(FIF_TIFF, (std::string(kTiffError) + text.data()).c_str());
     }
 

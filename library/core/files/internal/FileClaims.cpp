@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdarg>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace Veltrane::Ambrix::CommonFormats
@@ -502,6 +504,61 @@ uint64_t TiffExpansion(uint16_t compression, uint16_t bitsPerSample)
     }
 }
 
+/// libtiff's fax decoder only warns where a strip or a tile ends before its rows do, and makes up white rows for the
+/// rest: a few hundred bytes could claim a picture of gigabytes. The checks decode such a strip row by row, in a row's
+/// memory, and stop at the first warning or error. The caller holds the image-file lock, which guards the handlers.
+class FaxReportsPelk
+{
+public:
+    FaxReportsPelk() { s_reported = false; }
+    FaxReportsPelk(const FaxReportsPelk&) = delete;
+    FaxReportsPelk& operator=(const FaxReportsPelk&) = delete;
+    ~FaxReportsPelk()
+    {
+        TIFFSetErrorHandler(m_error);
+        TIFFSetWarningHandler(m_warning);
+    }
+
+    static bool Reported() { return s_reported; }
+
+private:
+    static void Report(const char* module, const char*, va_list)
+    {
+        if (!module || std::string_view(module) != "TIFFFieldWithTag")
+            s_reported = true;
+    }
+
+    static inline bool s_reported = false;
+    TIFFErrorHandler m_error = TIFFSetErrorHandler(&Report);
+    TIFFErrorHandler m_warning = TIFFSetWarningHandler(&Report);
+};
+
+/// Whether the fax codes of every strip or tile decode to all of its rows.
+bool FaxCodesEveryRow(TIFF* tiff, uint32_t height)
+{
+    const FaxReportsPelk reports;
+    if (TIFFIsTiled(tiff))
+    {
+        std::vector<uint8_t> tile(static_cast<size_t>(TIFFTileSize64(tiff)));
+        for (uint32_t index = 0, count = TIFFNumberOfTiles(tiff); index < count; ++index)
+            if (TIFFReadEncodedTile(tiff, index, tile.data(), static_cast<tmsize_t>(tile.size())) < 0 ||
+                FaxReportsPelk::Reported())
+                return false;
+        return true;
+    }
+    std::vector<uint8_t> row(static_cast<size_t>(TIFFScanlineSize64(tiff)));
+    for (uint32_t y = 0; y < height; ++y)
+        if (TIFFReadScanline(tiff, row.data(), y) < 0 || FaxReportsPelk::Reported())
+            return false;
+    return true;
+}
+
+bool IsFaxCoding(uint16_t compression)
+{
+    return compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW ||
+           compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4;
+}
+
 void CheckTiff(ByteSource& file, int wantedBits)
 {
     TiffClient client{file};
@@ -564,6 +621,8 @@ void CheckTiff(ByteSource& file, int wantedBits)
         if (!CanHold(bytes, decoded, expansion))
             Lacking();
     }
+    if (IsFaxCoding(compression) && !FaxCodesEveryRow(t, height))
+        Lacking();
 }
 
 // JPEG 2000 ------------------------------------------------------------------------------------------------------
