@@ -190,9 +190,9 @@ EImageType Zarn::GetFilePixelType(const std::string& path)
     }
     catch (const EException& failure)
     {
-        // A file of a known format that lacks its data says so, as its load would; anything else it cannot read is of
-        // no format that it knows.
-        if (failure.GetError() == EError_FileErrorWhileReading)
+        // A file of a known format that lacks its data says so, as its load would, and a layout that cannot be read
+        // says which; anything else that it cannot read is of no format that it knows.
+        if (failure.GetError() == EError_FileErrorWhileReading || failure.GetError() == EError_UnknownFileFormat)
             throw;
         throw EException(EError_UnknownFileFormat);
     }

@@ -183,6 +183,7 @@ std::string Png(uint32_t width, uint32_t height, int colourType, const std::stri
 struct TiffLayout
 {
     uint16_t bitsPerSample = 8, samples = 1, photometric = 1, planes = 1, format = 1;
+    uint16_t extraSample = 0; ///< the kind of a last sample that is no colour: 1 associated alpha, 2 unassociated
 };
 
 /// A little-endian TIFF of strips, or of tiles of a side, each holding the bytes given, all with one compression (1
@@ -200,6 +201,8 @@ std::string Tiff(uint32_t width, uint32_t height, uint16_t compression, const st
                                                                                {284, 3, 1, layout.planes}};
     if (layout.format != 1)
         entries.push_back({339, 3, 1, layout.format});
+    if (layout.extraSample != 0)
+        entries.push_back({338, 3, 1, layout.extraSample});
     const uint32_t directorySize = 2 + 12 * (static_cast<uint32_t>(entries.size()) + 3) + 4;
     const uint32_t offsets = 8 + directorySize, counts = offsets + 4 * count, data = counts + 4 * count;
     const auto place = [&](uint32_t array, uint32_t single) { return count == 1 ? single : array; };
@@ -594,6 +597,32 @@ TEST_F(ImageFiles, TiffLayoutsThatTheDecoderWouldWriteBeyondItsBitmapAreRefused)
         EXPECT_EQ(ErrorOf([&] { EImageC24().Load(m_path); }), EError_Ok)
             << layout.bitsPerSample << " x " << layout.samples;
     }
+    // Two layouts that the decoder would read wrong are refused, and say so.
+    const std::tuple<const char*, std::string, const char*> wrong[] = {
+        {"tiled CMYK",
+         Tiff(kWidth, kHeight, 1, {std::string(16 * 16 * 4, '\x5a')}, 16, {.samples = 4, .photometric = 5}),
+         "tiled CMYK"},
+        {"JPEG with associated alpha",
+         Tiff(kWidth, kHeight, 7, {std::string(64, '\x5a')}, 0, {.samples = 4, .photometric = 2, .extraSample = 1}),
+         "associated alpha"},
+    };
+    for (const auto& [name, bytes, told] : wrong)
+    {
+        WriteFile(m_path, bytes);
+        for (const auto& load : std::initializer_list<std::function<void()>>{[&] { EImageC24().Load(m_path); },
+                                                                             [&] { Zarn::GetFilePixelType(m_path); }})
+            try
+            {
+                load();
+                ADD_FAILURE() << name << " loaded";
+            }
+            catch (const EException& exception)
+            {
+                EXPECT_EQ(exception.GetError(), EError_UnknownFileFormat) << name;
+                EXPECT_THAT(exception.What(), testing::HasSubstr(told)) << name;
+            }
+    }
+
     // One sample said to lie in planes of its own, which for one sample is the same layout, as tiffcp -p separate
     // writes it, without the count of samples: 8 x 4 levels of 30 x + y.
     const std::string planar =

@@ -1,5 +1,6 @@
 #include "core/files/internal/FileClaims.h"
 
+#include "core/EException.h"
 #include "core/engine/Checks.h"
 
 #include <tiffio.h>
@@ -592,6 +593,17 @@ void CheckTiff(ByteSource& file, int wantedBits)
     if ((bitsPerSample < 8 ? samples != 1 || planes != PLANARCONFIG_CONTIG : samples > kMostSamples) ||
         (photometric == PHOTOMETRIC_PALETTE && samples != 1) || (format != SAMPLEFORMAT_UINT && !greyOrRgb))
         Lacking();
+    // Two layouts that the decoder reads wrong without a word: the inks of tiled CMYK come out as red, green and blue
+    // without the black, and JPEG-compressed colours with associated alpha come out multiplied by it again.
+    if (photometric == PHOTOMETRIC_SEPARATED && TIFFIsTiled(t))
+        throw EException(EError_UnknownFileFormat,
+                         "A tiled CMYK TIFF file cannot be read - Store the image in strips, or convert it to RGB");
+    uint16_t extraCount = 0;
+    const uint16_t* extra = nullptr;
+    if (compression == COMPRESSION_JPEG && TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) &&
+        std::find(extra, extra + extraCount, EXTRASAMPLE_ASSOCALPHA) != extra + extraCount)
+        throw EException(EError_UnknownFileFormat, "A JPEG-compressed TIFF file with associated alpha cannot be read "
+                                                   "- Store the alpha unassociated, or use another compression");
     const int bitmapBits =
         samples == 1 && bitsPerSample < 8 ? bitsPerSample : (bitsPerSample + 7) / 8 * 8 * std::min<int>(samples, 4);
     CheckWithinLimit(width, height, bitmapBits, wantedBits);
