@@ -526,8 +526,6 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
          EError_FileErrorWhileReading, EError_ImageTooLarge},
         {"TIFF strip beyond the file", Tiff(64, 64, 1, {std::string(4096, '\x80')}).substr(0, 1000),
          EError_FileErrorWhileReading, EError_FileErrorWhileReading},
-        {"JPEG 2000 tile without code blocks", Jpeg2000(kHuge / 4, kHuge / 4, {0}, std::string(6, '\0')),
-         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
         {"JPEG 2000 lacking tiles", Jpeg2000(2048, 256, {0, 1, 2}, "\x80\x40"s), EError_FileErrorWhileReading,
          EError_FileErrorWhileReading},
         {"JPEG 2000 beyond the limit", Jpeg2000(kHuge, kHuge, {0}, "\x80\x40"s), EError_ImageTooLarge,
@@ -631,6 +629,20 @@ TEST_F(ImageFiles, TiffLayoutsThatTheDecoderWouldWriteBeyondItsBitmapAreRefused)
                 "010000001101040001000000080000001201030001000000010000001601030001000000040000001701040001000000200000"
                 "001c010300010000000200000000000000");
     EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(planar), MakeImage(8, 4, [](int x, int y) { return 30 * x + y; })));
+}
+
+TEST_F(ImageFiles, AJpeg2000TileOfEmptyPacketsIsFlatAtTheLevelShift)
+{
+    // Six resolutions of one layer, each packet the single zero bit that says it holds no code block, bare or between
+    // the markers of its start and of its header's end.
+    std::string marked;
+    for (int packet = 0; packet < 6; ++packet)
+        marked += "\xff\x91\x00\x04\x00"s + char(packet) + '\0' + "\xff\x92"s;
+    std::string withMarkers = Jpeg2000(64, 64, {0}, marked);
+    withMarkers[withMarkers.find("\xff\x52") + 4] = '\x06'; // the coding style says that they stand there
+    const auto flat = MakeImage(64, 64, [](int, int) { return 128; });
+    for (const std::string& stream : {Jpeg2000(64, 64, {0}, std::string(6, '\0')), withMarkers})
+        EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(stream), flat));
 }
 
 TEST_F(ImageFiles, FaxTiffsLoadEveryRowThatTheyCode)

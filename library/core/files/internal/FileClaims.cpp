@@ -666,26 +666,6 @@ std::pair<uint64_t, uint64_t> FindCodeStream(const Fields& fields)
     Lacking();
 }
 
-/// Whether the packets of a tile-part carry anything: an empty packet is a single zero byte, after the marker of its
-/// start where there is one, and a packet that includes a code block starts with a set bit.
-bool CarriesCodeBlocks(ByteSource& file, uint64_t begin, uint64_t end)
-{
-    ForwardReader data(file, begin, end);
-    for (uint8_t byte = 0; data.Next(byte);)
-    {
-        if (byte == 0)
-            continue;
-        uint8_t marker = 0;
-        if (byte != 0xFF || !data.Next(marker))
-            return true;
-        constexpr uint8_t kPacketStart = 0x91, kPacketHeaderEnd = 0x92;
-        constexpr uint64_t kPacketStartRest = 4;
-        if (marker == kPacketStart ? !data.Skip(kPacketStartRest) : marker != kPacketHeaderEnd)
-            return true;
-    }
-    return false;
-}
-
 /// The fewest packets that a tile of a code stream can be coded in, from the fewest decomposition levels and quality
 /// layers that its coding styles give: one a layer for each resolution of each component that has a sample there.
 /// Every packet takes a byte at least.
@@ -762,7 +742,7 @@ void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits)
     constexpr uint64_t kMostTiles = 65535;
     if (tiles > kMostTiles)
         Lacking();
-    std::vector<bool> carried(tiles, false);
+    std::vector<bool> carried(tiles, false); // whether each tile has a tile-part
 
     // The main header's segments, then each tile-part: its header up to the start of its data, which runs to the
     // length that the tile-part gives, or to the end of the stream for a length of 0. Every packet takes a byte at
@@ -798,8 +778,8 @@ void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits)
             packets.Take(fields, marker, components);
             marker += 2 + fields.Big(marker + 2, 2);
         }
-        if (!carried[tile])
-            carried[tile] = CarriesCodeBlocks(fields.File(), marker + 2, length == 0 ? end - 2 : partEnd);
+        // A tile may be coded in empty packets, each a single zero bit: a flat tile at the level shift is.
+        carried[tile] = true;
         packetBytes += partEnd - (marker + 2);
         if (length == 0)
             break;
