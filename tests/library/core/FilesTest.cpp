@@ -309,6 +309,24 @@ std::string WithoutLast(const std::string& bytes, size_t count)
     return bytes.substr(0, bytes.size() - count);
 }
 
+/// An arithmetic-coded JPEG of 16 x 16 grey levels, as cjpeg -arithmetic writes it.
+std::string ArithmeticJpeg()
+{
+    return FromHex(
+        "ffd8ffe000104a46494600010100000100010000ffdb0043000302020302020303030304030304050805050404050a0707060"
+        "80c0a0c0c0b0a0b0b0d0e12100d0e110e0b0b1016101113141515150c0f171816141812141514ffc9000b08001000100101"
+        "1100ffcc000600101005ffda0008010100003f00ff00dafc8567b9c14c492b1a8a63536bb56ba6908caecf8442e1e9370ead"
+        "17055d5ae66eeeb6694761edfe60448db1eee62d75c2702760a82896ce8addceba917bc5952addfe7827a6e31bed7f02a662"
+        "2ac3a1d863710e74c5266fd105427a9e19f08cfaeaea1c3d26eb6c0e2939d74e1b97fb093fc934c896f7414970676fe33b2"
+        "4898040ffd9");
+}
+
+/// A JPEG's bytes with its frame, of the marker given, claiming another size.
+std::string ClaimingSize(std::string jpeg, char marker, uint16_t width, uint16_t height)
+{
+    return jpeg.replace(jpeg.find("\xff"s + marker) + 5, 4, Big(height, 2) + Big(width, 2));
+}
+
 /// A JPEG of 16 x 16 pixels whose frame claims another size.
 std::string JpegClaiming(const EBaseROI& small, const std::string& path, uint16_t width, uint16_t height)
 {
@@ -405,6 +423,11 @@ TEST_F(ImageFiles, FilesOfOtherProgramsLoadWithTheirTrueLevels)
     EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(inverted), MakeImage(4, 1, [](int x, int) {
                                return std::array{255, 254, 128, 0}[x];
                            })));
+    // Levels of (16 x + 5 y) mod 256, coded at a quality of 90.
+    const auto arithmetic = LoadBytes<EImageBW8>(ArithmeticJpeg());
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            EXPECT_NEAR(arithmetic.GetPixel(x, y).Value, (16 * x + 5 * y) % 256, 12) << x << ", " << y;
     // Nibbles into a palette whose every index is its own level.
     const std::string darkNibbles = Bmp(3, 1, 4, 0, "\x12\x30\0\0"s, [](int index) { return index; });
     EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(darkNibbles), MakeImage(3, 1, [](int x, int) { return x + 1; })));
@@ -502,6 +525,8 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
         {"PNG with a little data", Png(kHuge, kHuge, 0, zeros), EError_FileErrorWhileReading, EError_ImageTooLarge},
         {"colour PNG beyond the limit", Png(60000, 60000, 2, zeros), EError_ImageTooLarge, EError_ImageTooLarge},
         {"JPEG of one block row", JpegClaiming(EImageBW8(16, 16), m_folder.File("small.jpg"), kHuge, kHuge),
+         EError_FileErrorWhileReading, EError_ImageTooLarge},
+        {"arithmetic-coded JPEG of one block row", ClaimingSize(ArithmeticJpeg(), '\xc9', kHuge, kHuge),
          EError_FileErrorWhileReading, EError_ImageTooLarge},
         {"colour JPEG beyond the limit", JpegClaiming(EImageC24(16, 16), m_folder.File("small.jpg"), kHuge, kHuge),
          EError_ImageTooLarge, EError_ImageTooLarge},

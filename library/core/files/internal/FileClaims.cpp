@@ -32,6 +32,7 @@ constexpr uint64_t kDeflateExpansion = 258 * 8 / 2;
 constexpr uint64_t kPackBitsExpansion = 128 / 2;
 constexpr uint64_t kLzwExpansion = 4096 * 8 / 9 + 1;
 constexpr uint64_t kJpegSamplesPerByte = 64 * 8;
+constexpr uint64_t kArithmeticSamplesPerByte = 64 * 512;
 /// What a stream may add around its compressed data: the header and sum of zlib, a JPEG's tables.
 constexpr uint64_t kStreamSlack = 64;
 
@@ -451,9 +452,12 @@ void CheckJpeg(const Fields& fields, int wantedBits)
             const uint64_t rows = (uint64_t{height} * vertical[c] + mostVertical - 1) / mostVertical;
             blocks += (columns + 7) / 8 * ((rows + 7) / 8);
         }
-        // Arithmetic coding, of frames from 0xC9 on, may take less than a bit for a block.
+        // Arithmetic coding, of frames from 0xC9 on, may take far less than a bit for a block: a long run of flat
+        // blocks codes to zero bytes, which the encoder leaves out and the decoder puts back, so that a frame patched
+        // to claim far more rows than the file codes decodes without a word, as a flat picture of any size would.
+        // It is held to a byte for every 512 blocks, 1/64 of a bit a block: a photograph takes hundreds of times more.
         const bool huffman = marker < 0xC9;
-        if (huffman && !CanHold(fields.Length(), blocks * 64, kJpegSamplesPerByte))
+        if (!CanHold(fields.Length(), blocks * 64, huffman ? kJpegSamplesPerByte : kArithmeticSamplesPerByte))
             Lacking();
         return checkScans();
     }
