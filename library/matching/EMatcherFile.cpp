@@ -221,9 +221,20 @@ void EMatcher::Read(ESerializer& serializer, int version)
     PatternSteps stored;
     SerializeTail(serializer, version, stored, m_settings);
     m_steps.angleUnit = Zarn::GetAngleUnit();
+    // A learnt pattern's steps follow from its size. A file may carry others, but none far finer: each step a tenth
+    // as large makes the search ten times as long, and a step of 0.0005 degrees for a 24 x 24 pattern took 9 s on a
+    // 48 x 48 image. The angle step may be read in another unit than it was saved in, as the file's angles are:
+    // radians read as degrees or grades are some 60 times finer. Scales have no unit.
+    constexpr float kFinestAngleShare = 1.0f / 64, kFinestScaleShare = 1.0f / 4;
     for (const auto step : {&PatternSteps::angle, &PatternSteps::scaleX, &PatternSteps::scaleY, &PatternSteps::scale})
         if (stored.*step > 0 && std::isfinite(stored.*step))
+        {
+            const float finest =
+                m_patternLearnt ? m_steps.*step * (step == &PatternSteps::angle ? kFinestAngleShare : kFinestScaleShare)
+                                : 0;
+            Check(stored.*step >= finest, EError_BadFileFormat);
             m_steps.*step = stored.*step;
+        }
     m_settings.extensionX = std::clamp(m_settings.extensionX, 0, GetPatternWidth());
     m_settings.extensionY = std::clamp(m_settings.extensionY, 0, GetPatternHeight());
 }

@@ -469,17 +469,18 @@ TEST(EMatcher, RefusesWhatItCannotSearch)
         EXPECT_ERROR(unreduced.Match(&small), extension > 0 ? EError_TooManyMatchPlaces : EError_Ok);
     }
 
-    // A file's tiny step gives twenty thousand scales of a small pattern that sticks out by its whole size: few values
-    // at each place, but each place where it sticks out is clipped and summed again. This took eighteen seconds.
+    // A file's tiny step would give twenty thousand scales of a small pattern that sticks out by its whole size: few
+    // values at each place, but each place where it sticks out is clipped and summed again. This took eighteen
+    // seconds, and no learnt pattern has such a step: the file is refused.
     const EImageBW8 dots = RenderFigures(12, 12, {{6, 6, 0, 0.2}}, 0);
     EMatcher sticking;
     sticking.SetMinReducedArea(144);
     sticking.LearnPattern(&dots);
     sticking.SetMaxScaleY(1.002f);
     const std::string steps = Saved(sticking);
-    LoadBytes(sticking,
-              Patched(Patched(Patched(steps, steps.size() - 16, 1e-7f), steps.size() - 8, 12), steps.size() - 4, 12));
-    EXPECT_ERROR(sticking.Match(&small), EError_TooManyMatchPlaces);
+    EXPECT_ERROR(LoadBytes(sticking, Patched(Patched(Patched(steps, steps.size() - 16, 1e-7f), steps.size() - 8, 12),
+                                             steps.size() - 4, 12)),
+                 EError_BadFileFormat);
 
     matcher.SetMinReducedArea(4097);
     EXPECT_ERROR(matcher.LearnPattern(&Pattern()), EError_PatternTooSmall);
@@ -605,12 +606,20 @@ TEST(EMatcherFile, BadFileLeavesTheFormerPatternWorking)
         {Patched(good, kRowLength, 8), EError_BadFileFormat},
         {good.substr(0, 100), EError_FileErrorWhileReading},
         {good.substr(0, good.size() - 1), EError_FileErrorWhileReading},
+        // Steps far finer than a learnt pattern's, of the angle (2.34 degrees learnt) or of a scale.
+        {Patched(good, good.size() - 24, 0.000488f), EError_BadFileFormat},
+        {Patched(good, good.size() - 20, 1e-4f), EError_BadFileFormat},
     };
     for (const auto& each : cases)
     {
         EXPECT_ERROR(LoadBytes(matcher, each.first), each.second);
         EXPECT_EQ(Saved(matcher), good);
     }
+
+    // A step a little finer than the learnt one, as a file saved in radians and read in degrees holds, loads.
+    LoadBytes(matcher, Patched(good, good.size() - 24, 2.34f / 57.3f));
+    EXPECT_NEAR(matcher.GetPatternSteps().angle, 2.34 / 57.3, 0.001);
+    LoadBytes(matcher, good);
 
     // A step of 0 is replaced; an extension lets the pattern stick out of the image.
     LoadBytes(matcher, Patched(Patched(good, good.size() - 24, 0), good.size() - 8, 16));
