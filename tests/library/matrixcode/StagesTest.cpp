@@ -3,7 +3,9 @@
 #include "imaging/Imaging.h"
 #include "matrixcode/internal/geometry/Segments.h"
 #include "matrixcode/internal/hypotheses/ProfileCorrelation.h"
+#include "matrixcode/internal/images/Strategies.h"
 #include "matrixcode/internal/location/CandidateLocator.h"
+#include "matrixcode/internal/reading/AutoDetector.h"
 #include "matrixcode/internal/reading/CandidateReader.h"
 #include "matrixcode/internal/reading/DistinctImages.h"
 #include "matrixcode/internal/sides/SizeEstimation.h"
@@ -446,6 +448,38 @@ TEST(MatrixCodeImages, LocalBinarizeKeepsItsWindowInside)
             LocalBinarize(source, binary, asked, noise, ofInverse);
             EXPECT_TRUE(SamePixels(binary, expected)) << asked << (ofInverse ? " of the inverse" : "");
         }
+}
+
+TEST(MatrixCodeImages, AnAutoDetectRegionIsMadeAsTheWholeImageIsWithinIt)
+{
+    // Grey levels that leave blobs of every size after binarization, specks among them, up to the image's borders,
+    // under light that changes across the binarization's window.
+    const EImageBW8 grey = MakeImage(400, 300, [](int x, int y) {
+        return std::min((x * 7 / 5 + y * 3 / 2) % 9 * 12 + (x ^ y) % 5 + std::abs(x - 200) * std::abs(y - 150) / 150,
+                        255);
+    });
+    MatrixCodeSettings settings;
+    MatrixCodeSearchParams params;
+    const ReadContext context(grey, settings, params, Purpose::Reading);
+    for (const auto contrast : {EMatrixCodeContrastMode_BlackOnWhite, EMatrixCodeContrastMode_WhiteOnBlack})
+    {
+        EImageBW8 whole;
+        whole.SetSize(&grey);
+        BinarizeInk(grey, whole, contrast, settings);
+        EraseSpecks(whole, context);
+        for (const DeviceRect region :
+             {DeviceRect{150, 100, 60, 40}, DeviceRect{0, 0, 50, 30}, DeviceRect{370, 280, 30, 20},
+              DeviceRect{120, 0, 1, 120}, DeviceRect{0, 0, 8, 8}, DeviceRect{392, 292, 8, 8}})
+        {
+            EImageBW8 made;
+            ASSERT_TRUE(MakeAutoDetectRegion(grey, made, contrast, region, context));
+            const EROIBW8 expected(&whole, region.left, region.top, region.width, region.height),
+                got(&made, region.left, region.top, region.width, region.height);
+            EXPECT_TRUE(SamePixels(got, expected)) << region.left << ", " << region.top << (contrast ? " light" : "");
+        }
+        EImageBW8 made;
+        EXPECT_FALSE(MakeAutoDetectRegion(grey, made, contrast, {50, 50, 300, 200}, context));
+    }
 }
 
 TEST(MatrixCodeImages, RectifyingUndoesPerspective)

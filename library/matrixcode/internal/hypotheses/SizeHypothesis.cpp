@@ -109,9 +109,12 @@ int RectifiedThreshold(const EROIBW8& image, const Quad& outline)
         std::max({outline.SideLength(0), outline.SideLength(1), outline.SideLength(2), outline.SideLength(3)}));
     if (side == 0)
         return 1;
-    EImageBW8 rectified;
-    RectifyQuadrilateral(rectified, image, outline, side, side);
-    return ZarnImage::AutoThreshold(&rectified, EThresholdMode_MinResidue).Value + kThresholdMargin;
+    EBWHistogramVector histogram;
+    RectifiedHistogram(histogram, image, outline, side, side);
+    int threshold = EThresholdMode_MinResidue;
+    float darkMean = 0, lightMean = 0;
+    ZarnImage::HistogramThreshold(&histogram, threshold, darkMean, lightMean);
+    return threshold + kThresholdMargin;
 }
 
 bool IsSideBrighter(const PixelView& image, const Quad& outline, SideCounts counts, int side, int threshold)

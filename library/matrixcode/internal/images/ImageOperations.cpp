@@ -2,8 +2,10 @@
 
 #include "core/engine/Checks.h"
 #include "imaging/statistics/AutoThreshold.h"
+#include "imaging/statistics/Histogram.h"
 
 #include <numeric>
+#include <vector>
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
@@ -85,27 +87,60 @@ void LocalBinarize(const EROIBW8& source, EROIBW8& destination, int halfSize, in
     }
 }
 
-void RectifyQuadrilateral(EImageBW8& destination, const EROIBW8& source, const Quad& quad, int width, int height)
+namespace
 {
-    destination.SetSize(width, height);
-    const PixelView from = CheckedView(&source), to(destination);
+
+/// Hands each pixel of the rectified image, row by row, to a sink with its level: the nearest pixel of the
+/// quadrilateral, or 0 outside the source. A row's places are worked out apart from the look-ups, so that their
+/// divisions run side by side; each is the same division as one at a time.
+template <class Sink>
+void ForEachRectifiedPixel(const EROIBW8& source, const Quad& quad, int width, int height, Sink sink)
+{
+    const PixelView from = CheckedView(&source);
     const Point limit = ToPoint({from.width, from.height});
     const Perspective map(quad);
     const Point step = map.across / static_cast<float>(width);
     const float weightStep = map.g / static_cast<float>(width);
 
-    for (int y = 0; y < to.RowCount(); ++y)
+    thread_local std::vector<float> across, down;
+    across.resize(size_t(std::max(width, 0)));
+    down.resize(across.size());
+    for (int y = 0; y < height; ++y)
     {
         const float v = static_cast<float>(y) / static_cast<float>(height), rowWeight = 1 + v * map.h;
         const Point rowStart = map.origin + map.down * v;
-        uint8_t* out = to.Row(y);
         for (int x = 0; x < width; ++x)
         {
-            const Point at = (rowStart + step * float(x)) / (rowWeight + weightStep * float(x));
-            const bool inside = at.x >= 0 && at.y >= 0 && at.x < limit.x && at.y < limit.y;
-            out[x] = inside ? from.At(static_cast<int>(at.x), static_cast<int>(at.y)) : 0;
+            const float weight = rowWeight + weightStep * float(x);
+            across[size_t(x)] = (rowStart.x + step.x * float(x)) / weight;
+            down[size_t(x)] = (rowStart.y + step.y * float(x)) / weight;
+        }
+        for (int x = 0; x < width; ++x)
+        {
+            const float atX = across[size_t(x)], atY = down[size_t(x)];
+            const bool inside = atX >= 0 && atY >= 0 && atX < limit.x && atY < limit.y;
+            sink(x, y, inside ? from.At(static_cast<int>(atX), static_cast<int>(atY)) : uint8_t{0});
         }
     }
+}
+
+} // namespace
+
+void RectifyQuadrilateral(EImageBW8& destination, const EROIBW8& source, const Quad& quad, int width, int height)
+{
+    destination.SetSize(width, height);
+    const PixelView to(destination);
+    if (to.RowCount() == 0)
+        return;
+    ForEachRectifiedPixel(source, quad, width, height, [&](int x, int y, uint8_t level) { to.Row(y)[x] = level; });
+}
+
+void RectifiedHistogram(EBWHistogramVector& histogram, const EROIBW8& source, const Quad& quad, int width, int height)
+{
+    histogram.SetNumElements(kGreyLevels);
+    histogram.ClearBins();
+    uint32_t* bins = histogram.data();
+    ForEachRectifiedPixel(source, quad, width, height, [&](int, int, uint8_t level) { ++bins[level]; });
 }
 
 GreySplit SplitHistogram(const EBWHistogramVector& histogram)

@@ -21,6 +21,9 @@ void LocalBinarize(const EROIBW8& source, EROIBW8& destination, int halfSize, in
 /// top left. What lies outside the source is 0.
 void RectifyQuadrilateral(EImageBW8& destination, const EROIBW8& source, const Quad& quad, int width, int height);
 
+/// The histogram of the pixels that RectifyQuadrilateral would fill, without making them.
+void RectifiedHistogram(EBWHistogramVector& histogram, const EROIBW8& source, const Quad& quad, int width, int height);
+
 /// The threshold of least residue, and the mean levels below and from it.
 struct GreySplit
 {

@@ -1,13 +1,20 @@
 #pragma once
 
+#include "core/drawing/DeviceGeometry.h"
 #include "matrixcode/internal/reading/DistinctImages.h"
 #include "matrixcode/internal/reading/StableDecoder.h"
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
 
-/// Makes the light blobs of a binary image dark that have 20 pixels or fewer.
-void EraseSpecks(EImageBW8& image, const ReadContext& context);
+/// Makes the light blobs of a binary image or ROI dark that have 20 pixels or fewer.
+void EraseSpecks(EROIBW8& image, const ReadContext& context);
+
+/// Makes the pixels of a region of an image sized like the given one as the whole AutoDetect image would have them:
+/// binarized for ink of a contrast, then without specks. False, with nothing made, where the region and what it needs
+/// around it take more than half the image: the whole is made for less.
+bool MakeAutoDetectRegion(const EROIBW8& image, EImageBW8& made, EMatrixCodeContrastMode contrast, DeviceRect region,
+                          const ReadContext& context);
 
 /// The AutoDetect images that a read has made, by the number of the pixels they were made from (DistinctImages) and the
 /// contrast: the same pixels give the same image. Each contrast has one image for the pixels in use, made once a read;
@@ -46,6 +53,10 @@ public:
         return PixelView(latest.image);
     }
 
+    /// An image of which a caller makes only the part that it reads. It is kept through the read, so that it is
+    /// allocated once.
+    EImageBW8& Part() { return m_part; }
+
 private:
     static constexpr int kNoPixels = -1;
 
@@ -66,6 +77,7 @@ private:
     std::array<Latest, 2> m_latest;
     std::vector<Kept> m_kept;
     std::size_t m_keptBytes = 0;
+    EImageBW8 m_part;
 };
 
 /// The last attempt on a candidate. It works on a locally binarised copy of the image without its specks, tries all
@@ -85,8 +97,16 @@ public:
     Attempt AutoDetectCandidate(const Quad& outline, const SizeHypothesis& hypothesis);
 
 private:
-    /// The copy in which ink of this contrast is light. It is made on first use of these pixels in the read.
-    PixelView PrepareAutoDetectImage(EMatrixCodeContrastMode contrast);
+    /// The copy in which ink of this contrast is light, exact within the region that the sampling reads. A region of
+    /// much of the image is made whole, on first use of these pixels in the read.
+    PixelView PrepareAutoDetectImage(EMatrixCodeContrastMode contrast, DeviceRect region);
+
+    /// The pixels that AutoDetect reads for these sizes: the box of the corner modules' centres, widened by the side of
+    /// the largest sampling box and a pixel of rounding.
+    DeviceRect SampledRegion(const Quad& centres, const std::vector<int32_t>& sizes) const;
+
+    /// The whole copy, made once for these pixels and this contrast in a read.
+    PixelView MakeWholeAutoDetectImage(EMatrixCodeContrastMode contrast);
 
     /// The centres of the corner modules are in symbol order. The model takes the size and a threshold if the border
     /// suits them, and is then decoded.
