@@ -105,6 +105,14 @@ wxChoice* Choice(wxWindow* parent, const std::vector<wxString>& items, int selec
     return WithHandler(choice, wxEVT_CHOICE, std::move(onPick));
 }
 
+bool IsListShown(const wxChoice& choice)
+{
+    gboolean shown = FALSE;
+    if (GtkWidget* widget = choice.GetHandle(); widget && GTK_IS_COMBO_BOX(widget))
+        g_object_get(G_OBJECT(widget), "popup-shown", &shown, nullptr);
+    return shown != FALSE;
+}
+
 RadioGroup::RadioGroup(wxWindow* parent, const std::vector<wxString>& labels, int selection, const Handler& onPick)
 {
     for (const wxString& label : labels)

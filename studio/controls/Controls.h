@@ -31,6 +31,10 @@ wxCheckBox* CheckBox(wxWindow* parent, const wxString& label, bool checked, Hand
 /// A drop-down list. Its width suits these items, and longer ones that come later do not widen the window.
 wxChoice* Choice(wxWindow* parent, const std::vector<wxString>& items, int selection, Handler onPick = {});
 
+/// Whether a drop-down list shows its items now. GTK shows them in a window of their own, which takes the activation
+/// from the window of the list while it is open.
+bool IsListShown(const wxChoice& choice);
+
 /// The `label` of each row of a table, for a Choice.
 template <class Rows>
 std::vector<wxString> LabelsOf(const Rows& rows)

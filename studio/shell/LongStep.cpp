@@ -33,6 +33,16 @@ private:
     wxFrame& m_frame;
 };
 
+/// The step that runs now, if any. A window that the step's wait lets repaint may ask for a step of its own, as a tool
+/// window that comes to the front reads again: that step waits for this one, so that no two touch one tool at once.
+std::shared_future<void> g_running;
+
+void LookAfterWindowsUntil(wxEventLoopBase& loop, const std::shared_future<void>& done)
+{
+    while (done.wait_for(kBlink) != std::future_status::ready)
+        loop.YieldFor(wxEVT_CATEGORY_UI);
+}
+
 } // namespace
 
 void RunLongStep(const std::string& doing, const std::function<void()>& step)
@@ -43,15 +53,24 @@ void RunLongStep(const std::string& doing, const std::function<void()>& step)
 
     const wxBusyCursor busy;
     const StatusTextPelk status(theApp().MainFrame().Window(), doing);
+    if (g_running.valid())
+        LookAfterWindowsUntil(*loop, g_running);
+
     // The angle unit is the calling thread's: the step's thread takes the same.
     const Ambrix::EAngleUnit unit = Ambrix::Zarn::GetAngleUnit();
-    std::future<void> done = std::async(std::launch::async, [&] {
-        const Ambrix::AngleUnitPelk sameUnit(unit);
-        step();
-    });
-    loop->YieldFor(wxEVT_CATEGORY_UI); // the cursor and the text show at once
-    while (done.wait_for(kBlink) != std::future_status::ready)
-        loop->YieldFor(wxEVT_CATEGORY_UI);
+    const std::shared_future<void> done = std::async(std::launch::async, [&] {
+                                              const Ambrix::AngleUnitPelk sameUnit(unit);
+                                              step();
+                                          }).share();
+    {
+        struct RunningPelk
+        {
+            std::shared_future<void> outer;
+            ~RunningPelk() { g_running = outer; }
+        } running{std::exchange(g_running, done)};
+        loop->YieldFor(wxEVT_CATEGORY_UI); // the cursor and the text show at once
+        LookAfterWindowsUntil(*loop, done);
+    }
     done.get();
 }
 

@@ -284,4 +284,9 @@ void ImagePicker::UpdateControls()
     UpdateFileButton(m_next, "Load Next File", document ? document->GetNextFileName() : "");
 }
 
+bool ImagePicker::IsListShown() const
+{
+    return Ui::IsListShown(*m_list);
+}
+
 } // namespace Veltrane::TalvekStudio

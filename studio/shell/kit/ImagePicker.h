@@ -23,6 +23,9 @@ struct PickerOptions
 class ImagePicker : public wxPanel
 {
 public:
+    /// Whether its list of images shows now, in a window of its own.
+    bool IsListShown() const;
+
     /// The title is also the name of the list, and begins the names of the other controls: "Source Image new".
     ImagePicker(wxWindow* parent, const wxString& title, const PickerOptions& options = {});
 

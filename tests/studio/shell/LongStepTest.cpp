@@ -9,8 +9,10 @@
 #include <wx/frame.h>
 #include <wx/utils.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace Veltrane::TalvekStudio
 {
@@ -52,6 +54,31 @@ TEST(LongStep, AStepRunsApartWhileTheWindowsRepaintUnderTheWaitCursorAndItsStatu
     EXPECT_EQ(statusWhilePainted, "Reading the matrix code...");
     EXPECT_FALSE(wxIsBusy());
     EXPECT_EQ(frame.GetStatusBar()->GetStatusText(), "Ready");
+
+    // A window that repaints meanwhile may ask for a step of its own, as a tool window that comes to the front reads
+    // again: it waits for the one that runs, so that no two ever run at once.
+    std::atomic<int> running = 0, most = 0;
+    std::vector<int> order;
+    const auto counted = [&](int which) {
+        most = std::max(most.load(), ++running);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        order.push_back(which);
+        --running;
+    };
+    bool asked = false;
+    int laterPaints = 0;
+    uncovered->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        event.Skip();
+        if (++laterPaints < 3)
+            uncovered->Refresh(); // until the step is surely running
+        else if (!std::exchange(asked, true))
+            RunLongStep("Reading again...", [&] { counted(2); });
+    });
+    uncovered->Refresh();
+    RunLongStep("Reading...", [&] { counted(1); });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(order, (std::vector{1, 2}));
 
     // What the step throws comes out of it, and the status text goes all the same.
     EXPECT_ERROR(RunLongStep("Failing...", [] { throw EException(EError_InvalidMode); }), EError_InvalidMode);

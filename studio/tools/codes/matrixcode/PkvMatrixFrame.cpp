@@ -12,6 +12,7 @@
 #include "tools/codes/matrixcode/PkvMatrixQualityPage.h"
 
 #include <limits>
+#include <utility>
 
 namespace Veltrane::TalvekStudio
 {
@@ -125,10 +126,17 @@ PkvMatrixFrame::PkvMatrixFrame(const WindowSite& site)
     CloseButton()->SetToolTip("Close Window");
     SetContents();
 
-    // The user comes back from another window, perhaps after changing the image: the page shows it anew.
+    // The user comes back from another window, perhaps after changing the image: the page shows it anew. The list of
+    // a page's image picker takes the activation while it is open, and gives it back: that is no coming back, and the
+    // choice made in it reads by itself.
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         event.Skip();
-        if (event.GetActive() && !IsIconized() && ActivePage())
+        if (!event.GetActive())
+        {
+            m_lostToOwnList = m_readPage->Picker().IsListShown() || m_learnPage->Picker().IsListShown();
+            return;
+        }
+        if (!std::exchange(m_lostToOwnList, false) && !IsIconized() && ActivePage())
             ActivePage()->OnSetActive();
     });
 }

@@ -60,6 +60,7 @@ private:
     PkvMatrixLearnPage* m_learnPage;
     PkvMatrixQualityPage* m_qualityPage;
     PkvMatrixAdvancedPage* m_advancedPage;
+    bool m_lostToOwnList = false; ///< The last deactivation was to the open list of a page's image picker.
 };
 
 void RegisterMatrixCodeTool(WindowTable& table);
