@@ -1,0 +1,398 @@
+#!/usr/bin/env python3
+"""Writes image files of every layout family of the five formats with other encoders than the library's, loads each
+with load_image as grey and as colour, and compares the pixels with those that an independent decoder makes of the same
+file. Prints a Markdown table: the largest difference of a level, or the error of a refused file.
+
+    valid_files.py [BUILD]          BUILD is the build folder, build/ by default
+
+Needs Pillow, libjpeg-turbo's cjpeg, djpeg and jpegtran, libtiff's tiffcp and tiffset, OpenJPEG's opj_compress and
+opj_decompress, and ImageMagick's convert (Debian: python3-pil libjpeg-turbo-progs libtiff-tools libopenjp2-tools
+imagemagick)."""
+
+import os
+import random
+import struct
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image
+
+BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "build")
+LOADER = os.path.join(BUILD, "benchmarks", "load_image")
+CONVERT = "/usr/bin/convert"
+work = tempfile.mkdtemp(prefix="valid_files.")
+
+
+def path(name):
+    return os.path.join(work, name)
+
+
+def run(*command):
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def gradient(width, height, colour):
+    image = Image.new("RGB" if colour else "L", (width, height))
+    if colour:
+        image.putdata([((x * 255) // max(width - 1, 1), (y * 255) // max(height - 1, 1), (x * y * 7) % 256)
+                       for y in range(height) for x in range(width)])
+    else:
+        image.putdata([(x * 3 + y * 5 + (x * y) % 17) % 256 for y in range(height) for x in range(width)])
+    return image
+
+
+def source(width, height, colour):
+    name = path(f"source-{width}x{height}-{'c' if colour else 'g'}.{'ppm' if colour else 'pgm'}")
+    if not os.path.exists(name):
+        gradient(width, height, colour).save(name)
+    return name
+
+
+def pillow_reference(file):
+    image = Image.open(file)
+    image.load()
+    if image.mode in ("I;16", "I;16B", "I"):
+        image = image.convert("I").point(lambda v: v * (1 / 256)).convert("L")  # the high byte of 16 bits
+    return image.convert("RGB")
+
+
+def netpbm_reference(command, file):
+    out = path("reference.pnm")
+    run(*command, "-outfile", out, file) if command[0] == "djpeg" else run(*command, "-i", file, "-o", out)
+    return Image.open(out).convert("RGB")
+
+
+def djpeg(file):
+    return netpbm_reference(["djpeg", "-strict", "-pnm"], file)
+
+
+def opj(file):
+    out = path("reference.png")
+    run("opj_decompress", "-i", file, "-o", out)
+    image = Image.open(out)
+    image.load()
+    if image.mode in ("I;16", "I"):
+        image = image.convert("I").point(lambda v: v * (1 / 256)).convert("L")
+    return image.convert("RGB")
+
+
+def luma(r, g, b):
+    return (9798 * r + 19235 * g + 3735 * b + (1 << 14)) >> 15
+
+
+def load(file, mode):
+    out = path("loaded." + ("pgm" if mode == "grey" else "ppm"))
+    words = subprocess.run([LOADER, file, mode, out], check=True, capture_output=True, text=True).stdout.split(None, 4)
+    if words[0] == "error":
+        return None, f"refused ({words[1]})"
+    return Image.open(out), None
+
+
+def compare(file, reference):
+    cells = []
+    width, height = reference.size
+    rgb = list(reference.getdata())
+    for mode in ("grey", "colour"):
+        loaded, error = load(file, mode)
+        if error:
+            cells.append(error)
+            continue
+        if loaded.size != reference.size:
+            cells.append(f"size {loaded.size}")
+            continue
+        got = list(loaded.getdata())
+        if mode == "grey":
+            worst = max(abs(g - luma(*c)) for g, c in zip(got, rgb))
+        else:
+            worst = max(max(abs(a - b) for a, b in zip(g, c)) for g, c in zip(got, rgb))
+        cells.append("exact" if worst == 0 else f"differs by {worst}")
+    return cells
+
+
+rows = []
+
+
+def case(form, layout, make, decode):
+    try:
+        file = make()
+        cells = compare(file, decode(file))
+    except (subprocess.CalledProcessError, OSError, ValueError) as failure:
+        cells = [f"not made: {type(failure).__name__}", ""]
+    rows.append((form, layout, *cells))
+
+
+# JPEG ----------------------------------------------------------------------------------------------------------------
+
+def cjpeg(name, colour, *options, size=(97, 61)):
+    def make():
+        out = path(name)
+        run("cjpeg", *options, "-outfile", out, source(*size, colour))
+        return out
+    return make
+
+
+def jpegtran(name, base, *options):
+    def make():
+        out = path(name)
+        run("jpegtran", *options, "-outfile", out, base())
+        return out
+    return make
+
+
+def scans(name, colour, script):
+    def make():
+        script_file = path(name + ".txt")
+        with open(script_file, "w") as text:
+            text.write(script)
+        return jpegtran(name, cjpeg(name + ".base.jpg", colour), "-scans", script_file)()
+    return make
+
+
+def with_trailer(name, base, size):
+    def make():
+        random.seed(size)
+        trailer = bytearray(random.randrange(256) for _ in range(size))
+        trailer[size // 2:size // 2 + 4] = b"\xff\xda\x00\x08"
+        with open(base(), "rb") as file:
+            body = file.read()
+        with open(path(name), "wb") as file:
+            file.write(body + bytes(trailer))
+        return path(name)
+    return make
+
+
+def convert(name, *arguments, input_file=None):
+    def make():
+        run(CONVERT, input_file() if callable(input_file) else input_file, *arguments, path(name))
+        return path(name)
+    return make
+
+
+for colour in (False, True):
+    kind = "colour" if colour else "grey"
+    case("JPEG", f"baseline, {kind}", cjpeg(f"base-{kind}.jpg", colour), djpeg)
+    case("JPEG", f"baseline, {kind}, 1 x 1", cjpeg(f"one-{kind}.jpg", colour, size=(1, 1)), djpeg)
+    case("JPEG", f"baseline, {kind}, 6000 x 4000", cjpeg(f"large-{kind}.jpg", colour, size=(6000, 4000)), djpeg)
+    case("JPEG", f"optimised tables, {kind}", cjpeg(f"opt-{kind}.jpg", colour, "-optimize"), djpeg)
+    case("JPEG", f"progressive, {kind}", cjpeg(f"prog-{kind}.jpg", colour, "-progressive"), djpeg)
+    case("JPEG", f"restart every row, {kind}", cjpeg(f"rst-{kind}.jpg", colour, "-restart", "1"), djpeg)
+    case("JPEG", f"arithmetic, {kind}", cjpeg(f"arith-{kind}.jpg", colour, "-arithmetic"), djpeg)
+    case("JPEG", f"arithmetic progressive, {kind}", cjpeg(f"arithp-{kind}.jpg", colour, "-arithmetic", "-progressive"),
+         djpeg)
+    components = "0,1,2" if colour else "0"
+    case("JPEG", f"scans: first coefficients only, {kind}", scans(f"dc-{kind}.jpg", colour, f"{components}: 0-0, 0, 0;\n"),
+         djpeg)
+    ac = "".join(f"{c}: 1-9, 0, 0;\n" for c in range(3 if colour else 1))
+    case("JPEG", f"scans: AC 1 to 9 only, {kind}", scans(f"ac9-{kind}.jpg", colour, f"{components}: 0-0, 0, 0;\n" + ac),
+         djpeg)
+    al = "".join(f"{c}: 1-63, 0, 1;\n" for c in range(3 if colour else 1))
+    case("JPEG", f"scans: Al = 1 never refined, {kind}",
+         scans(f"al1-{kind}.jpg", colour, f"{components}: 0-0, 0, 1;\n" + al), djpeg)
+    case("JPEG", f"2 MB trailer with a scan marker, {kind}",
+         with_trailer(f"trailer-{kind}.jpg", cjpeg(f"t-{kind}.jpg", colour), 2 << 20), djpeg)
+for sampling in ("1x1", "2x1", "1x2", "2x2", "4x1", "4x2"):
+    case("JPEG", f"subsampling {sampling}", cjpeg(f"sample-{sampling}.jpg", True, "-sample", sampling), djpeg)
+case("JPEG", "CMYK (ImageMagick)", convert("cmyk.jpg", "-colorspace", "CMYK", input_file=source(97, 61, True)),
+     pillow_reference)
+case("JPEG", "EXIF and comment (ImageMagick)",
+     convert("meta.jpg", "-set", "comment", "made elsewhere", "-define", "jpeg:extent=20kb",
+             input_file=source(97, 61, True)), djpeg)
+case("JPEG", "Pillow, quality 95, 4:4:4",
+     lambda: (gradient(97, 61, True).save(path("pil.jpg"), quality=95, subsampling=0), path("pil.jpg"))[1], djpeg)
+
+# PNG -----------------------------------------------------------------------------------------------------------------
+
+def pillow_png(name, mode, **options):
+    def make():
+        base = gradient(97, 61, mode not in ("L", "1", "I;16", "LA"))
+        if mode == "I;16":
+            image = base.convert("I").point(lambda v: v * 257).convert("I;16")
+        elif mode == "P":
+            image = base.convert("P", palette=Image.Palette.ADAPTIVE, colors=options.pop("colors", 256))
+        else:
+            image = base.convert(mode)
+        if mode in ("LA", "RGBA"):
+            image.putalpha(Image.linear_gradient("L").resize(image.size))
+        image.save(path(name), **options)
+        return path(name)
+    return make
+
+
+for layout, name, mode, options in (
+        ("grey 1 bit", "g1.png", "1", {}), ("grey 8 bits", "g8.png", "L", {}), ("grey 16 bits", "g16.png", "I;16", {}),
+        ("grey and alpha", "ga.png", "LA", {}), ("RGB 8 bits", "rgb.png", "RGB", {}), ("RGBA", "rgba.png", "RGBA", {}),
+        ("palette 8 bits", "p8.png", "P", {}), ("palette 2 bits", "p2.png", "P", {"colors": 4, "bits": 2}),
+        ("interlaced RGB", "i.png", "RGB", {"optimize": False}), ("best compression", "z9.png", "RGB", {"compress_level": 9})):
+    case("PNG", layout, pillow_png(name, mode, **options), pillow_reference)
+for layout, name, arguments in (
+        ("grey 2 bits (ImageMagick)", "g2.png", ["-depth", "2", "-colorspace", "Gray"]),
+        ("grey 4 bits (ImageMagick)", "g4.png", ["-depth", "4", "-colorspace", "Gray"]),
+        ("RGB 16 bits (ImageMagick)", "rgb16.png", ["-depth", "16"]),
+        ("interlaced (ImageMagick)", "il.png", ["-interlace", "PNG"]),
+        ("fastest compression (ImageMagick)", "fast.png", ["-define", "png:compression-level=1"]),
+        ("gamma and text chunks (ImageMagick)", "anc.png", ["-gamma", "0.8", "-set", "comment", "hello"])):
+    case("PNG", layout, convert(name, *arguments, input_file=source(97, 61, True)), pillow_reference)
+case("PNG", "6000 x 4000", convert("large.png", input_file=source(6000, 4000, True)), pillow_reference)
+case("PNG", "1 x 1", convert("one.png", input_file=source(1, 1, True)), pillow_reference)
+
+# TIFF ----------------------------------------------------------------------------------------------------------------
+
+def tiffcp(name, base, *options):
+    def make():
+        run("tiffcp", *options, base(), path(name))
+        return path(name)
+    return make
+
+
+def pillow_tiff(name, mode, colour=True, size=(97, 61)):
+    def make():
+        image = gradient(*size, colour)
+        if mode == "I;16":
+            image = image.convert("I").point(lambda v: v * 257).convert("I;16")
+        elif mode == "P":
+            image = image.convert("P", palette=Image.Palette.ADAPTIVE)
+        elif mode == "RGBA":
+            image = image.convert("RGBA")
+            image.putalpha(Image.linear_gradient("L").resize(image.size))
+        elif mode == "1":
+            image = image.convert("1")
+        image.save(path(name))
+        return path(name)
+    return make
+
+
+rgb_tif, grey_tif = pillow_tiff("rgb.tif", "RGB"), pillow_tiff("grey.tif", "L", False)
+for compression in ("none", "lzw", "zip", "packbits", "lzw:2", "zip:2", "jpeg"):
+    for kind, base in (("grey", grey_tif), ("RGB", rgb_tif)):
+        strips = ["-r", "16"] if compression == "jpeg" else []  # JPEG strips hold whole rows of blocks
+        case("TIFF", f"{compression}, {kind}",
+             tiffcp(f"c-{compression.replace(':', '')}-{kind}.tif", base, "-c", compression, *strips), pillow_reference)
+case("TIFF", "strips of 8 rows", tiffcp("strips.tif", rgb_tif, "-r", "8"), pillow_reference)
+case("TIFF", "tiles of 16 x 16", tiffcp("tiles.tif", rgb_tif, "-t", "-w", "16", "-l", "16"), pillow_reference)
+case("TIFF", "RGB in planes", tiffcp("planes.tif", rgb_tif, "-p", "separate"), pillow_reference)
+case("TIFF", "grey in planes", tiffcp("gplanes.tif", grey_tif, "-p", "separate"), pillow_reference)
+case("TIFF", "palette in planes", tiffcp("pplanes.tif", pillow_tiff("pal.tif", "P"), "-p", "separate"), pillow_reference)
+case("TIFF", "palette", pillow_tiff("pal2.tif", "P"), pillow_reference)
+case("TIFF", "grey 16 bits", pillow_tiff("g16.tif", "I;16", False), pillow_reference)
+case("TIFF", "RGB 16 bits (ImageMagick)", convert("rgb16.tif", "-depth", "16", input_file=source(97, 61, True)),
+     pillow_reference)
+case("TIFF", "RGBA, unassociated alpha", pillow_tiff("rgba.tif", "RGBA"), pillow_reference)
+case("TIFF", "CMYK in strips (ImageMagick)", convert("cmyk.tif", "-colorspace", "CMYK", input_file=source(97, 61, True)),
+     pillow_reference)
+case("TIFF", "bilevel", pillow_tiff("bw.tif", "1"), pillow_reference)
+for compression in ("g3", "g4"):
+    case("TIFF", f"bilevel, fax {compression}", tiffcp(f"fax-{compression}.tif", pillow_tiff("bw2.tif", "1"), "-c", compression),
+         pillow_reference)
+case("TIFF", "BigTIFF", tiffcp("big.tif", rgb_tif, "-8"), pillow_reference)
+case("TIFF", "two pages, the first loaded",
+     lambda: (run("tiffcp", rgb_tif(), grey_tif(), path("pages.tif")), path("pages.tif"))[1],
+     lambda file: pillow_reference(rgb_tif()))
+case("TIFF", "6000 x 4000, LZW", tiffcp("large.tif", pillow_tiff("l.tif", "RGB", size=(6000, 4000)), "-c", "lzw"),
+     pillow_reference)
+
+# BMP -----------------------------------------------------------------------------------------------------------------
+
+def top_down(name, base):
+    def make():
+        with open(base(), "rb") as file:
+            data = bytearray(file.read())
+        offset, = struct.unpack_from("<I", data, 10)
+        width, height = struct.unpack_from("<ii", data, 18)
+        bits, = struct.unpack_from("<H", data, 28)
+        pitch = (width * bits + 31) // 32 * 4
+        rows = [data[offset + r * pitch:offset + (r + 1) * pitch] for r in range(height)]
+        data[offset:offset + pitch * height] = b"".join(reversed(rows))
+        struct.pack_into("<i", data, 22, -height)
+        with open(path(name), "wb") as file:
+            file.write(data)
+        return path(name)
+    return make
+
+
+def bitfields32(name, header):
+    def make():
+        image = gradient(97, 61, True)
+        width, height = image.size
+        pixels = b"".join(struct.pack("<BBBB", *image.getpixel((x, y)), 255) for y in range(height) for x in range(width))
+        masks = struct.pack("<III", 0xFF, 0xFF00, 0xFF0000)
+        info = struct.pack("<IiiHHIIiiII", header, width, -height, 1, 32, 3, len(pixels), 2835, 2835, 0, 0) + masks
+        if header == 108:
+            info += struct.pack("<I", 0xFF000000) + b"BGRs" + bytes(48)
+        offset = 14 + len(info)
+        with open(path(name), "wb") as file:
+            file.write(b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + pixels)
+        return path(name)
+    return make
+
+
+bmp_source = source(97, 61, True)
+for layout, name, arguments in (
+        ("24 bits", "b24.bmp", ["BMP3:"]), ("8 bits, palette", "b8.bmp", ["-colors", "200", "-type", "Palette", "BMP3:"]),
+        ("4 bits, palette", "b4.bmp", ["-colors", "16", "-type", "Palette", "BMP3:"]),
+        ("1 bit", "b1.bmp", ["-monochrome", "BMP3:"]),
+        ("RLE8, every row ended", "rle8.bmp", ["-colors", "200", "-type", "Palette", "-compress", "RLE", "BMP3:"]),
+        ("version 2 header", "v2.bmp", ["BMP2:"]), ("version 5 header", "v5.bmp", ["BMP:"]),
+        ("32 bits with alpha, version 5 header", "b32.bmp", ["-alpha", "set", "BMP:"]),
+        ("16 bits 5-6-5", "b565.bmp", ["-define", "bmp:subtype=RGB565", "BMP:"])):
+    def make(name=name, arguments=arguments):
+        run(CONVERT, bmp_source, *arguments[:-1], arguments[-1] + path(name))
+        return path(name)
+    case("BMP", layout + " (ImageMagick)", make, pillow_reference)
+case("BMP", "24 bits (Pillow)", lambda: (gradient(97, 61, True).save(path("p24.bmp")), path("p24.bmp"))[1], pillow_reference)
+case("BMP", "RLE8 (Pillow reads it)", lambda: path("rle8.bmp"), pillow_reference)
+case("BMP", "24 bits, top-down", top_down("td.bmp", lambda: path("p24.bmp")), pillow_reference)
+case("BMP", "32 bits, own masks, version 3 header", bitfields32("bf3.bmp", 40), lambda file: pillow_reference(bmp_source))
+case("BMP", "32 bits, own masks, version 4 header", bitfields32("bf4.bmp", 108), lambda file: pillow_reference(bmp_source))
+case("BMP", "6000 x 4000, 24 bits", lambda: (gradient(6000, 4000, True).save(path("large.bmp")), path("large.bmp"))[1],
+     pillow_reference)
+
+# JPEG 2000 -----------------------------------------------------------------------------------------------------------
+
+def opj_compress(name, *options, colour=True, size=(97, 61)):
+    def make():
+        run("opj_compress", "-i", source(*size, colour), "-o", path(name), *options)
+        return path(name)
+    return make
+
+
+def empty_packets(name):
+    def make():
+        flat = path("flat.pgm")
+        image = Image.new("L", (64, 64), 128)
+        for y in range(32, 64):
+            for x in range(32, 64):
+                image.putpixel((x, y), (x * 3 + y) % 256)
+        image.save(flat)
+        run("opj_compress", "-i", flat, "-o", path(name), "-SOP", "-EPH", "-t", "32,32")
+        with open(path(name), "rb") as file:
+            data = bytearray(file.read())
+        last = data.index(b"\xff\x90\x00\x0a\x00\x03")
+        at = 0
+        while (at := data.find(b"\xff\x91\x00\x04", at)) != -1 and at < last:
+            if data[at + 6] == 0x80:
+                data[at + 6] = 0
+            at += 7
+        with open(path(name), "wb") as file:
+            file.write(data)
+        return path(name)
+    return make
+
+
+for layout, name, options in (
+        ("lossless, j2k", "a.j2k", []), ("lossless, jp2", "a.jp2", []), ("irreversible", "i.jp2", ["-I", "-r", "20"]),
+        ("one resolution", "n1.j2k", ["-n", "1"]), ("three resolutions", "n3.j2k", ["-n", "3"]),
+        ("three layers", "l3.j2k", ["-r", "40,20,10"]), ("tiles of 32 x 32", "t.j2k", ["-t", "32,32"]),
+        ("precincts", "pr.j2k", ["-c", "[32,32],[32,32]"]), ("code blocks 16 x 16", "cb.j2k", ["-b", "16,16"]),
+        ("SOP and EPH markers", "m.j2k", ["-SOP", "-EPH"]), ("tile-parts by resolution", "tp.j2k", ["-t", "32,32", "-TP", "R"])):
+    case("JPEG 2000", layout, opj_compress(name, *options), opj)
+for progression in ("LRCP", "RLCP", "RPCL", "PCRL", "CPRL"):
+    case("JPEG 2000", f"progression {progression}", opj_compress(f"p-{progression}.j2k", "-p", progression), opj)
+case("JPEG 2000", "grey", opj_compress("g.jp2", colour=False), opj)
+case("JPEG 2000", "tiles of empty packets", empty_packets("empty.j2k"), opj)
+case("JPEG 2000", "2400 x 1800", opj_compress("large.jp2", size=(2400, 1800)), opj)
+
+print("| format | layout | as grey | as colour |")
+print("|---|---|---|---|")
+for row in rows:
+    print("| " + " | ".join(row) + " |")
