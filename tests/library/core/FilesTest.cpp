@@ -546,6 +546,8 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
         {"TIFF tiles", Tiff(kHuge, kHuge, 8, {zeros}, 256), EError_FileErrorWhileReading, EError_FileErrorWhileReading},
         {"fax TIFF strip cut short", WithTiffEntry(Group4Tiff(), 279, 20), EError_FileErrorWhileReading,
          EError_FileErrorWhileReading},
+        {"fax TIFF strip cut short of its last rows", WithTiffEntry(Group4Tiff(), 279, 60),
+         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
         {"fax TIFF of one strip claiming far more rows",
          WithTiffEntry(WithTiffEntry(WithTiffEntry(Group4Tiff(), 256, kHuge), 257, kHuge), 278, kHuge),
          EError_FileErrorWhileReading, EError_ImageTooLarge},

@@ -127,8 +127,19 @@ private:
         Report(FIF_TIFF, (std::string(kTiffError) + text.data()).c_str());
     }
 
+    /// libtiff only warns where the codes of a strip end before its rows do, as its fax decoder does ("Premature EOF",
+    /// "Premature EOL"), and makes up the rest; its other warnings, of tags that it does not know, say nothing of the
+    /// pixels.
+    static void ReportTiffWarning(const char* module, const char* format, va_list arguments)
+    {
+        std::array<char, 256> text{};
+        std::vsnprintf(text.data(), text.size(), format, arguments);
+        if (std::string_view(text.data()).find("Premature") != std::string_view::npos)
+            Report(FIF_TIFF, (std::string(kTiffError) + (module ? module : "") + ": " + text.data()).c_str());
+    }
+
     TIFFErrorHandler m_error = TIFFSetErrorHandler(&ReportTiffError);
-    TIFFErrorHandler m_warning = TIFFSetWarningHandler(nullptr);
+    TIFFErrorHandler m_warning = TIFFSetWarningHandler(&ReportTiffWarning);
 };
 
 Bitmap Checked(FIBITMAP* bitmap, EError error)

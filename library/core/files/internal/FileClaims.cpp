@@ -622,6 +622,7 @@ void CheckTiff(ByteSource& file, int wantedBits)
     const uint64_t expansion = TiffExpansion(compression, bitsPerSample);
     if (parts == 0)
         Lacking();
+    uint64_t dataBytes = 0;
     for (uint32_t part = 0; part < parts; ++part)
     {
         int failed = 0;
@@ -629,6 +630,7 @@ void CheckTiff(ByteSource& file, int wantedBits)
         const uint64_t bytes = TIFFGetStrileByteCountWithErr(t, part, &failed);
         if (failed || bytes == 0 || offset > file.Length() || bytes > file.Length() - offset)
             Lacking();
+        dataBytes += bytes;
         if (expansion == 0)
             continue;
         const uint32_t firstRow = part % stripsPerPlane * rowsPerStrip;
@@ -637,7 +639,12 @@ void CheckTiff(ByteSource& file, int wantedBits)
         if (!CanHold(bytes, decoded, expansion))
             Lacking();
     }
-    if (IsFaxCoding(compression) && !FaxCodesEveryRow(t, height))
+    // Fax codes of few bytes for many pixels are decoded here first, so that a small file that claims a huge picture
+    // is refused before the picture is made; a page of blank rows costs little to decode twice. Denser codes, such as
+    // a dithered photograph's, are decoded once, by the decoder, whose warnings then tell of rows that they lack.
+    constexpr uint64_t kDensePixelsPerByte = 64;
+    if (IsFaxCoding(compression) && uint64_t{width} * height > kDensePixelsPerByte * dataBytes &&
+        !FaxCodesEveryRow(t, height))
         Lacking();
 }
 
