@@ -36,6 +36,11 @@ public:
 
     virtual void ShowExecutionTime(const std::string& operation, int microseconds) = 0;
 
+    /// The wait cursor over every window during a long operation, and the usual cursors back after it. The calls pair
+    /// up and may nest.
+    virtual void SetWaitCursor() = 0;
+    virtual void SetArrowCursor() = 0;
+
     /// An image document closed or an ROI was deleted.
     void UpdateImageLists() { Windows().BroadcastImageListChanged(); }
 

@@ -7,7 +7,6 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/thread.h>
-#include <wx/utils.h>
 
 #include <chrono>
 #include <future>
@@ -19,6 +18,16 @@ namespace
 
 /// How often the windows are looked after while a step runs: a blink, so that an uncovered window repaints at once.
 constexpr std::chrono::milliseconds kBlink{40};
+
+/// The wait cursor while the step runs.
+class WaitCursorPelk
+{
+public:
+    WaitCursorPelk() { theApp().SetWaitCursor(); }
+    ~WaitCursorPelk() { theApp().SetArrowCursor(); }
+    WaitCursorPelk(const WaitCursorPelk&) = delete;
+    WaitCursorPelk& operator=(const WaitCursorPelk&) = delete;
+};
 
 /// The status text of the step, and the one before it back afterwards.
 class StatusTextPelk
@@ -51,7 +60,7 @@ void RunLongStep(const std::string& doing, const std::function<void()>& step)
     if (!IsStudioRunning() || !loop || !wxThread::IsMain())
         return step();
 
-    const wxBusyCursor busy;
+    const WaitCursorPelk wait;
     const StatusTextPelk status(theApp().MainFrame().Window(), doing);
     if (g_running.valid())
         LookAfterWindowsUntil(*loop, g_running);

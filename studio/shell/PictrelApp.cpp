@@ -23,6 +23,7 @@
 #include "shell/script/PkvScriptView.h"
 
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 namespace Veltrane::TalvekStudio
 {
@@ -164,6 +165,17 @@ bool CPictrelApp::ExecuteCommand(Command command)
 void CPictrelApp::ShowExecutionTime(const std::string& operation, int microseconds)
 {
     m_mainFrame->ShowExecutionTime(operation, microseconds);
+}
+
+void CPictrelApp::SetWaitCursor()
+{
+    wxBeginBusyCursor();
+}
+
+void CPictrelApp::SetArrowCursor()
+{
+    if (wxIsBusy())
+        wxEndBusyCursor();
 }
 
 void CPictrelApp::NotifyRoiChanged(Document* document)

@@ -26,6 +26,8 @@ public:
     CommandState QueryMenuCommand(Command command) override;
     bool ExecuteCommand(Command command) override;
     void ShowExecutionTime(const std::string& operation, int microseconds) override;
+    void SetWaitCursor() override;
+    void SetArrowCursor() override;
     void NotifyRoiChanged(Document* document) override;
 
     PkvImgDoc* NewImage(ImageType type, int width, int height) override;
