@@ -132,12 +132,31 @@ void ETransition::SmoothProfile()
     const auto windowFrom = [&](int64_t k) { return sumBefore(k + m_smoothing) - sumBefore(k); };
 
     // An even window has no middle sample: the mean of two neighbouring ones has.
-    for (int k = 0; k < count; ++k)
-    {
+    const bool isOdd = m_smoothing % 2 != 0;
+    const auto smoothAt = [&](int k) {
         const int64_t start = int64_t{k} - m_smoothing / 2;
-        const int64_t sum = m_smoothing % 2 ? windowFrom(start) : (windowFrom(start) + windowFrom(start + 1)) / 2;
+        const int64_t sum = isOdd ? windowFrom(start) : (windowFrom(start) + windowFrom(start + 1)) / 2;
+        m_profile[k] = static_cast<uint32_t>(sum);
+    };
+
+    // Between the samples whose windows reach beyond an end, the sums are differences of the prefix sums alone.
+    const int64_t half = m_smoothing / 2, reach = int64_t{m_smoothing} + (isOdd ? 0 : 1);
+    const int inner = static_cast<int>(std::min<int64_t>(half, count));
+    const int innerEnd = static_cast<int>(std::clamp<int64_t>(count - reach + half + 1, inner, count));
+    for (int k = 0; k < inner; ++k)
+        smoothAt(k);
+    const int64_t* prefix = m_prefixSums.data();
+    const int64_t window = m_smoothing;
+    for (int k = inner; k < innerEnd; ++k)
+    {
+        const int64_t start = k - half;
+        const int64_t sum =
+            isOdd ? prefix[start + window] - prefix[start]
+                  : (prefix[start + window] - prefix[start] + prefix[start + window + 1] - prefix[start + 1]) / 2;
         m_profile[k] = static_cast<uint32_t>(sum);
     }
+    for (int k = innerEnd; k < count; ++k)
+        smoothAt(k);
 }
 
 void ETransition::ComputeDerivative()

@@ -5,6 +5,10 @@
 #include "geometry/ELine.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 namespace Veltrane::Ambrix
 {
@@ -27,8 +31,23 @@ void EPoint::Magnify(float factor)
 
 EPoint EPoint::Towards(double direction, double distance) const
 {
-    return {static_cast<float>(X + distance * std::cos(direction)),
-            static_cast<float>(Y + distance * std::sin(direction))};
+    // A gauge places its samples along one direction and their searches across it: the cosines and sines of the last
+    // two directions, to the bit, serve again.
+    struct Direction
+    {
+        uint64_t bits = 0;
+        double cosine = 1, sine = 0;
+    };
+    thread_local std::array<Direction, 2> last;
+    thread_local std::size_t older = 0;
+    const auto bits = std::bit_cast<uint64_t>(direction);
+    if (bits != last[0].bits && bits != last[1].bits)
+    {
+        last[older] = {bits, std::cos(direction), std::sin(direction)};
+        older ^= 1;
+    }
+    const Direction& known = last[bits == last[0].bits ? 0 : 1];
+    return {static_cast<float>(X + distance * known.cosine), static_cast<float>(Y + distance * known.sine)};
 }
 
 float EPoint::Distance(const ELine& line, bool segmentOnly) const

@@ -129,8 +129,9 @@ DevicePoint ListBandOffsets(BresenhamLine line, int thickness, ptrdiff_t pitch, 
 }
 
 /// Twice the sum of a band around a pixel. An even band weighs its outermost pair by one half each, so that it lies
-/// centred on the pixel.
-uint32_t SumBandTwice(const uint8_t* center, std::span<const ptrdiff_t> offsets, bool isEven)
+/// centred on the pixel. A band of a known count of offsets has them counted at compile time.
+template <std::size_t kCount = std::dynamic_extent>
+uint32_t SumBandTwice(const uint8_t* center, std::span<const ptrdiff_t, kCount> offsets, bool isEven)
 {
     uint32_t inner = 0;
     for (const ptrdiff_t offset : offsets.first(offsets.size() - 2))
@@ -244,14 +245,22 @@ DevicePoint SampleRectangularProfile(const PixelView& image, DeviceSegment ends,
 
     profile.SetNumElements(count);
     int k = first;
-    for (; k < count && isInside(); ++k, advance())
-    {
-        const uint8_t* center = &image.At(point.x, point.y);
-        double twice = SumBandTwice(center, offsets, isEven);
-        if (share != 0)
-            twice += (SumBandTwice(center + nextPixel, offsets, isEven) - twice) * share / steps;
-        profile[k] = static_cast<uint32_t>(twice * 0.5 + 0.5);
-    }
+    const auto sampleAll = [&](auto band) {
+        for (; k < count && isInside(); ++k, advance())
+        {
+            const uint8_t* center = &image.At(point.x, point.y);
+            double twice = SumBandTwice(center, band, isEven);
+            if (share != 0)
+                twice += (SumBandTwice(center + nextPixel, band, isEven) - twice) * share / steps;
+            profile[k] = static_cast<uint32_t>(twice * 0.5 + 0.5);
+        }
+    };
+    // The thin bands of most gauges, two or three pixels, have three offsets.
+    constexpr std::size_t kThinBand = 3;
+    if (offsets.size() == kThinBand)
+        sampleAll(std::span<const ptrdiff_t, kThinBand>(offsets.data(), kThinBand));
+    else
+        sampleAll(std::span<const ptrdiff_t>(offsets.data(), offsets.size()));
     RepeatBeyond(profile, first, k - 1);
     return extent;
 }

@@ -1,5 +1,6 @@
 // On a clean picture the first attempt of a read succeeds, so the later ones are tried here one by one.
 
+#include "blob/classic/ECodedImage.h"
 #include "imaging/Imaging.h"
 #include "matrixcode/internal/geometry/Segments.h"
 #include "matrixcode/internal/hypotheses/ProfileCorrelation.h"
@@ -16,6 +17,7 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <random>
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Ambrix::ZarnMatrixCode;
@@ -132,7 +134,8 @@ TEST(MatrixCodeHypotheses, BothCorrelationsFindTheSymbol)
                 scene.params.RemoveLogicalSize(ELogicalSize_26x26);
             }
             const ReadContext context(scene.image, scene.settings, scene.params, Purpose::Reading);
-            const auto hypotheses = BuildSizeHypotheses(scene.pyramid, scene.candidate.corners, context);
+            const auto hypotheses =
+                BuildSizeHypotheses(scene.pyramid, Preparation::Copy, scene.candidate.corners, context);
             ASSERT_FALSE(hypotheses.empty());
             if (scene.truth.size == ELogicalSize_12x26)
             {
@@ -291,6 +294,34 @@ TEST(MatrixCodeAutoDetect, ErasesSpecksOfUpTo20PixelsAtAnyHeight)
     EXPECT_TRUE(SamePixels(image, strokes(false)));
 }
 
+TEST(MatrixCodeAutoDetect, ErasesTheBlobsThatTheBlobAnalysisFindsSmall)
+{
+    // Random pixels of several densities, in strips of the eraser's height and across them, at the borders too.
+    std::mt19937 random(3);
+    for (const int lightPercent : {8, 30, 50, 60, 88})
+        for (const auto& [width, height] : {std::pair{67, 45}, {130, 600}, {1, 40}, {40, 1}})
+        {
+            std::bernoulli_distribution isLight(lightPercent / 100.0);
+            EImageBW8 image = MakeImage(width, height, [&](int, int) { return isLight(random) ? 255 : 0; });
+            EImageBW8 expected = MakeImage(width, height, [&](int x, int y) { return image.GetPixel(x, y).Value; });
+            ECodedImage coded;
+            coded.SetThreshold(kBinaryThreshold);
+            coded.BuildObjects(&expected);
+            for (const ECodedImageObject* blob = coded.FirstObject(); blob; blob = coded.NextObject(blob))
+            {
+                int area = 0;
+                for (const ECodedImageRun& run : *blob)
+                    area += run.Length;
+                if (area <= 20)
+                    for (const ECodedImageRun& run : *blob)
+                        for (int x = run.X; x < run.X + run.Length; ++x)
+                            expected.SetPixel(0, x, run.Y);
+            }
+            EraseSpecks(image, {image, {}, {}, Purpose::Reading});
+            EXPECT_TRUE(SamePixels(image, expected)) << lightPercent << "% of " << width << " x " << height;
+        }
+}
+
 class MatrixCodeStableDecoder : public testing::Test
 {
 protected:
@@ -418,6 +449,20 @@ TEST(MatrixCodeImages, ThePyramidHalvesInEveryMode)
         EXPECT_TRUE(SamePixels(half, MakeImage(width, int(expected.size()) / width, expectedAt)));
     }
 
+    // Wide enough for blocks taken eight at a time, with levels that carry into every bit, and blocks after them.
+    const EImageBW8 wide =
+        MakeImage(75, 5, [](int x, int y) { return (x * 97 + y * 61) % 7 == 0 ? 255 : (x * 31 + y * 17) % 256; });
+    for (const bool roundDown : {true, false})
+    {
+        EImageBW8 half;
+        ImagePyramid(PyramidReduction::Average, roundDown).Reduce(wide, half);
+        const auto mean = [&](int x, int y) {
+            const auto at = [&](int px, int py) { return int(wide.GetPixel(std::min(px, 74), std::min(py, 4)).Value); };
+            return (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1)) / 4;
+        };
+        EXPECT_TRUE(SamePixels(half, MakeImage(roundDown ? 37 : 38, roundDown ? 2 : 3, mean)));
+    }
+
     ImagePyramid pyramid;
     pyramid.SetLevels(2, EImageType_C24);
     EXPECT_ERROR(pyramid.SetLevels(3, EImageType_C48), EError_InvalidImageType);
@@ -461,6 +506,7 @@ TEST(MatrixCodeImages, AnAutoDetectRegionIsMadeAsTheWholeImageIsWithinIt)
     MatrixCodeSettings settings;
     MatrixCodeSearchParams params;
     const ReadContext context(grey, settings, params, Purpose::Reading);
+    SpeckFinder specks; // one for all, as a read has
     for (const auto contrast : {EMatrixCodeContrastMode_BlackOnWhite, EMatrixCodeContrastMode_WhiteOnBlack})
     {
         EImageBW8 whole;
@@ -472,13 +518,13 @@ TEST(MatrixCodeImages, AnAutoDetectRegionIsMadeAsTheWholeImageIsWithinIt)
               DeviceRect{120, 0, 1, 120}, DeviceRect{0, 0, 8, 8}, DeviceRect{392, 292, 8, 8}})
         {
             EImageBW8 made;
-            ASSERT_TRUE(MakeAutoDetectRegion(grey, made, contrast, region, context));
+            ASSERT_TRUE(MakeAutoDetectRegion(grey, made, specks, contrast, region, context));
             const EROIBW8 expected(&whole, region.left, region.top, region.width, region.height),
                 got(&made, region.left, region.top, region.width, region.height);
             EXPECT_TRUE(SamePixels(got, expected)) << region.left << ", " << region.top << (contrast ? " light" : "");
         }
         EImageBW8 made;
-        EXPECT_FALSE(MakeAutoDetectRegion(grey, made, contrast, {50, 50, 300, 200}, context));
+        EXPECT_FALSE(MakeAutoDetectRegion(grey, made, specks, contrast, {50, 50, 300, 200}, context));
     }
 }
 
@@ -491,6 +537,29 @@ TEST(MatrixCodeImages, RectifyingUndoesPerspective)
     for (int row = 0; row < 14; ++row)
         for (int column = 0; column < 14; ++column)
             EXPECT_EQ(upright.GetPixel(10 * column + 5, 5 * row + 3).Value < 128, pattern.IsInk(column, row));
+}
+
+TEST(MatrixCodeImages, OfABinaryImageTheLevelsOfARectifiedSquareSplitItAsAllItsPixelsDo)
+{
+    // Light on the left half only, so that a quad can hold both levels, one of them, or reach beyond the image (0).
+    const EImageBW8 image =
+        MakeImage(120, 80, [](int x, int y) { return x < 60 && (x * 7 + y * 3) % 11 < 8 ? 255 : 0; });
+    const auto quad = [](float left, float top, float side) {
+        return Quad{
+            {Point{left, top}, {left + side, top + 3}, {left + side - 2, top + side}, {left - 1, top + side - 4}}};
+    };
+    // The last one's first rows lie all in the dark half.
+    const Quad fromTheDark{{Point{100, 10}, {100, 50}, {20, 50}, {20, 10}}};
+    for (const Quad& outline :
+         {quad(10, 10, 40), quad(70, 20, 40), quad(20, 10, 3), quad(-30, -20, 60), quad(90, 60, 50), fromTheDark})
+    {
+        EBWHistogramVector all, levels;
+        RectifiedHistogram(all, image, outline, 40, 40);
+        RectifiedLevels(levels, image, outline, 40, 40);
+        for (int level = 0; level <= UINT8_MAX; ++level)
+            EXPECT_EQ(levels[level], all[level] > 0 ? 1u : 0u) << level;
+        EXPECT_EQ(SplitHistogram(levels).threshold, SplitHistogram(all).threshold) << outline[0].x;
+    }
 }
 
 TEST(ProfileCorrelation, HasFourFormulasAndThreeSignRules)

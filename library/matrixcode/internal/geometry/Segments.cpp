@@ -10,12 +10,6 @@ namespace
 /// A piece of a quadrilateral that is less high than this has no rows of its own.
 constexpr float kSameRow = 0.5f;
 
-Pixel RoundedUpFromHalf(Point point)
-{
-    constexpr double kHalf = 0.50001; // A half that came out a little short still counts.
-    return {TruncateToInt(point.x + kHalf), TruncateToInt(point.y + kHalf)};
-}
-
 /// Appends the last pixel of each row.
 void KeepLastPerRow(const std::vector<Pixel>& pixels, std::vector<Pixel>& bounds)
 {
@@ -82,12 +76,18 @@ Segment ClipLineToRectangle(const Segment& line, const PixelBox& box)
     return clipped;
 }
 
+Pixel RoundedUpFromHalf(Point point)
+{
+    constexpr double kHalf = 0.50001; // A half that came out a little short still counts.
+    return {TruncateToInt(point.x + kHalf), TruncateToInt(point.y + kHalf)};
+}
+
 std::vector<Pixel> RasterizeSegment(const Segment& line)
 {
-    const Pixel from = RoundedUpFromHalf(line.from), to = RoundedUpFromHalf(line.to), extent = to - from;
+    const Pixel extent = RoundedUpFromHalf(line.to) - RoundedUpFromHalf(line.from);
     std::vector<Pixel> pixels;
     pixels.reserve(std::max(std::abs(extent.x), std::abs(extent.y)) + 1);
-    WalkLine(from, extent, Pixel{1, 0}, Pixel{0, 1}, [&](Pixel pixel) { pixels.push_back(pixel); });
+    WalkSegment(line, [&](Pixel pixel) { pixels.push_back(pixel); });
     return pixels;
 }
 

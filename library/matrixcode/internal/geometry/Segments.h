@@ -46,6 +46,17 @@ std::optional<Point> IntersectSegmentLines(const Segment& first, const Segment& 
 /// does so within the box.
 Segment ClipLineToRectangle(const Segment& line, const PixelBox& box);
 
+/// Rounds a half up, also one that came out a little short.
+Pixel RoundedUpFromHalf(Point point);
+
+/// Calls visit with each pixel from the rounded start to the rounded end, as RasterizeSegment lists them.
+template <class Visit>
+void WalkSegment(const Segment& line, Visit visit)
+{
+    const Pixel from = RoundedUpFromHalf(line.from);
+    WalkLine(from, RoundedUpFromHalf(line.to) - from, Pixel{1, 0}, Pixel{0, 1}, visit);
+}
+
 /// The pixels from the rounded start to the rounded end.
 std::vector<Pixel> RasterizeSegment(const Segment& line);
 

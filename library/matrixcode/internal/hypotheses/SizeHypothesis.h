@@ -24,9 +24,10 @@ struct SizeHypothesis
 };
 
 /// The allowed size whose clock tracks correlate best with two sides; for a rectangle, also the square of its height;
-/// then the SideCorrelationHypothesis, unless it is the same as the first. None if no size is small enough.
-std::vector<SizeHypothesis> BuildSizeHypotheses(const ImagePyramid& pyramid, const Quad& outline,
-                                                const ReadContext& context);
+/// then the SideCorrelationHypothesis, unless it is the same as the first. None if no size is small enough. The
+/// pyramid is prepared so.
+std::vector<SizeHypothesis> BuildSizeHypotheses(const ImagePyramid& pyramid, Preparation preparation,
+                                                const Quad& outline, const ReadContext& context);
 
 /// The allowed size, orientation and contrast whose whole border correlates best with the image. The size is unknown
 /// if none has three pixels to a module, or none correlates.

@@ -12,32 +12,38 @@ namespace Veltrane::Ambrix::ZarnMatrixCode
 namespace
 {
 
-/// Slides the window along a row, over the sums of the columns of its height.
+/// Slides the window along a row, over the sums of the columns of its height, and keeps the limit of each pixel: the
+/// window's sum with the noise. The pixels are then compared with their limits apart, side by side. The sums take the
+/// narrowest type that holds every one of them.
 ///
 /// Of the inverse, with window area A and sum S: (255 - p) A < (255 A - S) + A n exactly when p A > S - A n.
-template <bool OfInverse>
+template <bool OfInverse, class Sum>
 void BinarizeRow(const uint8_t* source, uint8_t* destination, std::span<const int32_t> columnSums, int halfSize,
-                 int noise)
+                 int noise, PodArray<Sum>& limits)
 {
     const int side = 2 * halfSize + 1, width = static_cast<int>(columnSums.size());
-    const int64_t area = int64_t{side} * side;
-    int64_t sum = std::accumulate(columnSums.begin(), columnSums.begin() + side,
-                                  area * (OfInverse ? -int64_t{noise} : int64_t{noise}));
-    const auto binarize = [&](int x) {
-        const int64_t weighted = source[x] * area;
-        destination[x] = (OfInverse ? weighted > sum : weighted < sum) ? 0 : UINT8_MAX;
-    };
-
+    const Sum area = Sum{side} * side;
+    limits.Resize(width);
+    Sum* limit = limits.data();
+    Sum sum =
+        std::accumulate(columnSums.begin(), columnSums.begin() + side, area * (OfInverse ? -Sum{noise} : Sum{noise}));
     int x = 0;
     for (; x <= halfSize; ++x)
-        binarize(x);
+        limit[x] = sum;
     for (; x < width - halfSize; ++x)
     {
         sum += columnSums[x + halfSize] - columnSums[x - halfSize - 1];
-        binarize(x);
+        limit[x] = sum;
     }
     for (; x < width; ++x)
-        binarize(x);
+        limit[x] = sum;
+
+    for (x = 0; x < width; ++x)
+    {
+        const Sum weighted = source[x] * area;
+        const bool isDark = OfInverse ? weighted > limit[x] : weighted < limit[x];
+        destination[x] = static_cast<uint8_t>(isDark ? 0 : UINT8_MAX);
+    }
 }
 
 /// The projective map from the unit square to a quadrilateral: (origin + u across + v down) / (1 + u g + v h).
@@ -75,6 +81,11 @@ void LocalBinarize(const EROIBW8& source, EROIBW8& destination, int halfSize, in
     for (int y = 0; y <= 2 * half; ++y)
         std::transform(sums, sums + width, from.Row(y), sums, std::plus());
 
+    // Every sum and product lies within the area times the largest level and the noise.
+    const int64_t area = int64_t{2 * half + 1} * (2 * half + 1);
+    const bool isNarrow = area * (UINT8_MAX + std::abs(int64_t{noise})) <= INT32_MAX;
+    PodArray<int32_t> narrowLimits;
+    PodArray<int64_t> wideLimits;
     for (int y = 0; y < from.height; ++y)
     {
         if (y > half && y < from.height - half)
@@ -83,7 +94,12 @@ void LocalBinarize(const EROIBW8& source, EROIBW8& destination, int halfSize, in
             for (int x = 0; x < width; ++x)
                 sums[x] += entering[x] - leaving[x];
         }
-        (ofInverse ? BinarizeRow<true> : BinarizeRow<false>)(from.Row(y), to.Row(y), columnSums, half, noise);
+        if (isNarrow)
+            (ofInverse ? BinarizeRow<true, int32_t> : BinarizeRow<false, int32_t>)(from.Row(y), to.Row(y), columnSums,
+                                                                                   half, noise, narrowLimits);
+        else
+            (ofInverse ? BinarizeRow<true, int64_t> : BinarizeRow<false, int64_t>)(from.Row(y), to.Row(y), columnSums,
+                                                                                   half, noise, wideLimits);
     }
 }
 
@@ -92,9 +108,10 @@ namespace
 
 /// Hands each pixel of the rectified image, row by row, to a sink with its level: the nearest pixel of the
 /// quadrilateral, or 0 outside the source. A row's places are worked out apart from the look-ups, so that their
-/// divisions run side by side; each is the same division as one at a time.
-template <class Sink>
-void ForEachRectifiedPixel(const EROIBW8& source, const Quad& quad, int width, int height, Sink sink)
+/// divisions run side by side; each is the same division as one at a time. After each row, the rows stop where enough
+/// says so.
+template <class Sink, class Enough>
+void ForEachRectifiedPixel(const EROIBW8& source, const Quad& quad, int width, int height, Sink sink, Enough enough)
 {
     const PixelView from = CheckedView(&source);
     const Point limit = ToPoint({from.width, from.height});
@@ -121,7 +138,15 @@ void ForEachRectifiedPixel(const EROIBW8& source, const Quad& quad, int width, i
             const bool inside = atX >= 0 && atY >= 0 && atX < limit.x && atY < limit.y;
             sink(x, y, inside ? from.At(static_cast<int>(atX), static_cast<int>(atY)) : uint8_t{0});
         }
+        if (enough())
+            return;
     }
+}
+
+template <class Sink>
+void ForEachRectifiedPixel(const EROIBW8& source, const Quad& quad, int width, int height, Sink sink)
+{
+    ForEachRectifiedPixel(source, quad, width, height, sink, [] { return false; });
 }
 
 } // namespace
@@ -141,6 +166,16 @@ void RectifiedHistogram(EBWHistogramVector& histogram, const EROIBW8& source, co
     histogram.ClearBins();
     uint32_t* bins = histogram.data();
     ForEachRectifiedPixel(source, quad, width, height, [&](int, int, uint8_t level) { ++bins[level]; });
+}
+
+void RectifiedLevels(EBWHistogramVector& histogram, const EROIBW8& source, const Quad& quad, int width, int height)
+{
+    histogram.SetNumElements(kGreyLevels);
+    histogram.ClearBins();
+    uint32_t* bins = histogram.data();
+    ForEachRectifiedPixel(
+        source, quad, width, height, [&](int, int, uint8_t level) { bins[level] = 1; },
+        [&] { return bins[0] != 0 && bins[UINT8_MAX] != 0; });
 }
 
 GreySplit SplitHistogram(const EBWHistogramVector& histogram)

@@ -24,6 +24,10 @@ void RectifyQuadrilateral(EImageBW8& destination, const EROIBW8& source, const Q
 /// The histogram of the pixels that RectifyQuadrilateral would fill, without making them.
 void RectifiedHistogram(EBWHistogramVector& histogram, const EROIBW8& source, const Quad& quad, int width, int height);
 
+/// Of a source of only 0 and 255: a histogram that counts one pixel of each level that those pixels take. It looks no
+/// further than the row in which it has seen both.
+void RectifiedLevels(EBWHistogramVector& histogram, const EROIBW8& source, const Quad& quad, int width, int height);
+
 /// The threshold of least residue, and the mean levels below and from it.
 struct GreySplit
 {

@@ -20,6 +20,13 @@ enum class Preparation
     Morphology      ///< Opened and closed in turn, ever more: dots grow together.
 };
 
+/// Whether the prepared image holds only 0 and 255.
+constexpr bool IsBinary(Preparation preparation)
+{
+    return preparation == Preparation::Binary || preparation == Preparation::InvertedBinary ||
+           preparation == Preparation::GreyBand;
+}
+
 /// What the blobs of a pyramid level are made of.
 enum class Segmentation
 {

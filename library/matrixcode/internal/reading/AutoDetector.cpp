@@ -1,16 +1,16 @@
 #include "matrixcode/internal/reading/AutoDetector.h"
 
+#include "core/engine/Checks.h"
 #include "matrixcode/internal/hypotheses/BorderModel.h"
-#include "matrixcode/internal/images/ImageOperations.h"
-#include "matrixcode/internal/location/BlobOutline.h"
 #include "matrixcode/internal/reading/SearchFilter.h"
+
+#include <bit>
+#include <cstring>
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
 namespace
 {
-
-constexpr int kLargestSpeck = 20;
 
 BorderModel SampleBorder(const PixelView& image, const Quad& centres, SideCounts counts, int boxSide)
 {
@@ -28,31 +28,107 @@ BorderModel SampleBorder(const PixelView& image, const Quad& centres, SideCounts
 
 } // namespace
 
-// Works in strips, so that a large noisy image neither fills the memory with runs nor outlasts the time-out. A strip
-// answers for the blobs that begin in it, and is coded with enough rows around it to see all of a speck.
-void EraseSpecks(EROIBW8& image, const ReadContext& context)
+void SpeckFinder::Find(const PixelView& rows)
 {
-    constexpr int kStripHeight = 256;
-    ECodedImage codedImage;
-    codedImage.SetThreshold(kBinaryThreshold);
-    for (int first = 0; first < image.GetHeight(); first += kStripHeight)
+    m_runs.clear();
+    std::size_t above = 0, aboveEnd = 0;
+    for (int y = 0; y < rows.height; ++y)
     {
-        context.CheckTimeOut();
-        const int top = std::max(first - 1, 0), end = std::min(first + kStripHeight + kLargestSpeck, image.GetHeight());
-        const EROIBW8 rows(&image, 0, top, image.GetWidth(), end - top);
-        codedImage.BuildObjects(&rows);
-        for (const ECodedImageObject* blob = codedImage.FirstObject(); blob; blob = codedImage.NextObject(blob))
+        LightBits(rows.Row(y), rows.width);
+        const std::size_t rowStart = m_runs.size();
+        for (int x = NextBit(0, rows.width, 0); x < rows.width; x = NextBit(x, rows.width, 0))
         {
-            const int start = top + blob->FirstRun->Y;
-            if (start >= first && start < first + kStripHeight && BlobExtremePoints(*blob).area <= kLargestSpeck)
-                for (const ECodedImageRun& run : *blob)
-                    std::fill_n(rows.PixelAt(run.X, run.Y), run.Length, 0);
+            const int first = x;
+            x = NextBit(x, rows.width, ~uint64_t{0});
+            const int index = static_cast<int>(m_runs.size());
+            Run& run = m_runs.emplace_back(); // field by field: a copy of a whole record stalls on its stores
+            run.y = run.top = y;
+            run.first = first;
+            run.end = x;
+            run.parent = index;
+            run.pixels = std::min(x - first, kLargestSpeck + 1);
+            while (above < aboveEnd && m_runs[above].end < first)
+                ++above;
+            for (std::size_t other = above; other < aboveEnd && m_runs[other].first <= x; ++other)
+                Join(index, static_cast<int>(other));
         }
+        above = rowStart;
+        aboveEnd = m_runs.size();
     }
 }
 
-bool MakeAutoDetectRegion(const EROIBW8& image, EImageBW8& made, EMatrixCodeContrastMode contrast, DeviceRect region,
-                          const ReadContext& context)
+// Eight pixels at a time: the high bit of a byte is kept where one of the others is set too, and the eight high bits
+// are gathered into a byte by a multiplication.
+void SpeckFinder::LightBits(const uint8_t* row, int width)
+{
+    constexpr uint64_t kHigh = 0x8080808080808080, kLow = 0x7F7F7F7F7F7F7F7F, kGather = 0x0102040810204080;
+    static_assert(kBinaryThreshold == 128);
+    m_bits.assign((std::size_t(width) + 63) / 64, 0);
+    int x = 0;
+    for (; x + 8 <= width; x += 8)
+    {
+        uint64_t eight;
+        std::memcpy(&eight, row + x, sizeof eight);
+        const uint64_t light = eight & ((eight & kLow) + kLow) & kHigh;
+        m_bits[x / 64] |= ((light >> 7) * kGather >> 56) << (x % 64);
+    }
+    for (; x < width; ++x)
+        m_bits[x / 64] |= uint64_t{row[x] > kBinaryThreshold} << (x % 64);
+}
+
+int SpeckFinder::NextBit(int x, int width, uint64_t mask) const
+{
+    if (x >= width)
+        return width;
+    std::size_t word = std::size_t(x) / 64;
+    uint64_t bits = (m_bits[word] ^ mask) & (~uint64_t{0} << (x % 64));
+    while (bits == 0)
+    {
+        if (++word == m_bits.size())
+            return width;
+        bits = m_bits[word] ^ mask;
+    }
+    return std::min(static_cast<int>(word * 64) + std::countr_zero(bits), width);
+}
+
+int SpeckFinder::Root(int index)
+{
+    while (m_runs[index].parent != index)
+        index = m_runs[index].parent = m_runs[m_runs[index].parent].parent;
+    return index;
+}
+
+void SpeckFinder::Join(int one, int other)
+{
+    one = Root(one), other = Root(other);
+    if (one == other)
+        return;
+    Run &kept = m_runs[std::min(one, other)], &joined = m_runs[std::max(one, other)];
+    joined.parent = std::min(one, other);
+    kept.pixels = std::min(kept.pixels + joined.pixels, kLargestSpeck + 1);
+    kept.top = std::min(kept.top, joined.top);
+}
+
+// Works in strips, so that a large noisy image does not fill the memory with runs. A strip answers for the blobs that
+// begin in it, and is coded with enough rows around it to see all of a speck: a blob that reaches beyond them has more
+// pixels than a speck.
+void EraseSpecks(EROIBW8& image, const ReadContext& context, SpeckFinder& specks)
+{
+    constexpr int kStripHeight = 256;
+    const PixelView pixels = CheckedView(&image);
+    for (int first = 0; first < pixels.RowCount(); first += kStripHeight)
+    {
+        context.CheckTimeOut();
+        const int top = std::max(first - 1, 0), end = std::min(first + kStripHeight + kLargestSpeck, pixels.height);
+        const PixelView rows = pixels.Part(0, top, pixels.width, end - top);
+        specks.Find(rows);
+        specks.ForEachSpeckRun(first - top, first - top + kStripHeight,
+                               [&](int y, int x, int length) { std::fill_n(&rows.At(x, y), length, 0); });
+    }
+}
+
+bool MakeAutoDetectRegion(const EROIBW8& image, EImageBW8& made, SpeckFinder& specks, EMatrixCodeContrastMode contrast,
+                          DeviceRect region, const ReadContext& context)
 {
     // The binary level of a pixel depends on the grey levels within the half-size of the binarization's window, and
     // whether it is a speck on the binary pixels within a speck's size more: a blob that reaches beyond that has more
@@ -83,8 +159,8 @@ bool MakeAutoDetectRegion(const EROIBW8& image, EImageBW8& made, EMatrixCodeCont
                          binarized.height);
     EROIBW8 binary(&made, binarized.left, binarized.top, binarized.width, binarized.height);
     BinarizeInk(source, binary, contrast, context.settings);
-    EROIBW8 specks(&made, inked.left, inked.top, inked.width, inked.height);
-    EraseSpecks(specks, context);
+    EROIBW8 inkedPart(&made, inked.left, inked.top, inked.width, inked.height);
+    EraseSpecks(inkedPart, context, specks);
     return true;
 }
 
@@ -140,7 +216,8 @@ DeviceRect AutoDetector::SampledRegion(const Quad& centres, const std::vector<in
 
 PixelView AutoDetector::PrepareAutoDetectImage(EMatrixCodeContrastMode contrast, DeviceRect region)
 {
-    if (region.IsEmpty() || !MakeAutoDetectRegion(m_image, m_madeImages.Part(), contrast, region, m_context))
+    if (region.IsEmpty() ||
+        !MakeAutoDetectRegion(m_image, m_madeImages.Part(), m_madeImages.Specks(), contrast, region, m_context))
         return MakeWholeAutoDetectImage(contrast);
     return PixelView(m_madeImages.Part());
 }
@@ -149,7 +226,7 @@ PixelView AutoDetector::MakeWholeAutoDetectImage(EMatrixCodeContrastMode contras
 {
     return m_madeImages.Get(m_pixels, contrast, m_image, [&](EImageBW8& image) {
         BinarizeInk(m_image, image, contrast, m_context.settings);
-        EraseSpecks(image, m_context);
+        EraseSpecks(image, m_context, m_madeImages.Specks());
     });
 }
 

@@ -1,20 +1,70 @@
 #pragma once
 
 #include "core/drawing/DeviceGeometry.h"
+#include "matrixcode/internal/images/ImageOperations.h"
 #include "matrixcode/internal/reading/DistinctImages.h"
 #include "matrixcode/internal/reading/StableDecoder.h"
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
 {
 
-/// Makes the light blobs of a binary image or ROI dark that have 20 pixels or fewer.
-void EraseSpecks(EROIBW8& image, const ReadContext& context);
+/// The most pixels of a speck.
+constexpr int kLargestSpeck = 20;
+
+/// The light runs of some rows of a binary image, joined into blobs as far as they touch, by the rule of eight
+/// neighbours. A blob counts its pixels up to one more than a speck's.
+class SpeckFinder
+{
+public:
+    void Find(const PixelView& rows);
+
+    /// Calls erase with each run of a speck whose first row lies from the first up to, but not including, the end.
+    template <class Erase>
+    void ForEachSpeckRun(int firstRow, int endRow, Erase erase)
+    {
+        for (const Run& run : m_runs)
+            if (const Run& blob = m_runs[Root(run.parent)];
+                blob.pixels <= kLargestSpeck && blob.top >= firstRow && blob.top < endRow)
+                erase(run.y, run.first, run.end - run.first);
+    }
+
+private:
+    struct Run
+    {
+        int y, first, end; ///< Its row, its first column and the column after it.
+        int parent;
+        int pixels; ///< Of its blob, while it is the blob's root.
+        int top;    ///< The blob's first row, while it is the root.
+    };
+
+    /// A bit for each light pixel of the row. The bits after the row are clear.
+    void LightBits(const uint8_t* row, int width);
+
+    /// The first column from the given one, up to the width, whose bit differs from those of the mask.
+    int NextBit(int x, int width, uint64_t mask) const;
+
+    int Root(int index);
+    void Join(int one, int other);
+
+    std::vector<Run> m_runs;
+    std::vector<uint64_t> m_bits;
+};
+
+/// Makes the light blobs of a binary image or ROI dark that have 20 pixels or fewer. The finder's memory serves the
+/// next call.
+void EraseSpecks(EROIBW8& image, const ReadContext& context, SpeckFinder& specks);
+
+inline void EraseSpecks(EROIBW8& image, const ReadContext& context)
+{
+    SpeckFinder specks;
+    EraseSpecks(image, context, specks);
+}
 
 /// Makes the pixels of a region of an image sized like the given one as the whole AutoDetect image would have them:
 /// binarized for ink of a contrast, then without specks. False, with nothing made, where the region and what it needs
 /// around it take more than half the image: the whole is made for less.
-bool MakeAutoDetectRegion(const EROIBW8& image, EImageBW8& made, EMatrixCodeContrastMode contrast, DeviceRect region,
-                          const ReadContext& context);
+bool MakeAutoDetectRegion(const EROIBW8& image, EImageBW8& made, SpeckFinder& specks, EMatrixCodeContrastMode contrast,
+                          DeviceRect region, const ReadContext& context);
 
 /// The AutoDetect images that a read has made, by the number of the pixels they were made from (DistinctImages) and the
 /// contrast: the same pixels give the same image. Each contrast has one image for the pixels in use, made once a read;
@@ -57,6 +107,9 @@ public:
     /// allocated once.
     EImageBW8& Part() { return m_part; }
 
+    /// The runs of the specks that a read erases.
+    SpeckFinder& Specks() { return m_specks; }
+
 private:
     static constexpr int kNoPixels = -1;
 
@@ -78,6 +131,7 @@ private:
     std::vector<Kept> m_kept;
     std::size_t m_keptBytes = 0;
     EImageBW8 m_part;
+    SpeckFinder m_specks;
 };
 
 /// The last attempt on a candidate. It works on a locally binarised copy of the image without its specks, tries all

@@ -80,12 +80,23 @@ Attempt CandidateReader::Read(const MatrixCodeCandidate& candidate, bool isFirst
 bool CandidateReader::Examine(const MatrixCodeCandidate& candidate)
 {
     m_candidate = candidate;
+    // The check of the clock tracks depends on the fit of the sides only by the first timing side that the fit gives:
+    // where it would fail from every side, the fit is not made.
+    std::array<std::optional<bool>, kNumSides> shows;
+    const auto showsClock = [&](int firstTimingSide) {
+        std::optional<bool>& known = shows[firstTimingSide];
+        if (!known)
+            known = ShowsClockTransitions(m_image, m_candidate, firstTimingSide);
+        return *known;
+    };
+    if (!showsClock(0) && !showsClock(1) && !showsClock(2) && !showsClock(3))
+        return false;
     m_sideFit = FitCandidateSides(m_image, m_candidate, m_context);
-    if (!CheckTimingSidesByPointGauge(m_image, m_candidate, m_sideFit))
+    if (!showsClock(m_sideFit.FirstTimingSide()))
         return false;
 
     AlignFreeCorners(PixelView(m_image), m_candidate.corners, m_sideFit);
-    m_hypotheses = BuildSizeHypotheses(m_pyramid, m_candidate.corners, m_context);
+    m_hypotheses = BuildSizeHypotheses(m_pyramid, m_preparation, m_candidate.corners, m_context);
     for (SizeHypothesis& hypothesis : m_hypotheses)
         if (hypothesis.contrast == EMatrixCodeContrastMode_Unknown)
             hypothesis.contrast = m_sideFit.contrast;

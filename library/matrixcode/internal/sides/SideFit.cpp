@@ -78,10 +78,15 @@ SideFit FitCandidateSides(const EROIBW8& image, const MatrixCodeCandidate& candi
 
 bool CheckTimingSidesByPointGauge(const EROIBW8& image, const MatrixCodeCandidate& candidate, const SideFit& fit)
 {
+    return ShowsClockTransitions(image, candidate, fit.FirstTimingSide());
+}
+
+bool ShowsClockTransitions(const EROIBW8& image, const MatrixCodeCandidate& candidate, int firstTimingSide)
+{
     // The nearer look is only along the first side that the fit took for a clock track and the next, where a symbol
     // has the other: on noise, looking along all four lets more candidates through to be read in vain.
     constexpr int kTimingSides = 2;
-    const Quad corners = candidate.corners.StartingAt(fit.FirstTimingSide());
+    const Quad corners = candidate.corners.StartingAt(firstTimingSide);
     for (const float inset : {kJustInside, kNearerInside})
         for (int side = 0; side < (inset == kJustInside ? kNumSides : kTimingSides); ++side)
         {

@@ -30,4 +30,7 @@ SideFit FitCandidateSides(const EROIBW8& image, const MatrixCodeCandidate& candi
 /// or else 1 pixel inside a side that the fit took for a clock track, where a clock track of modules of 2 pixels lies.
 bool CheckTimingSidesByPointGauge(const EROIBW8& image, const MatrixCodeCandidate& candidate, const SideFit& fit);
 
+/// The same check for the given first timing side.
+bool ShowsClockTransitions(const EROIBW8& image, const MatrixCodeCandidate& candidate, int firstTimingSide);
+
 } // namespace Veltrane::Ambrix::ZarnMatrixCode

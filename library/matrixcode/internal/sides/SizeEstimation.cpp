@@ -139,12 +139,13 @@ ELogicalSize SizeFromBoth(SideEstimate first, SideEstimate second)
 ELogicalSize EstimateSizeFromSides(const EROIBW8& image, const MatrixCodeCandidate& candidate, const SideFit& fit,
                                    ELogicalSize present, EMatrixCodeContrastMode contrast, const ReadContext& context)
 {
+    // One count alone would give a square, and one side alone cannot show that the candidate is square.
     const int firstSide = fit.order[2], secondSide = fit.order[3];
     const auto first = TrackProbe(image, candidate, firstSide, contrast).EstimateSymbolSize(context);
+    if (!first)
+        return present;
     const auto second = TrackProbe(image, candidate, secondSide, contrast).EstimateSymbolSize(context);
-
-    // One count alone would give a square, and one side alone cannot show that the candidate is square.
-    if (!first || !second)
+    if (!second)
         return present;
 
     const ELogicalSize size = SizeFromBoth(*first, *second);

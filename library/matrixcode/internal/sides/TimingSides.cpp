@@ -22,12 +22,27 @@ constexpr std::array<size_t, 2> kLeastCentres{6, 2};
 
 int EdgeStrength(const PixelView& image, const Segment& line)
 {
-    const std::vector<Pixel> pixels = RasterizeSegment(line);
-    int64_t sum = 0;
-    for (const Pixel pixel : pixels)
-        for (const Pixel step : {Pixel{1, 0}, Pixel{0, 1}})
-            sum += std::abs(GreyAt(image, pixel + step) - GreyAt(image, pixel - step));
-    return static_cast<int>(sum / std::ssize(pixels));
+    // A line whose neighbours all lie in the image is walked along the addresses of its pixels.
+    const Pixel from = RoundedUpFromHalf(line.from), to = RoundedUpFromHalf(line.to);
+    const PixelBox inner{{1, 1}, {image.width - 1, image.height - 1}};
+    int64_t sum = 0, count = 0;
+    if (inner.Contains(from) && inner.Contains(to))
+    {
+        const ptrdiff_t pitch = image.pitch;
+        WalkLine(&image.At(from.x, from.y), to - from, ptrdiff_t{1}, pitch, [&](const uint8_t* pixel) {
+            ++count;
+            sum += std::abs(pixel[1] - pixel[-1]) + std::abs(pixel[pitch] - pixel[-pitch]);
+        });
+    }
+    else
+    {
+        WalkSegment(line, [&](Pixel pixel) {
+            ++count;
+            for (const Pixel step : {Pixel{1, 0}, Pixel{0, 1}})
+                sum += std::abs(GreyAt(image, pixel + step) - GreyAt(image, pixel - step));
+        });
+    }
+    return static_cast<int>(sum / count);
 }
 
 /// Where on the path the line from the pivot is strongest before it leaves the symbol, unless that is at the start.
