@@ -76,6 +76,14 @@ void SpeckFinder::LightBits(const uint8_t* row, int width)
         m_bits[x / 64] |= uint64_t{row[x] > kBinaryThreshold} << (x % 64);
 }
 
+void SpeckFinder::LetGoOfLargeRuns()
+{
+    // Those of a candidate's region, kept, stay well below the peak of a read.
+    constexpr std::size_t kMostKeptBytes = kMappedBlockBytes / 4;
+    if (m_runs.capacity() * sizeof(Run) > kMostKeptBytes)
+        m_runs = {};
+}
+
 int SpeckFinder::NextBit(int x, int width, uint64_t mask) const
 {
     if (x >= width)
@@ -125,6 +133,7 @@ void EraseSpecks(EROIBW8& image, const ReadContext& context, SpeckFinder& specks
         specks.ForEachSpeckRun(first - top, first - top + kStripHeight,
                                [&](int y, int x, int length) { std::fill_n(&rows.At(x, y), length, 0); });
     }
+    specks.LetGoOfLargeRuns();
 }
 
 bool MakeAutoDetectRegion(const EROIBW8& image, EImageBW8& made, SpeckFinder& specks, EMatrixCodeContrastMode contrast,

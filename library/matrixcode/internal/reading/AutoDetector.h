@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/drawing/DeviceGeometry.h"
+#include "core/engine/MappedAllocator.h"
 #include "matrixcode/internal/images/ImageOperations.h"
 #include "matrixcode/internal/reading/DistinctImages.h"
 #include "matrixcode/internal/reading/StableDecoder.h"
@@ -17,6 +18,9 @@ class SpeckFinder
 {
 public:
     void Find(const PixelView& rows);
+
+    /// Keeps its memory for the next rows only while it is small; a large image's runs go back to the read's blocks.
+    void LetGoOfLargeRuns();
 
     /// Calls erase with each run of a speck whose first row lies from the first up to, but not including, the end.
     template <class Erase>
@@ -46,7 +50,7 @@ private:
     int Root(int index);
     void Join(int one, int other);
 
-    std::vector<Run> m_runs;
+    std::vector<Run, MappedAllocator<Run>> m_runs;
     std::vector<uint64_t> m_bits;
 };
 
