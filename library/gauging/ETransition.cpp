@@ -118,6 +118,20 @@ void ETransition::ApplyHVConstraint(int& x0, int& y0, int& x1, int& y1)
 void ETransition::SmoothProfile()
 {
     const int count = m_profile.GetNumElements();
+    if (m_smoothing == 2)
+    {
+        // The two windows of a sample hold it twice and each neighbour once; the first and the last repeat.
+        uint64_t before = m_profile[0].Value, at = before;
+        for (int k = 0; k < count; ++k)
+        {
+            const uint64_t after = k + 1 < count ? m_profile[k + 1].Value : at;
+            m_profile[k] = static_cast<uint32_t>((before + 2 * at + after) / 2);
+            before = at;
+            at = after;
+        }
+        return;
+    }
+
     m_prefixSums.Resize(count + 1);
     for (int k = 0; k < count; ++k)
         m_prefixSums[k + 1] = m_prefixSums[k] + m_profile[k].Value;

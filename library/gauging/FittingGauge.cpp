@@ -65,11 +65,12 @@ std::optional<FittingGauge::SamplePlace> FittingGauge::Locate(int number) const
 
 // Measuring
 
-const ETransition& FittingGauge::MeasureAt(const EShape& gauge, const EROIBW8* roi, SamplePlace place)
+const ETransition& FittingGauge::MeasureAt(const EShape& gauge, const EROIBW8* roi, SamplePlace place,
+                                           const DeviceSegment* ends)
 {
     ETransition& transition = m_transitions[place.edge];
     PlaceSearchSegment(place, transition.GetSegment());
-    const auto [x0, y0, x1, y1] = RoundToPixels(gauge, transition.GetSegment());
+    const auto [x0, y0, x1, y1] = ends ? *ends : RoundToPixels(gauge, transition.GetSegment());
     SearchesBackwards() ? transition.Measure(roi, x1, y1, x0, y0) : transition.Measure(roi, x0, y0, x1, y1);
     return transition;
 }
@@ -80,7 +81,8 @@ void FittingGauge::Sample(const EShape& gauge, const EROIBW8* roi)
     m_baseGauge.m_Samples.Empty();
     m_peaks.Empty();
 
-    CheckWork(gauge);
+    PodArray<DeviceSegment> ends;
+    CheckWork(gauge, &ends);
     const int total = GetNumSamples();
     m_baseGauge.m_Samples.SetNumElements(total);
     m_peaks.SetNumElements(total);
@@ -90,7 +92,7 @@ void FittingGauge::Sample(const EShape& gauge, const EROIBW8* roi)
     for (int edge = 0; edge < GetNumEdges(); ++edge)
         for (int index = 0, count = GetNumEdgeSamples(edge); index < count; ++index, ++number)
         {
-            const ETransition& transition = MeasureAt(gauge, roi, {edge, index, count});
+            const ETransition& transition = MeasureAt(gauge, roi, {edge, index, count}, &ends[number]);
             if (!transition.HasValidPoint())
                 continue;
 
@@ -104,20 +106,25 @@ void FittingGauge::Sample(const EShape& gauge, const EROIBW8* roi)
         }
 }
 
-void FittingGauge::CheckWork(const EShape& gauge) const
+void FittingGauge::CheckWork(const EShape& gauge, PodArray<DeviceSegment>* ends) const
 {
     Check(GetNumSamples() <= kMaxSamples, EError_TooManyGaugeSamples);
+    if (ends)
+        ends->Resize(GetNumSamples());
 
     // Where Measure would place each search, and so how long its profile would be.
     int64_t pixels = 0;
-    for (int edge = 0; edge < GetNumEdges(); ++edge)
+    for (int edge = 0, number = 0; edge < GetNumEdges(); ++edge)
     {
         const ETransition& transition = m_transitions[edge];
         ELine segment = transition.GetSegment();
-        for (int index = 0, count = GetNumEdgeSamples(edge); index < count; ++index)
+        for (int index = 0, count = GetNumEdgeSamples(edge); index < count; ++index, ++number)
         {
             PlaceSearchSegment({edge, index, count}, segment);
-            const int64_t length = transition.CountSearchSamples(RoundToPixels(gauge, segment));
+            const DeviceSegment rounded = RoundToPixels(gauge, segment);
+            if (ends)
+                (*ends)[number] = rounded;
+            const int64_t length = transition.CountSearchSamples(rounded);
             Check(length <= ETransition::kMaxSearchLength, EError_GaugeSearchTooLong);
             pixels += length * std::max(transition.GetThickness(), 1u);
             Check(pixels <= kMaxSearchedPixels, EError_GaugeSearchTooLong);

@@ -144,10 +144,13 @@ protected:
 
     /// Throws EError_TooManyGaugeSamples for more than kMaxSamples positions, and EError_GaugeSearchTooLong for a
     /// search of more than ETransition::kMaxSearchLength samples or searches that read more than kMaxSearchedPixels.
-    void CheckWork(const EShape& gauge) const;
+    /// Gives the ends of the searches in pixels, by sample number, where asked.
+    void CheckWork(const EShape& gauge, PodArray<DeviceSegment>* ends = nullptr) const;
 
-    /// Runs the transition of one position, and returns it.
-    const ETransition& MeasureAt(const EShape& gauge, const EROIBW8* roi, SamplePlace place);
+    /// Runs the transition of one position, and returns it. The ends of its search in pixels, if given, are those
+    /// that CheckWork gave.
+    const ETransition& MeasureAt(const EShape& gauge, const EROIBW8* roi, SamplePlace place,
+                                 const DeviceSegment* ends = nullptr);
 
     /// A sample by its number: true if it is valid. Only a valid one gives its point.
     bool ReadSample(int number, EPoint& point, EError outOfRange) const;

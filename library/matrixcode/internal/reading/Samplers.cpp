@@ -1,7 +1,5 @@
 #include "matrixcode/internal/reading/Samplers.h"
 
-#include "imaging/statistics/engine/BlockStatistics.h"
-
 #include <numbers>
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
@@ -43,7 +41,17 @@ float BoxMean(const PixelView& image, Pixel centre, int side)
     const Pixel first = centre - Pixel{side / 2, side / 2};
     if (side == 0 || first.x < 0 || first.y < 0 || first.x + side >= image.width || first.y + side >= image.height)
         return kNotSampled;
-    return static_cast<float>(IPPEngine::SumBW8(image.Part(first.x, first.y, side, side))) / float(side) / float(side);
+    // The boxes of modules are small: summed here, without the dispatch of a kernel for large blocks.
+    uint64_t sum = 0;
+    for (int y = 0; y < side; ++y)
+    {
+        const uint8_t* row = &image.At(first.x, first.y + y);
+        uint32_t rowSum = 0;
+        for (int x = 0; x < side; ++x)
+            rowSum += row[x];
+        sum += rowSum;
+    }
+    return static_cast<float>(sum) / float(side) / float(side);
 }
 
 ModuleLevels SampleGridBilinear(const PixelView& image, const Quad& centres, const SymbolSize& size)
