@@ -1,5 +1,7 @@
 #include "matrixcode/internal/reading/Samplers.h"
 
+#include "imaging/statistics/engine/BlockStatistics.h"
+
 #include <numbers>
 
 namespace Veltrane::Ambrix::ZarnMatrixCode
@@ -41,7 +43,11 @@ float BoxMean(const PixelView& image, Pixel centre, int side)
     const Pixel first = centre - Pixel{side / 2, side / 2};
     if (side == 0 || first.x < 0 || first.y < 0 || first.x + side >= image.width || first.y + side >= image.height)
         return kNotSampled;
-    // The boxes of modules are small: summed here, without the dispatch of a kernel for large blocks.
+    // A small box is summed here: the dispatch of the kernel for blocks would cost more than its pixels.
+    constexpr int kLargestSummedHere = 8;
+    if (side > kLargestSummedHere)
+        return static_cast<float>(IPPEngine::SumBW8(image.Part(first.x, first.y, side, side))) / float(side) /
+               float(side);
     uint64_t sum = 0;
     for (int y = 0; y < side; ++y)
     {
