@@ -5,6 +5,9 @@
 #include "framework/ScriptGenerator.h"
 #include "imaging/transforms/Resampling.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Veltrane::TalvekStudio
 {
 
@@ -73,6 +76,43 @@ void ResampleImage(EBaseROI& image, int width, int height)
         Resample(*color, width, height, "EImageC24", "tempC24Image");
     else
         throw EException(EError_WrongPixelType);
+}
+
+RoiPlacement KeepInside(RoiPlacement placement, int parentWidth, int parentHeight, bool move)
+{
+    if (parentWidth < 1 || parentHeight < 1)
+        return placement;
+    const auto keep = [move](int& origin, int& size, int parentSize) {
+        if (move)
+        {
+            size = std::clamp(size, 1, parentSize);
+            origin = std::clamp(origin, 0, parentSize - size);
+        }
+        else
+        {
+            origin = std::clamp(origin, 0, parentSize - 1);
+            size = std::clamp(size, 1, parentSize - origin);
+        }
+    };
+    auto& [x, y, width, height] = placement;
+    keep(x, width, parentWidth);
+    keep(y, height, parentHeight);
+    return placement;
+}
+
+RoiPlacement Scale(RoiPlacement placement, double scaleX, double scaleY)
+{
+    // Both ends are scaled, so that ROIs that touched still touch.
+    const auto scaled = [](int& origin, int& size, double scale) {
+        const auto start = static_cast<int>(std::lround(origin * scale));
+        const auto end = static_cast<int>(std::lround((origin + size) * scale));
+        origin = start;
+        size = std::max(end - start, 1);
+    };
+    auto& [x, y, width, height] = placement;
+    scaled(x, width, scaleX);
+    scaled(y, height, scaleY);
+    return placement;
 }
 
 } // namespace Veltrane::TalvekStudio

@@ -210,6 +210,7 @@ void PkvImgDoc::OnImageReplaced(const std::string& file)
 
 void PkvImgDoc::OnImageSizeChanged()
 {
+    FitRoisInside(1, 1);
     SizeWorkImage();
     if (IImageView* view = ImageView())
     {
@@ -239,9 +240,12 @@ void PkvImgDoc::OnResize()
 
 void PkvImgDoc::Resize(int width, int height)
 {
+    const int oldWidth = GetImageWidth(), oldHeight = GetImageHeight();
     if (!Attempt("Error !", [&] { ResampleImage(*m_image, width, height); }))
         return;
     SetModified();
+    // The ROIs stay over what they showed.
+    FitRoisInside(static_cast<double>(width) / std::max(oldWidth, 1), static_cast<double>(height) / std::max(oldHeight, 1));
     OnImageSizeChanged();
 }
 

@@ -112,6 +112,10 @@ public:
     void PostponePlacement(const Ambrix::EBaseROI& roi);
     void RecordPlacements();
 
+    /// Scales every ROI by these factors, then keeps it inside its parent, and postpones each new placement. The image
+    /// calls it whenever it changes its size, with factors of 1.
+    void FitRoisInside(double scaleX, double scaleY);
+
     /// Null until CreateRoiDialog.
     PkvRoiManageDlg* GetRoiDialog() const { return m_roiDialog.get(); }
     PkvRoiManageDlg& CreateRoiDialog();

@@ -1,5 +1,6 @@
 #include "documents/PkvImgDoc.h"
 
+#include "documents/ImageSizing.h"
 #include "documents/dialogs/PkvRoiManageDlg.h"
 #include "documents/lists/ImageListManager.h"
 #include "framework/ScriptGenerator.h"
@@ -99,6 +100,22 @@ void PkvImgDoc::PostponePlacement(const EBaseROI& roi)
         ScriptGenerator::EmitMethodCall(roi.GetTitle(), "SetPlacement",
                                         {roi.GetOrgX(), roi.GetOrgY(), roi.GetWidth(), roi.GetHeight()});
     });
+}
+
+void PkvImgDoc::FitRoisInside(double scaleX, double scaleY)
+{
+    // Parents come before their children, which then fit into where their parent now lies.
+    for (EBaseROI* roi : m_image->GetChildren(true))
+    {
+        const RoiPlacement before{roi->GetOrgX(), roi->GetOrgY(), roi->GetWidth(), roi->GetHeight()};
+        const EBaseROI& parent = *roi->GetParent();
+        const RoiPlacement after =
+            KeepInside(Scale(before, scaleX, scaleY), parent.GetWidth(), parent.GetHeight(), /*move=*/false);
+        if (after == before)
+            continue;
+        roi->SetPlacement(after[0], after[1], after[2], after[3]);
+        PostponePlacement(*roi);
+    }
 }
 
 void PkvImgDoc::RecordPlacements()

@@ -2,6 +2,8 @@
 
 #include "platform/ScriptDocument.h"
 
+#include <wx/thread.h>
+
 #include <stdexcept>
 
 namespace Veltrane::TalvekStudio
@@ -35,6 +37,9 @@ StudioApp& theApp()
 {
     if (!g_application)
         throw std::logic_error("The studio is not running");
+    // The windows and documents are the main thread's: a step on a thread of its own touches only its locals.
+    if (!wxThread::IsMain())
+        throw std::logic_error("The studio is touched off its main thread");
     return *g_application;
 }
 

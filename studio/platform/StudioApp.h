@@ -84,7 +84,7 @@ private:
     StudioState m_state;
 };
 
-/// The running application. Throws std::logic_error when there is none.
+/// The running application. Throws std::logic_error when there is none, and on any thread but the main one.
 StudioApp& theApp();
 
 /// Whether there is one: code that also runs without windows asks first.

@@ -1,8 +1,10 @@
 #include "platform/StudioWindow.h"
 
+#include "platform/LongStepGate.h"
 #include "platform/WindowRegistry.h"
 
 #include <wx/dialog.h>
+#include <wx/weakref.h>
 
 namespace Veltrane::TalvekStudio
 {
@@ -17,13 +19,13 @@ StudioWindow::StudioWindow(wxTopLevelWindow* window, const WindowSite& site) : m
 {
     // A frame, unlike a dialog, would pass the events of its controls on to the main frame.
     window->SetExtraStyle(window->GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    window->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCloseRequest(); });
+    window->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { RequestClose(); });
     window->Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, wxID_CANCEL);
+        wxEVT_BUTTON, [this](wxCommandEvent&) { RequestClose(); }, wxID_CANCEL);
     if (dynamic_cast<wxDialog*>(window))
         window->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
             if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
-                OnCloseRequest();
+                RequestClose();
             else
                 event.Skip();
         });
@@ -39,6 +41,22 @@ void StudioWindow::SetVariableName(const std::string& name)
     m_site.variableName = name;
     m_window.SetTitle(m_site.Title());
     m_site.registry.Entries().RenameWindowEntry(m_windowId, m_site.Title());
+}
+
+void StudioWindow::RequestClose()
+{
+    if (m_closeKept)
+        return;
+    m_closeKept = LongStepGate::IsStepRunning();
+    const wxWeakRef<wxTopLevelWindow> window(&m_window);
+    LongStepGate::WhenNoStepRuns(
+        [this, window] {
+            if (!window)
+                return;
+            m_closeKept = false;
+            OnCloseRequest();
+        },
+        "The window closes when it is done.");
 }
 
 void StudioWindow::Dismiss()

@@ -34,7 +34,7 @@ struct WindowSite
 ///
 ///     MyDialog(const WindowSite& site) : wxDialog(site.parent, wxID_ANY, site.Title()), StudioWindow(this, site) {}
 ///
-/// The close box, and Escape in a dialog, call OnCloseRequest.
+/// The close box, and Escape in a dialog, call OnCloseRequest; while a long step runs, once it has ended.
 class StudioWindow
 {
 public:
@@ -88,9 +88,13 @@ protected:
 private:
     friend class WindowRegistry;
 
+    /// Calls OnCloseRequest where no step runs, else once the steps have ended; a second request meanwhile adds none.
+    void RequestClose();
+
     wxTopLevelWindow& m_window;
     WindowSite m_site;
     int m_windowId = 0; ///< Of its entry in the Window menu; 0 until it has had one.
+    bool m_closeKept = false; ///< A close waits for a step to end.
 };
 
 /// A window of the kind WorldShape also implements this.

@@ -1,6 +1,7 @@
 #include "shell/LongStep.h"
 
 #include "core/Zarn.h"
+#include "platform/LongStepGate.h"
 #include "platform/StudioApp.h"
 #include "platform/Text.h"
 
@@ -62,6 +63,7 @@ void RunLongStep(const std::string& doing, const std::function<void()>& step)
 
     const WaitCursorPelk wait;
     const StatusTextPelk status(theApp().MainFrame().Window(), doing);
+    const LongStepGate::StepPelk gate(doing); // a close asked for meanwhile waits for the end
     if (g_running.valid())
         LookAfterWindowsUntil(*loop, g_running);
 

@@ -3,6 +3,7 @@
 #include "framework/ScriptArgument.h"
 #include "platform/ChildFrame.h"
 #include "platform/Icons.h"
+#include "platform/LongStepGate.h"
 #include "platform/Menus.h"
 #include "platform/ScriptDocument.h"
 #include "platform/Workspace.h"
@@ -10,6 +11,9 @@
 #include "shell/PictrelApp.h"
 
 #include <wx/display.h>
+#include <wx/weakref.h>
+
+#include <utility>
 #include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/scopeguard.h>
@@ -84,7 +88,17 @@ CMainFrame::CMainFrame(CPictrelApp& app)
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         if (event.CanVeto())
             event.Veto(); // the application deletes the frame when it ends
-        m_app.RequestExit();
+        // A step may use the tools and the images that an exit deletes: the exit, and its questions, wait for it.
+        if (std::exchange(m_exitKept, LongStepGate::IsStepRunning()))
+            return;
+        LongStepGate::WhenNoStepRuns(
+            [this, frame = wxWeakRef<wxFrame>(this)] {
+                if (!frame)
+                    return;
+                m_exitKept = false;
+                m_app.RequestExit();
+            },
+            "The studio closes when it is done.");
     });
     Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& event) {
         event.Skip();

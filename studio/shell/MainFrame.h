@@ -58,6 +58,7 @@ private:
     void OnKey(wxKeyEvent& event);
 
     CPictrelApp& m_app;
+    bool m_exitKept = false; ///< An exit waits for a long step to end.
     CMainBar* m_toolbar = nullptr;
     Workspace* m_workspace = nullptr;
     CExecTimeDialogBar* m_timeBar = nullptr;

@@ -5,6 +5,7 @@
 #include "controls/NumberField.h"
 #include "controls/TreeItems.h"
 #include "core/EException.h"
+#include "documents/ImageSizing.h"
 #include "documents/PkvImgDoc.h"
 #include "platform/Prompts.h"
 #include "platform/StudioApp.h"
@@ -179,9 +180,15 @@ void PkvRoiManageDlg::OnPlacementEdited(size_t field)
 {
     Placement placement = PlacementOf(*m_current);
     placement[field] = m_fields[field]->GetValue();
+    // An ROI stays inside its parent: a new origin moves it no further than the edge, a new size ends there.
+    // A size below a pixel is the library's to refuse.
+    constexpr size_t kWidthField = 2;
+    if (const EBaseROI* parent = m_current->GetParent(); parent && (field < kWidthField || placement[field] > 0))
+        placement = KeepInside(placement, parent->GetWidth(), parent->GetHeight(), /*move=*/field < kWidthField);
     try
     {
         m_current->SetPlacement(placement[0], placement[1], placement[2], placement[3]);
+        m_document.FitRoisInside(1, 1); // its own ROIs follow it
     }
     catch (const EException& failure)
     {

@@ -50,15 +50,16 @@ void FindViewTool::Draw(Overlay overlay, ViewCanvas& canvas)
 
 void FindViewTool::DrawFindModel(ViewCanvas& canvas) const
 {
+    // A search that runs on a thread of its own writes into the finder: nothing of it is drawn meanwhile.
     const auto* frame = theApp().Windows().Find<PkvEFindFrame>(WindowKind::Find);
-    if (frame && frame->ShowsModel())
+    if (frame && !frame->IsBusy() && frame->ShowsModel())
         DrawFinderModel(canvas, frame->Finder());
 }
 
 void FindViewTool::DrawFindResults(ViewCanvas& canvas) const
 {
     const auto* window = theApp().Windows().Find<PkvEFindFrame>(WindowKind::Find);
-    if (!window || !window->HasResults() || window->SearchDocument() != &GetDocument())
+    if (!window || !window->HasResults() || window->SearchDocument() != &GetDocument() || window->IsBusy())
         return;
     const PkvEFindFrame& frame = *window;
     const PatternFinderHandler& handler = frame.Handler();

@@ -11,6 +11,7 @@ namespace
 {
 
 using AbxVeraZizovi::ImageListManager;
+using testing::IsSupersetOf;
 
 struct Rois : DocumentTest
 {
@@ -51,12 +52,12 @@ TEST_F(Rois, APlacementIsRecordedOnceBeforeTheNextStepOrOnLeaving)
     document.OnSaveDocument(studio.File("next.bmp"));
     EXPECT_THAT(TakeSteps(), ElementsAre("ImageRoi1.SetPlacement(20, 5, 160, 120);", StartsWith("Image.Save(")));
 
-    Type(dialog, "OrgY", "-7");
+    Type(dialog, "OrgY", "17");
     Type(dialog, "Width", "-3");
     EXPECT_EQ(studio.TakeMessages().size(), 1u);
     EXPECT_EQ(TextOf(dialog, "Width"), "160");
     Click(dialog, "Close");
-    EXPECT_THAT(TakeSteps(), ElementsAre("ImageRoi1.SetPlacement(20, -7, 160, 120);"));
+    EXPECT_THAT(TakeSteps(), ElementsAre("ImageRoi1.SetPlacement(20, 17, 160, 120);"));
     EXPECT_FALSE(document.GetRoiEditMode());
 
     document.ShowRoiDialog();
@@ -66,6 +67,47 @@ TEST_F(Rois, APlacementIsRecordedOnceBeforeTheNextStepOrOnLeaving)
     dialog.RelabelTree(true);
     Click(dialog, "Close");
     EXPECT_THAT(TakeSteps(), IsEmpty());
+}
+
+TEST_F(Rois, StayInsideTheirParentWhenTypedBeyondItOrWhenTheImageShrinks)
+{
+    PkvRoiManageDlg& dialog = NewRoi();
+    const auto typed = [&](const std::string& field, const std::string& text) {
+        Type(dialog, field, text);
+        return TextOf(dialog, "OrgX") + " " + TextOf(dialog, "OrgY") + " " + TextOf(dialog, "Width") + " " +
+               TextOf(dialog, "Height");
+    };
+    EXPECT_EQ(typed("OrgX", "-500"), "0 180 160 120"); // a move stops at the edge
+    EXPECT_EQ(typed("Width", "99999"), "0 180 640 120"); // a size ends there
+    EXPECT_EQ(typed("Width", "100"), "0 180 100 120");
+    EXPECT_EQ(typed("OrgX", "600"), "540 180 100 120");
+    EXPECT_EQ(typed("OrgY", "1000"), "540 360 100 120");
+    EXPECT_THAT(studio.TakeMessages(), IsEmpty());
+    studio.WillName();
+    Click(dialog, "New"); // ImageRoi2 in the middle of ImageRoi1: 25, 30, 50, 60
+
+    // The image shrinks to 100 x 75, by a factor of 0.15625: each ROI stays over what it showed, inside its parent.
+    document.Resize(100, 75);
+    const EBaseROI& outer = *document.GetImage()->GetFirstChild();
+    const EBaseROI& inner = *outer.GetFirstChild();
+    for (const auto& [roi, x, y, right, bottom] : {std::tuple{&outer, 540, 360, 640, 480}, {&inner, 25, 30, 75, 90}})
+    {
+        constexpr double kScale = 0.15625;
+        EXPECT_NEAR(roi->GetOrgX(), x * kScale, 0.5) << roi->GetTitle();
+        EXPECT_NEAR(roi->GetOrgY(), y * kScale, 0.5) << roi->GetTitle();
+        EXPECT_NEAR(roi->GetOrgX() + roi->GetWidth(), right * kScale, 0.5) << roi->GetTitle();
+        EXPECT_NEAR(roi->GetOrgY() + roi->GetHeight(), bottom * kScale, 0.5) << roi->GetTitle();
+        EXPECT_LE(roi->GetOrgX() + roi->GetWidth(), roi->GetParent()->GetWidth()) << roi->GetTitle();
+        EXPECT_LE(roi->GetOrgY() + roi->GetHeight(), roi->GetParent()->GetHeight()) << roi->GetTitle();
+    }
+    document.RecordPlacements();
+    EXPECT_THAT(TakeSteps(), IsSupersetOf({"ImageRoi1.SetPlacement(84, 56, 16, 19);",
+                                           "ImageRoi2.SetPlacement(4, 5, 8, 9);"}));
+
+    // An image that an operation sizes anew keeps its picture's scale: the ROIs are cut at its edge.
+    document.SetImageSize(90, 60);
+    EXPECT_EQ(outer.GetOrgX() + outer.GetWidth(), 90);
+    EXPECT_EQ(outer.GetOrgY() + outer.GetHeight(), 60);
 }
 
 TEST_F(Rois, RemovingOneFreesTheSlotsAndNamesOfAllBelowIt)

@@ -472,6 +472,15 @@ void TypeThroughDisplay(wxTopLevelWindow& topLevel, const std::string& keys)
         throw std::runtime_error("The keys could not be typed: " + keys);
 }
 
+void CloseAsTheWindowManagerDoes(wxTopLevelWindow& window)
+{
+    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window.GetHandle())));
+    event->any.send_event = TRUE;
+    gdk_event_put(event);
+    gdk_event_free(event);
+}
+
 bool IsHandlingKey()
 {
     GdkEvent* event = gtk_get_current_event();

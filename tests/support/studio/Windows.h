@@ -103,6 +103,10 @@ void PressKey(wxWindow& window, int keyCode, int modifiers = wxMOD_NONE);
 /// Return", "alt+g n"), all before the program handles any: they wait for it as a busy machine's input does.
 void TypeThroughDisplay(wxTopLevelWindow& topLevel, const std::string& keys);
 
+/// Asks for a window to close as the window manager does when the user clicks its close box: the display's event that
+/// comes next, which the wait of a long step lets through with the repaints.
+void CloseAsTheWindowManagerDoes(wxTopLevelWindow& window);
+
 /// Whether the toolkit is in the middle of handling a key, as it is within a menu entry's own handler.
 bool IsHandlingKey();
 

@@ -184,7 +184,8 @@ bool PkvEBarCodeFrame::Detect(Detection detection)
 
         StartOperationTimer();
         const FlagPelk reading(m_reading);
-        RunLongStep("Reading bar codes...", [&] { m_reader.Read(Image()); });
+        const EROIBW8* image = Image(); // the step touches nothing of the studio
+        RunLongStep("Reading bar codes...", [&] { m_reader.Read(image); });
         theApp().ShowExecutionTime("Detect", GetOperationTime());
     }
     catch (const EException& exception)

@@ -202,6 +202,7 @@ void EQRCodeHandler::Read(const EROIBW8& searchField, bool recordScript)
 {
     try
     {
+        m_results.clear();
         StartOperationTimer();
         m_reader.SetSearchField(searchField);
         std::vector<EQRCode> codes;

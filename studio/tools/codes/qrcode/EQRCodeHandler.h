@@ -38,7 +38,8 @@ public:
     void SetEnumPropertyByText(const std::string& name, const std::string& displayName);
 
     /// Reads the codes in the field, and on request records the changed settings, the field and the read. The results
-    /// are emptied when the library throws, and the EException goes on to the caller.
+    /// of the last read go when this one starts, and stay empty when the library throws; the EException goes on to the
+    /// caller.
     void Read(const Ambrix::EROIBW8& searchField, bool recordScript);
 
     const Ambrix::EQRCodeReader& GetReader() const { return m_reader; }

@@ -161,9 +161,12 @@ bool PkvEQRCodeReadPage::Read()
     {
         m_qrFrame.Read(field ? *field : kNoField);
     }
-    catch (const EException&)
+    catch (const EException& failure)
     {
         ApplyForm(); // shows "No QRCode found."; the library's text is not shown
+        // unless the field itself is refused: then nothing was searched, and nothing can have been found
+        if (failure.GetError() == EError_RoiOutsideImage || failure.GetError() == EError_NoImageAncestor)
+            m_message->ChangeValue(ToWx(failure.What()));
         if (!document->SetQRCodeMode(false))
             document->RefreshView();
         return false;
@@ -286,6 +289,8 @@ void PkvEQRCodeReadPage::UpdateFromHandler()
     m_hideUnreliable->SetValue(handler.GetUInt32("FilterOutUnreliablyDecodedQRCodes") == 1);
 
     ClearResultDisplay();
+    if (m_qrFrame.IsReading())
+        return; // neither the last read's codes nor a word of the outcome
     const std::size_t count = handler.GetResults().size();
     if (count == 0)
     {

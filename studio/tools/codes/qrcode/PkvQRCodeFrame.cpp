@@ -2,6 +2,7 @@
 
 #include "controls/Controls.h"
 #include "documents/view/ViewTool.h"
+#include "framework/FlagPelk.h"
 #include "framework/ScriptGenerator.h"
 #include "platform/StudioApp.h"
 #include "shell/kit/ImagePicker.h"
@@ -70,6 +71,7 @@ int PkvQRCodeFrame::GetSelectedResultIndex() const
 
 void PkvQRCodeFrame::Read(const EROIBW8& searchField)
 {
+    const AbxVeraZizovi::FlagPelk reading(m_reading);
     ApplyForms();
     m_handler->Read(searchField, AbxVeraZizovi::ScriptGenerator::IsEnabled());
     RefreshForms();

@@ -27,6 +27,8 @@ public:
 
     /// Applies the page, reads and shows the results. The library's EException goes on to the caller.
     void Read(const Ambrix::EROIBW8& searchField);
+    /// Whether a read runs: its outcome is not known until it ends.
+    bool IsReading() const { return m_reading; }
 
 protected:
     void OnDestroying() override;
@@ -34,6 +36,7 @@ protected:
 private:
     std::unique_ptr<EQRCodeHandler> m_handler;
     PkvEQRCodeReadPage* m_readPage;
+    bool m_reading = false;
 };
 
 void RegisterQRCodeTool(WindowTable& table);
