@@ -245,7 +245,8 @@ void PkvImgDoc::Resize(int width, int height)
         return;
     SetModified();
     // The ROIs stay over what they showed.
-    FitRoisInside(static_cast<double>(width) / std::max(oldWidth, 1), static_cast<double>(height) / std::max(oldHeight, 1));
+    FitRoisInside(static_cast<double>(width) / std::max(oldWidth, 1),
+                  static_cast<double>(height) / std::max(oldHeight, 1));
     OnImageSizeChanged();
 }
 

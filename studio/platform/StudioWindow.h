@@ -93,7 +93,7 @@ private:
 
     wxTopLevelWindow& m_window;
     WindowSite m_site;
-    int m_windowId = 0; ///< Of its entry in the Window menu; 0 until it has had one.
+    int m_windowId = 0;       ///< Of its entry in the Window menu; 0 until it has had one.
     bool m_closeKept = false; ///< A close waits for a step to end.
 };
 

@@ -5,6 +5,10 @@
 #include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
+extern "C"
+{
+#include <jbig.h>
+}
 
 #include <filesystem>
 #include <fstream>
@@ -228,6 +232,44 @@ std::string Tiff(uint32_t width, uint32_t height, uint16_t compression, const st
     directory += Little(0, 4);
     directory.resize(directorySize, '\0');
     return "II*\0"s + Little(8, 4) + directory + arrays + blobs;
+}
+
+constexpr uint16_t kJbig = 34661; ///< the TIFF compression
+constexpr TiffLayout kBilevel{.bitsPerSample = 1};
+
+/// Bilevel rows of vertical stripes four pixels wide, eight pixels a byte, the first the highest bit.
+std::vector<uint8_t> Stripes(int width, int height)
+{
+    std::vector<uint8_t> bits(static_cast<size_t>((width + 7) / 8 * height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (x / 4 % 2 != 0)
+                bits[y * ((width + 7) / 8) + x / 8] |= 0x80 >> x % 8;
+    return bits;
+}
+
+/// A JBIG stream of one plane, as libjbig's encoder writes it and libtiff stores it: each byte's bits in turn.
+std::string JbigStream(int width, int height, std::vector<uint8_t> bits)
+{
+    std::string stream;
+    unsigned char* planes[] = {bits.data()};
+    jbg_enc_state encoder;
+    jbg_enc_init(
+        &encoder, width, height, 1, planes,
+        [](unsigned char* start, size_t length, void* out) {
+            static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(start), length);
+        },
+        &stream);
+    jbg_enc_out(&encoder);
+    jbg_enc_free(&encoder);
+    for (char& byte : stream)
+    {
+        uint8_t reversed = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            reversed |= (static_cast<uint8_t>(byte) >> bit & 1) << (7 - bit);
+        byte = static_cast<char>(reversed);
+    }
+    return stream;
 }
 
 /// A JPEG 2000 code stream of one grey component, or of more, in tiles of a side, of which those listed have a
@@ -553,6 +595,12 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
          EError_FileErrorWhileReading, EError_ImageTooLarge},
         {"TIFF strip beyond the file", Tiff(64, 64, 1, {std::string(4096, '\x80')}).substr(0, 1000),
          EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        {"PNG whose text claims a gigabyte", Png(4, 4, 0, "").substr(0, 33) + Big(1u << 30, 4) + "tEXt"s,
+         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        {"JBIG TIFF whose stream claims a larger picture", // 40,000 x 40,000, its bits turned
+         Tiff(40, 30, kJbig, {JbigStream(40, 30, Stripes(40, 30)).replace(4, 8, "\0\0\x39\x02\0\0\x39\x02"s)}, 0,
+              kBilevel),
+         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
         {"JPEG 2000 lacking tiles", Jpeg2000(2048, 256, {0, 1, 2}, "\x80\x40"s), EError_FileErrorWhileReading,
          EError_FileErrorWhileReading},
         {"JPEG 2000 beyond the limit", Jpeg2000(kHuge, kHuge, {0}, "\x80\x40"s), EError_ImageTooLarge,
@@ -670,6 +718,14 @@ TEST_F(ImageFiles, AJpeg2000TileOfEmptyPacketsIsFlatAtTheLevelShift)
     const auto flat = MakeImage(64, 64, [](int, int) { return 128; });
     for (const std::string& stream : {Jpeg2000(64, 64, {0}, std::string(6, '\0')), withMarkers})
         EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(stream), flat));
+}
+
+TEST_F(ImageFiles, AJbigTiffLoadsWhereItsStreamClaimsTheTiffsOwnPicture)
+{
+    WriteFile(m_path, Tiff(40, 30, kJbig, {JbigStream(40, 30, Stripes(40, 30))}, 0, kBilevel));
+    EImageBW8 image;
+    image.Load(m_path);
+    EXPECT_TRUE(SamePixels(image, MakeImage(40, 30, [](int x, int) { return x / 4 % 2 != 0 ? 255 : 0; })));
 }
 
 TEST_F(ImageFiles, FaxTiffsLoadEveryRowThatTheyCode)

@@ -77,7 +77,7 @@ TEST_F(Rois, StayInsideTheirParentWhenTypedBeyondItOrWhenTheImageShrinks)
         return TextOf(dialog, "OrgX") + " " + TextOf(dialog, "OrgY") + " " + TextOf(dialog, "Width") + " " +
                TextOf(dialog, "Height");
     };
-    EXPECT_EQ(typed("OrgX", "-500"), "0 180 160 120"); // a move stops at the edge
+    EXPECT_EQ(typed("OrgX", "-500"), "0 180 160 120");   // a move stops at the edge
     EXPECT_EQ(typed("Width", "99999"), "0 180 640 120"); // a size ends there
     EXPECT_EQ(typed("Width", "100"), "0 180 100 120");
     EXPECT_EQ(typed("OrgX", "600"), "540 180 100 120");
@@ -101,8 +101,8 @@ TEST_F(Rois, StayInsideTheirParentWhenTypedBeyondItOrWhenTheImageShrinks)
         EXPECT_LE(roi->GetOrgY() + roi->GetHeight(), roi->GetParent()->GetHeight()) << roi->GetTitle();
     }
     document.RecordPlacements();
-    EXPECT_THAT(TakeSteps(), IsSupersetOf({"ImageRoi1.SetPlacement(84, 56, 16, 19);",
-                                           "ImageRoi2.SetPlacement(4, 5, 8, 9);"}));
+    EXPECT_THAT(TakeSteps(),
+                IsSupersetOf({"ImageRoi1.SetPlacement(84, 56, 16, 19);", "ImageRoi2.SetPlacement(4, 5, 8, 9);"}));
 
     // An image that an operation sizes anew keeps its picture's scale: the ROIs are cut at its edge.
     document.SetImageSize(90, 60);

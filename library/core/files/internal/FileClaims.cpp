@@ -320,10 +320,14 @@ void CheckPng(const Fields& fields, int wantedBits)
     {
         const uint32_t length = fields.Big(position, 4), type = fields.Big(position + 4, 4);
         constexpr uint32_t kData = 0x49444154, kEnd = 0x49454E44; // "IDAT", "IEND"
-        if (type == kData)
-            data += std::min<uint64_t>(length, fields.Length() - position - kPrefixSize);
         if (type == kEnd)
             break;
+        // The decoder allocates what a chunk claims before it reads it: a text chunk of a few bytes may claim
+        // gigabytes.
+        if (position + kPrefixSize + length + kSumSize > fields.Length())
+            Lacking();
+        if (type == kData)
+            data += length;
         position += kPrefixSize + length + kSumSize;
     }
     if (!CanHold(data, PngRowBytes(width, height, uint64_t{depth} * channels, interlaced), kDeflateExpansion))
@@ -558,6 +562,57 @@ bool FaxCodesEveryRow(TIFF* tiff, uint32_t height)
     return true;
 }
 
+uint32_t TileWidth(TIFF* tiff)
+{
+    uint32_t side = 0;
+    TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &side);
+    return side;
+}
+
+uint32_t TileLength(TIFF* tiff)
+{
+    uint32_t side = 0;
+    TIFFGetField(tiff, TIFFTAG_TILELENGTH, &side);
+    return side;
+}
+
+/// Whether libtiff turns the bits of each byte of a JBIG strip around before it decodes it: where the fill order is
+/// the one that it takes as its own.
+bool JbigBitsReversed(TIFF* tiff)
+{
+    uint16_t fillOrder = FILLORDER_MSB2LSB;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_FILLORDER, &fillOrder);
+    return fillOrder == FILLORDER_MSB2LSB;
+}
+
+/// The JBIG decoder allocates the picture that its stream's own header claims, and stops the process where that
+/// fails: the header of each strip or tile must claim the bilevel picture of the TIFF's own fields, in one plane. Its
+/// fields: the lowest and the number of resolution layers, the planes, a byte, the width and the height, the rows of a
+/// stripe, the adaptive template's reach, its order and its options.
+void CheckJbigHeader(const Fields& fields, uint64_t offset, uint64_t bytes, bool reversed, uint32_t width,
+                     uint32_t height)
+{
+    constexpr size_t kHeaderBytes = 20;
+    constexpr uint32_t kMostLayers = 31, kMostReach = 127;
+    if (bytes < kHeaderBytes)
+        Lacking();
+    std::array<uint8_t, kHeaderBytes> header{};
+    fields.Read(offset, header.data(), header.size());
+    if (reversed)
+        for (uint8_t& byte : header)
+            byte = static_cast<uint8_t>((byte * 0x0202020202ULL & 0x010884422010ULL) % 1023); // its bits in turn
+    const auto big = [&header](size_t at) {
+        return uint32_t{header[at]} << 24 | uint32_t{header[at + 1]} << 16 | uint32_t{header[at + 2]} << 8 |
+               header[at + 3];
+    };
+    const uint32_t lowest = header[0], layers = header[1], planes = header[2];
+    const uint32_t claimedWidth = big(4), claimedHeight = big(8), stripeRows = big(12);
+    const uint32_t reachX = header[16], reachY = header[17];
+    if (lowest != 0 || layers > kMostLayers || planes != 1 || claimedWidth != width || claimedHeight != height ||
+        stripeRows == 0 || reachX > kMostReach || reachY != 0)
+        Lacking();
+}
+
 bool IsFaxCoding(uint16_t compression)
 {
     return compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW ||
@@ -631,9 +686,12 @@ void CheckTiff(ByteSource& file, int wantedBits)
         if (failed || bytes == 0 || offset > file.Length() || bytes > file.Length() - offset)
             Lacking();
         dataBytes += bytes;
+        const uint32_t firstRow = part % stripsPerPlane * rowsPerStrip;
+        if (compression == COMPRESSION_JBIG)
+            CheckJbigHeader(Fields(file), offset, bytes, JbigBitsReversed(t), tiled ? TileWidth(t) : width,
+                            tiled ? TileLength(t) : std::min(rowsPerStrip, height - firstRow));
         if (expansion == 0)
             continue;
-        const uint32_t firstRow = part % stripsPerPlane * rowsPerStrip;
         const uint64_t decoded =
             tiled ? TIFFTileSize64(t) : TIFFVStripSize64(t, std::min(rowsPerStrip, height - firstRow));
         if (!CanHold(bytes, decoded, expansion))
