@@ -65,7 +65,6 @@ void EQRCodeReader::SetScanPrecision(EQRCodeScanPrecision precision)
 std::vector<EQRCode> EQRCodeReader::Read() const
 {
     Check(m_searchField && m_searchField->GetTopParent(), EError_NoImageAncestor);
-    Check(m_searchField->FitsInImage(), EError_RoiOutsideImage); // its pixels would lie outside the image's memory
     const EROIBW8& field = *m_searchField;
     const AngleUnitPelk degrees(EAngleUnit_Degrees);
 

@@ -59,8 +59,8 @@ public:
     void SetSearchField(const EROIBW8& field) { m_searchField = &field; }
 
     /// The codes in the search field, in the order in which they were located; one that was located twice is listed
-    /// twice. Throws EError_NoImageAncestor without a field or for an unattached one, EError_RoiOutsideImage for one
-    /// that reaches past its image, and EException for an unknown perspective mode, whose code is EError_Custom.
+    /// twice. Throws EError_NoImageAncestor without a field or for an unattached one, and EException for an unknown
+    /// perspective mode, whose code is EError_Custom.
     std::vector<EQRCode> Read() const;
 
     /// Sets the search field and reads it.

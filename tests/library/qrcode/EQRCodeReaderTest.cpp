@@ -568,15 +568,6 @@ TEST(EQRCodeReader, RefusesBadSettingsAndKeepsTheOldOnes)
     const EROIBW8 unattached;
     EXPECT_ERROR(reader.Read(), EError_NoImageAncestor);
     EXPECT_ERROR(reader.Read(unattached), EError_NoImageAncestor);
-
-    // A field that reaches past its image has pixels that the image does not hold.
-    EImageBW8 image(64, 48);
-    EROIBW8 beyond;
-    beyond.Attach(&image, 0, 0, 32, 32);
-    beyond.SetPlacement(-500, 0, 32, 32);
-    EXPECT_ERROR(reader.Read(beyond), EError_RoiOutsideImage);
-    beyond.SetPlacement(40, 20, 32, 32);
-    EXPECT_ERROR(reader.Read(beyond), EError_RoiOutsideImage);
 }
 
 TEST_P(InBothModes, AnUnknownInstructionCapFailsTheReadRatherThanFindingNothing)

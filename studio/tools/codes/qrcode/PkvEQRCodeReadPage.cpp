@@ -161,12 +161,9 @@ bool PkvEQRCodeReadPage::Read()
     {
         m_qrFrame.Read(field ? *field : kNoField);
     }
-    catch (const EException& failure)
+    catch (const EException&)
     {
         ApplyForm(); // shows "No QRCode found."; the library's text is not shown
-        // unless the field itself is refused: then nothing was searched, and nothing can have been found
-        if (failure.GetError() == EError_RoiOutsideImage || failure.GetError() == EError_NoImageAncestor)
-            m_message->ChangeValue(ToWx(failure.What()));
         if (!document->SetQRCodeMode(false))
             document->RefreshView();
         return false;

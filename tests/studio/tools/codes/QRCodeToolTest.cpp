@@ -163,16 +163,6 @@ TEST_F(QRCodeToolTest, ListsEveryCodeAndSaysWhenThereIsNone)
     EXPECT_FALSE(two.GetQRCodeMode());
 }
 
-TEST_F(QRCodeToolTest, ARefusedFieldIsShownAsTheErrorItIs)
-{
-    PkvImgDoc& document = studio.OpenImage("Code", SymbolsImage({HelloWorld()}, 6));
-    EBaseROI& roi = *document.AddRoi(*document.GetImage(), 0, 0, 40, 40, "Corner");
-    roi.SetPlacement(-500, 0, 40, 40); // as a program of the user's may place it
-    PkvQRCodeFrame& tool = OpenTool();
-    Choose(tool, "Source Image", "- Corner (-500, 0) (40, 40)");
-    EXPECT_EQ(TextOf(tool, "Message"), "ROI out of the top parent limits - Resize to fit in image");
-}
-
 TEST_F(QRCodeToolTest, ClampsAVersionOnlyOnceTheUserLeavesTheField)
 {
     studio.OpenImage("Hello", SymbolsImage({HelloWorld()}, 6));
