@@ -221,17 +221,24 @@ void EMatcher::Read(ESerializer& serializer, int version)
     PatternSteps stored;
     SerializeTail(serializer, version, stored, m_settings);
     m_steps.angleUnit = Zarn::GetAngleUnit();
-    // A learnt pattern's steps follow from its size. A file may carry others, but none far finer: each step a tenth
-    // as large makes the search ten times as long, and a step of 0.0005 degrees for a 24 x 24 pattern took 9 s on a
-    // 48 x 48 image. The angle step may be read in another unit than it was saved in, as the file's angles are:
-    // radians read as degrees or grades are some 60 times finer. Scales have no unit.
-    constexpr float kFinestAngleShare = 1.0f / 64, kFinestScaleShare = 1.0f / 4;
-    for (const auto step : {&PatternSteps::angle, &PatternSteps::scaleX, &PatternSteps::scaleY, &PatternSteps::scale})
+    // A learnt pattern's steps follow from its size. The file holds its angle step as a bare number in the unit of its
+    // saving, which it does not name: a step saved in radians and read in degrees would be 57 times finer, and the
+    // search as much longer, one saved in revolutions 360 times. No call sets a step, so a stored angle step is the
+    // learnt one of its saving: it is kept only where it agrees with the pattern's own in the present unit, up to
+    // another writer's rounding, and the learnt one is taken otherwise.
+    constexpr float kSameStep = 0.01f;
+    if (m_patternLearnt && std::isfinite(stored.angle) &&
+        std::abs(stored.angle - m_steps.angle) <= kSameStep * m_steps.angle)
+        m_steps.angle = stored.angle;
+    else if (!m_patternLearnt && stored.angle > 0 && std::isfinite(stored.angle))
+        m_steps.angle = stored.angle;
+    // Scales have no unit. A file may carry other scale steps, but none far finer: each step a tenth as large makes
+    // the search ten times as long.
+    constexpr float kFinestScaleShare = 1.0f / 4;
+    for (const auto step : {&PatternSteps::scaleX, &PatternSteps::scaleY, &PatternSteps::scale})
         if (stored.*step > 0 && std::isfinite(stored.*step))
         {
-            const float finest =
-                m_patternLearnt ? m_steps.*step * (step == &PatternSteps::angle ? kFinestAngleShare : kFinestScaleShare)
-                                : 0;
+            const float finest = m_patternLearnt ? m_steps.*step * kFinestScaleShare : 0;
             Check(stored.*step >= finest, EError_BadFileFormat);
             m_steps.*step = stored.*step;
         }

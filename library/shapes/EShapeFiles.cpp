@@ -60,9 +60,11 @@ EError UnexpectedClassError(ModelClass modelClass)
     case ModelClass::RectangleGauge: return EError_UnexpectedRectangleGauge;
     case ModelClass::WedgeGauge: return EError_UnexpectedWedgeGauge;
     case ModelClass::BarCode: return EError_UnexpectedBarCodeModel;
-    case ModelClass::BgaComponent: return EError_UnexpectedBgaComponent;
-    case ModelClass::BgaArray: return EError_UnexpectedBgaArray;
-    case ModelClass::BgaBall: return EError_UnexpectedBgaBall;
+    // No shape of the library has these classes, whose codes other objects' files share: a matcher's header is that
+    // of a BGA component. Such a file is told as one of no shape at all.
+    case ModelClass::BgaComponent:
+    case ModelClass::BgaArray:
+    case ModelClass::BgaBall: break;
     }
     return EError_UnexpectedShapeType;
 }

@@ -1,5 +1,6 @@
 #include "matching/EMatcher.h"
 #include "core/Core.h"
+#include "core/engine/Sanitizers.h"
 #include "matching/internal/EMatcherPattern.h"
 #include "matching/internal/PoseAxes.h"
 #include "matching/internal/Reductions.h"
@@ -9,7 +10,9 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cstring>
+#include <numbers>
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Testing;
@@ -592,6 +595,58 @@ TEST(EMatcherFile, ReadsVersion3)
     EXPECT_NEAR(matcher.GetPosition(0).CenterX, 99.5, 0.15);
 }
 
+TEST(EMatcherFile, AFileSavedInOneAngleUnitMatchesAsTheOriginalInEach)
+{
+    // Degrees in each unit.
+    const std::pair<EAngleUnit, double> units[] = {{EAngleUnit_Degrees, 1},
+                                                   {EAngleUnit_Radians, 180 / std::numbers::pi},
+                                                   {EAngleUnit_Grades, 0.9},
+                                                   {EAngleUnit_Revolutions, 360}};
+    const EImageBW8 scene = RenderFigures(200, 160, {{100.3, 80.6, 12}});
+    struct Found
+    {
+        float x, y, degrees, score;
+    };
+    const auto search = [&](EMatcher& matcher, double degreesPerUnit) {
+        const auto started = std::chrono::steady_clock::now();
+        matcher.Match(&scene);
+        EXPECT_LT(std::chrono::steady_clock::now() - started,
+                  std::chrono::seconds(kAddressSanitizer || kThreadSanitizer ? 20 : 2));
+        EXPECT_GE(matcher.GetNumPositions(), 1u);
+        const EMatchPosition found = matcher.GetPosition(0);
+        return Found{found.CenterX, found.CenterY, static_cast<float>(found.Angle * degreesPerUnit), found.Score};
+    };
+    for (const auto& [savedIn, savedDegrees] : units)
+    {
+        std::string bytes;
+        Found original{};
+        {
+            const AngleUnitPelk unit(savedIn);
+            EMatcher matcher = Learnt();
+            matcher.SetMinAngle(static_cast<float>(-20 / savedDegrees));
+            matcher.SetMaxAngle(static_cast<float>(20 / savedDegrees));
+            original = search(matcher, savedDegrees);
+            bytes = Saved(matcher);
+        }
+        EXPECT_NEAR(original.degrees, 12, 1);
+        for (const auto& [loadedIn, loadedDegrees] : units)
+        {
+            const AngleUnitPelk unit(loadedIn);
+            EMatcher matcher;
+            LoadBytes(matcher, bytes);
+            // The range is the caller's, as the file's angles are read in the unit of the moment.
+            matcher.SetMinAngle(static_cast<float>(-20 / loadedDegrees));
+            matcher.SetMaxAngle(static_cast<float>(20 / loadedDegrees));
+            const Found found = search(matcher, loadedDegrees);
+            const std::string pair = std::to_string(savedIn) + " then " + std::to_string(loadedIn);
+            EXPECT_NEAR(found.x, original.x, 0.01) << pair;
+            EXPECT_NEAR(found.y, original.y, 0.01) << pair;
+            EXPECT_NEAR(found.degrees, original.degrees, 0.01) << pair;
+            EXPECT_NEAR(found.score, original.score, 1e-4) << pair;
+        }
+    }
+}
+
 TEST(EMatcherFile, BadFileLeavesTheFormerPatternWorking)
 {
     EMatcher matcher = Learnt();
@@ -606,8 +661,7 @@ TEST(EMatcherFile, BadFileLeavesTheFormerPatternWorking)
         {Patched(good, kRowLength, 8), EError_BadFileFormat},
         {good.substr(0, 100), EError_FileErrorWhileReading},
         {good.substr(0, good.size() - 1), EError_FileErrorWhileReading},
-        // Steps far finer than a learnt pattern's, of the angle (2.34 degrees learnt) or of a scale.
-        {Patched(good, good.size() - 24, 0.000488f), EError_BadFileFormat},
+        // A scale step far finer than a learnt pattern's.
         {Patched(good, good.size() - 20, 1e-4f), EError_BadFileFormat},
     };
     for (const auto& each : cases)
@@ -616,9 +670,13 @@ TEST(EMatcherFile, BadFileLeavesTheFormerPatternWorking)
         EXPECT_EQ(Saved(matcher), good);
     }
 
-    // A step a little finer than the learnt one, as a file saved in radians and read in degrees holds, loads.
-    LoadBytes(matcher, Patched(good, good.size() - 24, 2.34f / 57.3f));
-    EXPECT_NEAR(matcher.GetPatternSteps().angle, 2.34 / 57.3, 0.001);
+    // An angle step of another unit, or far finer than the pattern's own (2.34 degrees learnt), gives way to the
+    // pattern's own: no call sets one, so that it can only be the learnt one of another unit, or crafted.
+    for (const float step : {2.34f / 57.3f, 0.000488f})
+    {
+        LoadBytes(matcher, Patched(good, good.size() - 24, step));
+        EXPECT_NEAR(matcher.GetPatternSteps().angle, 2.340, 0.001) << step;
+    }
     LoadBytes(matcher, good);
 
     // A step of 0 is replaced; an extension lets the pattern stick out of the image.

@@ -159,6 +159,7 @@ TEST(ModelFile, FaultsAreNamed)
         {Patched(good, 0, 0x41101545), EError_BadFileFormat},
         {Patched(good, 0, MakeObjectHeader(33, 17)), EError_UnexpectedCircleGauge},
         {Patched(good, 0, MakeObjectHeader(99, 16)), EError_UnexpectedShapeType},
+        {Patched(good, 0, MakeObjectHeader(0x20, 16)), EError_UnexpectedShapeType}, // a matcher file's header
         {Patched(good, 0, MakeObjectHeader(21, 17)), EError_UnsupportedModelFileVersion},
         {Patched(good, kType, 16), EError_RootShapeTypeMismatch},
         {Patched(good, kRecord, 0x10101011), EError_UnsupportedFileVersion},
