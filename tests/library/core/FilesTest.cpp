@@ -516,6 +516,74 @@ TEST_F(ImageFiles, A32BitBmpTakesItsColoursByItsOwnMasks)
     }
 }
 
+/// A BMP of one row from the top down, with an information header of its own, the bytes that follow it (masks, a
+/// palette) and its pixels.
+std::string BmpWithHeader(const std::string& info, const std::string& between, const std::string& pixels)
+{
+    const auto offset = static_cast<uint32_t>(14 + info.size() + between.size());
+    return "BM"s + Little(offset + pixels.size(), 4) + Little(0, 4) + Little(offset, 4) + info + between + pixels;
+}
+
+/// The first 40 bytes of a Windows or OS/2 2.x information header of a size, for a row of pixels.
+std::string InfoHeader(uint32_t size, int width, int bits, uint32_t compression, uint32_t imageBytes)
+{
+    return Little(size, 4) + Little(static_cast<uint32_t>(width), 4) + Little(uint32_t(-1), 4) + Little(1, 2) +
+           Little(static_cast<uint32_t>(bits), 2) + Little(compression, 4) + Little(imageBytes, 4) + Little(2835, 4) +
+           Little(2835, 4) + Little(0, 8);
+}
+
+TEST_F(ImageFiles, BmpsOfEveryHeaderAndMaskLoadTheirOwnColours)
+{
+    const std::array colours = {EC24(0, 17, 34), EC24(255, 136, 51), EC24(0, 255, 0), EC24(85, 170, 238)};
+    const auto words = [&](auto word, int bytes) {
+        std::string pixels;
+        for (const EC24& colour : colours)
+            pixels += Little(word(colour), bytes);
+        return pixels;
+    };
+    const auto masks = [](std::initializer_list<uint32_t> each) {
+        std::string bytes;
+        for (const uint32_t mask : each)
+            bytes += Little(mask, 4);
+        return bytes;
+    };
+    // Four bits a colour: each level above is a multiple of 17.
+    const std::string x444 = words([](EC24 c) { return (c.C0 / 17) << 8 | (c.C1 / 17) << 4 | c.C2 / 17; }, 2);
+    const std::string argb4444 =
+        words([](EC24 c) { return 0xF000u | (c.C0 / 17) << 8 | (c.C1 / 17) << 4 | c.C2 / 17; }, 2);
+    const std::string rgba32 = words([](EC24 c) { return uint32_t(c.C0) << 24 | c.C1 << 16 | c.C2 << 8 | 0xFF; }, 4);
+    std::string palette, indices;
+    for (size_t i = 0; i < colours.size(); ++i)
+        palette += std::string{char(colours[i].C2), char(colours[i].C1), char(colours[i].C0), '\0'},
+            indices += static_cast<char>(i);
+    const std::string v5Rest = "BGRs"s + std::string(48, '\0') + std::string(16, '\0');
+    const std::pair<const char*, std::string> cases[] = {
+        {"16-bit x-4-4-4 behind a version 3 header",
+         BmpWithHeader(InfoHeader(40, 4, 16, 3, 8), masks({0xF00, 0xF0, 0xF}), x444)},
+        {"16-bit 4-4-4-4 with alpha in a version 5 header",
+         BmpWithHeader(InfoHeader(124, 4, 16, 3, 8) + masks({0xF00, 0xF0, 0xF, 0xF000}) + v5Rest, "", argb4444)},
+        {"32-bit alpha bit fields behind a version 3 header",
+         BmpWithHeader(InfoHeader(40, 4, 32, 6, 16), masks({0xFF000000, 0xFF0000, 0xFF00, 0xFF}), rgba32)},
+        {"16-bit x-4-4-4 in a header of 56 bytes",
+         BmpWithHeader(InfoHeader(56, 4, 16, 3, 8) + masks({0xF00, 0xF0, 0xF, 0}), "", x444)},
+        {"8-bit palette behind an OS/2 2.x header",
+         BmpWithHeader(InfoHeader(64, 4, 8, 0, 4) + std::string(24, '\0'), palette, indices)},
+        {"8-bit palette behind an OS/2 2.x header of 16 bytes",
+         BmpWithHeader(InfoHeader(16, 4, 8, 0, 4).substr(0, 16), palette, indices)},
+        {"8-bit palette behind an OS/2 2.x header of 36 bytes",
+         BmpWithHeader(InfoHeader(36, 4, 8, 0, 4).substr(0, 36), palette, indices)},
+    };
+    for (const auto& [name, bytes] : cases)
+    {
+        const auto loaded = LoadBytes<EImageC24>(bytes);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(loaded.GetPixel(x, 0), colours[size_t(x)]) << name << ", pixel " << x;
+    }
+    WriteFile(m_path, BmpWithHeader(InfoHeader(64, 4, 24, 4, 12) + std::string(24, '\0'), "", std::string(12, '\0')));
+    EXPECT_THAT([&] { EImageC24().Load(m_path); },
+                testing::ThrowsMessage<EException>(testing::HasSubstr("OS/2 BMP file coded in Huffman 1D or RLE24")));
+}
+
 TEST_F(ImageFiles, BadFileIsReportedQuietlyAndLeavesTheImageAlone)
 {
     const EImageBW8 before = RandomImage(64, 64);

@@ -318,8 +318,14 @@ public:
     fi_handle Handle() { return this; }
     uint64_t Length() const override { return m_length; }
 
-    /// The first bytes as the codec is to read them, in place of those in the file.
-    void ReplaceHead(std::string head) { m_head = std::move(head); }
+    /// The first bytes as the codec is to read them, in place of a count of the file's first bytes: the file's later
+    /// bytes then come as many places later as the head is longer.
+    void ReplaceHead(std::string head, uint64_t replaced)
+    {
+        m_length = m_length + m_replacedHead - m_head.size() + head.size() - replaced;
+        m_head = std::move(head);
+        m_replacedHead = replaced;
+    }
 
     /// Bytes at a place as the codec is to read them, in place of those in the file or the head.
     void ReplaceAt(uint64_t position, std::string bytes) { m_replaced.emplace_back(position, std::move(bytes)); }
@@ -357,7 +363,8 @@ private:
             done = std::min<uint64_t>(wanted, stream.m_head.size() - stream.m_position);
             std::memcpy(bytes, stream.m_head.data() + stream.m_position, done);
         }
-        if (done < wanted && !stream.Transfer(bytes + done, stream.m_position + done, wanted - done, true))
+        const uint64_t filePosition = stream.m_position + done - stream.m_head.size() + stream.m_replacedHead;
+        if (done < wanted && !stream.Transfer(bytes + done, filePosition, wanted - done, true))
         {
             stream.m_position = stream.m_length;
             return 0;
@@ -426,6 +433,7 @@ private:
     FreeImageIO m_io{&Read, &Write, &Seek, &Tell};
     EFileSerializer& m_file;
     std::string m_head;
+    uint64_t m_replacedHead = 0; ///< The bytes of the file that the head stands for.
     std::vector<std::pair<uint64_t, std::string>> m_replaced;
     uint64_t m_length; ///< What a reader can read, or the end of what a writer has written.
     uint64_t m_position = 0;
@@ -450,23 +458,54 @@ uint32_t BmpField(const std::string& head, size_t position)
     return value;
 }
 
-/// The BMP decoder refuses the headers of versions 4 and 5, which only add colour management to that of version 3.
-/// The palette moves up behind the shorter header, and the pixels stay where they are: the codec reads the head up to
-/// them from memory, and the rest from the file.
-void ShortenBmpHeader(FileStream& stream, const std::string& head)
+/// The BMP decoder reads the headers of 12 and of 40 bytes alone. The others become the latter before it reads them:
+/// those of versions 4 and 5 only add colour management, and Windows' headers of 52 and 56 bytes hold the masks that
+/// follow one of 40 bytes; the OS/2 2.x header, of 64 bytes or shortened to 16 or more, has the same fields in its
+/// first 40, the fields that it lacks being 0, and after them only units and halftoning, which concern no picture.
+/// Bit fields with a mask of alpha as well become bit fields, and the alpha goes, as an image here has none. The masks
+/// and the palette move up behind the new header, and the pixels follow as they lie: the codec reads the new head from
+/// memory, and the rest from the file.
+void NormaliseBmpHeader(FileStream& stream, const std::string& head)
 {
-    constexpr uint32_t kVersion3Size = 40, kVersion4Size = 108, kVersion5Size = 124;
-    constexpr uint32_t kBitFields = 3, kMasksSize = 12;
+    constexpr uint32_t kVersion3Size = 40, kOs2Smallest = 16, kOs2Largest = 64;
+    constexpr std::array<uint32_t, 5> kWindowsSizes = {40, 52, 56, 108, 124};
+    constexpr uint32_t kBitFields = 3, kAlphaBitFields = 6, kOs2Huffman = 3, kOs2Rle24 = 4;
+    constexpr size_t kInfoCompressionField = 16, kMasksSize = 12, kAlphaMaskSize = 4;
     const uint32_t size = BmpField(head, kHeaderSizeField), pixels = BmpField(head, kPixelOffsetField);
-    const size_t end = kHeaderSizeField + size;
-    if (!head.starts_with("BM") || (size != kVersion4Size && size != kVersion5Size) || pixels < end ||
-        pixels > stream.Length())
+    const bool windows = std::ranges::find(kWindowsSizes, size) != kWindowsSizes.end();
+    const bool os2 = !windows && size >= kOs2Smallest && size <= kOs2Largest;
+    const uint64_t end = kHeaderSizeField + uint64_t{size};
+    if (!head.starts_with("BM") || !(windows || os2) || pixels < end || pixels > stream.Length() ||
+        (size == kVersion3Size && BmpField(head, kCompressionField) != kAlphaBitFields))
         return;
-    std::string bytes = ReadHead(stream, pixels);
-    const uint32_t kept = kVersion3Size + (BmpField(bytes, kCompressionField) == kBitFields ? kMasksSize : 0);
-    std::copy(bytes.data() + end, bytes.data() + pixels, bytes.data() + kHeaderSizeField + kept);
-    bytes[kHeaderSizeField] = kVersion3Size;
-    stream.ReplaceHead(std::move(bytes));
+
+    const std::string bytes = ReadHead(stream, pixels);
+    std::string info = bytes.substr(kHeaderSizeField, std::min(size, kVersion3Size));
+    info.resize(kVersion3Size, '\0');
+    info[0] = static_cast<char>(kVersion3Size);
+    const uint32_t compression = BmpField(info, kInfoCompressionField);
+    std::string masks;
+    uint64_t palette = end;
+    if (os2 && (compression == kOs2Huffman || compression == kOs2Rle24))
+        throw EException(EError_UnknownFileFormat, "An OS/2 BMP file coded in Huffman 1D or RLE24 cannot be read - "
+                                                   "Store it uncompressed, or in RLE4 or RLE8");
+    if (!os2 && (compression == kBitFields || compression == kAlphaBitFields))
+    {
+        // Behind a header of 40 bytes, or within a longer one, where they lie at the same place.
+        const uint64_t at = kHeaderSizeField + kVersion3Size;
+        if (at + kMasksSize > pixels)
+            return; // the decoder refuses the file
+        masks = bytes.substr(at, kMasksSize);
+        if (size == kVersion3Size)
+            palette =
+                std::min<uint64_t>(end + kMasksSize + (compression == kAlphaBitFields ? kAlphaMaskSize : 0), pixels);
+        info[kInfoCompressionField] = static_cast<char>(kBitFields);
+    }
+    std::string normal = bytes.substr(0, kHeaderSizeField) + info + masks + bytes.substr(palette);
+    const auto offset = static_cast<uint32_t>(normal.size());
+    for (size_t i = 0; i < sizeof offset; ++i)
+        normal[kPixelOffsetField + i] = static_cast<char>(offset >> 8 * i);
+    stream.ReplaceHead(std::move(normal), pixels);
 }
 
 /// The CRC-32 of PNG chunks (ISO 3309), continued from a previous sum. Eight bytes a step, each through a table of
@@ -548,15 +587,19 @@ bool IsWholePng(FileStream& stream)
     }
 }
 
-/// The masks of a 32-bit BMP's red, green and blue, where they differ from the decoder's own layout, which it takes
-/// whatever the file says: a file with red in its lowest byte loaded with red and blue swapped.
-std::optional<std::array<uint32_t, 3>> BmpOwnMasks(FileStream& stream, const std::string& head)
+/// The masks of a 16- or 32-bit BMP's red, green and blue, where they differ from the decoder's own layouts, which it
+/// takes whatever the file says: a file with red in its lowest byte loaded with red and blue swapped, one of 4 bits a
+/// colour with wrong colours.
+std::optional<std::array<uint32_t, 3>> BmpOwnMasks(FileStream& stream)
 {
     constexpr size_t kBitsField = 28, kMasksPlace = 54;
     constexpr uint32_t kBitFields = 3;
-    constexpr std::array<uint32_t, 3> kDecoderLayout = {0xFF0000, 0xFF00, 0xFF};
-    if (!head.starts_with("BM") || BmpField(head, kHeaderSizeField) < 40 ||
-        (BmpField(head, kBitsField) & 0xFFFF) != 32 || BmpField(head, kCompressionField) != kBitFields)
+    const std::array<std::array<uint32_t, 3>, 2> kDecoderLayouts16 = {{{0xF800, 0x7E0, 0x1F}, {0x7C00, 0x3E0, 0x1F}}};
+    constexpr std::array<uint32_t, 3> kDecoderLayout32 = {0xFF0000, 0xFF00, 0xFF};
+    const std::string head = ReadHead(stream, kMasksPlace);
+    const uint32_t bits = BmpField(head, kBitsField) & 0xFFFF;
+    if (!head.starts_with("BM") || BmpField(head, kHeaderSizeField) < 40 || (bits != 16 && bits != 32) ||
+        BmpField(head, kCompressionField) != kBitFields)
         return std::nullopt;
     std::array<uint32_t, 3> masks{};
     std::array<uint8_t, 12> bytes{};
@@ -565,37 +608,55 @@ std::optional<std::array<uint32_t, 3>> BmpOwnMasks(FileStream& stream, const std
     for (size_t i = 0; i < masks.size(); ++i)
         masks[i] = uint32_t{bytes[4 * i]} | uint32_t{bytes[4 * i + 1]} << 8 | uint32_t{bytes[4 * i + 2]} << 16 |
                    uint32_t{bytes[4 * i + 3]} << 24;
-    if (masks == kDecoderLayout)
+    if (bits == 32 ? masks == kDecoderLayout32 : std::ranges::find(kDecoderLayouts16, masks) != kDecoderLayouts16.end())
         return std::nullopt;
     return masks;
 }
 
-/// Takes red, green and blue from each pixel's word of a 32-bit bitmap by the file's masks, each scaled to 8 bits;
-/// the fourth byte stays as the decoder read it unless a mask covers it.
-void ApplyMasks(FIBITMAP* bitmap, const std::array<uint32_t, 3>& masks)
+/// The levels that the masks of a BMP take from a pixel's word, each scaled to 8 bits.
+class MaskedLevels
 {
+public:
+    explicit MaskedLevels(const std::array<uint32_t, 3>& masks)
+    {
+        for (size_t i = 0; i < masks.size(); ++i)
+        {
+            const uint32_t mask = masks[i];
+            const int shift = mask == 0 ? 0 : std::countr_zero(mask);
+            m_channels[i] = {mask, shift, mask >> shift};
+            m_covered |= mask;
+        }
+    }
+
+    /// Red, green and blue counted from 0.
+    uint8_t Level(uint32_t word, size_t channel) const
+    {
+        const Channel& own = m_channels[channel];
+        if (own.largest == 0)
+            return 0;
+        const uint64_t value = (word & own.mask) >> own.shift;
+        return static_cast<uint8_t>((value * 255 + own.largest / 2) / own.largest);
+    }
+
+    bool Covers(uint32_t bits) const { return (m_covered & bits) != 0; }
+
+private:
     struct Channel
     {
         uint32_t mask;
         int shift;
         uint32_t largest;
     };
-    std::array<Channel, 3> channels{};
-    uint32_t covered = 0;
-    for (size_t i = 0; i < masks.size(); ++i)
-    {
-        const uint32_t mask = masks[i];
-        const int shift = mask == 0 ? 0 : std::countr_zero(mask);
-        channels[i] = {mask, shift, mask >> shift};
-        covered |= mask;
-    }
-    const auto level = [](uint32_t word, const Channel& channel) -> uint8_t {
-        if (channel.largest == 0)
-            return 0;
-        const uint64_t value = (word & channel.mask) >> channel.shift;
-        return static_cast<uint8_t>((value * 255 + channel.largest / 2) / channel.largest);
-    };
-    const bool keepsFourth = (covered & 0xFF000000) == 0;
+    std::array<Channel, 3> m_channels{};
+    uint32_t m_covered = 0;
+};
+
+/// Takes red, green and blue from each pixel's word of a 32-bit bitmap by the file's masks; the fourth byte stays as
+/// the decoder read it unless a mask covers it.
+void ApplyMasks(FIBITMAP* bitmap, const std::array<uint32_t, 3>& masks)
+{
+    const MaskedLevels levels(masks);
+    const bool keepsFourth = !levels.Covers(0xFF000000);
     const unsigned width = FreeImage_GetWidth(bitmap), height = FreeImage_GetHeight(bitmap);
     for (unsigned y = 0; y < height; ++y)
     {
@@ -604,13 +665,35 @@ void ApplyMasks(FIBITMAP* bitmap, const std::array<uint32_t, 3>& masks)
         {
             uint32_t word = 0;
             std::memcpy(&word, pixel, sizeof word); // as the file holds it: files and host are little-endian
-            pixel[FI_RGBA_RED] = level(word, channels[0]);
-            pixel[FI_RGBA_GREEN] = level(word, channels[1]);
-            pixel[FI_RGBA_BLUE] = level(word, channels[2]);
+            pixel[FI_RGBA_RED] = levels.Level(word, 0);
+            pixel[FI_RGBA_GREEN] = levels.Level(word, 1);
+            pixel[FI_RGBA_BLUE] = levels.Level(word, 2);
             if (!keepsFourth)
                 pixel[FI_RGBA_ALPHA] = 0xFF;
         }
     }
+}
+
+/// A 16-bit bitmap, whose words the decoder keeps as the file holds them, as colours of 8 bits by the file's masks.
+Bitmap ExpandMaskedWords(Bitmap words, const std::array<uint32_t, 3>& masks)
+{
+    const MaskedLevels levels(masks);
+    const unsigned width = FreeImage_GetWidth(words.get()), height = FreeImage_GetHeight(words.get());
+    Bitmap colours =
+        Checked(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 24), EError_NotEnoughMemory);
+    for (unsigned y = 0; y < height; ++y)
+    {
+        const uint8_t* word = FreeImage_GetScanLine(words.get(), static_cast<int>(y));
+        uint8_t* pixel = FreeImage_GetScanLine(colours.get(), static_cast<int>(y));
+        for (unsigned x = 0; x < width; ++x, word += 2, pixel += 3)
+        {
+            const uint32_t value = uint32_t{word[0]} | uint32_t{word[1]} << 8;
+            pixel[FI_RGBA_RED] = levels.Level(value, 0);
+            pixel[FI_RGBA_GREEN] = levels.Level(value, 1);
+            pixel[FI_RGBA_BLUE] = levels.Level(value, 2);
+        }
+    }
+    return colours;
 }
 
 int SaveFlags(FREE_IMAGE_FORMAT codec, int quality)
@@ -632,7 +715,7 @@ public:
         constexpr uint64_t kFieldsEnd = kCompressionField + sizeof(uint32_t);
         m_head = ReadHead(m_stream, kFieldsEnd);
         const std::string& head = m_head;
-        ShortenBmpHeader(m_stream, head);
+        NormaliseBmpHeader(m_stream, head);
 
         m_stream.Rewind();
         const FREE_IMAGE_FORMAT found = FreeImage_GetFileTypeFromHandle(m_stream.IO(), m_stream.Handle());
@@ -642,7 +725,7 @@ public:
         {
             if (const std::optional<uint64_t> lastLineEnd = BmpLastLineEnd(m_stream))
                 m_stream.ReplaceAt(*lastLineEnd, std::string("\0\x01", 2));
-            m_bmpMasks = BmpOwnMasks(m_stream, head);
+            m_bmpMasks = BmpOwnMasks(m_stream);
         }
     }
 
@@ -671,6 +754,8 @@ public:
         Check(!m_reports.ToldOfMissingData(), EError_FileErrorWhileReading);
         if (m_bmpMasks && !(flags & FIF_LOAD_NOPIXELS) && FreeImage_GetBPP(bitmap.get()) == 32)
             ApplyMasks(bitmap.get(), *m_bmpMasks);
+        if (m_bmpMasks && !(flags & FIF_LOAD_NOPIXELS) && FreeImage_GetBPP(bitmap.get()) == 16)
+            bitmap = ExpandMaskedWords(std::move(bitmap), *m_bmpMasks);
         return bitmap;
     }
 
