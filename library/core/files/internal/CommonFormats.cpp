@@ -1,6 +1,7 @@
 #include "core/files/internal/CommonFormats.h"
 
 #include "core/files/internal/FileClaims.h"
+#include "core/files/internal/TiffFormat.h"
 
 #include "core/EImage.h"
 #include "core/engine/Checks.h"
@@ -12,10 +13,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -246,6 +249,39 @@ std::unique_ptr<EBaseROI> ApplyPalette(Bitmap indexed, Wanted wanted)
     return image;
 }
 
+/// Floating colours as 8-bit ones, stretched from the least to the greatest value of any channel, as floating grey
+/// levels are: floats have no range of their own. A picture of one value is black.
+Bitmap StretchedColours(Bitmap floats)
+{
+    const unsigned width = FreeImage_GetWidth(floats.get()), height = FreeImage_GetHeight(floats.get());
+    const bool alpha = FreeImage_GetImageType(floats.get()) == FIT_RGBAF;
+    const size_t stride = alpha ? 4 : 3;
+    const auto rowOf = [&](unsigned y) {
+        return reinterpret_cast<const float*>(FreeImage_GetScanLine(floats.get(), static_cast<int>(y)));
+    };
+    float least = std::numeric_limits<float>::infinity(), greatest = -least;
+    for (unsigned y = 0; y < height; ++y)
+        for (const float* value = rowOf(y); value < rowOf(y) + size_t{width} * stride; value += stride)
+            for (size_t c = 0; c < 3; ++c)
+                if (std::isfinite(value[c]))
+                    least = std::min(least, value[c]), greatest = std::max(greatest, value[c]);
+    const double scale = greatest > least ? 255.0 / (double{greatest} - least) : 0;
+    Bitmap colours =
+        Checked(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 24), EError_NotEnoughMemory);
+    for (unsigned y = 0; y < height; ++y)
+    {
+        const float* value = rowOf(y);
+        uint8_t* pixel = FreeImage_GetScanLine(colours.get(), static_cast<int>(y));
+        for (unsigned x = 0; x < width; ++x, value += stride, pixel += 3)
+            for (const auto& [c, place] : {std::pair{0, FI_RGBA_RED}, {1, FI_RGBA_GREEN}, {2, FI_RGBA_BLUE}})
+            {
+                const double level = std::isfinite(value[c]) ? (value[c] - least) * scale : value[c] > 0 ? 255 : 0;
+                pixel[place] = static_cast<uint8_t>(std::lround(std::clamp(level, 0.0, 255.0)));
+            }
+    }
+    return colours;
+}
+
 /// The picture of a bitmap, in the type wanted or in the one that loses nothing of it. A grey palette gives grey
 /// levels, which the caller converts to another type wanted.
 std::unique_ptr<EBaseROI> ToImage(Bitmap decoded, Wanted wanted)
@@ -259,6 +295,8 @@ std::unique_ptr<EBaseROI> ToImage(Bitmap decoded, Wanted wanted)
     case FIT_RGB16: return CopyRows(bitmap, EImageType_C48, wanted);
     case FIT_RGBA16:
         return ToImage(Converted(std::move(decoded), FreeImage_ConvertToRGB16, EError_NotEnoughMemory), wanted);
+    case FIT_RGBF:
+    case FIT_RGBAF: return ToImage(StretchedColours(std::move(decoded)), wanted);
     default:
         return ToImage(Converted(
                            std::move(decoded), [](FIBITMAP* each) { return FreeImage_ConvertToStandardType(each); },
@@ -727,6 +765,7 @@ public:
                 m_stream.ReplaceAt(*lastLineEnd, std::string("\0\x01", 2));
             m_bmpMasks = BmpOwnMasks(m_stream);
         }
+        m_readHere = m_codec == FIF_TIFF && IsTiffReadHere(m_stream);
     }
 
     FREE_IMAGE_FORMAT Codec() const { return m_codec; }
@@ -749,7 +788,8 @@ public:
     {
         m_stream.Rewind();
         m_reports.Clear();
-        Bitmap bitmap = Checked(FreeImage_LoadFromHandle(m_codec, m_stream.IO(), m_stream.Handle(), flags),
+        Bitmap bitmap = Checked(m_readHere ? ReadTiffHere(m_stream, !(flags & FIF_LOAD_NOPIXELS))
+                                           : FreeImage_LoadFromHandle(m_codec, m_stream.IO(), m_stream.Handle(), flags),
                                 EError_FileErrorWhileReading);
         Check(!m_reports.ToldOfMissingData(), EError_FileErrorWhileReading);
         if (m_bmpMasks && !(flags & FIF_LOAD_NOPIXELS) && FreeImage_GetBPP(bitmap.get()) == 32)
@@ -774,6 +814,7 @@ private:
     }
 
     CodecReportsPelk m_reports;
+    bool m_readHere = false; ///< by libtiff, in a layout that the decoder lacks
     FileStream m_stream;
     std::string m_head;
     FREE_IMAGE_FORMAT m_codec = FIF_UNKNOWN;

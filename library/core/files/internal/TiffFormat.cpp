@@ -1,0 +1,486 @@
+#include "core/files/internal/TiffFormat.h"
+
+#include "core/files/internal/ClaimLimits.h"
+
+#include <tiffio.h>
+
+#include <bit>
+#include <cstring>
+#include <functional>
+
+#include <algorithm>
+#include <array>
+#include <cstdarg>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Veltrane::Ambrix::CommonFormats
+{
+namespace
+{
+
+/// libtiff's view of a file, through its client calls.
+struct TiffClient
+{
+    ByteSource& file;
+    uint64_t position = 0;
+
+    static TiffClient& Of(thandle_t handle) { return *static_cast<TiffClient*>(handle); }
+
+    static tmsize_t Read(thandle_t handle, void* buffer, tmsize_t count)
+    {
+        TiffClient& client = Of(handle);
+        const size_t read = client.file.ReadAt(client.position, buffer, static_cast<size_t>(count));
+        client.position += read;
+        return static_cast<tmsize_t>(read);
+    }
+    static tmsize_t Write(thandle_t, void*, tmsize_t) { return 0; }
+    static toff_t Seek(thandle_t handle, toff_t offset, int origin)
+    {
+        TiffClient& client = Of(handle);
+        const uint64_t base = origin == SEEK_CUR ? client.position : origin == SEEK_END ? client.file.Length() : 0;
+        client.position = base + offset;
+        return client.position;
+    }
+    static int Close(thandle_t) { return 0; }
+    static toff_t Size(thandle_t handle) { return Of(handle).file.Length(); }
+    static int Map(thandle_t, void**, toff_t*) { return 0; }
+    static void Unmap(thandle_t, void*, toff_t) {}
+};
+
+using TiffHandle = std::unique_ptr<TIFF, decltype([](TIFF* tiff) { TIFFClose(tiff); })>;
+
+TiffHandle OpenTiff(TiffClient& client)
+{
+    TiffHandle tiff(TIFFClientOpen("image", "rm", &client, &TiffClient::Read, &TiffClient::Write, &TiffClient::Seek,
+                                   &TiffClient::Close, &TiffClient::Size, &TiffClient::Map, &TiffClient::Unmap));
+    if (!tiff)
+        Lacking();
+    return tiff;
+}
+
+/// The most bytes that one byte of a strip or tile can decode to, by its compression; 0 where nothing bounds it.
+uint64_t TiffExpansion(uint16_t compression, uint16_t bitsPerSample)
+{
+    switch (compression)
+    {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return kPackBitsExpansion;
+    case COMPRESSION_LZW: return kLzwExpansion;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return kDeflateExpansion;
+    case COMPRESSION_JPEG: return kJpegSamplesPerByte * std::max<uint16_t>(bitsPerSample, 8) / 8;
+    default: return 0;
+    }
+}
+
+/// libtiff's fax decoder only warns where a strip or a tile ends before its rows do, and makes up white rows for the
+/// rest: a few hundred bytes could claim a picture of gigabytes. The checks decode such a strip row by row, in a row's
+/// memory, and stop at the first warning or error. The caller holds the image-file lock, which guards the handlers.
+class FaxReportsPelk
+{
+public:
+    FaxReportsPelk() { s_reported = false; }
+    FaxReportsPelk(const FaxReportsPelk&) = delete;
+    FaxReportsPelk& operator=(const FaxReportsPelk&) = delete;
+    ~FaxReportsPelk()
+    {
+        TIFFSetErrorHandler(m_error);
+        TIFFSetWarningHandler(m_warning);
+    }
+
+    static bool Reported() { return s_reported; }
+
+private:
+    static void Report(const char* module, const char*, va_list)
+    {
+        if (!module || std::string_view(module) != "TIFFFieldWithTag")
+            s_reported = true;
+    }
+
+    static inline bool s_reported = false;
+    TIFFErrorHandler m_error = TIFFSetErrorHandler(&Report);
+    TIFFErrorHandler m_warning = TIFFSetWarningHandler(&Report);
+};
+
+/// Whether the fax codes of every strip or tile decode to all of its rows.
+bool FaxCodesEveryRow(TIFF* tiff, uint32_t height)
+{
+    const FaxReportsPelk reports;
+    if (TIFFIsTiled(tiff))
+    {
+        std::vector<uint8_t> tile(static_cast<size_t>(TIFFTileSize64(tiff)));
+        for (uint32_t index = 0, count = TIFFNumberOfTiles(tiff); index < count; ++index)
+            if (TIFFReadEncodedTile(tiff, index, tile.data(), static_cast<tmsize_t>(tile.size())) < 0 ||
+                FaxReportsPelk::Reported())
+                return false;
+        return true;
+    }
+    std::vector<uint8_t> row(static_cast<size_t>(TIFFScanlineSize64(tiff)));
+    for (uint32_t y = 0; y < height; ++y)
+        if (TIFFReadScanline(tiff, row.data(), y) < 0 || FaxReportsPelk::Reported())
+            return false;
+    return true;
+}
+
+uint32_t TileWidth(TIFF* tiff)
+{
+    uint32_t side = 0;
+    TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &side);
+    return side;
+}
+
+uint32_t TileLength(TIFF* tiff)
+{
+    uint32_t side = 0;
+    TIFFGetField(tiff, TIFFTAG_TILELENGTH, &side);
+    return side;
+}
+
+/// Whether libtiff turns the bits of each byte of a JBIG strip around before it decodes it: where the fill order is
+/// the one that it takes as its own.
+bool JbigBitsReversed(TIFF* tiff)
+{
+    uint16_t fillOrder = FILLORDER_MSB2LSB;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_FILLORDER, &fillOrder);
+    return fillOrder == FILLORDER_MSB2LSB;
+}
+
+/// The JBIG decoder allocates the picture that its stream's own header claims, and stops the process where that
+/// fails: the header of each strip or tile must claim the bilevel picture of the TIFF's own fields, in one plane. Its
+/// fields: the lowest and the number of resolution layers, the planes, a byte, the width and the height, the rows of a
+/// stripe, the adaptive template's reach, its order and its options.
+void CheckJbigHeader(const Fields& fields, uint64_t offset, uint64_t bytes, bool reversed, uint32_t width,
+                     uint32_t height)
+{
+    constexpr size_t kHeaderBytes = 20;
+    constexpr uint32_t kMostLayers = 31, kMostReach = 127;
+    if (bytes < kHeaderBytes)
+        Lacking();
+    std::array<uint8_t, kHeaderBytes> header{};
+    fields.Read(offset, header.data(), header.size());
+    if (reversed)
+        for (uint8_t& byte : header)
+            byte = static_cast<uint8_t>((byte * 0x0202020202ULL & 0x010884422010ULL) % 1023); // its bits in turn
+    const auto big = [&header](size_t at) {
+        return uint32_t{header[at]} << 24 | uint32_t{header[at + 1]} << 16 | uint32_t{header[at + 2]} << 8 |
+               header[at + 3];
+    };
+    const uint32_t lowest = header[0], layers = header[1], planes = header[2];
+    const uint32_t claimedWidth = big(4), claimedHeight = big(8), stripeRows = big(12);
+    const uint32_t reachX = header[16], reachY = header[17];
+    if (lowest != 0 || layers > kMostLayers || planes != 1 || claimedWidth != width || claimedHeight != height ||
+        stripeRows == 0 || reachX > kMostReach || reachY != 0)
+        Lacking();
+}
+
+bool IsFaxCoding(uint16_t compression)
+{
+    return compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW ||
+           compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4;
+}
+
+} // namespace
+
+void CheckTiff(ByteSource& file, int wantedBits)
+{
+    TiffClient client{file};
+    const TiffHandle tiff = OpenTiff(client);
+    TIFF* const t = tiff.get();
+
+    uint32_t width = 0, height = 0;
+    uint16_t bitsPerSample = 1, samples = 1, compression = COMPRESSION_NONE;
+    if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height))
+        Lacking();
+    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bitsPerSample);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    if (samples == 0 || bitsPerSample == 0)
+        Lacking();
+    // The layouts that the decoder behind the loader reads within its bitmap: samples of fewer than 8 bits only one a
+    // pixel and in one plane, and of 8 bits or more at most four, as the inks of CMYK are; a palette's indices
+    // one a pixel; samples that are signed or floating only of grey or RGB. Others, such as bilevel pixels of eight
+    // samples or in planes of their own, or floating CMYK, wrote beyond it or stopped the process.
+    uint16_t planes = PLANARCONFIG_CONTIG, photometric = PHOTOMETRIC_MINISBLACK, format = SAMPLEFORMAT_UINT;
+    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planes);
+    TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &format);
+    constexpr uint16_t kMostSamples = 4;
+    const bool greyOrRgb = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE ||
+                           photometric == PHOTOMETRIC_RGB;
+    if ((bitsPerSample < 8 ? samples != 1 || planes != PLANARCONFIG_CONTIG : samples > kMostSamples) ||
+        (photometric == PHOTOMETRIC_PALETTE && samples != 1) || (format != SAMPLEFORMAT_UINT && !greyOrRgb))
+        Lacking();
+    // Two layouts that the decoder reads wrong without a word: the inks of tiled CMYK come out as red, green and blue
+    // without the black, and JPEG-compressed colours with associated alpha come out multiplied by it again.
+    if (photometric == PHOTOMETRIC_SEPARATED && TIFFIsTiled(t))
+        throw EException(EError_UnknownFileFormat,
+                         "A tiled CMYK TIFF file cannot be read - Store the image in strips, or convert it to RGB");
+    uint16_t extraCount = 0;
+    const uint16_t* extra = nullptr;
+    if (compression == COMPRESSION_JPEG && TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) &&
+        std::find(extra, extra + extraCount, EXTRASAMPLE_ASSOCALPHA) != extra + extraCount)
+        throw EException(EError_UnknownFileFormat, "A JPEG-compressed TIFF file with associated alpha cannot be read "
+                                                   "- Store the alpha unassociated, or use another compression");
+    // Samples of 2 bits are read here into bytes.
+    const int bitmapBits = samples == 1 && bitsPerSample < 8 && bitsPerSample != 2
+                               ? bitsPerSample
+                               : (bitsPerSample + 7) / 8 * 8 * std::min<int>(samples, 4);
+    CheckWithinLimit(width, height, bitmapBits, wantedBits);
+
+    const bool tiled = TIFFIsTiled(t) != 0;
+    const uint32_t parts = tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+    uint32_t rowsPerStrip = height;
+    if (!tiled)
+        TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp(rowsPerStrip, 1u, height);
+    const uint32_t stripsPerPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
+    const uint64_t expansion = TiffExpansion(compression, bitsPerSample);
+    if (parts == 0)
+        Lacking();
+    uint64_t dataBytes = 0;
+    for (uint32_t part = 0; part < parts; ++part)
+    {
+        int failed = 0;
+        const uint64_t offset = TIFFGetStrileOffsetWithErr(t, part, &failed);
+        const uint64_t bytes = TIFFGetStrileByteCountWithErr(t, part, &failed);
+        if (failed || bytes == 0 || offset > file.Length() || bytes > file.Length() - offset)
+            Lacking();
+        dataBytes += bytes;
+        const uint32_t firstRow = part % stripsPerPlane * rowsPerStrip;
+        if (compression == COMPRESSION_JBIG)
+            CheckJbigHeader(Fields(file), offset, bytes, JbigBitsReversed(t), tiled ? TileWidth(t) : width,
+                            tiled ? TileLength(t) : std::min(rowsPerStrip, height - firstRow));
+        if (expansion == 0)
+            continue;
+        const uint64_t decoded =
+            tiled ? TIFFTileSize64(t) : TIFFVStripSize64(t, std::min(rowsPerStrip, height - firstRow));
+        if (!CanHold(bytes, decoded, expansion))
+            Lacking();
+    }
+    // Fax codes of few bytes for many pixels are decoded here first, so that a small file that claims a huge picture
+    // is refused before the picture is made; a page of blank rows costs little to decode twice. Denser codes, such as
+    // a dithered photograph's, are decoded once, by the decoder, whose warnings then tell of rows that they lack.
+    constexpr uint64_t kDensePixelsPerByte = 64;
+    if (IsFaxCoding(compression) && uint64_t{width} * height > kDensePixelsPerByte * dataBytes &&
+        !FaxCodesEveryRow(t, height))
+        Lacking();
+}
+
+namespace
+{
+
+/// The fields of a TIFF that tell its layout.
+struct TiffLayout
+{
+    uint32_t width = 0, height = 0;
+    uint16_t bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISBLACK, planes = PLANARCONFIG_CONTIG;
+    uint16_t compression = COMPRESSION_NONE, format = SAMPLEFORMAT_UINT;
+    bool tiled = false;
+
+    explicit TiffLayout(TIFF* tiff)
+    {
+        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planes);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
+        tiled = TIFFIsTiled(tiff) != 0;
+    }
+
+    bool Separate() const { return planes == PLANARCONFIG_SEPARATE && samples > 1; }
+    bool ReadHere() const
+    {
+        return (bits == 2 && samples == 1) ||
+               (planes == PLANARCONFIG_SEPARATE && (tiled || compression == COMPRESSION_JPEG));
+    }
+};
+
+[[noreturn]] void Unreadable(const std::string& layout)
+{
+    throw EException(EError_UnknownFileFormat,
+                     "A TIFF file of " + layout + " cannot be read - Store it in another layout");
+}
+
+/// The 16-bit level of a colour map as the nearest 8-bit one.
+BYTE NearestLevel(uint16_t level)
+{
+    return static_cast<BYTE>((level + 128) / 257);
+}
+
+/// The palette of a single sample: the file's colour map, or grey levels, white at 0 where the file says so.
+void FillPalette(TIFF* tiff, const TiffLayout& layout, FIBITMAP* bitmap)
+{
+    RGBQUAD* palette = FreeImage_GetPalette(bitmap);
+    const unsigned levels = 1u << layout.bits;
+    uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+    if (layout.photometric == PHOTOMETRIC_PALETTE)
+    {
+        if (!TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue))
+            Lacking();
+        for (unsigned index = 0; index < levels; ++index)
+            palette[index] = {NearestLevel(blue[index]), NearestLevel(green[index]), NearestLevel(red[index]), 0};
+        return;
+    }
+    for (unsigned index = 0; index < levels; ++index)
+    {
+        const unsigned level = index * 255 / (levels - 1);
+        const auto shown = static_cast<BYTE>(layout.photometric == PHOTOMETRIC_MINISWHITE ? 255 - level : level);
+        palette[index] = {shown, shown, shown, 0};
+    }
+}
+
+/// Where each sample goes in the bitmap: a channel of a pixel of its row, which the bitmap keeps from the bottom up.
+class SamplePlacer
+{
+public:
+    SamplePlacer(FIBITMAP* bitmap, const TiffLayout& layout)
+        : m_bitmap(bitmap), m_height(layout.height), m_bits(layout.bits),
+          m_invert(layout.bits == 16 && layout.photometric == PHOTOMETRIC_MINISWHITE),
+          m_channels(layout.photometric == PHOTOMETRIC_RGB ? std::min<int>(layout.samples, 4) : 1)
+    {
+    }
+
+    void Place(uint32_t x, uint32_t y, int channel, uint32_t value) const
+    {
+        if (channel >= m_channels)
+            return; // an alpha beside grey, or a sample beyond the colours and their alpha
+        uint8_t* row = FreeImage_GetScanLine(m_bitmap, static_cast<int>(m_height - 1 - y));
+        if (m_bits == 16)
+        {
+            constexpr std::array<int, 4> kOrder = {0, 1, 2, 3}; // FIRGB16 and FIRGBA16 keep red first
+            const auto level = static_cast<uint16_t>(m_invert ? 0xFFFF - value : value);
+            std::memcpy(row + (size_t{x} * m_channels + kOrder[static_cast<size_t>(channel)]) * 2, &level, 2);
+            return;
+        }
+        if (m_channels == 1)
+        {
+            row[x] = static_cast<uint8_t>(value);
+            return;
+        }
+        constexpr std::array<int, 4> kChannels = {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE, FI_RGBA_ALPHA};
+        row[size_t{x} * m_channels + static_cast<size_t>(kChannels[static_cast<size_t>(channel)])] =
+            static_cast<uint8_t>(value);
+    }
+
+private:
+    FIBITMAP* m_bitmap;
+    uint32_t m_height;
+    int m_bits;
+    bool m_invert;
+    int m_channels;
+};
+
+/// A sample of a row of a decoded strip or tile, as libtiff gives it: packed from the highest bit below 8 bits, in the
+/// host's order at 16.
+uint32_t SampleAt(const uint8_t* row, size_t index, int bits)
+{
+    if (bits == 16)
+    {
+        uint16_t value = 0;
+        std::memcpy(&value, row + index * 2, sizeof value);
+        return value;
+    }
+    if (bits == 8)
+        return row[index];
+    const size_t bit = index * static_cast<size_t>(bits);
+    return (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+}
+
+void ReadParts(TIFF* tiff, const TiffLayout& layout, const SamplePlacer& placer)
+{
+    const bool separate = layout.Separate();
+    const int planes = separate ? layout.samples : 1, perPixel = separate ? 1 : layout.samples;
+    uint32_t partWidth = layout.width, partHeight = layout.height;
+    if (layout.tiled)
+    {
+        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &partWidth);
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &partHeight);
+    }
+    else
+    {
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &partHeight);
+        partHeight = std::clamp(partHeight, 1u, layout.height);
+    }
+    if (partWidth == 0 || partHeight == 0)
+        Lacking();
+    const size_t rowBytes = (size_t{partWidth} * static_cast<size_t>(perPixel) * layout.bits + 7) / 8;
+    const tmsize_t partBytes = layout.tiled ? TIFFTileSize(tiff) : TIFFStripSize(tiff);
+    if (partBytes <= 0 || static_cast<size_t>(partBytes) < rowBytes * partHeight)
+        Lacking();
+    std::vector<uint8_t> part(static_cast<size_t>(partBytes));
+    for (int plane = 0; plane < planes; ++plane)
+        for (uint32_t top = 0; top < layout.height; top += partHeight)
+            for (uint32_t left = 0; left < layout.width; left += partWidth)
+            {
+                const auto sample = static_cast<uint16_t>(plane);
+                const tmsize_t read =
+                    layout.tiled
+                        ? TIFFReadEncodedTile(tiff, TIFFComputeTile(tiff, left, top, 0, sample), part.data(), partBytes)
+                        : TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, sample), part.data(), partBytes);
+                if (read < 0)
+                    Lacking();
+                const uint32_t rows = std::min(partHeight, layout.height - top);
+                const uint32_t columns = std::min(partWidth, layout.width - left);
+                for (uint32_t y = 0; y < rows; ++y)
+                    for (uint32_t x = 0; x < columns; ++x)
+                        for (int s = 0; s < perPixel; ++s)
+                            placer.Place(left + x, top + y, separate ? plane : s,
+                                         SampleAt(part.data() + y * rowBytes,
+                                                  size_t{x} * static_cast<size_t>(perPixel) + static_cast<size_t>(s),
+                                                  layout.bits));
+            }
+}
+
+} // namespace
+
+bool IsTiffReadHere(ByteSource& file)
+{
+    TiffClient client{file};
+    const TiffHandle tiff = OpenTiff(client);
+    return TiffLayout(tiff.get()).ReadHere();
+}
+
+FIBITMAP* ReadTiffHere(ByteSource& file, bool withPixels)
+{
+    TiffClient client{file};
+    const TiffHandle tiff = OpenTiff(client);
+    const TiffLayout layout(tiff.get());
+    const bool grey = layout.photometric == PHOTOMETRIC_MINISBLACK || layout.photometric == PHOTOMETRIC_MINISWHITE;
+    const bool single = layout.samples == 1 || (grey && layout.samples == 2);
+    if (layout.format != SAMPLEFORMAT_UINT || (layout.bits != 2 && layout.bits != 8 && layout.bits != 16) ||
+        !(single ? grey || layout.photometric == PHOTOMETRIC_PALETTE
+                 : layout.photometric == PHOTOMETRIC_RGB && (layout.samples == 3 || layout.samples == 4)))
+        Unreadable(std::to_string(layout.samples) + " samples of " + std::to_string(layout.bits) +
+                   " bits in planes of their own, in tiles or JPEG-compressed");
+
+    const bool indexed = single && layout.bits <= 8;
+    const FREE_IMAGE_TYPE type = indexed || layout.bits == 8 ? FIT_BITMAP
+                                 : single                    ? FIT_UINT16
+                                 : layout.samples == 3       ? FIT_RGB16
+                                                             : FIT_RGBA16;
+    const int bitsPerPixel = indexed ? 8 : single ? 16 : layout.bits * std::min<int>(layout.samples, 4);
+    // Without the pixels, a bitmap of one pixel tells the type and the palette.
+    FIBITMAP* bitmap = FreeImage_AllocateT(type, withPixels ? static_cast<int>(layout.width) : 1,
+                                           withPixels ? static_cast<int>(layout.height) : 1, bitsPerPixel);
+    Check(bitmap != nullptr, EError_NotEnoughMemory);
+    try
+    {
+        if (indexed)
+            FillPalette(tiff.get(), layout, bitmap);
+        if (withPixels)
+            ReadParts(tiff.get(), layout, SamplePlacer(bitmap, layout));
+    }
+    catch (...)
+    {
+        FreeImage_Unload(bitmap);
+        throw;
+    }
+    return bitmap;
+}
+
+} // namespace Veltrane::Ambrix::CommonFormats

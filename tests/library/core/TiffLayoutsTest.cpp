@@ -1,0 +1,227 @@
+#include "core/Core.h"
+#include "support/Images.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+#include <tiffio.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace Veltrane::Ambrix;
+using namespace Veltrane::Testing;
+
+namespace
+{
+
+/// A TIFF layout as its writer sets its fields.
+struct Layout
+{
+    uint16_t bits = 8, samples = 1, photometric = PHOTOMETRIC_MINISBLACK, planes = PLANARCONFIG_CONTIG;
+    uint16_t compression = COMPRESSION_NONE, format = SAMPLEFORMAT_UINT;
+    uint32_t tileSide = 0;           ///< strips where 0
+    std::vector<uint16_t> colourMap; ///< red, then green, then blue, 2^bits entries each
+};
+
+constexpr int kWidth = 37, kHeight = 21; // more than one tile of 16, and rows that end within a byte
+
+/// Writes a picture with libtiff, an encoder of its own, each sample as `sample` gives it: an unsigned value of the
+/// layout's bits, or the bits of a float.
+void WriteTiff(const std::string& path, const Layout& layout, const std::function<uint32_t(int, int, int)>& sample)
+{
+    using File = std::unique_ptr<TIFF, decltype([](TIFF* tiff) { TIFFClose(tiff); })>;
+    const File file(TIFFOpen(path.c_str(), "w"));
+    ASSERT_TRUE(file);
+    TIFF* const tiff = file.get();
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, layout.bits);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, layout.samples);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, layout.photometric);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, layout.planes);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, layout.compression);
+    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, layout.format);
+    if (layout.compression == COMPRESSION_JPEG)
+        TIFFSetField(tiff, TIFFTAG_JPEGQUALITY, 100);
+    if (layout.samples == 4)
+    {
+        const uint16_t alpha = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &alpha);
+    }
+    if (!layout.colourMap.empty())
+    {
+        const size_t entries = layout.colourMap.size() / 3;
+        TIFFSetField(tiff, TIFFTAG_COLORMAP, layout.colourMap.data(), layout.colourMap.data() + entries,
+                     layout.colourMap.data() + 2 * entries);
+    }
+    const bool separate = layout.planes == PLANARCONFIG_SEPARATE;
+    const int planes = separate ? layout.samples : 1, perPixel = separate ? 1 : layout.samples;
+    const int partWidth = layout.tileSide ? static_cast<int>(layout.tileSide) : kWidth;
+    const int partHeight = layout.tileSide ? static_cast<int>(layout.tileSide) : kHeight;
+    if (layout.tileSide)
+    {
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, layout.tileSide);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, layout.tileSide);
+    }
+    else
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kHeight);
+
+    const size_t rowBytes = (static_cast<size_t>(partWidth) * perPixel * layout.bits + 7) / 8;
+    for (int plane = 0; plane < planes; ++plane)
+        for (int top = 0; top < kHeight; top += partHeight)
+            for (int left = 0; left < kWidth; left += partWidth)
+            {
+                std::vector<uint8_t> part(rowBytes * partHeight);
+                for (int y = 0; y < partHeight && top + y < kHeight; ++y)
+                    for (int x = 0; x < partWidth && left + x < kWidth; ++x)
+                        for (int s = 0; s < perPixel; ++s)
+                        {
+                            const uint32_t value = sample(left + x, top + y, separate ? plane : s);
+                            const size_t bit = (static_cast<size_t>(x) * perPixel + s) * layout.bits;
+                            uint8_t* row = part.data() + y * rowBytes;
+                            if (layout.bits < 8)
+                                row[bit / 8] |= static_cast<uint8_t>(value << (8 - layout.bits - bit % 8));
+                            else
+                                std::memcpy(row + bit / 8, &value, layout.bits / 8u); // the host's order, as libtiff's
+                        }
+                const auto bytes = static_cast<tmsize_t>(part.size());
+                const tmsize_t written =
+                    layout.tileSide
+                        ? TIFFWriteEncodedTile(tiff, TIFFComputeTile(tiff, left, top, 0, plane), part.data(), bytes)
+                        : TIFFWriteEncodedStrip(tiff, TIFFComputeStrip(tiff, 0, plane), part.data(), bytes);
+                ASSERT_GE(written, 0);
+            }
+}
+
+uint32_t FloatBits(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+class TiffLayouts : public testing::Test
+{
+protected:
+    TemporaryFolder m_folder;
+    std::string m_path = m_folder.File("picture.tif");
+};
+
+/// Levels of a pattern that every sample of a picture differs in.
+int Level(int x, int y, int s)
+{
+    return (x * 7 + y * 13 + s * 71) % 256;
+}
+
+TEST_F(TiffLayouts, TwoBitGreyAndPaletteLoadTheirLevels)
+{
+    const auto index = [](int x, int y) { return (x + 2 * y) % 4; };
+    const std::vector<uint16_t> map = {0,     65535, 257 * 10, 257 * 200, // red
+                                       0,     0,     257 * 20, 257 * 100, // green
+                                       65535, 0,     257 * 30, 257 * 50}; // blue
+    struct Case
+    {
+        const char* name;
+        Layout layout;
+        std::function<EC24(int)> colourOf;
+    };
+    const Case cases[] = {
+        {"grey", {.bits = 2}, [](int i) { return EC24(85 * i, 85 * i, 85 * i); }},
+        {"grey, white at 0",
+         {.bits = 2, .photometric = PHOTOMETRIC_MINISWHITE},
+         [](int i) { return EC24(255 - 85 * i, 255 - 85 * i, 255 - 85 * i); }},
+        {"palette",
+         {.bits = 2, .photometric = PHOTOMETRIC_PALETTE, .colourMap = map},
+         [&](int i) { return EC24((map[i] + 128) / 257, (map[4 + i] + 128) / 257, (map[8 + i] + 128) / 257); }},
+        {"grey in tiles", {.bits = 2, .tileSide = 16}, [](int i) { return EC24(85 * i, 85 * i, 85 * i); }},
+    };
+    for (const Case& each : cases)
+    {
+        WriteTiff(m_path, each.layout, [&](int x, int y, int) { return index(x, y); });
+        EImageC24 colour;
+        ASSERT_NO_THROW(colour.Load(m_path)) << each.name;
+        EXPECT_TRUE(SamePixels(
+            colour, MakeImage<EC24>(kWidth, kHeight, [&](int x, int y) { return each.colourOf(index(x, y)); })))
+            << each.name;
+    }
+}
+
+TEST_F(TiffLayouts, PlanesOfTheirOwnLoadInTilesAndWithJpeg)
+{
+    struct Case
+    {
+        const char* name;
+        Layout layout;
+        int tolerance = 0;
+    };
+    const Case cases[] = {
+        {"RGB planes in tiles", {.samples = 3, .photometric = PHOTOMETRIC_RGB, .planes = 2, .tileSide = 16}},
+        {"RGB planes in deflated tiles",
+         {.samples = 3,
+          .photometric = PHOTOMETRIC_RGB,
+          .planes = 2,
+          .compression = COMPRESSION_ADOBE_DEFLATE,
+          .tileSide = 16}},
+        {"a grey plane in tiles", {.planes = 2, .tileSide = 16}},
+        {"RGB with alpha in tiled planes", {.samples = 4, .photometric = PHOTOMETRIC_RGB, .planes = 2, .tileSide = 16}},
+        {"JPEG-compressed RGB planes",
+         {.samples = 3, .photometric = PHOTOMETRIC_RGB, .planes = 2, .compression = COMPRESSION_JPEG},
+         6},
+    };
+    for (const auto& [name, layout, tolerance] : cases)
+    {
+        WriteTiff(m_path, layout, Level);
+        const bool grey = layout.samples == 1;
+        EImageC24 colour;
+        ASSERT_NO_THROW(colour.Load(m_path)) << name;
+        int worst = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const EC24 pixel = colour.GetPixel(x, y);
+                const int channels[] = {pixel.C0, pixel.C1, pixel.C2};
+                for (int s = 0; s < 3; ++s)
+                    worst = std::max(worst, std::abs(channels[s] - Level(x, y, grey ? 0 : s)));
+            }
+        EXPECT_LE(worst, tolerance) << name;
+    }
+}
+
+TEST_F(TiffLayouts, SixteenBitPlanesInTilesKeepTheirSamples)
+{
+    WriteTiff(m_path, {.bits = 16, .samples = 3, .photometric = PHOTOMETRIC_RGB, .planes = 2, .tileSide = 16},
+              [](int x, int y, int s) { return static_cast<uint32_t>(Level(x, y, s) * 251 + s); });
+    EImageC48 colour;
+    colour.Load(m_path);
+    EXPECT_TRUE(SamePixels(colour, MakeImage<EC48>(kWidth, kHeight, [](int x, int y) {
+                               return EC48(static_cast<uint16_t>(Level(x, y, 0) * 251),
+                                           static_cast<uint16_t>(Level(x, y, 1) * 251 + 1),
+                                           static_cast<uint16_t>(Level(x, y, 2) * 251 + 2));
+                           })));
+}
+
+TEST_F(TiffLayouts, FloatingRgbIsStretchedFromItsLeastToItsGreatestValue)
+{
+    // Levels of 0 to 255 as a cast of 8-bit levels gives them, and the same halved: both load as the levels.
+    for (const float scale : {1.0f, 0.5f})
+    {
+        WriteTiff(m_path, {.bits = 32, .samples = 3, .photometric = PHOTOMETRIC_RGB, .format = SAMPLEFORMAT_IEEEFP},
+                  [&](int x, int y, int s) {
+                      const int level = x == 0 && y == 0 ? 255 * (s == 0) : Level(x, y, s);
+                      return FloatBits(static_cast<float>(level) * scale);
+                  });
+        EImageC24 colour;
+        ASSERT_NO_THROW(colour.Load(m_path)) << scale;
+        EXPECT_TRUE(SamePixels(colour, MakeImage<EC24>(kWidth, kHeight,
+                                                       [](int x, int y) {
+                                                           if (x == 0 && y == 0)
+                                                               return EC24(255, 0, 0);
+                                                           return EC24(Level(x, y, 0), Level(x, y, 1), Level(x, y, 2));
+                                                       })))
+            << scale;
+    }
+}
+
+} // namespace
