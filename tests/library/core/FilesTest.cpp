@@ -584,6 +584,26 @@ TEST_F(ImageFiles, BmpsOfEveryHeaderAndMaskLoadTheirOwnColours)
                 testing::ThrowsMessage<EException>(testing::HasSubstr("OS/2 BMP file coded in Huffman 1D or RLE24")));
 }
 
+TEST_F(ImageFiles, JpegsOfCodingsThatTheDecoderLacksAreNamedNotCalledDamaged)
+{
+    const std::string path = m_folder.File("baseline.jpg");
+    RandomImage(16, 16).Save(path, EImageFileType_Jpeg);
+    const std::string baseline = ReadFile(path);
+    const size_t frame = baseline.find("\xff\xc0");
+    const auto withMarker = [&](char marker) { return std::string(baseline).replace(frame + 1, 1, 1, marker); };
+    const std::pair<std::string, std::string> cases[] = {
+        {withMarker('\xc3'), "A lossless JPEG file cannot be read"},
+        {withMarker('\xcb'), "A lossless JPEG file cannot be read"},
+        {withMarker('\xc5'), "A hierarchical JPEG file cannot be read"},
+        {std::string(baseline).replace(frame + 4, 1, 1, '\x0c'), "A JPEG file of 12-bit samples cannot be read"},
+    };
+    for (const auto& [bytes, message] : cases)
+    {
+        WriteFile(m_path, bytes);
+        EXPECT_THAT([&] { EImageBW8().Load(m_path); }, testing::ThrowsMessage<EException>(testing::HasSubstr(message)));
+    }
+}
+
 TEST_F(ImageFiles, BadFileIsReportedQuietlyAndLeavesTheImageAlone)
 {
     const EImageBW8 before = RandomImage(64, 64);

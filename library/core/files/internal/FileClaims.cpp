@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -267,6 +268,18 @@ void CheckJpeg(const Fields& fields, int wantedBits)
             position += length;
             continue;
         }
+
+        // What the decoder has no code for, and would call damaged.
+        constexpr std::array<uint8_t, 4> kLossless = {0xC3, 0xC7, 0xCB, 0xCF};
+        constexpr std::array<uint8_t, 6> kHierarchical = {0xC5, 0xC6, 0xC7, 0xCD, 0xCE, 0xCF};
+        if (std::ranges::find(kLossless, marker) != kLossless.end())
+            throw EException(EError_UnknownFileFormat, "A lossless JPEG file cannot be read - Store it as PNG or TIFF");
+        if (std::ranges::find(kHierarchical, marker) != kHierarchical.end())
+            throw EException(EError_UnknownFileFormat,
+                             "A hierarchical JPEG file cannot be read - Store it as a baseline or progressive JPEG");
+        if (const uint32_t precision = fields.Big(position + 2, 1); precision != 8)
+            throw EException(EError_UnknownFileFormat, "A JPEG file of " + std::to_string(precision) +
+                                                           "-bit samples cannot be read - Store it as PNG or TIFF");
 
         const uint32_t height = fields.Big(position + 3, 2), width = fields.Big(position + 5, 2);
         const uint32_t components = fields.Big(position + 7, 1);
