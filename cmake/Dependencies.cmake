@@ -5,6 +5,7 @@ find_package(Threads REQUIRED)
 find_package(Boost REQUIRED COMPONENTS thread)
 pkg_check_modules(Highway REQUIRED IMPORTED_TARGET libhwy)
 pkg_check_modules(Tiff REQUIRED IMPORTED_TARGET libtiff-4)
+pkg_check_modules(OpenJpeg REQUIRED IMPORTED_TARGET libopenjp2)
 pkg_check_modules(Gtk REQUIRED IMPORTED_TARGET gtk+-3.0)
 # Its -pthread changes nothing with this C library, and clang would refuse the precompiled headers.
 set_target_properties(PkgConfig::Gtk PROPERTIES INTERFACE_COMPILE_OPTIONS "")

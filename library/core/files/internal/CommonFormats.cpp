@@ -1,6 +1,7 @@
 #include "core/files/internal/CommonFormats.h"
 
 #include "core/files/internal/FileClaims.h"
+#include "core/files/internal/Jpeg2000Format.h"
 #include "core/files/internal/TiffFormat.h"
 
 #include "core/EImage.h"
@@ -88,6 +89,13 @@ public:
 
     /// Forgets what came before, so that a decoding is judged by its own reports.
     void Clear() { Reports().clear(); }
+
+    /// What a codec that the loader calls itself reported.
+    void Add(const std::vector<std::string>& reports)
+    {
+        for (const std::string& report : reports)
+            Report(FIF_UNKNOWN, report.c_str());
+    }
 
     /// Whether a report says that the picture's data ended before the picture did: the codecs fill in the rest.
     bool ToldOfMissingData() const
@@ -788,9 +796,27 @@ public:
     {
         m_stream.Rewind();
         m_reports.Clear();
-        Bitmap bitmap = Checked(m_readHere ? ReadTiffHere(m_stream, !(flags & FIF_LOAD_NOPIXELS))
-                                           : FreeImage_LoadFromHandle(m_codec, m_stream.IO(), m_stream.Handle(), flags),
-                                EError_FileErrorWhileReading);
+        const bool withPixels = !(flags & FIF_LOAD_NOPIXELS);
+        std::vector<std::string> jpeg2000Reports;
+        const auto decode = [&] {
+            if (m_codec == FIF_JP2 || m_codec == FIF_J2K)
+                return ReadJpeg2000(m_stream, m_codec == FIF_JP2, withPixels, jpeg2000Reports);
+            if (m_readHere)
+                return ReadTiffHere(m_stream, withPixels);
+            return FreeImage_LoadFromHandle(m_codec, m_stream.IO(), m_stream.Handle(), flags);
+        };
+        FIBITMAP* decoded = nullptr;
+        try
+        {
+            decoded = decode();
+        }
+        catch (...)
+        {
+            m_reports.Add(jpeg2000Reports);
+            throw;
+        }
+        m_reports.Add(jpeg2000Reports);
+        Bitmap bitmap = Checked(decoded, EError_FileErrorWhileReading);
         Check(!m_reports.ToldOfMissingData(), EError_FileErrorWhileReading);
         if (m_bmpMasks && !(flags & FIF_LOAD_NOPIXELS) && FreeImage_GetBPP(bitmap.get()) == 32)
             ApplyMasks(bitmap.get(), *m_bmpMasks);

@@ -1,0 +1,262 @@
+#include "core/files/internal/Jpeg2000Format.h"
+
+#include "core/files/internal/ClaimLimits.h"
+
+#include <openjpeg.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+namespace Veltrane::Ambrix::CommonFormats
+{
+namespace
+{
+
+/// The file as OpenJPEG reads it.
+struct StreamSource
+{
+    ByteSource& file;
+    uint64_t position = 0;
+
+    static StreamSource& Of(void* data) { return *static_cast<StreamSource*>(data); }
+
+    static OPJ_SIZE_T Read(void* buffer, OPJ_SIZE_T count, void* data)
+    {
+        StreamSource& source = Of(data);
+        const size_t read = source.file.ReadAt(source.position, buffer, count);
+        source.position += read;
+        return read == 0 ? static_cast<OPJ_SIZE_T>(-1) : read;
+    }
+    static OPJ_OFF_T Skip(OPJ_OFF_T count, void* data)
+    {
+        StreamSource& source = Of(data);
+        const uint64_t length = source.file.Length();
+        const uint64_t target = count < 0 ? source.position - std::min<uint64_t>(source.position, -count)
+                                          : std::min<uint64_t>(source.position + count, length);
+        const auto skipped = static_cast<OPJ_OFF_T>(target) - static_cast<OPJ_OFF_T>(source.position);
+        source.position = target;
+        return skipped == 0 && count != 0 ? -1 : skipped;
+    }
+    static OPJ_BOOL Seek(OPJ_OFF_T position, void* data)
+    {
+        StreamSource& source = Of(data);
+        if (position < 0 || static_cast<uint64_t>(position) > source.file.Length())
+            return OPJ_FALSE;
+        source.position = static_cast<uint64_t>(position);
+        return OPJ_TRUE;
+    }
+};
+
+using Codec = std::unique_ptr<opj_codec_t, decltype([](opj_codec_t* codec) { opj_destroy_codec(codec); })>;
+using Stream = std::unique_ptr<opj_stream_t, decltype([](opj_stream_t* stream) { opj_stream_destroy(stream); })>;
+using Image = std::unique_ptr<opj_image_t, decltype([](opj_image_t* image) { opj_image_destroy(image); })>;
+
+void Report(const char* message, void* reports)
+{
+    if (message)
+        static_cast<std::vector<std::string>*>(reports)->emplace_back(message);
+}
+
+[[noreturn]] void Unreadable(const std::string& layout)
+{
+    throw EException(EError_UnknownFileFormat,
+                     "A JPEG 2000 file of " + layout + " cannot be read - Store it as grey levels or as colours");
+}
+
+/// One component as the picture's pixels take it: its samples scaled to the bitmap's depth, each repeated over the
+/// pixels of the reference grid that it covers.
+class Component
+{
+public:
+    Component(const opj_image_t& image, const opj_image_comp_t& component, uint32_t largest)
+        : m_component(component), m_largest(largest), m_precision(std::clamp<OPJ_UINT32>(component.prec, 1, 31))
+    {
+        const auto ceilDivide = [](uint32_t value, uint32_t by) { return (value + by - 1) / by; };
+        m_originX = ceilDivide(image.x0, std::max(component.dx, 1u));
+        m_originY = ceilDivide(image.y0, std::max(component.dy, 1u));
+        if (m_precision <= kLookedUpBits)
+        {
+            m_scaled.resize(size_t{1} << m_precision);
+            for (uint32_t value = 0; value < m_scaled.size(); ++value)
+                m_scaled[value] = Scale(value);
+        }
+    }
+
+    /// The raw sample that covers a point of the reference grid.
+    int32_t Raw(uint32_t gridX, uint32_t gridY) const
+    {
+        const uint32_t dx = std::max(m_component.dx, 1u), dy = std::max(m_component.dy, 1u);
+        const uint32_t column = std::min(gridX / dx - std::min(gridX / dx, m_originX), m_component.w - 1);
+        const uint32_t row = std::min(gridY / dy - std::min(gridY / dy, m_originY), m_component.h - 1);
+        return m_component.data[size_t{row} * m_component.w + column];
+    }
+
+    /// A sample counted from the least of its range.
+    uint32_t Unsigned(int32_t raw) const
+    {
+        const int64_t value = m_component.sgnd ? int64_t{raw} + (int64_t{1} << (m_precision - 1)) : raw;
+        return static_cast<uint32_t>(std::clamp<int64_t>(value, 0, (int64_t{1} << m_precision) - 1));
+    }
+
+    uint32_t Level(uint32_t value) const { return m_scaled.empty() ? Scale(value) : m_scaled[value]; }
+
+    uint32_t Precision() const { return m_precision; }
+
+private:
+    static constexpr uint32_t kLookedUpBits = 16;
+
+    uint32_t Scale(uint32_t value) const
+    {
+        const uint64_t most = (uint64_t{1} << m_precision) - 1;
+        return static_cast<uint32_t>((uint64_t{value} * m_largest + most / 2) / most);
+    }
+
+    const opj_image_comp_t& m_component;
+    uint32_t m_largest;
+    uint32_t m_precision;
+    uint32_t m_originX = 0, m_originY = 0;
+    std::vector<uint32_t> m_scaled;
+};
+
+/// Full-range YCbCr of a precision, as JPEG and sYCC take it, to RGB at the same precision.
+std::array<uint32_t, 3> ToRgb(uint32_t y, uint32_t cb, uint32_t cr, uint32_t precision)
+{
+    const double offset = std::ldexp(1.0, static_cast<int>(precision) - 1),
+                 most = std::ldexp(1.0, static_cast<int>(precision)) - 1;
+    const double blue = cb - offset, red = cr - offset;
+    const auto level = [most](double value) {
+        return static_cast<uint32_t>(std::lround(std::clamp(value, 0.0, most)));
+    };
+    return {level(y + 1.402 * red), level(y - 0.344136 * blue - 0.714136 * red), level(y + 1.772 * blue)};
+}
+
+/// Whether three components are YCbCr: the file says so, or a bare code stream samples its second more coarsely, as
+/// only chroma is.
+bool IsYCbCr(const opj_image_t& image)
+{
+    if (image.numcomps < 3)
+        return false;
+    if (image.color_space == OPJ_CLRSPC_SYCC)
+        return true;
+    const bool unnamed = image.color_space == OPJ_CLRSPC_UNSPECIFIED || image.color_space == OPJ_CLRSPC_UNKNOWN;
+    return unnamed && (image.comps[1].dx > 1 || image.comps[1].dy > 1);
+}
+
+void Fill(FIBITMAP* bitmap, const opj_image_t& image, int colours, bool alpha, bool deep)
+{
+    const uint32_t largest = deep ? 0xFFFF : 0xFF;
+    std::vector<Component> components;
+    for (int c = 0; c < colours + (alpha ? 1 : 0); ++c)
+        components.emplace_back(image, image.comps[c], largest);
+    const bool yCbCr = colours == 3 && IsYCbCr(image);
+    const uint32_t width = image.x1 - image.x0, height = image.y1 - image.y0;
+    const int channels = colours + (alpha ? 1 : 0);
+    constexpr std::array<int, 4> kPlaces = {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE, FI_RGBA_ALPHA};
+    std::array<uint32_t, 4> levels{};
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        uint8_t* row = FreeImage_GetScanLine(bitmap, static_cast<int>(height - 1 - y));
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const uint32_t gridX = image.x0 + x, gridY = image.y0 + y;
+            for (int c = 0; c < channels; ++c)
+                levels[c] = components[c].Unsigned(components[c].Raw(gridX, gridY));
+            if (yCbCr)
+            {
+                const std::array<uint32_t, 3> rgb = ToRgb(levels[0], levels[1], levels[2], components[0].Precision());
+                std::copy(rgb.begin(), rgb.end(), levels.begin());
+            }
+            for (int c = 0; c < channels; ++c)
+            {
+                // The colours share the first one's precision once they are RGB.
+                const uint32_t level = components[yCbCr && c < 3 ? 0 : c].Level(levels[c]);
+                if (deep)
+                {
+                    const auto sample = static_cast<uint16_t>(level);
+                    std::memcpy(row + (size_t{x} * channels + c) * 2, &sample, 2); // red first, as FIRGB16 keeps it
+                }
+                else
+                    row[size_t{x} * channels + (channels == 1 ? 0 : kPlaces[c])] = static_cast<uint8_t>(level);
+            }
+        }
+    }
+}
+
+} // namespace
+
+FIBITMAP* ReadJpeg2000(ByteSource& file, bool boxed, bool withPixels, std::vector<std::string>& reports)
+{
+    StreamSource source{file};
+    Stream stream(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));
+    Check(stream != nullptr, EError_NotEnoughMemory);
+    opj_stream_set_user_data(stream.get(), &source, nullptr);
+    opj_stream_set_user_data_length(stream.get(), file.Length());
+    opj_stream_set_read_function(stream.get(), &StreamSource::Read);
+    opj_stream_set_skip_function(stream.get(), &StreamSource::Skip);
+    opj_stream_set_seek_function(stream.get(), &StreamSource::Seek);
+
+    Codec codec(opj_create_decompress(boxed ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
+    Check(codec != nullptr, EError_NotEnoughMemory);
+    opj_set_info_handler(codec.get(), nullptr, nullptr);
+    opj_set_warning_handler(codec.get(), &Report, &reports);
+    opj_set_error_handler(codec.get(), &Report, &reports);
+    opj_dparameters_t parameters;
+    opj_set_default_decoder_parameters(&parameters);
+    if (!opj_setup_decoder(codec.get(), &parameters))
+        Lacking();
+
+    opj_image_t* read = nullptr;
+    const bool headed = opj_read_header(stream.get(), codec.get(), &read);
+    const Image image(read);
+    if (!headed || !image || image->numcomps == 0 || image->x1 <= image->x0 || image->y1 <= image->y0)
+        Lacking();
+    const opj_image_t& picture = *image;
+    const int count = static_cast<int>(picture.numcomps);
+    if (picture.color_space == OPJ_CLRSPC_CMYK)
+        Unreadable("CMYK");
+    if (count > 4)
+        Unreadable(std::to_string(count) + " components");
+    const int colours = count <= 2 ? 1 : 3;
+    const bool alpha = count == 4; // one beside grey goes
+    bool deep = false;
+    for (int c = 0; c < colours + (alpha ? 1 : 0); ++c)
+    {
+        if (picture.comps[c].prec == 0 || picture.comps[c].dx == 0 || picture.comps[c].dy == 0)
+            Lacking();
+        deep = deep || picture.comps[c].prec > 8;
+    }
+
+    const int channels = colours + (alpha ? 1 : 0);
+    const FREE_IMAGE_TYPE type = !deep ? FIT_BITMAP : colours == 1 ? FIT_UINT16 : alpha ? FIT_RGBA16 : FIT_RGB16;
+    const int bitsPerPixel = (deep ? 16 : 8) * channels;
+    // The bitmap comes once the code stream is decoded: its memory is cleared, and would stand beside the decoder's.
+    const auto allocate = [&](int width, int height) {
+        const auto free = [](FIBITMAP* bitmap) { FreeImage_Unload(bitmap); };
+        std::unique_ptr<FIBITMAP, decltype(free)> bitmap(FreeImage_AllocateT(type, width, height, bitsPerPixel), free);
+        Check(bitmap != nullptr, EError_NotEnoughMemory);
+        if (!deep && colours == 1)
+            for (unsigned level = 0; level < 256; ++level)
+                FreeImage_GetPalette(bitmap.get())[level] = {BYTE(level), BYTE(level), BYTE(level), 0};
+        return bitmap;
+    };
+    if (!withPixels)
+        return allocate(1, 1).release();
+
+    if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
+        Lacking();
+    // What the decoder holds besides the picture goes before the bitmap comes.
+    codec.reset();
+    stream.reset();
+    for (int c = 0; c < channels; ++c)
+        if (!picture.comps[c].data || picture.comps[c].w == 0 || picture.comps[c].h == 0)
+            Lacking();
+    auto bitmap = allocate(static_cast<int>(picture.x1 - picture.x0), static_cast<int>(picture.y1 - picture.y0));
+    Fill(bitmap.get(), picture, colours, alpha, deep);
+    return bitmap.release();
+}
+
+} // namespace Veltrane::Ambrix::CommonFormats

@@ -1,0 +1,195 @@
+#include "core/Core.h"
+#include "support/Images.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+#include <openjpeg.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace Veltrane::Ambrix;
+using namespace Veltrane::Testing;
+
+namespace
+{
+
+constexpr int kWidth = 40, kHeight = 30;
+
+/// A component as its writer describes it: its precision, whether it is signed, and how coarsely it is sampled.
+struct ComponentLayout
+{
+    uint32_t precision = 8;
+    bool isSigned = false;
+    uint32_t step = 1; ///< in both directions
+};
+
+/// Writes a picture losslessly with OpenJPEG, an encoder of its own, as a bare code stream or in JP2 boxes. `sample`
+/// gives the sample of a component at a place of its own grid.
+void WriteJpeg2000(const std::string& path, const std::vector<ComponentLayout>& layouts, bool boxed,
+                   OPJ_COLOR_SPACE space, const std::function<int(int, int, int)>& sample)
+{
+    std::vector<opj_image_cmptparm_t> parameters(layouts.size());
+    for (size_t c = 0; c < layouts.size(); ++c)
+    {
+        const uint32_t step = layouts[c].step;
+        parameters[c] = {};
+        parameters[c].dx = parameters[c].dy = step;
+        parameters[c].w = (kWidth + step - 1) / step;
+        parameters[c].h = (kHeight + step - 1) / step;
+        parameters[c].prec = layouts[c].precision;
+        parameters[c].sgnd = layouts[c].isSigned;
+    }
+    using Image = std::unique_ptr<opj_image_t, decltype([](opj_image_t* image) { opj_image_destroy(image); })>;
+    const Image image(opj_image_create(static_cast<OPJ_UINT32>(layouts.size()), parameters.data(), space));
+    ASSERT_TRUE(image);
+    image->x0 = image->y0 = 0;
+    image->x1 = kWidth;
+    image->y1 = kHeight;
+    for (size_t c = 0; c < layouts.size(); ++c)
+        for (uint32_t y = 0; y < parameters[c].h; ++y)
+            for (uint32_t x = 0; x < parameters[c].w; ++x)
+                image->comps[c].data[y * parameters[c].w + x] =
+                    sample(static_cast<int>(c), static_cast<int>(x), static_cast<int>(y));
+
+    opj_cparameters_t settings;
+    opj_set_default_encoder_parameters(&settings);
+    settings.tcp_numlayers = 1;
+    settings.tcp_rates[0] = 0; // lossless
+    settings.cp_disto_alloc = 1;
+    settings.irreversible = 0;
+    settings.numresolution = 3;
+    settings.tcp_mct = 0;
+    using Codec = std::unique_ptr<opj_codec_t, decltype([](opj_codec_t* codec) { opj_destroy_codec(codec); })>;
+    using Stream = std::unique_ptr<opj_stream_t, decltype([](opj_stream_t* stream) { opj_stream_destroy(stream); })>;
+    const Codec codec(opj_create_compress(boxed ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
+    ASSERT_TRUE(opj_setup_encoder(codec.get(), &settings, image.get()));
+    const Stream stream(opj_stream_create_default_file_stream(path.c_str(), OPJ_FALSE));
+    ASSERT_TRUE(stream);
+    ASSERT_TRUE(opj_start_compress(codec.get(), image.get(), stream.get()));
+    ASSERT_TRUE(opj_encode(codec.get(), stream.get()));
+    ASSERT_TRUE(opj_end_compress(codec.get(), stream.get()));
+}
+
+/// Levels of a pattern that differs in every pixel and component.
+int Pattern(int c, int x, int y)
+{
+    return (x * 7 + y * 13 + c * 71) % 256;
+}
+
+/// The nearest level out of `most` to a value out of 2^precision - 1.
+int Scaled(int64_t value, uint32_t precision, int64_t most)
+{
+    const int64_t largest = (int64_t{1} << precision) - 1;
+    return static_cast<int>(std::llround(static_cast<double>(value) * static_cast<double>(most) / largest));
+}
+
+class Jpeg2000Layouts : public testing::Test
+{
+protected:
+    TemporaryFolder m_folder;
+};
+
+TEST_F(Jpeg2000Layouts, SamplesOfAnyPrecisionAreLevelsOutOfTheirOwnRange)
+{
+    struct Case
+    {
+        const char* name;
+        ComponentLayout layout;
+    };
+    const Case cases[] = {
+        {"4-bit grey", {.precision = 4}},   {"12-bit grey", {.precision = 12}},
+        {"10-bit grey", {.precision = 10}}, {"signed 12-bit grey", {.precision = 12, .isSigned = true}},
+        {"16-bit grey", {.precision = 16}}, {"signed 8-bit grey", {.precision = 8, .isSigned = true}},
+    };
+    for (const auto& [name, layout] : cases)
+        for (const bool boxed : {false, true})
+        {
+            const std::string path = m_folder.File(boxed ? "grey.jp2" : "grey.j2k");
+            const int64_t range = int64_t{1} << layout.precision, offset = layout.isSigned ? range / 2 : 0;
+            // Values over the whole range, both ends among them.
+            const auto value = [&](int x, int y) {
+                return (int64_t{x} * kHeight + y) * (range - 1) / (int64_t{kWidth} * kHeight - 1);
+            };
+            WriteJpeg2000(path, {layout}, boxed, OPJ_CLRSPC_GRAY,
+                          [&](int, int x, int y) { return static_cast<int>(value(x, y) - offset); });
+            EImageBW8 grey;
+            ASSERT_NO_THROW(grey.Load(path)) << name;
+            int worst = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    worst = std::max(worst,
+                                     std::abs(grey.GetPixel(x, y).Value - Scaled(value(x, y), layout.precision, 255)));
+            // A level that passes through 16 bits on its way may round the other way at a half.
+            EXPECT_LE(worst, layout.precision > 8 ? 1 : 0) << name << (boxed ? " in JP2 boxes" : "");
+            if (layout.precision <= 8)
+                continue;
+            EImageBW16 deep;
+            deep.Load(path);
+            EXPECT_EQ(deep.GetPixel(kWidth - 1, kHeight - 1).Value, 65535) << name;
+            EXPECT_EQ(deep.GetPixel(0, 0).Value, 0) << name;
+            EXPECT_EQ(deep.GetPixel(13, 7).Value, Scaled(value(13, 7), layout.precision, 65535)) << name;
+        }
+}
+
+TEST_F(Jpeg2000Layouts, TenBitColoursLoadTheirLevels)
+{
+    const std::string path = m_folder.File("colour.j2k");
+    const auto value = [](int c, int x, int y) { return Pattern(c, x, y) * 1023 / 255; };
+    WriteJpeg2000(path, std::vector<ComponentLayout>(3, {.precision = 10}), false, OPJ_CLRSPC_SRGB, value);
+    EImageC24 colour;
+    colour.Load(path);
+    int worst = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const EC24 pixel = colour.GetPixel(x, y);
+            const int channels[] = {pixel.C0, pixel.C1, pixel.C2};
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(channels[c] - Scaled(value(c, x, y), 10, 255)));
+        }
+    EXPECT_LE(worst, 1);
+}
+
+TEST_F(Jpeg2000Layouts, ChromaAtHalfResolutionIsRepeatedAndTurnedIntoRgb)
+{
+    // Luma of its own in each pixel, chroma of its own in each 2 x 2 block: the truth is full-range YCbCr of every
+    // pixel, as JPEG and sYCC define it.
+    const auto luma = [](int x, int y) { return 16 + (x * 5 + y * 3) % 220; };
+    const auto chroma = [](int c, int x, int y) { return 128 + (c == 1 ? 1 : -1) * ((x * 11 + y * 7) % 90 - 45); };
+    const auto rgb = [&](int x, int y) {
+        const double y0 = luma(x, y), cb = chroma(1, x / 2, y / 2) - 128.0, cr = chroma(2, x / 2, y / 2) - 128.0;
+        const auto level = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 255.0))); };
+        return std::array{level(y0 + 1.402 * cr), level(y0 - 0.344136 * cb - 0.714136 * cr), level(y0 + 1.772 * cb)};
+    };
+    const std::vector<ComponentLayout> subsampled = {{}, {.step = 2}, {.step = 2}};
+    const auto sample = [&](int c, int x, int y) { return c == 0 ? luma(x, y) : chroma(c, x, y); };
+    struct Case
+    {
+        const char* name;
+        bool boxed;
+        OPJ_COLOR_SPACE space;
+    };
+    for (const auto& [name, boxed, space] : {Case{"a bare code stream", false, OPJ_CLRSPC_UNSPECIFIED},
+                                             Case{"JP2 boxes that name sYCC", true, OPJ_CLRSPC_SYCC}})
+    {
+        const std::string path = m_folder.File(boxed ? "yuv.jp2" : "yuv.j2k");
+        WriteJpeg2000(path, subsampled, boxed, space, sample);
+        EImageC24 colour;
+        ASSERT_NO_THROW(colour.Load(path)) << name;
+        int worst = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const EC24 pixel = colour.GetPixel(x, y);
+                const std::array truth = rgb(x, y);
+                worst = std::max({worst, std::abs(pixel.C0 - truth[0]), std::abs(pixel.C1 - truth[1]),
+                                  std::abs(pixel.C2 - truth[2])});
+            }
+        EXPECT_EQ(worst, 0) << name;
+    }
+}
+
+} // namespace
