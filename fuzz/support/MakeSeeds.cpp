@@ -22,7 +22,12 @@
 #include "support/symbols/SymbolRenderer.h"
 #include "support/symbols/TestEncoders.h"
 
+#include <openjpeg.h>
+#include <tiffio.h>
+
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Fuzzing;
@@ -82,6 +87,138 @@ void MakeImageFiles()
     {
         figure.Save(Seed("image_file", "grey-"s + name), format);
         tinted.Save(Seed("image_file", "colour-"s + name), format);
+    }
+}
+
+uint32_t PngCrc(std::string_view bytes)
+{
+    uint32_t crc = ~0u;
+    for (const char byte : bytes)
+    {
+        crc ^= static_cast<uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? 0xEDB88320 ^ crc >> 1 : crc >> 1;
+    }
+    return ~crc;
+}
+
+std::string BigEndian(uint32_t value)
+{
+    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+/// A PNG of the library's with ancillary chunks of each kind of text, and others, behind its header: whose lengths
+/// the fuzzer may make claim anything.
+void MakeAncillaryPng()
+{
+    const std::string path = Seed("image_file", "png-ancillary");
+    Figure(16).Save(path, EImageFileType_Png);
+    std::string bytes;
+    {
+        std::ifstream file(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    std::string chunks;
+    for (const auto& [type, data] : {std::pair{"tEXt", "Comment\0a figure"s},
+                                     {"zTXt", "Title\0\0\x78\x9c\x4b\x04\x00\x00\x62\x00\x62"s},
+                                     {"iTXt", "Author\0\0\0en\0\0Ambrix"s},
+                                     {"gAMA", "\0\0\xb1\x8f"s},
+                                     {"pHYs", "\0\0\x0b\x13\0\0\x0b\x13\x01"s}})
+    {
+        const std::string typed = type + data;
+        chunks += BigEndian(static_cast<uint32_t>(data.size())) + typed + BigEndian(PngCrc(typed));
+    }
+    constexpr size_t kAfterHeader = 8 + 25;
+    WriteSeed("image_file", "png-ancillary", bytes.insert(kAfterHeader, chunks));
+}
+
+/// TIFFs of layouts that libtiff reads for the loader, and of JBIG, written by libtiff.
+void MakeTiffLayouts()
+{
+    struct Layout
+    {
+        const char* name;
+        uint16_t bits, samples, photometric, planes, compression;
+        uint32_t tileSide;
+    };
+    const Layout layouts[] = {
+        {"tiff-jbig", 1, 1, PHOTOMETRIC_MINISWHITE, PLANARCONFIG_CONTIG, COMPRESSION_JBIG, 0},
+        {"tiff-2-bit", 2, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_NONE, 0},
+        {"tiff-tiled-planes", 8, 3, PHOTOMETRIC_RGB, PLANARCONFIG_SEPARATE, COMPRESSION_ADOBE_DEFLATE, 16},
+    };
+    constexpr uint32_t kSide = 24;
+    for (const Layout& layout : layouts)
+    {
+        TIFF* tiff = TIFFOpen(Seed("image_file", layout.name).c_str(), "w");
+        if (!tiff)
+            continue;
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kSide);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kSide);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, layout.bits);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, layout.samples);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, layout.photometric);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, layout.planes);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, layout.compression);
+        const uint32_t partSide = layout.tileSide ? layout.tileSide : kSide;
+        if (layout.tileSide)
+        {
+            TIFFSetField(tiff, TIFFTAG_TILEWIDTH, layout.tileSide);
+            TIFFSetField(tiff, TIFFTAG_TILELENGTH, layout.tileSide);
+        }
+        else
+            TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kSide);
+        const bool separate = layout.planes == PLANARCONFIG_SEPARATE;
+        const size_t rowBytes = (size_t{partSide} * (separate ? 1 : layout.samples) * layout.bits + 7) / 8;
+        std::vector<uint8_t> part(rowBytes * partSide);
+        for (size_t i = 0; i < part.size(); ++i)
+            part[i] = static_cast<uint8_t>(i * 37 % 251);
+        const uint16_t planes = separate ? layout.samples : 1;
+        for (uint16_t plane = 0; plane < planes; ++plane)
+            for (uint32_t top = 0; top < kSide; top += partSide)
+                for (uint32_t left = 0; left < kSide; left += partSide)
+                    if (layout.tileSide)
+                        TIFFWriteEncodedTile(tiff, TIFFComputeTile(tiff, left, top, 0, plane), part.data(),
+                                             static_cast<tmsize_t>(part.size()));
+                    else
+                        TIFFWriteEncodedStrip(tiff, TIFFComputeStrip(tiff, top, plane), part.data(),
+                                              static_cast<tmsize_t>(part.size()));
+        TIFFClose(tiff);
+    }
+}
+
+/// JPEG 2000 code streams of 12-bit grey and of chroma at half resolution, written by OpenJPEG.
+void MakeJpeg2000Layouts()
+{
+    constexpr uint32_t kSide = 24;
+    for (const bool chroma : {false, true})
+    {
+        const uint32_t count = chroma ? 3 : 1;
+        std::vector<opj_image_cmptparm_t> parameters(count);
+        for (uint32_t c = 0; c < count; ++c)
+        {
+            parameters[c] = {};
+            parameters[c].dx = parameters[c].dy = c == 0 ? 1 : 2;
+            parameters[c].w = parameters[c].h = kSide / parameters[c].dx;
+            parameters[c].prec = chroma ? 8 : 12;
+        }
+        opj_image_t* image = opj_image_create(count, parameters.data(), OPJ_CLRSPC_UNSPECIFIED);
+        image->x1 = image->y1 = kSide;
+        for (uint32_t c = 0; c < count; ++c)
+            for (uint32_t i = 0; i < parameters[c].w * parameters[c].h; ++i)
+                image->comps[c].data[i] = static_cast<int>(i * 53 % (chroma ? 256 : 4096));
+        opj_cparameters_t settings;
+        opj_set_default_encoder_parameters(&settings);
+        settings.tcp_numlayers = 1;
+        settings.cp_disto_alloc = 1;
+        settings.numresolution = 2;
+        opj_codec_t* codec = opj_create_compress(OPJ_CODEC_J2K);
+        opj_stream_t* stream = opj_stream_create_default_file_stream(
+            Seed("image_file", chroma ? "j2k-half-chroma" : "j2k-12-bit").c_str(), OPJ_FALSE);
+        if (opj_setup_encoder(codec, &settings, image) && opj_start_compress(codec, image, stream))
+            opj_encode(codec, stream) && opj_end_compress(codec, stream);
+        opj_stream_destroy(stream);
+        opj_destroy_codec(codec);
+        opj_image_destroy(image);
     }
 }
 
@@ -272,6 +409,9 @@ int main(int argumentCount, char** arguments)
     }
     g_folder = arguments[1];
     MakeImageFiles();
+    MakeAncillaryPng();
+    MakeTiffLayouts();
+    MakeJpeg2000Layouts();
     MakeShapeModel();
     MakeMatcher();
     MakeFinder();
