@@ -6,6 +6,8 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
 
 namespace Veltrane::TalvekStudio
 {
@@ -27,11 +29,23 @@ bool FocusFirstEdit(wxWindow& window)
     return false;
 }
 
+/// The window that a dialog without a parent belongs to: the one that the user acts in, else the main frame. A tool
+/// window floats above the main frame, and would hide a dialog of the main frame's, which takes every click meanwhile.
+wxWindow* DefaultParent()
+{
+    if (!IsStudioRunning())
+        return nullptr;
+    if (wxWindow* active = wxGetActiveWindow())
+        if (wxWindow* top = wxGetTopLevelParent(active); top && top->IsShown() && !top->IsBeingDeleted())
+            return top;
+    return &theApp().MainFrame().Window();
+}
+
 } // namespace
 
 ModalDialog::ModalDialog(const wxString& title, wxWindow* parent, long style)
-    : wxDialog(parent || !IsStudioRunning() ? parent : &theApp().MainFrame().Window(), wxID_ANY, title,
-               wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | style)
+    : wxDialog(parent ? parent : DefaultParent(), wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | style)
 {
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Accept(); }, wxID_OK);

@@ -15,7 +15,8 @@ public:
     bool DoModal();
 
 protected:
-    /// Without a parent the dialog belongs to the main frame. The style is added to that of a plain dialog.
+    /// Without a parent the dialog belongs to the window that the user acts in, else to the main frame. The style is
+    /// added to that of a plain dialog.
     explicit ModalDialog(const wxString& title, wxWindow* parent = nullptr, long style = 0);
 
     /// Lays out the contents above the two buttons.

@@ -7,6 +7,9 @@
 #include "tools/codes/qrcode/PkvEQRCodeReadPage.h"
 #include "tools/codes/qrcode/PkvQRCodeFrame.h"
 
+#include <wx/button.h>
+#include <wx/toplevel.h>
+
 using namespace Veltrane::TalvekStudio;
 using namespace Veltrane::Testing;
 
@@ -74,6 +77,27 @@ TEST_F(CodeToolsTogetherTest, EachWindowTakesItsImageBackWhenItComesToTheFront)
     Activate(matrix);
     Activate(qr);
     EXPECT_FALSE(qr.ReadPage().Picker().Document()->GetQRCodeMode());
+}
+
+TEST_F(CodeToolsTogetherTest, ADialogThatAKeyOpensFromAToolWindowBelongsToItSoThatItLiesAbove)
+{
+    // Clicking a tab leaves the keyboard on the page's first button, the picker's New; Space then presses it. Its
+    // dialog belonged to the main frame, below the tool window that floats above it, and took every click unseen.
+    for (const WindowKind kind : {WindowKind::MatrixCode, WindowKind::QRCode, WindowKind::BarCode})
+    {
+        auto& tool = dynamic_cast<wxTopLevelWindow&>(studio.Open(kind));
+        Find<wxButton>(tool, "Source Image new").SetFocus();
+        wxWindow* parent = nullptr;
+        studio.WillRunDialog([&](wxDialog& dialog) {
+            parent = dialog.GetParent();
+            Click(dialog, "Cancel");
+        });
+        TypeThroughDisplay(tool, "space");
+        EXPECT_TRUE(WaitUntil([&] { return parent != nullptr; })) << tool.GetTitle();
+        EXPECT_EQ(parent, &tool) << tool.GetTitle();
+        tool.Close();
+        Pump();
+    }
 }
 
 } // namespace
