@@ -3,6 +3,7 @@
 #include "platform/LongStepGate.h"
 #include "platform/WindowRegistry.h"
 
+#include <gtk/gtk.h>
 #include <wx/dialog.h>
 #include <wx/weakref.h>
 
@@ -15,8 +16,24 @@ wxString WindowSite::Title() const
     return variableName.empty() ? name : wxString::Format("%s (%s)", name, ToWx(variableName));
 }
 
+namespace
+{
+
+/// The window system destroyed the window itself, as `xdotool windowclose` does or a client that forces a close:
+/// its controls would be gone from under the studio, which would go on refreshing them. The toolkit keeps its widgets,
+/// and the studio forgets the window as though it had been closed, without a question about a window that is gone.
+gboolean OnDestroyedFromOutside(GtkWidget* widget, GdkEvent*, gpointer window)
+{
+    gtk_widget_unrealize(widget); // its controls let go of the windows that are gone
+    static_cast<StudioWindow*>(window)->ForgetDestroyedWindow();
+    return TRUE;
+}
+
+} // namespace
+
 StudioWindow::StudioWindow(wxTopLevelWindow* window, const WindowSite& site) : m_window(*window), m_site(site)
 {
+    g_signal_connect(window->GetHandle(), "destroy-event", G_CALLBACK(OnDestroyedFromOutside), this);
     // A frame, unlike a dialog, would pass the events of its controls on to the main frame.
     window->SetExtraStyle(window->GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
     window->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { RequestClose(); });
@@ -59,6 +76,16 @@ void StudioWindow::RequestClose()
         "The window closes when it is done.");
 }
 
+void StudioWindow::ForgetDestroyedWindow()
+{
+    m_destroyedFromOutside = true;
+    const wxWeakRef<wxTopLevelWindow> window(&m_window);
+    LongStepGate::WhenNoStepRuns([this, window] {
+        if (window)
+            m_site.registry.Destroy(*this);
+    });
+}
+
 void StudioWindow::Dismiss()
 {
     if (Describe(Kind()).life == WindowLife::Dialog)
@@ -70,7 +97,8 @@ void StudioWindow::Dismiss()
 void StudioWindow::Withdraw()
 {
     m_site.registry.Entries().RemoveWindowEntry(m_windowId);
-    m_window.Hide();
+    if (!m_destroyedFromOutside) // nothing of it is on the screen, and hiding it would realize what is gone
+        m_window.Hide();
 }
 
 } // namespace Veltrane::TalvekStudio

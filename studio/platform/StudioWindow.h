@@ -81,6 +81,10 @@ public:
     /// Leaves the Window menu and hides, but keeps its slot until the next tool of its kind replaces it.
     void Withdraw();
 
+    /// The window system has destroyed the window: it leaves the studio as a closed tool does, an operation dialog
+    /// too, which the next use makes anew.
+    void ForgetDestroyedWindow();
+
 protected:
     /// The window's last call before its slot is freed, also at exit: the place to take overlays off the images.
     virtual void OnDestroying() {}
@@ -95,6 +99,7 @@ private:
     WindowSite m_site;
     int m_windowId = 0;       ///< Of its entry in the Window menu; 0 until it has had one.
     bool m_closeKept = false; ///< A close waits for a step to end.
+    bool m_destroyedFromOutside = false;
 };
 
 /// A window of the kind WorldShape also implements this.

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Veltrane::Testing
@@ -49,13 +51,18 @@ protected:
     }
 };
 
+std::vector<std::string> g_toleratedMessages;
+
 /// GTK's warnings and failed checks: a size below a control's minimum, an event for a window that is not realized...
 GLogWriterOutput FailOnGtkWarning(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer)
 {
     if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
     {
         gchar* text = g_log_writer_format_fields(level, fields, count, FALSE);
-        ADD_FAILURE() << "Toolkit message:" << text;
+        const std::string_view message(text);
+        if (std::none_of(g_toleratedMessages.begin(), g_toleratedMessages.end(),
+                         [&](const std::string& tolerated) { return message.find(tolerated) != message.npos; }))
+            ADD_FAILURE() << "Toolkit message:" << text;
         g_free(text);
     }
     return g_log_writer_default(level, fields, count, nullptr);
@@ -479,6 +486,23 @@ void CloseAsTheWindowManagerDoes(wxTopLevelWindow& window)
     event->any.send_event = TRUE;
     gdk_event_put(event);
     gdk_event_free(event);
+}
+
+ToleratedToolkitMessagesPelk::ToleratedToolkitMessagesPelk(std::vector<std::string> messages)
+    : m_before(std::exchange(g_toleratedMessages, std::move(messages)))
+{
+}
+
+ToleratedToolkitMessagesPelk::~ToleratedToolkitMessagesPelk()
+{
+    g_toleratedMessages = std::move(m_before);
+}
+
+void DestroyAsTheWindowSystemMay(wxTopLevelWindow& window)
+{
+    const auto id = std::to_string(GDK_WINDOW_XID(gtk_widget_get_window(window.GetHandle())));
+    if (std::system(("xdotool windowclose " + id).c_str()) != 0)
+        throw std::runtime_error("The window could not be destroyed: " + FromWx(window.GetLabel()));
 }
 
 bool IsHandlingKey()

@@ -107,6 +107,23 @@ void TypeThroughDisplay(wxTopLevelWindow& topLevel, const std::string& keys);
 /// comes next, which the wait of a long step lets through with the repaints.
 void CloseAsTheWindowManagerDoes(wxTopLevelWindow& window);
 
+/// Destroys a window's window on the display, as `xdotool windowclose` does, without asking the program.
+void DestroyAsTheWindowSystemMay(wxTopLevelWindow& window);
+
+/// Toolkit messages that contain one of these texts fail no test meanwhile, as those that the toolkit prints itself
+/// when the display destroys a window of the program's.
+class ToleratedToolkitMessagesPelk
+{
+public:
+    explicit ToleratedToolkitMessagesPelk(std::vector<std::string> messages);
+    ~ToleratedToolkitMessagesPelk();
+    ToleratedToolkitMessagesPelk(const ToleratedToolkitMessagesPelk&) = delete;
+    ToleratedToolkitMessagesPelk& operator=(const ToleratedToolkitMessagesPelk&) = delete;
+
+private:
+    std::vector<std::string> m_before;
+};
+
 /// Whether the toolkit is in the middle of handling a key, as it is within a menu entry's own handler.
 bool IsHandlingKey();
 

@@ -215,4 +215,20 @@ TEST_F(FrameShapeTest, ClosingACalibrationWindowClosesItsOwnToolWindowsOnly)
     EXPECT_TRUE(theApp().Windows().All(WindowKind::FrameShape).empty());
 }
 
+TEST_F(FrameShapeTest, AWindowThatTheDisplayDestroysIsForgottenAndNothingRefreshesItsControls)
+{
+    // What GDK and GTK print of the window and of its frame clock, which went with it, once and at once.
+    const ToleratedToolkitMessagesPelk frameClock({"unexpectedly destroyed", "invalid (NULL) pointer instance",
+                                                   "has no handler with id", "g_signal_handler_disconnect",
+                                                   "gdk_frame_clock_end_updating"});
+    DestroyAsTheWindowSystemMay(*world);
+    EXPECT_TRUE(WaitUntil([] { return theApp().Windows().Find(WindowKind::WorldShape) == nullptr; }));
+    // The broadcasts that refilled its image lists, and a new world in its place.
+    studio.OpenImage("Image2", Box(0, 260, 512, 512));
+    studio.NewImage("Image3", 64, 64);
+    auto& next = studio.Open<PkvEInspectFrame>(WindowKind::WorldShape, "EWorldShape2");
+    Choose(next, "Gauges > Source Image", "Image2");
+    Pump();
+}
+
 } // namespace
