@@ -3,8 +3,11 @@
 #include "shell/PictrelApp.h"
 #include "shell/SplashWindow.h"
 
+#include <wx/apptrait.h>
+#include <wx/dcclient.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/renderer.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -34,6 +37,29 @@ std::string DescribeCurrentException()
     }
 }
 
+/// The platform's look, but for a splitter's sash, which the splitter draws again as the mouse comes near it, at once
+/// on the screen and over any panel of the workspace that covers the splitter. It is drawn only when the splitter
+/// paints, in the workspace's order.
+class SashOnlyInPaintRenderer : public wxDelegateRendererNative
+{
+public:
+    SashOnlyInPaintRenderer() : wxDelegateRendererNative(wxRendererNative::GetDefault()) {}
+
+    void DrawSplitterSash(wxWindow* window, wxDC& dc, const wxSize& size, wxCoord position, wxOrientation orientation,
+                          int flags) override
+    {
+        if (dynamic_cast<wxPaintDC*>(&dc))
+            wxDelegateRendererNative::DrawSplitterSash(window, dc, size, position, orientation, flags);
+    }
+};
+
+/// The toolkit's own, with the renderer above.
+class StudioTraits : public wxGUIAppTraits
+{
+public:
+    wxRendererNative* CreateRenderer() override { return new SashOnlyInPaintRenderer; }
+};
+
 } // namespace
 
 bool PictrelWXApp::OnInit()
@@ -43,6 +69,11 @@ bool PictrelWXApp::OnInit()
     wxInitAllImageHandlers();
     std::setlocale(LC_NUMERIC, "C"); // GTK has just taken the user's, which may write numbers with a comma
     return true;
+}
+
+wxAppTraits* PictrelWXApp::CreateTraits()
+{
+    return new StudioTraits;
 }
 
 bool PictrelWXApp::OnExceptionInMainLoop()

@@ -19,6 +19,10 @@ public:
     /// The toolkit guards every handler but those of queued events.
     void ProcessPendingEvents() override;
 
+protected:
+    /// The toolkit's, but for the splitters' sashes, which are drawn only when they paint.
+    wxAppTraits* CreateTraits() override;
+
 private:
     bool m_reporting = false;
 };
