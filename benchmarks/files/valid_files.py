@@ -5,9 +5,9 @@ file. Prints a Markdown table: the largest difference of a level, or the error o
 
     valid_files.py [BUILD]          BUILD is the build folder, build/ by default
 
-Needs Pillow, libjpeg-turbo's cjpeg, djpeg and jpegtran, libtiff's tiffcp and tiffset, OpenJPEG's opj_compress and
-opj_decompress, and ImageMagick's convert (Debian: python3-pil libjpeg-turbo-progs libtiff-tools libopenjp2-tools
-imagemagick)."""
+Needs Pillow, libjpeg-turbo's cjpeg, djpeg and jpegtran, libtiff's tiffcp, tiffset and tiff2rgba, OpenJPEG's
+opj_compress and opj_decompress, ImageMagick's convert, GraphicsMagick, libvips, netpbm and ffmpeg (Debian: python3-pil
+libjpeg-turbo-progs libtiff-tools libopenjp2-tools imagemagick graphicsmagick libvips-tools netpbm ffmpeg)."""
 
 import os
 import random
@@ -53,7 +53,7 @@ def pillow_reference(file):
     image = Image.open(file)
     image.load()
     if image.mode in ("I;16", "I;16B", "I"):
-        image = image.convert("I").point(lambda v: v * (1 / 256)).convert("L")  # the high byte of 16 bits
+        image = image.convert("I").point(lambda v: v * (1 / 257) + 128 / 257).convert("L")  # the nearest 8-bit level
     return image.convert("RGB")
 
 
@@ -73,7 +73,7 @@ def opj(file):
     image = Image.open(out)
     image.load()
     if image.mode in ("I;16", "I"):
-        image = image.convert("I").point(lambda v: v * (1 / 256)).convert("L")
+        image = image.convert("I").point(lambda v: v * (1 / 257) + 128 / 257).convert("L")
     return image.convert("RGB")
 
 
@@ -391,6 +391,224 @@ for progression in ("LRCP", "RLCP", "RPCL", "PCRL", "CPRL"):
 case("JPEG 2000", "grey", opj_compress("g.jp2", colour=False), opj)
 case("JPEG 2000", "tiles of empty packets", empty_packets("empty.j2k"), opj)
 case("JPEG 2000", "2400 x 1800", opj_compress("large.jp2", size=(2400, 1800)), opj)
+
+# Layouts of other encoders ------------------------------------------------------------------------------------------
+
+def made(name, *command):
+    """A file that a command writes, given the path that it is to write."""
+    def make():
+        run(*[argument(path(name)) if callable(argument) else argument for argument in command])
+        return path(name)
+    return make
+
+
+def output(file):
+    return file
+
+
+def tiff2rgba(file):
+    out = path("reference-rgba.tif")
+    run("tiff2rgba", file, out)
+    return Image.open(out).convert("RGB")
+
+
+def ffmpeg_reference(file):
+    out = path("reference-ffmpeg.ppm")
+    run("ffmpeg", "-y", "-loglevel", "error", "-i", file, "-pix_fmt", "rgb24", out)
+    return Image.open(out).convert("RGB")
+
+
+def truth(image):
+    return lambda file: image.convert("RGB")
+
+
+colour_source, grey_source = source(97, 61, True), source(97, 61, False)
+
+
+def with_maxval(name, maxval, colour):
+    """The source at another maxval, by netpbm's pamdepth."""
+    def make():
+        with open(path(name), "wb") as out:
+            subprocess.run(["pamdepth", str(maxval), colour_source if colour else grey_source], check=True, stdout=out,
+                           stderr=subprocess.DEVNULL)
+        return path(name)
+    return make
+
+
+def pnm_levels(file):
+    """A binary PGM or PPM of any maxval, each sample the nearest 8-bit level: v out of maxval."""
+    with open(file, "rb") as pnm:
+        data = pnm.read()
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    at += 1
+    magic, width, height, maxval = fields[0], int(fields[1]), int(fields[2]), int(fields[3])
+    channels = 3 if magic == b"P6" else 1
+    size = 2 if maxval > 255 else 1
+    count = width * height * channels
+    values = struct.unpack(f">{count}{'H' if size == 2 else 'B'}", data[at:at + count * size])
+    levels = bytes((v * 255 + maxval // 2) // maxval for v in values)
+    return Image.frombytes("RGB" if channels == 3 else "L", (width, height), levels).convert("RGB")
+
+
+for bits, colour in ((12, False), (10, True), (16, False)):
+    kind = "RGB" if colour else "grey"
+    depth = with_maxval(f"p{bits}.pnm", (1 << bits) - 1, colour)
+    case("JPEG 2000", f"{bits}-bit {kind} (pamdepth, opj_compress)",
+         made(f"p{bits}.j2k", "opj_compress", "-i", lambda _, depth=depth: depth(), "-o", output),
+         lambda file, bits=bits: pnm_levels(path(f"p{bits}.pnm")))
+
+
+def raw_4_bits():
+    """4-bit samples, one a byte, as opj_compress takes raw input: it codes a PGM of maxval 15 in 8 bits."""
+    pnm = with_maxval("p4.pnm", 15, False)()
+    with open(pnm, "rb") as file:
+        data = file.read()
+    with open(path("p4.raw"), "wb") as file:
+        file.write(data[-97 * 61:])
+    return path("p4.raw")
+
+
+case("JPEG 2000", "4-bit grey (opj_compress of raw samples)",
+     made("p4.j2k", "opj_compress", "-i", lambda _: raw_4_bits(), "-F", "97,61,1,4,u", "-o", output),
+     lambda file: pnm_levels(path("p4.pnm")))
+
+
+def opj_upsampled(file):
+    out = path("reference-upsampled.ppm")
+    run("opj_decompress", "-i", file, "-o", out, "-upsample")
+    return Image.open(out).convert("RGB")
+case("JPEG 2000", "chroma at half resolution, bare code stream (ffmpeg yuv420p)",
+     made("yuv420.j2k", "ffmpeg", "-y", "-loglevel", "error", "-i", colour_source, "-pix_fmt", "yuv420p", "-c:v",
+          "jpeg2000", "-f", "image2", output), opj_upsampled)
+case("JPEG 2000", "chroma at half resolution, bare code stream (ffmpeg yuv420p), against ffmpeg's decoder",
+     lambda: path("yuv420.j2k"), ffmpeg_reference)
+case("JPEG 2000", "chroma at half resolution, sYCC (vips --subsample-mode on)",
+     made("vips-sub.jp2", "vips", "jp2ksave", colour_source, output, "--subsample-mode", "on", "--lossless"),
+     opj_upsampled)
+case("JPEG 2000", "lossless (vips)", made("vips.jp2", "vips", "jp2ksave", colour_source, output, "--lossless"), opj)
+
+def masked_words(file):
+    """A 16-bit BMP of bit fields decoded here: each pixel's word taken by the file's masks, each channel a level out
+    of its mask's largest value, as PNG scales its depths."""
+    with open(file, "rb") as bmp:
+        data = bmp.read()
+    offset, header = struct.unpack_from("<II", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    masks = struct.unpack_from("<III", data, 54)
+    pitch = (width * 2 + 3) // 4 * 4
+    image = Image.new("RGB", (width, abs(height)))
+    for row in range(abs(height)):
+        y = row if height < 0 else abs(height) - 1 - row
+        for x in range(width):
+            word, = struct.unpack_from("<H", data, offset + row * pitch + 2 * x)
+            levels = []
+            for mask in masks:
+                shift = (mask & -mask).bit_length() - 1
+                largest = mask >> shift
+                levels.append(((word & mask) >> shift) * 255 // largest if largest else 0)
+            image.putpixel((x, y), tuple(levels))
+    return image
+
+
+four_bits = gradient(97, 61, True).point(lambda v: (v >> 4) * 17)
+case("BMP", "16 bits x-4-4-4 (ffmpeg rgb444le)",
+     made("x444.bmp", "ffmpeg", "-y", "-loglevel", "error", "-i", colour_source, "-pix_fmt", "rgb444le", "-c:v", "bmp",
+          output), masked_words)
+case("BMP", "16 bits x-4-4-4 (ffmpeg rgb444le), against ffmpeg's decoder", lambda: path("x444.bmp"), ffmpeg_reference)
+case("BMP", "16 bits x-1-5-5-5 (ffmpeg rgb555le)",
+     made("x555.bmp", "ffmpeg", "-y", "-loglevel", "error", "-i", colour_source, "-pix_fmt", "rgb555le", "-c:v", "bmp",
+          output), ffmpeg_reference)
+
+
+def masked16(name, masks, header, compression=3):
+    """A 16-bit BMP of the source's colours at 4 bits each, by masks of the caller's, after a header of a size."""
+    def make():
+        image = gradient(97, 61, True)
+        width, height = image.size
+        shifts = [(mask & -mask).bit_length() - 1 for mask in masks[:3]]
+        pixels = b""
+        for y in range(height):
+            row = b"".join(struct.pack("<H", sum(((c >> 4) << shift) for c, shift in zip(image.getpixel((x, y)), shifts))
+                                       | (masks[3] if len(masks) > 3 else 0)) for x in range(width))
+            pixels += row + bytes(-len(row) % 4)
+        mask_bytes = b"".join(struct.pack("<I", mask) for mask in masks)
+        info = struct.pack("<IiiHHIIiiII", header, width, -height, 1, 16, compression, len(pixels), 2835, 2835, 0, 0)
+        if header == 40:
+            between = mask_bytes
+        else:
+            info += (mask_bytes + bytes(16))[:16] + b"BGRs" + bytes(header - 60)
+            between = b""
+        offset = 14 + len(info) + len(between)
+        with open(path(name), "wb") as file:
+            file.write(b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + between + pixels)
+        return path(name)
+    return make
+
+
+case("BMP", "16 bits 4-4-4-4 with alpha, version 5 header (by hand)",
+     masked16("a4444.bmp", [0xF00, 0xF0, 0xF, 0xF000], 124), truth(four_bits))
+case("BMP", "16 bits, alpha bit fields, version 3 header (by hand)",
+     masked16("ab.bmp", [0xF00, 0xF0, 0xF, 0xF000], 40, compression=6), truth(four_bits))
+
+
+def os2_header(name, size):
+    """The source as a 24-bit BMP behind an OS/2 2.x header of a size, whole (64) or shortened."""
+    def make():
+        with open(path("p24.bmp"), "rb") as file:
+            data = bytearray(file.read())
+        offset, = struct.unpack_from("<I", data, 10)
+        info = bytearray(data[14:54])
+        info[0:4] = struct.pack("<I", size)
+        info = (bytes(info) + bytes(24))[:size]
+        body = data[offset:]
+        new_offset = 14 + size
+        with open(path(name), "wb") as file:
+            file.write(b"BM" + struct.pack("<IHHI", new_offset + len(body), 0, 0, new_offset) + info + body)
+        return path(name)
+    return make
+
+
+for size in (64, 40 + 8, 16):
+    case("BMP", f"OS/2 2.x header of {size} bytes (by hand)", os2_header(f"os2-{size}.bmp", size),
+         truth(gradient(97, 61, True)))
+
+case("TIFF", "2-bit grey (vips --bitdepth 2)",
+     made("v2.tif", "vips", "tiffsave", grey_source, output, "--bitdepth", "2"), tiff2rgba)
+case("TIFF", "2-bit palette (GraphicsMagick -colors 4 -type Palette)",
+     made("gm2.tif", "gm", "convert", colour_source, "-colors", "4", "-type", "Palette", output), tiff2rgba)
+
+
+def pnm_tiff(name, maxval):
+    def make():
+        with open(path(name), "wb") as out:
+            subprocess.run(["pnmtotiff", with_maxval(name + ".pgm", maxval, False)()], check=True, stdout=out,
+                           stderr=subprocess.DEVNULL)
+        return path(name)
+    return make
+
+
+case("TIFF", "2-bit grey (pnmtotiff of maxval 3)", pnm_tiff("pnm2.tif", 3), tiff2rgba)
+case("TIFF", "float RGB (vips cast float)",
+     lambda: (run("vips", "cast", colour_source, path("f.v"), "float"), run("vips", "tiffsave", path("f.v"), path("f.tif")),
+              path("f.tif"))[2], truth(Image.open(colour_source)))
+for compression in ("none", "zip", "lzw"):
+    case("TIFF", f"tiled RGB in planes, {compression} (tiffcp -p separate -t)",
+         tiffcp(f"tp-{compression}.tif", rgb_tif, "-p", "separate", "-t", "-c", compression), tiff2rgba)
+case("TIFF", "tiled grey in planes (tiffcp -p separate -t)", tiffcp("tpg.tif", grey_tif, "-p", "separate", "-t"),
+     tiff2rgba)
+case("TIFF", "JPEG-compressed RGB in planes (tiffcp), against its source",
+     tiffcp("jp.tif", rgb_tif, "-p", "separate", "-c", "jpeg:r", "-r", "16"), lambda file: pillow_reference(rgb_tif()))
+case("JPEG", "lossless (ffmpeg ljpeg): refused with its name",
+     made("lossless.jpg", "ffmpeg", "-y", "-loglevel", "error", "-i", colour_source, "-c:v", "ljpeg", "-strict", "-1",
+          "-f", "image2", output), truth(Image.open(colour_source)))
 
 print("| format | layout | as grey | as colour |")
 print("|---|---|---|---|")

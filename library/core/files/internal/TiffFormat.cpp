@@ -418,13 +418,15 @@ void ReadParts(TIFF* tiff, const TiffLayout& layout, const SamplePlacer& placer)
             for (uint32_t left = 0; left < layout.width; left += partWidth)
             {
                 const auto sample = static_cast<uint16_t>(plane);
+                const uint32_t rows = std::min(partHeight, layout.height - top);
+                // The last strip holds only the rows that remain; a codec asked for more says that it lacks them.
                 const tmsize_t read =
                     layout.tiled
                         ? TIFFReadEncodedTile(tiff, TIFFComputeTile(tiff, left, top, 0, sample), part.data(), partBytes)
-                        : TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, sample), part.data(), partBytes);
+                        : TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, sample), part.data(),
+                                               TIFFVStripSize(tiff, rows));
                 if (read < 0)
                     Lacking();
-                const uint32_t rows = std::min(partHeight, layout.height - top);
                 const uint32_t columns = std::min(partWidth, layout.width - left);
                 for (uint32_t y = 0; y < rows; ++y)
                     for (uint32_t x = 0; x < columns; ++x)
@@ -455,8 +457,14 @@ FIBITMAP* ReadTiffHere(ByteSource& file, bool withPixels)
     if (layout.format != SAMPLEFORMAT_UINT || (layout.bits != 2 && layout.bits != 8 && layout.bits != 16) ||
         !(single ? grey || layout.photometric == PHOTOMETRIC_PALETTE
                  : layout.photometric == PHOTOMETRIC_RGB && (layout.samples == 3 || layout.samples == 4)))
-        Unreadable(std::to_string(layout.samples) + " samples of " + std::to_string(layout.bits) +
+    {
+        const bool colours = layout.photometric == PHOTOMETRIC_RGB || layout.photometric == PHOTOMETRIC_PALETTE || grey;
+        Unreadable((colours                                   ? ""
+                    : layout.photometric == PHOTOMETRIC_YCBCR ? "YCbCr, "
+                                                              : "colours of another kind, ") +
+                   std::to_string(layout.samples) + " samples of " + std::to_string(layout.bits) +
                    " bits in planes of their own, in tiles or JPEG-compressed");
+    }
 
     const bool indexed = single && layout.bits <= 8;
     const FREE_IMAGE_TYPE type = indexed || layout.bits == 8 ? FIT_BITMAP
