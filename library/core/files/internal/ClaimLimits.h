@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 // What the checks of every format weigh a file's claims by, and how they read its fields.
@@ -171,6 +172,14 @@ inline void CheckWithinLimit(int64_t width, int64_t height, int bitmapBits, int 
 inline bool CanHold(uint64_t compressed, uint64_t decoded, uint64_t expansion)
 {
     return compressed * expansion + kStreamSlack >= decoded;
+}
+
+/// The first bytes of a file: enough for the fields that tell a format's variants apart.
+inline std::string ReadHead(ByteSource& stream, uint64_t count)
+{
+    std::string head(std::min(count, stream.Length()), '\0');
+    head.resize(stream.ReadAt(0, head.data(), head.size()));
+    return head;
 }
 
 } // namespace Veltrane::Ambrix::CommonFormats

@@ -1,7 +1,9 @@
 #include "core/files/internal/CommonFormats.h"
 
+#include "core/files/internal/BmpFormat.h"
 #include "core/files/internal/FileClaims.h"
 #include "core/files/internal/Jpeg2000Format.h"
+#include "core/files/internal/PngFormat.h"
 #include "core/files/internal/TiffFormat.h"
 
 #include "core/EImage.h"
@@ -486,262 +488,6 @@ private:
     bool m_writeFailed = false;
 };
 
-/// The first bytes of a file: enough for the fields that tell a format's variants apart.
-std::string ReadHead(FileStream& stream, uint64_t count)
-{
-    std::string head(std::min(count, stream.Length()), '\0');
-    head.resize(stream.ReadAt(0, head.data(), head.size()));
-    return head;
-}
-
-constexpr size_t kPixelOffsetField = 10, kHeaderSizeField = 14, kCompressionField = 30;
-
-/// A field of a BMP head; the bytes that the head lacks read as 0.
-uint32_t BmpField(const std::string& head, size_t position)
-{
-    uint32_t value = 0;
-    head.copy(reinterpret_cast<char*>(&value), sizeof value, std::min(position, head.size()));
-    return value;
-}
-
-/// The BMP decoder reads the headers of 12 and of 40 bytes alone. The others become the latter before it reads them:
-/// those of versions 4 and 5 only add colour management, and Windows' headers of 52 and 56 bytes hold the masks that
-/// follow one of 40 bytes; the OS/2 2.x header, of 64 bytes or shortened to 16 or more, has the same fields in its
-/// first 40, the fields that it lacks being 0, and after them only units and halftoning, which concern no picture.
-/// Bit fields with a mask of alpha as well become bit fields, and the alpha goes, as an image here has none. The masks
-/// and the palette move up behind the new header, and the pixels follow as they lie: the codec reads the new head from
-/// memory, and the rest from the file.
-void NormaliseBmpHeader(FileStream& stream, const std::string& head)
-{
-    constexpr uint32_t kVersion3Size = 40, kOs2Smallest = 16, kOs2Largest = 64;
-    constexpr std::array<uint32_t, 5> kWindowsSizes = {40, 52, 56, 108, 124};
-    constexpr uint32_t kBitFields = 3, kAlphaBitFields = 6, kOs2Huffman = 3, kOs2Rle24 = 4;
-    constexpr size_t kInfoCompressionField = 16, kMasksSize = 12, kAlphaMaskSize = 4;
-    const uint32_t size = BmpField(head, kHeaderSizeField), pixels = BmpField(head, kPixelOffsetField);
-    const bool windows = std::ranges::find(kWindowsSizes, size) != kWindowsSizes.end();
-    const bool os2 = !windows && size >= kOs2Smallest && size <= kOs2Largest;
-    const uint64_t end = kHeaderSizeField + uint64_t{size};
-    if (!head.starts_with("BM") || !(windows || os2) || pixels < end || pixels > stream.Length() ||
-        (size == kVersion3Size && BmpField(head, kCompressionField) != kAlphaBitFields))
-        return;
-
-    const std::string bytes = ReadHead(stream, pixels);
-    std::string info = bytes.substr(kHeaderSizeField, std::min(size, kVersion3Size));
-    info.resize(kVersion3Size, '\0');
-    info[0] = static_cast<char>(kVersion3Size);
-    const uint32_t compression = BmpField(info, kInfoCompressionField);
-    std::string masks;
-    uint64_t palette = end;
-    if (os2 && (compression == kOs2Huffman || compression == kOs2Rle24))
-        throw EException(EError_UnknownFileFormat, "An OS/2 BMP file coded in Huffman 1D or RLE24 cannot be read - "
-                                                   "Store it uncompressed, or in RLE4 or RLE8");
-    if (!os2 && (compression == kBitFields || compression == kAlphaBitFields))
-    {
-        // Behind a header of 40 bytes, or within a longer one, where they lie at the same place.
-        const uint64_t at = kHeaderSizeField + kVersion3Size;
-        if (at + kMasksSize > pixels)
-            return; // the decoder refuses the file
-        masks = bytes.substr(at, kMasksSize);
-        if (size == kVersion3Size)
-            palette =
-                std::min<uint64_t>(end + kMasksSize + (compression == kAlphaBitFields ? kAlphaMaskSize : 0), pixels);
-        info[kInfoCompressionField] = static_cast<char>(kBitFields);
-    }
-    std::string normal = bytes.substr(0, kHeaderSizeField) + info + masks + bytes.substr(palette);
-    const auto offset = static_cast<uint32_t>(normal.size());
-    for (size_t i = 0; i < sizeof offset; ++i)
-        normal[kPixelOffsetField + i] = static_cast<char>(offset >> 8 * i);
-    stream.ReplaceHead(std::move(normal), pixels);
-}
-
-/// The CRC-32 of PNG chunks (ISO 3309), continued from a previous sum. Eight bytes a step, each through a table of
-/// its own (slicing by 8): the sum of a 24-megapixel file takes milliseconds, not tens of them.
-uint32_t Crc32(const uint8_t* bytes, size_t count, uint32_t crc)
-{
-    static const auto tables = [] {
-        std::array<std::array<uint32_t, 256>, 8> entries{};
-        for (uint32_t n = 0; n < 256; ++n)
-        {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = c & 1 ? 0xEDB88320 ^ c >> 1 : c >> 1;
-            entries[0][n] = c;
-        }
-        for (uint32_t n = 0; n < 256; ++n)
-            for (size_t slice = 1; slice < entries.size(); ++slice)
-                entries[slice][n] = entries[0][entries[slice - 1][n] & 0xFF] ^ entries[slice - 1][n] >> 8;
-        return entries;
-    }();
-    crc = ~crc;
-    for (; count >= 8; bytes += 8, count -= 8)
-    {
-        uint32_t low = 0, high = 0;
-        std::memcpy(&low, bytes, 4);
-        std::memcpy(&high, bytes + 4, 4);
-        low ^= crc; // files are little-endian, and so is the host
-        crc = tables[7][low & 0xFF] ^ tables[6][low >> 8 & 0xFF] ^ tables[5][low >> 16 & 0xFF] ^ tables[4][low >> 24] ^
-              tables[3][high & 0xFF] ^ tables[2][high >> 8 & 0xFF] ^ tables[1][high >> 16 & 0xFF] ^
-              tables[0][high >> 24];
-    }
-    for (; count > 0; ++bytes, --count)
-        crc = tables[0][(crc ^ *bytes) & 0xFF] ^ crc >> 8;
-    return ~crc;
-}
-
-uint32_t BigEndian32(const uint8_t* bytes)
-{
-    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
-}
-
-/// Whether every chunk up to the end chunk lies whole in a PNG file, with the sum of each critical chunk right: what
-/// the decoder refuses a file for, short of what its pixels hold. The decoder only warns of a wrong sum in any other.
-bool IsWholePng(FileStream& stream)
-{
-    constexpr uint64_t kSignatureSize = 8, kPrefixSize = 8, kSumSize = 4;
-    constexpr uint32_t kLongestChunk = 0x7FFFFFFF;
-    constexpr uint8_t kAncillaryBit = 0x20;
-    constexpr size_t kPiece = size_t{1} << 20;
-    std::vector<uint8_t> piece;
-    for (uint64_t position = kSignatureSize;;)
-    {
-        std::array<uint8_t, kPrefixSize> prefix{};
-        if (stream.ReadAt(position, prefix.data(), prefix.size()) != prefix.size())
-            return false;
-        const uint32_t length = BigEndian32(prefix.data());
-        const uint64_t end = position + kPrefixSize + length + kSumSize;
-        if (length > kLongestChunk || end > stream.Length())
-            return false;
-        if (!(prefix[4] & kAncillaryBit))
-        {
-            uint32_t crc = Crc32(prefix.data() + 4, 4, 0);
-            piece.resize(std::min<size_t>(length, kPiece));
-            for (uint64_t done = 0; done < length;)
-            {
-                const size_t count = std::min<uint64_t>(length - done, kPiece);
-                if (stream.ReadAt(position + kPrefixSize + done, piece.data(), count) != count)
-                    return false;
-                crc = Crc32(piece.data(), count, crc);
-                done += count;
-            }
-            std::array<uint8_t, kSumSize> sum{};
-            if (stream.ReadAt(end - kSumSize, sum.data(), sum.size()) != sum.size() || BigEndian32(sum.data()) != crc)
-                return false;
-        }
-        if (std::memcmp(prefix.data() + 4, "IEND", 4) == 0)
-            return true;
-        position = end;
-    }
-}
-
-/// The masks of a 16- or 32-bit BMP's red, green and blue, where they differ from the decoder's own layouts, which it
-/// takes whatever the file says: a file with red in its lowest byte loaded with red and blue swapped, one of 4 bits a
-/// colour with wrong colours.
-std::optional<std::array<uint32_t, 3>> BmpOwnMasks(FileStream& stream)
-{
-    constexpr size_t kBitsField = 28, kMasksPlace = 54;
-    constexpr uint32_t kBitFields = 3;
-    const std::array<std::array<uint32_t, 3>, 2> kDecoderLayouts16 = {{{0xF800, 0x7E0, 0x1F}, {0x7C00, 0x3E0, 0x1F}}};
-    constexpr std::array<uint32_t, 3> kDecoderLayout32 = {0xFF0000, 0xFF00, 0xFF};
-    const std::string head = ReadHead(stream, kMasksPlace);
-    const uint32_t bits = BmpField(head, kBitsField) & 0xFFFF;
-    if (!head.starts_with("BM") || BmpField(head, kHeaderSizeField) < 40 || (bits != 16 && bits != 32) ||
-        BmpField(head, kCompressionField) != kBitFields)
-        return std::nullopt;
-    std::array<uint32_t, 3> masks{};
-    std::array<uint8_t, 12> bytes{};
-    if (stream.ReadAt(kMasksPlace, bytes.data(), bytes.size()) != bytes.size())
-        return std::nullopt;
-    for (size_t i = 0; i < masks.size(); ++i)
-        masks[i] = uint32_t{bytes[4 * i]} | uint32_t{bytes[4 * i + 1]} << 8 | uint32_t{bytes[4 * i + 2]} << 16 |
-                   uint32_t{bytes[4 * i + 3]} << 24;
-    if (bits == 32 ? masks == kDecoderLayout32 : std::ranges::find(kDecoderLayouts16, masks) != kDecoderLayouts16.end())
-        return std::nullopt;
-    return masks;
-}
-
-/// The levels that the masks of a BMP take from a pixel's word, each scaled to 8 bits.
-class MaskedLevels
-{
-public:
-    explicit MaskedLevels(const std::array<uint32_t, 3>& masks)
-    {
-        for (size_t i = 0; i < masks.size(); ++i)
-        {
-            const uint32_t mask = masks[i];
-            const int shift = mask == 0 ? 0 : std::countr_zero(mask);
-            m_channels[i] = {mask, shift, mask >> shift};
-            m_covered |= mask;
-        }
-    }
-
-    /// Red, green and blue counted from 0.
-    uint8_t Level(uint32_t word, size_t channel) const
-    {
-        const Channel& own = m_channels[channel];
-        if (own.largest == 0)
-            return 0;
-        const uint64_t value = (word & own.mask) >> own.shift;
-        return static_cast<uint8_t>((value * 255 + own.largest / 2) / own.largest);
-    }
-
-    bool Covers(uint32_t bits) const { return (m_covered & bits) != 0; }
-
-private:
-    struct Channel
-    {
-        uint32_t mask;
-        int shift;
-        uint32_t largest;
-    };
-    std::array<Channel, 3> m_channels{};
-    uint32_t m_covered = 0;
-};
-
-/// Takes red, green and blue from each pixel's word of a 32-bit bitmap by the file's masks; the fourth byte stays as
-/// the decoder read it unless a mask covers it.
-void ApplyMasks(FIBITMAP* bitmap, const std::array<uint32_t, 3>& masks)
-{
-    const MaskedLevels levels(masks);
-    const bool keepsFourth = !levels.Covers(0xFF000000);
-    const unsigned width = FreeImage_GetWidth(bitmap), height = FreeImage_GetHeight(bitmap);
-    for (unsigned y = 0; y < height; ++y)
-    {
-        uint8_t* pixel = FreeImage_GetScanLine(bitmap, static_cast<int>(y));
-        for (unsigned x = 0; x < width; ++x, pixel += 4)
-        {
-            uint32_t word = 0;
-            std::memcpy(&word, pixel, sizeof word); // as the file holds it: files and host are little-endian
-            pixel[FI_RGBA_RED] = levels.Level(word, 0);
-            pixel[FI_RGBA_GREEN] = levels.Level(word, 1);
-            pixel[FI_RGBA_BLUE] = levels.Level(word, 2);
-            if (!keepsFourth)
-                pixel[FI_RGBA_ALPHA] = 0xFF;
-        }
-    }
-}
-
-/// A 16-bit bitmap, whose words the decoder keeps as the file holds them, as colours of 8 bits by the file's masks.
-Bitmap ExpandMaskedWords(Bitmap words, const std::array<uint32_t, 3>& masks)
-{
-    const MaskedLevels levels(masks);
-    const unsigned width = FreeImage_GetWidth(words.get()), height = FreeImage_GetHeight(words.get());
-    Bitmap colours =
-        Checked(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 24), EError_NotEnoughMemory);
-    for (unsigned y = 0; y < height; ++y)
-    {
-        const uint8_t* word = FreeImage_GetScanLine(words.get(), static_cast<int>(y));
-        uint8_t* pixel = FreeImage_GetScanLine(colours.get(), static_cast<int>(y));
-        for (unsigned x = 0; x < width; ++x, word += 2, pixel += 3)
-        {
-            const uint32_t value = uint32_t{word[0]} | uint32_t{word[1]} << 8;
-            pixel[FI_RGBA_RED] = levels.Level(value, 0);
-            pixel[FI_RGBA_GREEN] = levels.Level(value, 1);
-            pixel[FI_RGBA_BLUE] = levels.Level(value, 2);
-        }
-    }
-    return colours;
-}
-
 int SaveFlags(FREE_IMAGE_FORMAT codec, int quality)
 {
     // A quality of 0 would ask for the default.
@@ -758,10 +504,10 @@ public:
     CheckedFile(EFileSerializer& file, int wantedBitsPerPixel) : m_stream(file)
     {
         Check(m_stream.Length() != 0, EError_UnknownFileFormat);
-        constexpr uint64_t kFieldsEnd = kCompressionField + sizeof(uint32_t);
-        m_head = ReadHead(m_stream, kFieldsEnd);
+        m_head = ReadHead(m_stream, kBmpFieldsEnd);
         const std::string& head = m_head;
-        NormaliseBmpHeader(m_stream, head);
+        if (std::optional<BmpHead> normal = NormalBmpHead(m_stream, head))
+            m_stream.ReplaceHead(std::move(normal->bytes), normal->replaced);
 
         m_stream.Rewind();
         const FREE_IMAGE_FORMAT found = FreeImage_GetFileTypeFromHandle(m_stream.IO(), m_stream.Handle());
@@ -821,7 +567,7 @@ public:
         if (m_bmpMasks && !(flags & FIF_LOAD_NOPIXELS) && FreeImage_GetBPP(bitmap.get()) == 32)
             ApplyMasks(bitmap.get(), *m_bmpMasks);
         if (m_bmpMasks && !(flags & FIF_LOAD_NOPIXELS) && FreeImage_GetBPP(bitmap.get()) == 16)
-            bitmap = ExpandMaskedWords(std::move(bitmap), *m_bmpMasks);
+            bitmap = Checked(ExpandMaskedWords(bitmap.get(), *m_bmpMasks), EError_NotEnoughMemory);
         return bitmap;
     }
 

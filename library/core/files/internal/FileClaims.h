@@ -41,9 +41,4 @@ enum class ClaimedFormat
 /// lengths of the parts, and BMP run lengths, never the pixels themselves.
 void CheckClaim(ClaimedFormat format, ByteSource& file, int wantedBitsPerPixel);
 
-/// Where the runs of an RLE BMP end its last row with an end of line, as some encoders write every such file, before
-/// the end of the picture or in its place: the place of the two bytes, or none. The decoder reads no line beyond the
-/// last one, and fails there; the end of the picture belongs in their place.
-std::optional<uint64_t> BmpLastLineEnd(ByteSource& file);
-
 } // namespace Veltrane::Ambrix::CommonFormats

@@ -17,6 +17,76 @@ namespace Veltrane::Ambrix::CommonFormats
 namespace
 {
 
+constexpr uint32_t kCodeStreamBox = 0x6A703263; // "jp2c"
+
+/// Where the code stream lies in the boxes of a JP2 file.
+std::pair<uint64_t, uint64_t> FindCodeStream(const Fields& fields)
+{
+    for (uint64_t position = 0; position + 8 <= fields.Length();)
+    {
+        uint64_t length = fields.Big(position, 4), header = 8;
+        const uint32_t type = fields.Big(position + 4, 4);
+        if (length == 1)
+        {
+            length = uint64_t{fields.Big(position + 8, 4)} << 32 | fields.Big(position + 12, 4);
+            header = 16;
+        }
+        else if (length == 0)
+        {
+            length = fields.Length() - position;
+        }
+        if (length < header || length > fields.Length() - position)
+            Lacking();
+        if (type == kCodeStreamBox)
+            return {position + header, position + length};
+        position += length;
+    }
+    Lacking();
+}
+
+/// The fewest packets that a tile of a code stream can be coded in, from the fewest decomposition levels and quality
+/// layers that its coding styles give: one a layer for each resolution of each component that has a sample there.
+/// Every packet takes a byte at least.
+class PacketCount
+{
+public:
+    /// Takes the levels and layers of a coding style, for all components or for one.
+    void Take(const Fields& fields, uint64_t position, uint32_t components)
+    {
+        constexpr uint32_t kStyle = 0xFF52, kComponentStyle = 0xFF53;
+        const uint32_t marker = fields.Big(position, 2);
+        if (marker == kStyle)
+        {
+            m_layers = std::min<uint64_t>(m_layers, fields.Big(position + 6, 2));
+            m_levels = std::min<uint64_t>(m_levels, fields.Big(position + 9, 1));
+        }
+        if (marker == kComponentStyle)
+            m_levels = std::min<uint64_t>(m_levels, fields.Big(position + (components < 257 ? 6 : 7), 1));
+    }
+
+    uint64_t LeastIn(uint64_t left, uint64_t right, uint64_t top, uint64_t bottom,
+                     const std::vector<std::pair<uint64_t, uint64_t>>& sampling) const
+    {
+        const uint64_t levels = m_levels == kUnknown ? 0 : m_levels, layers = m_layers == kUnknown ? 1 : m_layers;
+        const auto span = [](uint64_t from, uint64_t to, uint64_t step) {
+            return (to + step - 1) / step - (from + step - 1) / step;
+        };
+        uint64_t least = 0;
+        for (const auto& [across, down] : sampling)
+        {
+            const uint64_t x0 = (left + across - 1) / across, x1 = (right + across - 1) / across;
+            const uint64_t y0 = (top + down - 1) / down, y1 = (bottom + down - 1) / down;
+            for (uint64_t level = 0; level <= std::min<uint64_t>(levels, 32); ++level)
+                least += span(x0, x1, uint64_t{1} << level) > 0 && span(y0, y1, uint64_t{1} << level) > 0 ? layers : 0;
+        }
+        return least;
+    }
+
+private:
+    static constexpr uint64_t kUnknown = ~uint64_t{0};
+    uint64_t m_levels = kUnknown, m_layers = kUnknown;
+};
+
 /// The file as OpenJPEG reads it.
 struct StreamSource
 {
@@ -271,6 +341,91 @@ FIBITMAP* ReadJpeg2000(ByteSource& file, bool boxed, bool withPixels, std::vecto
     auto bitmap = allocate(static_cast<int>(picture.x1 - picture.x0), static_cast<int>(picture.y1 - picture.y0));
     Fill(bitmap.get(), picture, colours, alpha, deep);
     return bitmap.release();
+}
+
+void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits)
+{
+    const auto [begin, end] = boxed ? FindCodeStream(fields) : std::pair<uint64_t, uint64_t>{0, fields.Length()};
+    constexpr uint32_t kStart = 0xFF4F, kSize = 0xFF51, kTilePart = 0xFF90, kData = 0xFF93;
+    if (fields.Big(begin, 2) != kStart || fields.Big(begin + 2, 2) != kSize)
+        Lacking();
+    const uint64_t size = begin + 4;
+    const uint64_t right = fields.Big(size + 4, 4), bottom = fields.Big(size + 8, 4);
+    const uint64_t left = fields.Big(size + 12, 4), top = fields.Big(size + 16, 4);
+    const uint64_t tileWidth = fields.Big(size + 20, 4), tileHeight = fields.Big(size + 24, 4);
+    const uint64_t tileLeft = fields.Big(size + 28, 4), tileTop = fields.Big(size + 32, 4);
+    const uint32_t components = fields.Big(size + 36, 2);
+    if (right <= left || bottom <= top || tileWidth == 0 || tileHeight == 0 || tileLeft > left || tileTop > top ||
+        components == 0)
+        Lacking();
+    // The decoder holds each sample of every component of the whole picture in 32 bits before the bitmap is made of
+    // them, however few of the components the bitmap takes.
+    constexpr int kDecodedSampleBits = 32;
+    CheckWithinLimit(static_cast<int64_t>(right - left), static_cast<int64_t>(bottom - top),
+                     kDecodedSampleBits * static_cast<int>(components), wantedBits);
+    std::vector<std::pair<uint64_t, uint64_t>> sampling(components);
+    for (uint32_t c = 0; c < components; ++c)
+    {
+        sampling[c] = {fields.Big(size + 39 + 3 * c, 1), fields.Big(size + 40 + 3 * c, 1)};
+        if (sampling[c].first == 0 || sampling[c].second == 0)
+            Lacking();
+    }
+
+    const uint64_t tiles =
+        ((right - tileLeft + tileWidth - 1) / tileWidth) * ((bottom - tileTop + tileHeight - 1) / tileHeight);
+    constexpr uint64_t kMostTiles = 65535;
+    if (tiles > kMostTiles)
+        Lacking();
+    std::vector<bool> carried(tiles, false); // whether each tile has a tile-part
+
+    // The main header's segments, then each tile-part: its header up to the start of its data, which runs to the
+    // length that the tile-part gives, or to the end of the stream for a length of 0. Every packet takes a byte at
+    // least, in its tile-part or in the main header's packed packet headers, and each component that has samples has
+    // a packet for each quality layer at least: a hundred components with the packets of one lack the others' data.
+    constexpr uint32_t kPackedHeaders = 0xFF60, kTilePackedHeaders = 0xFF61;
+    PacketCount packets;
+    uint64_t position = begin + 2, packetBytes = 0;
+    while (fields.Big(position, 2) != kTilePart)
+    {
+        const uint32_t marker = fields.Big(position, 2), length = fields.Big(position + 2, 2);
+        if ((marker & 0xFF00) != 0xFF00)
+            Lacking();
+        packets.Take(fields, position, components);
+        if (marker == kPackedHeaders)
+            packetBytes += length;
+        position += 2 + length;
+    }
+    while (position + 2 <= end && fields.Big(position, 2) == kTilePart)
+    {
+        const uint32_t tile = fields.Big(position + 4, 2);
+        const uint64_t length = fields.Big(position + 6, 4);
+        const uint64_t partEnd = length == 0 ? end : position + length;
+        if (tile >= tiles || partEnd > end || (length != 0 && length < 14))
+            Lacking();
+        uint64_t marker = position + 12;
+        while (fields.Big(marker, 2) != kData)
+        {
+            if (marker + 4 > partEnd || (fields.Big(marker, 2) & 0xFF00) != 0xFF00)
+                Lacking();
+            if (fields.Big(marker, 2) == kTilePackedHeaders)
+                packetBytes += fields.Big(marker + 2, 2);
+            packets.Take(fields, marker, components);
+            marker += 2 + fields.Big(marker + 2, 2);
+        }
+        // A tile may be coded in empty packets, each a single zero bit: a flat tile at the level shift is.
+        carried[tile] = true;
+        packetBytes += partEnd - (marker + 2);
+        if (length == 0)
+            break;
+        position = partEnd;
+    }
+    // The first tile, clipped to the picture.
+    const uint64_t tileRight = std::min(tileLeft + tileWidth, right),
+                   tileBottom = std::min(tileTop + tileHeight, bottom);
+    const uint64_t least =
+        packets.LeastIn(std::max(tileLeft, left), tileRight, std::max(tileTop, top), tileBottom, sampling);
+    if (std::find(carried.begin(), carried.end(), false) != carried.end() || packetBytes < least)
+        Lacking();
 }
 
 } // namespace Veltrane::Ambrix::CommonFormats

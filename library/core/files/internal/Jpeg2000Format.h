@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/files/internal/FileClaims.h"
+#include "core/files/internal/ClaimLimits.h"
 
 #include <FreeImage.h>
 
@@ -13,6 +13,9 @@
 
 namespace Veltrane::Ambrix::CommonFormats
 {
+
+/// Throws as CheckClaim does for a JPEG 2000 file, a bare code stream or one in the boxes of a JP2 file.
+void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits);
 
 /// The picture of a JPEG 2000 file as the decoder makes those of other formats, or without the pixels a bitmap of one
 /// pixel of the same type: grey levels of 8 bits, or colours of 24 bits, where no component has more than 8 bits a
