@@ -16,6 +16,7 @@
 #include "matrixcode/internal/decoder/SymbolSize.h"
 #include "ocr/EOCR.h"
 #include "shapes/EWorldShape.h"
+#include "support/FileBytes.h"
 #include "support/FuzzInput.h"
 #include "support/TextRenderer.h"
 #include "support/symbols/ReferenceEncoders.h"
@@ -90,23 +91,6 @@ void MakeImageFiles()
     }
 }
 
-uint32_t PngCrc(std::string_view bytes)
-{
-    uint32_t crc = ~0u;
-    for (const char byte : bytes)
-    {
-        crc ^= static_cast<uint8_t>(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = crc & 1 ? 0xEDB88320 ^ crc >> 1 : crc >> 1;
-    }
-    return ~crc;
-}
-
-std::string BigEndian(uint32_t value)
-{
-    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-}
-
 /// A PNG of the library's with ancillary chunks of each kind of text, and others, behind its header: whose lengths
 /// the fuzzer may make claim anything.
 void MakeAncillaryPng()
@@ -124,10 +108,7 @@ void MakeAncillaryPng()
                                      {"iTXt", "Author\0\0\0en\0\0Ambrix"s},
                                      {"gAMA", "\0\0\xb1\x8f"s},
                                      {"pHYs", "\0\0\x0b\x13\0\0\x0b\x13\x01"s}})
-    {
-        const std::string typed = type + data;
-        chunks += BigEndian(static_cast<uint32_t>(data.size())) + typed + BigEndian(PngCrc(typed));
-    }
+        chunks += PngChunk(type, data);
     constexpr size_t kAfterHeader = 8 + 25;
     WriteSeed("image_file", "png-ancillary", bytes.insert(kAfterHeader, chunks));
 }

@@ -1,6 +1,7 @@
 #include "core/Core.h"
 #include "core/engine/PixelConversion.h"
 #include "core/engine/Sanitizers.h"
+#include "support/FileBytes.h"
 #include "support/Images.h"
 #include "support/TemporaryFolder.h"
 
@@ -116,22 +117,6 @@ constexpr bool kUnderSanitizer = kAddressSanitizer || kThreadSanitizer;
 // Small files of each format, written field by field in the layout that the format defines, that claim more than
 // their bytes hold.
 
-std::string Little(uint64_t value, int size)
-{
-    std::string bytes;
-    for (int i = 0; i < size; ++i)
-        bytes += static_cast<char>(value >> 8 * i & 0xFF);
-    return bytes;
-}
-
-std::string Big(uint64_t value, int size)
-{
-    std::string bytes;
-    for (int i = size - 1; i >= 0; --i)
-        bytes += static_cast<char>(value >> 8 * i & 0xFF);
-    return bytes;
-}
-
 /// A zlib stream of zeros in one stored block: deflate at its least compact.
 std::string StoredZeros(uint16_t count)
 {
@@ -153,24 +138,6 @@ std::string Bmp(int32_t width, int32_t height, int bits, uint32_t compression, c
            Little(40, 4) + Little(width, 4) + Little(height, 4) + Little(1, 2) + Little(bits, 2) +
            Little(compression, 4) + Little(static_cast<uint32_t>(pixels.size()), 4) + Little(2835, 4) +
            Little(2835, 4) + Little(1 << bits, 4) + Little(0, 4) + palette + pixels;
-}
-
-uint32_t Crc32(std::string_view bytes)
-{
-    uint32_t crc = ~0u;
-    for (const char byte : bytes)
-    {
-        crc ^= static_cast<uint8_t>(byte);
-        for (int k = 0; k < 8; ++k)
-            crc = crc & 1 ? 0xEDB88320 ^ crc >> 1 : crc >> 1;
-    }
-    return ~crc;
-}
-
-std::string PngChunk(std::string_view type, const std::string& data)
-{
-    const std::string typed = std::string(type) + data;
-    return Big(static_cast<uint32_t>(data.size()), 4) + typed + Big(Crc32(typed), 4);
 }
 
 /// A PNG of 8-bit samples, grey (colour type 0) or RGB (2), whose image data is the given zlib stream.
