@@ -1,9 +1,11 @@
 #include "platform/Workspace.h"
 #include "platform/ChildFrame.h"
+#include "platform/Command.h"
 #include "platform/Menus.h"
 #include "support/studio/Studio.h"
 
 #include <wx/panel.h>
+#include <wx/splitter.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -78,6 +80,26 @@ TEST_F(Workspaces, ARealClickRaisesAFrameAndARealDragMovesIt)
     EXPECT_EQ(ColourAt(200, 200), *wxBLUE);
     EXPECT_EQ(ColourAt(350, 200), *wxRED);
     SaveScreenshot("shell-workspace");
+}
+
+TEST_F(Workspaces, ASplitterUnderAFrameDrawsNothingOverItAsTheMouseComesNearItsSash)
+{
+    m_studio.Run(Command::ScriptWindowCpp);
+    const auto& splitter = Find<wxSplitterWindow>(Space());
+    const wxPoint sash = Space().ScreenToClient(splitter.GetScreenPosition()) +
+                         wxPoint(0, splitter.GetSashPosition() + splitter.GetSashSize() / 2);
+    // A frame over the left half of the sash; the mouse comes to its right half, which shows.
+    CChildFrame& cover = OpenFrame(*wxBLUE);
+    cover.MoveFrame({sash - wxPoint(200, 150), wxSize(400, 300)});
+    Pump();
+    ASSERT_EQ(ColourAt(sash.x + 100, sash.y), *wxBLUE);
+    for (const int across : {300, 320, 340})
+    {
+        MovePointer({sash.x + across, sash.y});
+        Pump();
+    }
+    for (const int x : {sash.x + 20, sash.x + 100, sash.x + 190})
+        EXPECT_EQ(ColourAt(x, sash.y), *wxBLUE) << x;
 }
 
 TEST_F(Workspaces, AFrameIsSizedMaximizedRestoredAndKeptWithinReach)
