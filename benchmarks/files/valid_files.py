@@ -6,8 +6,10 @@ file. Prints a Markdown table: the largest difference of a level, or the error o
     valid_files.py [BUILD]          BUILD is the build folder, build/ by default
 
 Needs Pillow, libjpeg-turbo's cjpeg, djpeg and jpegtran, libtiff's tiffcp, tiffset and tiff2rgba, OpenJPEG's
-opj_compress and opj_decompress, ImageMagick's convert, GraphicsMagick, libvips, netpbm and ffmpeg (Debian: python3-pil
-libjpeg-turbo-progs libtiff-tools libopenjp2-tools imagemagick graphicsmagick libvips-tools netpbm ffmpeg)."""
+opj_compress and opj_decompress, ImageMagick's convert, GraphicsMagick, libvips, netpbm, ffmpeg, OpenCV's Python module, Grok, the
+PNG optimisers optipng, pngcrush, zopflipng and advpng, jpegoptim and exiftool (Debian: python3-pil libjpeg-turbo-progs
+libtiff-tools libopenjp2-tools imagemagick graphicsmagick libvips-tools netpbm ffmpeg python3-opencv grokj2k-tools
+optipng pngcrush zopfli advancecomp jpegoptim libimage-exiftool-perl)."""
 
 import os
 import random
@@ -609,6 +611,49 @@ case("TIFF", "JPEG-compressed RGB in planes (tiffcp), against its source",
 case("JPEG", "lossless (ffmpeg ljpeg): refused with its name",
      made("lossless.jpg", "ffmpeg", "-y", "-loglevel", "error", "-i", colour_source, "-c:v", "ljpeg", "-strict", "-1",
           "-f", "image2", output), truth(Image.open(colour_source)))
+
+def rewritten(name, base, *command):
+    """A copy of a file that a tool rewrites in place, given the path of the copy."""
+    def make():
+        with open(base(), "rb") as source_file, open(path(name), "wb") as copy:
+            copy.write(source_file.read())
+        run(*[path(name) if argument is output else argument for argument in command])
+        return path(name)
+    return make
+
+
+png_rgb = convert("opt-source.png", input_file=colour_source)
+for tool, command in (("optipng -o7", ["optipng", "-quiet", "-o7", output]),
+                      ("pngcrush -brute", ["pngcrush", "-q", "-brute", "-ow", output]),
+                      ("advpng -z4", ["advpng", "-q", "-z", "-4", output])):
+    case("PNG", f"RGB rewritten by {tool}", rewritten(f"{tool.split()[0]}.png", png_rgb, *command), pillow_reference)
+case("PNG", "RGB rewritten by zopflipng",
+     lambda: (run("zopflipng", "-y", png_rgb(), path("zopfli.png")), path("zopfli.png"))[1], pillow_reference)
+jpeg_rgb = cjpeg("opt-source.jpg", True)
+case("JPEG", "rewritten by jpegoptim --strip-all", rewritten("jo.jpg", jpeg_rgb, "jpegoptim", "-q", "--strip-all", output),
+     djpeg)
+case("JPEG", "rewritten progressive by jpegoptim --all-progressive",
+     rewritten("jop.jpg", jpeg_rgb, "jpegoptim", "-q", "--all-progressive", output), djpeg)
+case("JPEG", "EXIF orientation 6 set by exiftool (loaded as stored)",
+     rewritten("exif.jpg", jpeg_rgb, "exiftool", "-q", "-overwrite_original", "-Orientation=6", "-n", output), djpeg)
+
+
+def opencv(name, *parameters):
+    def make():
+        import cv2
+        cv2.imwrite(path(name), cv2.imread(colour_source), list(parameters))
+        return path(name)
+    return make
+
+
+for layout, name, parameters in (("PNG", "cv.png", []), ("TIFF", "cv.tif", []), ("BMP", "cv.bmp", []),
+                                 ("JPEG", "cv.jpg", [1, 95]), ("JPEG 2000", "cv.jp2", [])):
+    reference = {"JPEG": djpeg, "JPEG 2000": opj}.get(layout, pillow_reference)
+    case(layout, "OpenCV's writer", opencv(name, *parameters), reference)
+case("JPEG 2000", "Grok, lossless", made("grok.j2k", "grk_compress", "-i", colour_source, "-o", output), opj)
+case("JPEG 2000", "Grok, irreversible, tiles of 128 x 128",
+     made("grok.jp2", "grk_compress", "-i", source(400, 300, True), "-o", output, "-I", "-r", "20", "-t", "128,128"),
+     opj)
 
 print("| format | layout | as grey | as colour |")
 print("|---|---|---|---|")
