@@ -334,47 +334,6 @@ void FillPalette(TIFF* tiff, const TiffLayout& layout, FIBITMAP* bitmap)
     }
 }
 
-/// Where each sample goes in the bitmap: a channel of a pixel of its row, which the bitmap keeps from the bottom up.
-class SamplePlacer
-{
-public:
-    SamplePlacer(FIBITMAP* bitmap, const TiffLayout& layout)
-        : m_bitmap(bitmap), m_height(layout.height), m_bits(layout.bits),
-          m_invert(layout.bits == 16 && layout.photometric == PHOTOMETRIC_MINISWHITE),
-          m_channels(layout.photometric == PHOTOMETRIC_RGB ? std::min<int>(layout.samples, 4) : 1)
-    {
-    }
-
-    void Place(uint32_t x, uint32_t y, int channel, uint32_t value) const
-    {
-        if (channel >= m_channels)
-            return; // an alpha beside grey, or a sample beyond the colours and their alpha
-        uint8_t* row = FreeImage_GetScanLine(m_bitmap, static_cast<int>(m_height - 1 - y));
-        if (m_bits == 16)
-        {
-            constexpr std::array<int, 4> kOrder = {0, 1, 2, 3}; // FIRGB16 and FIRGBA16 keep red first
-            const auto level = static_cast<uint16_t>(m_invert ? 0xFFFF - value : value);
-            std::memcpy(row + (size_t{x} * m_channels + kOrder[static_cast<size_t>(channel)]) * 2, &level, 2);
-            return;
-        }
-        if (m_channels == 1)
-        {
-            row[x] = static_cast<uint8_t>(value);
-            return;
-        }
-        constexpr std::array<int, 4> kChannels = {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE, FI_RGBA_ALPHA};
-        row[size_t{x} * m_channels + static_cast<size_t>(kChannels[static_cast<size_t>(channel)])] =
-            static_cast<uint8_t>(value);
-    }
-
-private:
-    FIBITMAP* m_bitmap;
-    uint32_t m_height;
-    int m_bits;
-    bool m_invert;
-    int m_channels;
-};
-
 /// A sample of a row of a decoded strip or tile, as libtiff gives it: packed from the highest bit below 8 bits, in the
 /// host's order at 16.
 uint32_t SampleAt(const uint8_t* row, size_t index, int bits)
@@ -390,6 +349,60 @@ uint32_t SampleAt(const uint8_t* row, size_t index, int bits)
     const size_t bit = index * static_cast<size_t>(bits);
     return (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
 }
+
+/// Where the samples go in the bitmap: a channel of a pixel of its row, which the bitmap keeps from the bottom up.
+class SamplePlacer
+{
+public:
+    SamplePlacer(FIBITMAP* bitmap, const TiffLayout& layout)
+        : m_bitmap(bitmap), m_height(layout.height), m_bits(layout.bits),
+          m_invert(layout.bits == 16 && layout.photometric == PHOTOMETRIC_MINISWHITE),
+          m_channels(layout.photometric == PHOTOMETRIC_RGB ? std::min<int>(layout.samples, 4) : 1)
+    {
+    }
+
+    /// A row of a strip or a tile, from a column of the picture on: each pixel's samples, the channels from `first`
+    /// on. Samples beyond the channels, an alpha beside grey, go.
+    void PlaceRow(uint32_t y, uint32_t left, uint32_t columns, const uint8_t* samples, int perPixel, int first) const
+    {
+        uint8_t* row = FreeImage_GetScanLine(m_bitmap, static_cast<int>(m_height - 1 - y));
+        const auto step = static_cast<size_t>(perPixel), channels = static_cast<size_t>(m_channels);
+        for (int s = 0; s < perPixel && first + s < m_channels; ++s)
+        {
+            const auto channel = static_cast<size_t>(first + s);
+            if (m_bits == 16)
+            {
+                // FIRGB16 and FIRGBA16 keep red first.
+                uint8_t* out = row + (size_t{left} * channels + channel) * 2;
+                for (uint32_t x = 0; x < columns; ++x)
+                {
+                    uint16_t level = 0;
+                    std::memcpy(&level, samples + (x * step + static_cast<size_t>(s)) * 2, 2);
+                    if (m_invert)
+                        level = static_cast<uint16_t>(0xFFFF - level);
+                    std::memcpy(out + x * channels * 2, &level, 2);
+                }
+                continue;
+            }
+            constexpr std::array<size_t, 4> kPlaces = {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE, FI_RGBA_ALPHA};
+            uint8_t* out = row + size_t{left} * channels + (m_channels == 1 ? 0 : kPlaces[channel]);
+            if (m_bits == 8)
+                for (uint32_t x = 0; x < columns; ++x)
+                    out[x * channels] = samples[x * step + static_cast<size_t>(s)];
+            else
+                for (uint32_t x = 0; x < columns; ++x)
+                    out[x * channels] =
+                        static_cast<uint8_t>(SampleAt(samples, x * step + static_cast<size_t>(s), m_bits));
+        }
+    }
+
+private:
+    FIBITMAP* m_bitmap;
+    uint32_t m_height;
+    int m_bits;
+    bool m_invert;
+    int m_channels;
+};
 
 void ReadParts(TIFF* tiff, const TiffLayout& layout, const SamplePlacer& placer)
 {
@@ -429,12 +442,7 @@ void ReadParts(TIFF* tiff, const TiffLayout& layout, const SamplePlacer& placer)
                     Lacking();
                 const uint32_t columns = std::min(partWidth, layout.width - left);
                 for (uint32_t y = 0; y < rows; ++y)
-                    for (uint32_t x = 0; x < columns; ++x)
-                        for (int s = 0; s < perPixel; ++s)
-                            placer.Place(left + x, top + y, separate ? plane : s,
-                                         SampleAt(part.data() + y * rowBytes,
-                                                  size_t{x} * static_cast<size_t>(perPixel) + static_cast<size_t>(s),
-                                                  layout.bits));
+                    placer.PlaceRow(top + y, left, columns, part.data() + y * rowBytes, perPixel, separate ? plane : 0);
             }
 }
 
