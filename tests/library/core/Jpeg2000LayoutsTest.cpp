@@ -1,4 +1,5 @@
 #include "core/Core.h"
+#include "core/engine/PixelConversion.h"
 #include "support/Images.h"
 #include "support/TemporaryFolder.h"
 
@@ -189,6 +190,32 @@ TEST_F(Jpeg2000Layouts, ChromaAtHalfResolutionIsRepeatedAndTurnedIntoRgb)
                                   std::abs(pixel.C2 - truth[2])});
             }
         EXPECT_EQ(worst, 0) << name;
+    }
+}
+
+TEST_F(Jpeg2000Layouts, AFileOfTheLibrarysOwnLoadsBackIntoEveryPixelTypeAsAConversionOfTheOriginalWould)
+{
+    const EImageType types[] = {EImageType_BW8, EImageType_BW16, EImageType_C24, EImageType_C24A, EImageType_C48};
+    const std::string path = m_folder.File("own.jp2");
+    for (const EImageType saved : types)
+    {
+        const auto original = MakeImageOfType(saved);
+        original->SetSize(40, 32);
+        EImageC48 levels = MakeImage<EC48>(40, 32, [](int x, int y) {
+            return EC48(static_cast<uint16_t>(x * 1500 + y * 7), static_cast<uint16_t>(y * 2000 + 11),
+                        static_cast<uint16_t>((x * y * 53) % 65536));
+        });
+        ConvertPixels(levels, *original);
+        original->SaveJpeg2K(path, 1); // a ratio of 1: lossless
+        for (const EImageType loadedType : types)
+        {
+            SCOPED_TRACE(testing::Message() << "saved as " << saved << ", loaded as " << loadedType);
+            const auto loaded = MakeImageOfType(loadedType), expected = MakeImageOfType(loadedType);
+            expected->SetSize(40, 32);
+            ConvertPixels(*original, *expected);
+            loaded->Load(path);
+            EXPECT_TRUE(SamePixels(*loaded, *expected));
+        }
     }
 }
 
