@@ -1,10 +1,10 @@
 #include "predel/AmbrixRemover.h"
 
 #include "predel/Launch.h"
+#include "predel/TrustedFile.h"
 
 #include <algorithm>
 #include <sstream>
-#include <unistd.h>
 
 namespace Veltrane::Predel
 {
@@ -12,7 +12,7 @@ namespace Veltrane::Predel
 namespace
 {
 
-/// Hands out the numbers of a dotted version, and zeros after the last.
+/// Hands out the numbers of a dotted version, and zeros after the last. A version holds at least one number.
 class VersionReader
 {
 public:
@@ -20,6 +20,8 @@ public:
     {
         std::ranges::replace(version, '.', ' ');
         m_numbers.str(version);
+        if (AtEnd())
+            throw Exception("Unrecognized version numbering!");
     }
 
     bool AtEnd() { return (m_numbers >> std::ws).eof(); }
@@ -41,7 +43,29 @@ std::string RequireString(const RegistryKey& key, std::string_view name)
     const std::optional<std::string> text = ReadRegistryString(key, name);
     if (!text)
         throw Exception("Unable to retrieve installer registry entry!");
+    // The program would see the text cut at the NUL, and the log would show it whole.
+    if (text->find('\0') != text->npos)
+        throw Exception("The installer registry entry " + std::string(name) + " holds a NUL character!");
     return *text;
+}
+
+/// The folder, whose file is deleted after the run and which the uninstaller is given, is named in full.
+std::string RequireInstallFolder(const RegistryKey& key)
+{
+    std::string folder = RequireString(key, "InstallDir");
+    if (!folder.starts_with('/'))
+        throw Exception("The installer registry entry InstallDir must be an absolute path: \"" + folder + "\"");
+    return folder;
+}
+
+/// A name within the folder: the file deleted after the run lies in the folder and nowhere else.
+std::string RequireFileName(const RegistryKey& key)
+{
+    std::string name = RequireString(key, "UninstallerFilename");
+    if (name.empty() || name == "." || name == ".." || name.find('/') != name.npos)
+        throw Exception("The installer registry entry UninstallerFilename must name a file in InstallDir: \"" + name +
+                        "\"");
+    return name;
 }
 
 ExitCode ToExitCode(int rawCode)
@@ -92,7 +116,8 @@ bool AmbrixRemover::IsInstalledVersionNewer(const std::string& installedVersion)
         if (installedNumber != incomingNumber)
             return installedNumber > incomingNumber;
     }
-    return false;
+    // Equal versions are no reason to remove one: only the evaluation edition gets here, and it is refused.
+    throw Exception("Unrecognized version numbering!");
 }
 
 ExitCode AmbrixRemover::Remove()
@@ -157,14 +182,16 @@ ExitCode AmbrixRemover::Uninstall(Component component)
     if (!key)
         throw Exception("Unable to retrieve installer registry key!");
     const std::string command = RequireString(*key, "UninstallCommandLine");
-    const std::string folder = RequireString(*key, "InstallDir");
-    const std::string uninstaller = folder + "/" + RequireString(*key, "UninstallerFilename");
+    const std::string folder = RequireInstallFolder(*key);
+    const std::string uninstaller = folder + "/" + RequireFileName(*key);
+    // The file is deleted after the run: no one else may redirect that on the way.
+    CheckTrustedFolders(uninstaller);
 
     const ExitCode code = ToExitCode(LaunchAndWait(command, "_?=" + folder, m_reporter));
 
     // After a cancellation or a crash the product may still be there, and only its uninstaller can remove it.
     if (code != ExitCode::Canceled && code != ExitCode::Invalid)
-        unlink(uninstaller.c_str());
+        RemoveTrustedFile(uninstaller);
 
     m_reporter.WriteLine("Uninstaller exit code = " + std::to_string(static_cast<int>(code)));
     return code;

@@ -12,6 +12,8 @@ ExitCode RunCleanUp(int argc, const char* const* argv, const Registry& registry,
     Reporter reporter(context, registry, boxes, output);
     try
     {
+        // One run at a time: two would run an uninstaller twice, or write back a key that one of them removed.
+        const FileLock lock = registry.Lock();
         if (!ParseCommandLine(argc, argv, context))
         {
             reporter.WriteLine("Invalid command line");

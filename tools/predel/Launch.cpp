@@ -1,5 +1,8 @@
 #include "predel/Launch.h"
 
+#include "predel/Signals.h"
+#include "predel/TrustedFile.h"
+
 #include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -36,12 +39,10 @@ std::vector<std::string> SplitCommand(const std::string& command)
     return arguments;
 }
 
-/// Starts a process that inherits no open file but the standard streams. Returns 0 or an errno.
+/// Starts a process that inherits no open file but the standard streams, and every signal at its default. Returns 0
+/// or an errno.
 int Spawn(std::vector<std::string>& arguments, pid_t& process)
 {
-    if (!arguments.front().starts_with('/'))
-        return EINVAL;
-
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments)
@@ -51,9 +52,31 @@ int Spawn(std::vector<std::string>& arguments, pid_t& process)
     posix_spawn_file_actions_t actions;
     if (const int error = posix_spawn_file_actions_init(&actions))
         return error;
+    posix_spawnattr_t attributes;
+    if (const int error = posix_spawnattr_init(&attributes))
+    {
+        posix_spawn_file_actions_destroy(&actions);
+        return error;
+    }
+
+    const sigset_t defaults = GuardedSignals();
+    sigset_t noneBlocked;
+    sigemptyset(&noneBlocked);
     int error = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     if (!error)
-        error = posix_spawn(&process, argv.front(), &actions, nullptr, argv.data(), environ);
+        error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    if (!error)
+        error = posix_spawnattr_setsigdefault(&attributes, &defaults);
+    if (!error)
+        error = posix_spawnattr_setsigmask(&attributes, &noneBlocked);
+    if (!error)
+    {
+        const StopRequestsHeld held;
+        error = posix_spawn(&process, argv.front(), &actions, &attributes, argv.data(), environ);
+        if (!error)
+            SetRunningUninstaller(process);
+    }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return error;
 }
@@ -72,17 +95,26 @@ int LaunchAndWait(const std::string& command, const std::string& lastArgument, R
 
     std::vector<std::string> arguments = SplitCommand(command);
     arguments.push_back(lastArgument);
+    if (!arguments.front().starts_with('/'))
+        throw LaunchFailure("LaunchAndWait failed: ", EINVAL, commandLine);
+    // The program runs with our rights: no one else may have had a say in what it is.
+    CheckTrustedProgram(arguments.front());
+    ThrowIfStopRequested("starting " + commandLine);
 
     pid_t process = 0;
     if (const int error = Spawn(arguments, process))
         throw LaunchFailure("LaunchAndWait failed: ", error, commandLine);
 
+    // A request to stop reaches the uninstaller, which ends as it sees fit; its code then says how.
     int status = 0;
-    while (waitpid(process, &status, 0) < 0)
+    int waited = 0;
+    while ((waited = waitpid(process, &status, 0)) < 0 && errno == EINTR)
     {
-        if (errno != EINTR)
-            throw LaunchFailure("LaunchAndWait failed to retrieve exit code: ", errno, commandLine);
     }
+    const int error = errno;
+    SetRunningUninstaller(0);
+    if (waited < 0)
+        throw LaunchFailure("LaunchAndWait failed to retrieve exit code: ", error, commandLine);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -15,6 +15,7 @@ namespace
 {
 
 constexpr std::ptrdiff_t kLongestValue = 511;
+constexpr int kWriteAttempts = 20; ///< Against a writer that keeps changing the file under us.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kEscapedCharacters = "\n\r\t\\";
 constexpr std::string_view kEscapeLetters = "nrt\\";
@@ -130,7 +131,7 @@ Registry::Registry(std::filesystem::path file) : m_file(std::move(file)) {}
 std::optional<RegistryKey> Registry::OpenKey(std::string_view path) const
 {
     std::optional<RegistryKey> key;
-    for (const Line& line : ParseLines(ReadTrustedFile(m_file)))
+    for (const Line& line : ParseLines(ReadTrustedFile(m_file).contents))
     {
         if (!SameName(line.section, path))
             continue;
@@ -144,21 +145,25 @@ std::optional<RegistryKey> Registry::OpenKey(std::string_view path) const
 
 void Registry::SetValues(std::string_view path, const std::vector<RegistryValue>& values) const
 {
-    try
+    for (int attempt = 0; attempt < kWriteAttempts; ++attempt)
     {
-        std::vector<Line> lines = ParseLines(ReadTrustedFile(m_file));
+        const FileSnapshot read = ReadTrustedFile(m_file);
+        std::vector<Line> lines = ParseLines(read.contents);
         for (const RegistryValue& value : values)
             SetValue(lines, std::string(path), value);
 
         std::string contents;
         for (const Line& line : lines)
             contents += line.text + '\n';
-        ReplaceFile(m_file, contents);
+        if (ReplaceTrustedFile(m_file, read, contents))
+            return;
     }
-    catch (const Exception&)
-    {
-        // A rewritten file would be ours, and the next run would trust whatever a stranger had put into it.
-    }
+    throw Exception(m_file.string() + " kept changing while it was written");
+}
+
+FileLock Registry::Lock() const
+{
+    return LockBeside(m_file);
 }
 
 } // namespace Veltrane::Predel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "predel/TrustedFile.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,9 +38,12 @@ public:
     /// file cannot be read.
     std::optional<RegistryKey> OpenKey(std::string_view path) const;
 
-    /// Sets values of a key, which is created if need be, and keeps all other lines. If that fails, or OpenKey would
-    /// refuse the file, it stays as it was.
+    /// Sets values of a key, which is created if need be, and keeps all other lines, also those that another writer
+    /// adds meanwhile. If that fails, or OpenKey would refuse the file, it stays as it was and an Exception says why.
     void SetValues(std::string_view path, const std::vector<RegistryValue>& values) const;
+
+    /// Waits until no other run holds the file, and keeps the others waiting until the lock ends.
+    FileLock Lock() const;
 
 private:
     std::filesystem::path m_file;

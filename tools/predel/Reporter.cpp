@@ -67,7 +67,14 @@ void Reporter::PutErrorInRegistry(const std::string& text, ErrorCode code)
         {"Source", m_context.SourceText()},
         {"ErrorTime", CurrentTimeText()},
     };
-    m_registry.SetValues("Veltrane/Common/LastInstallError", record);
+    try
+    {
+        m_registry.SetValues("Veltrane/Common/LastInstallError", record);
+    }
+    catch (const Exception& exception)
+    {
+        WriteLine(std::string("The error could not be recorded: ") + exception.what());
+    }
 }
 
 } // namespace Veltrane::Predel

@@ -31,6 +31,7 @@ public:
     bool ConfirmRemoval(const std::string& prompt, bool installedIsNewer, ErrorCode code);
 
 private:
+    /// A record that cannot be written is told in one line of its own.
     void PutErrorInRegistry(const std::string& text, ErrorCode code);
 
     const InstallContext& m_context;

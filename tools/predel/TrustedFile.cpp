@@ -1,13 +1,15 @@
 #include "predel/TrustedFile.h"
 
 #include "predel/Exception.h"
+#include "predel/Signals.h"
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -18,43 +20,65 @@ namespace
 {
 
 constexpr mode_t kNewFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+constexpr mode_t kPrivateMode = S_IRUSR | S_IWUSR;
+constexpr std::string_view kLockSuffix = ".lock";
+/// Marks this program's temporaries beside the file, so that a later run knows those that a cut one left.
+constexpr std::string_view kTemporaryMark = ".predel-";
+constexpr int kTemporaryNameTries = 100;
 
-class Descriptor
+std::string ErrorText(int error)
 {
-public:
-    explicit Descriptor(int number) : m_number(number) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
+    return std::generic_category().message(error);
+}
 
-    ~Descriptor()
+Exception Failure(const std::string& what, const std::string& path, int error)
+{
+    return Exception("Unable to " + what + " " + path + ": " + ErrorText(error));
+}
+
+Exception UntrustedFile(const std::string& path)
+{
+    return Exception(path + " must be a file that only root or the current user can write!");
+}
+
+void Snap(FileSnapshot& snapshot, const struct stat& status)
+{
+    snapshot.exists = true;
+    snapshot.device = status.st_dev;
+    snapshot.inode = status.st_ino;
+    snapshot.size = status.st_size;
+    snapshot.modified = status.st_mtim;
+    snapshot.changed = status.st_ctim;
+}
+
+bool SameTime(const struct timespec& left, const struct timespec& right)
+{
+    return left.tv_sec == right.tv_sec && left.tv_nsec == right.tv_nsec;
+}
+
+/// Whether the name still stands for the file that was read, unchanged.
+bool IsAsRead(const SafeLocation& location, const FileSnapshot& read)
+{
+    struct stat status = {};
+    if (fstatat(location.folder.Get(), location.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
     {
-        if (IsOpen())
-            close(m_number);
+        if (errno != ENOENT)
+            throw Failure("find", location.Path(), errno);
+        return !read.exists;
     }
-
-    bool IsOpen() const { return m_number >= 0; }
-    int Get() const { return m_number; }
-
-private:
-    int m_number;
-};
-
-Exception ReadFailure(const std::filesystem::path& path, int error)
-{
-    return Exception("Unable to read " + path.string() + ": " + std::generic_category().message(error));
+    if (!IsTrustedFile(status))
+        throw UntrustedFile(location.Path());
+    return read.exists && status.st_dev == read.device && status.st_ino == read.inode && status.st_size == read.size &&
+           SameTime(status.st_mtim, read.modified) && SameTime(status.st_ctim, read.changed);
 }
 
-bool IsTrusted(const struct stat& status)
-{
-    const bool trustedOwner = status.st_uid == 0 || status.st_uid == geteuid();
-    return S_ISREG(status.st_mode) && trustedOwner && !(status.st_mode & (S_IWGRP | S_IWOTH));
-}
-
-bool WriteAll(const Descriptor& file, std::string_view bytes)
+bool WriteAll(int file, std::string_view bytes)
 {
     while (!bytes.empty())
     {
-        const ssize_t count = write(file.Get(), bytes.data(), bytes.size());
+        const ssize_t count = write(file, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR)
+            continue;
         if (count <= 0)
             return false;
         bytes.remove_prefix(count);
@@ -62,51 +86,186 @@ bool WriteAll(const Descriptor& file, std::string_view bytes)
     return true;
 }
 
+std::string RandomSuffix()
+{
+    constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::array<unsigned char, 6> bytes = {};
+    if (getrandom(bytes.data(), bytes.size(), 0) != ssize_t(bytes.size()))
+        bytes = {};
+    std::string suffix;
+    for (const unsigned char byte : bytes)
+        suffix += kLetters[byte % kLetters.size()];
+    return suffix;
+}
+
+/// A new file beside the target that only its owner may read until it takes the target's place.
+std::pair<Descriptor, std::string> CreateTemporary(const SafeLocation& location)
+{
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt)
+    {
+        std::string name = location.name + std::string(kTemporaryMark) + RandomSuffix();
+        Descriptor file(openat(location.folder.Get(), name.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateMode));
+        if (file.IsOpen())
+            return {std::move(file), std::move(name)};
+        if (errno != EEXIST)
+            throw Failure("create a file beside", location.Path(), errno);
+    }
+    throw Failure("create a file beside", location.Path(), EEXIST);
+}
+
+/// Under the lock, every temporary of ours beside the file is one that a cut run left behind.
+void RemoveStaleTemporaries(const SafeLocation& location)
+{
+    const int listing = openat(location.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR* folder = fdopendir(listing);
+    if (!folder)
+    {
+        close(listing);
+        return;
+    }
+    const std::string prefix = location.name + std::string(kTemporaryMark);
+    while (const dirent* entry = readdir(folder))
+    {
+        struct stat status = {};
+        if (std::string_view(entry->d_name).starts_with(prefix) &&
+            fstatat(location.folder.Get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid == geteuid())
+            unlinkat(location.folder.Get(), entry->d_name, 0);
+    }
+    closedir(folder);
+}
+
 } // namespace
 
-std::string ReadTrustedFile(const std::filesystem::path& path)
+FileSnapshot ReadTrustedFile(const std::filesystem::path& path)
 {
+    FileSnapshot snapshot;
+    const std::optional<SafeLocation> location = FindSafely(path, MissingFolders::Refuse);
+    if (!location)
+        return snapshot;
+
     // What is checked is the open file, so it cannot be swapped afterwards. O_NONBLOCK keeps a pipe from hanging us.
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!file.IsOpen() && (errno == ENOENT || errno == ENOTDIR))
-        return {};
+    const Descriptor file(
+        openat(location->folder.Get(), location->name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    if (!file.IsOpen() && errno == ENOENT)
+        return snapshot;
 
     struct stat status = {};
     if (!file.IsOpen() || fstat(file.Get(), &status) != 0)
-        throw ReadFailure(path, errno);
-    if (!IsTrusted(status))
-        throw Exception(path.string() + " must be a file that only root or the current user can write!");
+        throw Failure("read", path.string(), errno);
+    if (!IsTrustedFile(status))
+        throw UntrustedFile(path.string());
+    Snap(snapshot, status);
 
-    std::string contents;
     std::array<char, BUFSIZ> buffer;
     while (const ssize_t count = read(file.Get(), buffer.data(), buffer.size()))
     {
+        if (count < 0 && errno == EINTR)
+            continue;
         if (count < 0)
-            throw ReadFailure(path, errno);
-        contents.append(buffer.data(), count);
+            throw Failure("read", path.string(), errno);
+        snapshot.contents.append(buffer.data(), count);
     }
-    return contents;
+    return snapshot;
 }
 
-void ReplaceFile(const std::filesystem::path& path, std::string_view contents)
+bool ReplaceTrustedFile(const std::filesystem::path& path, const FileSnapshot& read, std::string_view contents)
 {
-    std::error_code error;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
-    if (error)
-        return;
-    std::filesystem::create_directories(target.parent_path(), error);
+    const std::optional<SafeLocation> location = FindSafely(path, MissingFolders::Create);
+    if (!location)
+        throw Failure("write", path.string(), ENOTDIR);
+    if (!IsAsRead(*location, read))
+        return false;
 
     struct stat status = {};
-    const mode_t mode = stat(target.c_str(), &status) == 0 ? status.st_mode & ACCESSPERMS : kNewFileMode;
+    const bool exists = fstatat(location->folder.Get(), location->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    const mode_t mode = exists ? status.st_mode & ACCESSPERMS : kNewFileMode;
 
-    std::string temporary = target.string() + ".XXXXXX";
-    const Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
-    if (!file.IsOpen())
+    auto [file, temporary] = CreateTemporary(*location);
+    const int folder = location->folder.Get();
+    const auto fail = [&, &temporary = temporary](const std::string& what, int error) {
+        unlinkat(folder, temporary.c_str(), 0);
+        return Failure(what, location->folderPath + "/" + temporary, error);
+    };
+    if (!WriteAll(file.Get(), contents))
+        throw fail("write", errno ? errno : EIO);
+    if (fchmod(file.Get(), mode) != 0 || fsync(file.Get()) != 0)
+        throw fail("finish", errno);
+
+    // Another writer that takes no lock may have come in meanwhile: its work is not to be lost.
+    if (!IsAsRead(*location, read))
+    {
+        unlinkat(folder, temporary.c_str(), 0);
+        return false;
+    }
+    if (renameat(folder, temporary.c_str(), folder, location->name.c_str()) != 0)
+        throw fail("replace " + location->Path() + " by", errno);
+    fsync(folder); // fails harmlessly where the folder could only be searched
+    return true;
+}
+
+FileLock LockBeside(const std::filesystem::path& path)
+{
+    std::optional<SafeLocation> location;
+    try
+    {
+        location = FindSafely(path, MissingFolders::Refuse);
+    }
+    catch (const Exception&)
+    {
+        return {}; // The file itself will be refused.
+    }
+    if (!location)
+        return {};
+
+    const std::string name = location->name + std::string(kLockSuffix);
+    constexpr int kFlags = O_NOFOLLOW | O_CLOEXEC;
+    Descriptor lock(openat(location->folder.Get(), name.c_str(), O_RDWR | O_CREAT | kFlags, kPrivateMode));
+    if (!lock.IsOpen())
+        lock = Descriptor(openat(location->folder.Get(), name.c_str(), O_RDONLY | kFlags));
+    if (!lock.IsOpen())
+        return {};
+
+    while (flock(lock.Get(), LOCK_EX) != 0)
+    {
+        if (errno != EINTR)
+            return {};
+        ThrowIfStopRequested("another run let go of " + location->Path());
+    }
+    RemoveStaleTemporaries(*location);
+    return FileLock(std::move(lock));
+}
+
+void CheckTrustedProgram(const std::string& program)
+{
+    const std::optional<SafeLocation> location = FindSafely(program, MissingFolders::Refuse);
+    struct stat status = {};
+    if (!location || fstatat(location->folder.Get(), location->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return;
+    if (!IsTrustedFile(status))
+        throw Exception(program +
+                        " cannot be trusted: it must be a file that only root or the current user can write!");
+}
 
-    const bool written = WriteAll(file, contents) && fchmod(file.Get(), mode) == 0 && fsync(file.Get()) == 0;
-    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0)
-        unlink(temporary.c_str());
+void CheckTrustedFolders(const std::filesystem::path& path)
+{
+    FindSafely(path, MissingFolders::Refuse, LastLink::Keep);
+}
+
+bool RemoveTrustedFile(const std::filesystem::path& path)
+{
+    try
+    {
+        const std::optional<SafeLocation> location = FindSafely(path, MissingFolders::Refuse, LastLink::Keep);
+        return location && unlinkat(location->folder.Get(), location->name.c_str(), 0) == 0;
+    }
+    catch (const Exception&)
+    {
+        return false;
+    }
 }
 
 } // namespace Veltrane::Predel

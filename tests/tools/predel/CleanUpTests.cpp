@@ -3,8 +3,12 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Veltrane::Predel
@@ -16,6 +20,7 @@ namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using Testing::ReadFile;
 using Testing::WriteFile;
 
@@ -76,15 +81,21 @@ public:
 
     int RunSilently() { return Run({"Ambrix", "1.2.2", "/lib", "/s"}); }
 
-    /// Runs the built program in the machine's folder, without a display.
-    int RunProgram(const std::string& arguments)
+    /// Runs the built program in the machine's folder, without a display. The shell runs what comes before and after.
+    int RunProgram(const std::string& arguments, const std::string& before = "",
+                   const std::string& after = " >out 2>err")
     {
-        const std::string command = "cd '" + folder.Path().string() +
-                                    "' && env -u DISPLAY -u WAYLAND_DISPLAY GDK_BACKEND=x11 VELTRANE_PRODUCTS_FILE='" +
-                                    products + "' '" PREDEL_PROGRAM "' " + arguments + " >out 2>err";
+        const std::string command =
+            "cd '" + folder.Path().string() + "' && " + before + ProgramCommand(arguments) + after;
         const int status = std::system(command.c_str());
-        output = ReadFile(folder.File("out"));
+        output = fs::exists(folder.File("out")) ? ReadFile(folder.File("out")) : "";
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string ProgramCommand(const std::string& arguments) const
+    {
+        return "env -u DISPLAY -u WAYLAND_DISPLAY GDK_BACKEND=x11 VELTRANE_PRODUCTS_FILE='" + products +
+               "' '" PREDEL_PROGRAM "' " + arguments;
     }
 
     std::string Uninstaller(const std::string& name) const { return folder.File(name + "/uninstall"); }
@@ -161,9 +172,9 @@ TEST(Program, PrintsAQuestionThatItCannotShowAndTakesItAsNo)
 TEST(Program, RecordsTooFewArgumentsInANewFile)
 {
     Machine machine;
-    machine.products = machine.folder.File("veltrane/products.ini");
+    machine.products = machine.folder.File("veltrane/etc/products.ini");
 
-    EXPECT_EQ(machine.RunProgram("Ambrix 1.2.2"), 255);
+    EXPECT_EQ(machine.RunProgram("Ambrix 1.2.2", "umask 000 && "), 255);
 
     EXPECT_EQ(machine.output, "Invalid command line\nPutErrorInRegistry()...\n");
     EXPECT_THAT(ReadFile(machine.products),
@@ -171,6 +182,8 @@ TEST(Program, RecordsTooFewArgumentsInANewFile)
                                       "Cause=Invalid command-line \\(Predel\\)\\.\nSource= \n"
                                       "ErrorTime=[01][0-9]/[0-3][0-9]/[0-9]{2} [0-2][0-9]:[0-5][0-9]:[0-6][0-9]\n"));
     EXPECT_EQ(fs::status(machine.products).permissions(), fs::perms(0644));
+    for (const char* folder : {"veltrane", "veltrane/etc"})
+        EXPECT_EQ(fs::status(machine.folder.File(folder)).permissions(), fs::perms(0755)) << folder;
 }
 
 TEST(CommandLine, RefusesAnUnknownKindOrFlag)
@@ -217,10 +230,11 @@ TEST(Versions, AreComparedAsNumbers)
     } cases[] = {
         {"1.2.10", "1.2.9", "4"},
         {"1.2.9", "1.2.10", "no record"},
-        {"1.2.2", "1.2.2", "no record"},
         {"1.2", "1.2.1", "no record"},
         {"1.2.1", "1.2", "4"},
-        {"1.2.0.0", "1.2", "no record"},
+        {"1.2.0.0", "1.2", "7"},
+        {"1.2.2", "1.2.2", "7"},
+        {"", "1.2.2", "7"},
         {"1.2.beta", "1.2.1", "7"},
         {"1.2", "1.2.x", "7"},
         {"1.2.1.beta", "1.2.2", "no record"},
@@ -383,7 +397,8 @@ TEST(ProductsFile, OneThatOthersCouldWriteIsNeitherObeyedNorAdopted)
             continue; // Only root can give a file away.
 
         EXPECT_EQ(machine.RunSilently(), 1);
-        EXPECT_THAT(machine.output, HasSubstr("only root or the current user can write"));
+        EXPECT_THAT(machine.output, HasSubstr("only root or the current user can write!\nPutErrorInRegistry()...\n"
+                                              "The error could not be recorded: "));
         EXPECT_EQ(machine.Ran(), "");
         EXPECT_EQ(ReadFile(machine.products), before);
     }
@@ -418,6 +433,250 @@ TEST(ProductsFile, OneThatCannotBeWrittenDoesNotChangeTheOutcome)
     Machine machine;
     machine.products = "/dev/null/products.ini";
     EXPECT_EQ(machine.Run({}), -1);
+}
+
+/// Someone else on the machine, for the cases that only root can set up.
+uid_t Stranger()
+{
+    return geteuid() + 1;
+}
+
+bool GiveAway(const std::string& path)
+{
+    return geteuid() == 0 && lchown(path.c_str(), Stranger(), Stranger()) == 0;
+}
+
+TEST(Uninstallers, OneThatOthersCouldChangeIsNotRun)
+{
+    const struct
+    {
+        const char* setUp;
+        const char* cause; ///< Empty where it runs.
+        bool needsRoot = false;
+    } cases[] = {
+        {"program of mode 0777", "it must be a file that only root or the current user can write!"},
+        {"folder of mode 0777", "cannot be trusted: others can write the folder "},
+        {"folder of mode 1777", ""},
+        {"program of another", "it must be a file that only root or the current user can write!", true},
+        {"folder of another", "belongs to neither root nor the current user!", true},
+        {"link of another", "cannot be trusted: the link ", true},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.setUp);
+        Machine machine;
+        machine.Install(kTools, "1.2.1", "a");
+        const std::string program = machine.Uninstaller("a"), folder = machine.folder.File("a");
+        const std::string setUp = test.setUp;
+        bool done = true;
+        if (setUp == "program of mode 0777")
+            fs::permissions(program, fs::perms(0777));
+        else if (setUp == "folder of mode 0777")
+            fs::permissions(folder, fs::perms(0777));
+        else if (setUp == "folder of mode 1777")
+            fs::permissions(folder, fs::perms(01777));
+        else if (setUp == "program of another")
+            done = GiveAway(program);
+        else if (setUp == "folder of another")
+            done = GiveAway(folder);
+        else
+        {
+            fs::rename(program, folder + "/real");
+            fs::create_symlink(folder + "/real", program);
+            done = GiveAway(program);
+        }
+        if (!done)
+        {
+            EXPECT_TRUE(test.needsRoot);
+            continue; // Only root can give a file away.
+        }
+
+        const bool runs = *test.cause == '\0';
+        EXPECT_EQ(machine.RunSilently(), runs ? 0 : 1);
+        EXPECT_EQ(machine.Ran(), runs ? "a" : "");
+        if (!runs)
+        {
+            EXPECT_EQ(machine.Recorded("ErrorCode"), "7");
+            EXPECT_THAT(machine.Recorded("Cause"), HasSubstr(program + " cannot be trusted: "));
+            EXPECT_THAT(machine.Recorded("Cause"), HasSubstr(test.cause));
+        }
+    }
+}
+
+TEST(Uninstallers, AnEntryThatLeadsOutOfItsFolderIsRefused)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"InstallDir=%/a\nUninstallerFilename=../victim",
+         "UninstallerFilename must name a file in InstallDir: \"../victim\""},
+        {"InstallDir=%/a\nUninstallerFilename=sub/../../victim",
+         "UninstallerFilename must name a file in InstallDir: \"sub/../../victim\""},
+        {"InstallDir=a/..\nUninstallerFilename=victim", "InstallDir must be an absolute path: \"a/..\""},
+        {"InstallDir=\nUninstallerFilename=victim", "InstallDir must be an absolute path: \"\""},
+        {std::string("InstallDir=%\nUninstallerFilename=victim\nUninstallCommandLine=/bin/true\0 x", 74),
+         "UninstallCommandLine holds a NUL character!"},
+    };
+    for (auto [lines, cause] : cases)
+    {
+        SCOPED_TRACE(lines);
+        Machine machine;
+        fs::create_directory(machine.folder.File("a"));
+        WriteFile(machine.folder.File("victim"), "keep me");
+        for (size_t at; (at = lines.find('%')) != lines.npos;)
+            lines.replace(at, 1, machine.folder.Path().string());
+        // The uninstaller runs in the machine's folder, where a relative folder would be taken from.
+        machine.Register("[" + kTools + "]\nInstalledVersion=1.2.1\nUninstallCommandLine=/bin/true\n" + lines + "\n");
+
+        EXPECT_EQ(machine.RunProgram("Ambrix 1.2.2 /lib /s"), 1);
+        EXPECT_EQ(machine.Recorded("Cause"), kFailure + "The installer registry entry " + cause);
+        EXPECT_TRUE(fs::exists(machine.folder.File("victim")));
+    }
+}
+
+TEST(ProductsFile, OneReachedThroughWhatOthersCouldChangeIsNeitherReadNorWritten)
+{
+    const struct
+    {
+        const char* setUp;
+        const char* cause;
+        bool needsRoot;
+    } cases[] = {
+        {"folder of mode 0777", "others can write the folder ", false},
+        {"link of another", "the link ", true},
+        {"folder of another", "the folder ", true},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.setUp);
+        Machine machine;
+        const std::string target = machine.folder.File("root.ini"), strange = machine.folder.File("strange");
+        WriteFile(target, "[Veltrane/Ambrix 1.2/Development Tools]\nInstalledVersion=1.2.1\n");
+        fs::permissions(target, fs::perms(0644));
+        const auto inode = [&] {
+            struct stat status = {};
+            stat(target.c_str(), &status);
+            return status.st_ino;
+        };
+        const ino_t before = inode();
+        fs::create_directory(strange);
+        machine.products = strange + "/products.ini";
+        fs::create_symlink(target, machine.products);
+
+        const std::string setUp = test.setUp;
+        const bool done = setUp == "folder of mode 0777"
+                              ? (fs::permissions(strange, fs::perms(0777)), true)
+                              : GiveAway(setUp == "link of another" ? machine.products : strange);
+        if (!done)
+        {
+            EXPECT_TRUE(test.needsRoot);
+            continue;
+        }
+
+        EXPECT_EQ(machine.RunSilently(), 1);
+        EXPECT_THAT(machine.output, HasSubstr(machine.products + " cannot be trusted: " + test.cause));
+        EXPECT_THAT(machine.output, Not(HasSubstr("Found version")));
+        EXPECT_EQ(ReadFile(target), "[Veltrane/Ambrix 1.2/Development Tools]\nInstalledVersion=1.2.1\n");
+        EXPECT_EQ(inode(), before);
+    }
+}
+
+TEST(Runs, FollowEachOtherWithoutLosingWork)
+{
+    // Five product lines, each run twice at once: each uninstaller removes its own key and must run once, and the
+    // record that each run writes afterwards must not bring back a key that another run's uninstaller removed.
+    Machine machine;
+    std::string commands, expected;
+    for (int line = 1; line <= 5; ++line)
+    {
+        const std::string version = "1." + std::to_string(line), key = "Veltrane/Ambrix " + version + "/Libraries";
+        const std::string name{char('a' + line)};
+        machine.Install(key, version + ".1", name,
+                        "sleep 0.1; sed -i '/^\\[Veltrane\\/Ambrix " + version + "\\/Libraries]$/,/^Uninstaller/d' '" +
+                            machine.products + "'");
+        machine.Register("[Veltrane/Ambrix " + version + "/Development Tools]\nInstalledVersion=" + version +
+                         ".1\nUninstallCommandLine=/no/such/program\nInstallDir=/d\nUninstallerFilename=u\n");
+        for (int run = 0; run < 2; ++run)
+            commands += machine.ProgramCommand("Ambrix " + version + ".2 /lib /s") + " >/dev/null & ";
+        expected += name;
+    }
+
+    EXPECT_EQ(machine.RunProgram("Ambrix 9.0.0 /lib /s", commands, " >/dev/null; wait"), 0);
+
+    std::string ran = machine.Ran();
+    std::ranges::sort(ran);
+    EXPECT_EQ(ran, expected);
+    EXPECT_THAT(ReadFile(machine.products), Not(HasSubstr("/Libraries]")));
+    EXPECT_THAT(ReadFile(machine.products), HasSubstr("\nErrorCode=7\n"));
+}
+
+TEST(Program, GoesOnWhenItsReaderLeaves)
+{
+    Machine machine;
+    // The reader has gone by the time that the first uninstaller ends.
+    machine.Install(kLibraries32, "1.2.1", "a", "sleep 0.3");
+    machine.Install(kTools, "1.2.1", "b");
+
+    machine.RunProgram("Ambrix 1.2.2 /lib /s", "", " | head -n 1 >out");
+
+    EXPECT_EQ(machine.Ran(), "ab");
+    EXPECT_EQ(machine.Kept("ab"), "");
+}
+
+TEST(Program, PassesAStopOnToItsUninstallerAndEndsWithIt)
+{
+    Machine machine;
+    machine.Install(kLibraries32, "1.2.1", "a", "echo $$ >'" + machine.folder.File("pid") + "'; exec sleep 30");
+    machine.Install(kTools, "1.2.1", "b");
+
+    const pid_t program = fork();
+    if (program == 0)
+    {
+        setenv("VELTRANE_PRODUCTS_FILE", machine.products.c_str(), 1);
+        unsetenv("DISPLAY");
+        const int out = open(machine.folder.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, STDOUT_FILENO);
+        execl(PREDEL_PROGRAM, "Predel", "Ambrix", "1.2.2", "/lib", "/s", nullptr);
+        _exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(machine.folder.File("pid")) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const pid_t uninstaller = std::stoi(ReadFile(machine.folder.File("pid")));
+    kill(program, SIGTERM);
+
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    const bool uninstallerLeft = kill(uninstaller, 0) == 0;
+    if (uninstallerLeft)
+        kill(uninstaller, SIGKILL);
+    EXPECT_FALSE(uninstallerLeft);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_THAT(ReadFile(machine.folder.File("out")), HasSubstr("/a\nUninstaller exit code = -1\n"));
+    EXPECT_EQ(machine.Ran(), "a");
+    EXPECT_EQ(machine.Kept("ab"), "ab");
+}
+
+TEST(ProductsFile, ACutWriteLeavesNoTemporaryAndIsTold)
+{
+    Machine machine;
+    machine.Register("; " + std::string(100000, 'x') + "\n");
+    const std::string before = ReadFile(machine.products);
+    const std::string stale = machine.products + ".predel-AbC123";
+    WriteFile(stale, std::string(2000, 'y'));
+
+    // A file-size limit far below the file: the record cannot be written, and the run is not cut short by it.
+    EXPECT_EQ(machine.RunProgram("Ambrix 1.2.2", "ulimit -f 16 && "), 255);
+
+    EXPECT_THAT(machine.output, HasSubstr("PutErrorInRegistry()...\nThe error could not be recorded: Unable to write " +
+                                          machine.products + ".predel-"));
+    EXPECT_THAT(machine.output, HasSubstr(": File too large\n"));
+    EXPECT_EQ(ReadFile(machine.products), before);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(machine.folder.Path()))
+        left.push_back(entry.path().filename().string());
+    std::ranges::sort(left);
+    EXPECT_THAT(left, ElementsAre("err", "out", "products.ini", "products.ini.lock"));
 }
 
 } // namespace
