@@ -27,17 +27,17 @@ EImageBW8 MakeScene(std::span<const uint8_t> bytes)
     return image;
 }
 
-float Within(float value, float highest)
+float Within(float value, float lowest, float highest)
 {
-    return std::isfinite(value) ? std::clamp(value, -highest, highest) : highest;
+    return std::isfinite(value) ? std::clamp(value, lowest, highest) : highest;
 }
 
 void BoundSearch(EPatternFinder& finder)
 {
-    finder.SetAngleBias(Within(finder.GetAngleBias(), 360));
-    finder.SetAngleTolerance(Within(finder.GetAngleTolerance(), 180));
-    finder.SetScaleBias(Within(finder.GetScaleBias(), 4));
-    finder.SetScaleTolerance(Within(finder.GetScaleTolerance(), 0.5f));
+    finder.SetAngleBias(Within(finder.GetAngleBias(), -360, 360));
+    finder.SetAngleTolerance(Within(finder.GetAngleTolerance(), 0, 180));
+    finder.SetScaleBias(Within(finder.GetScaleBias(), 1e-3f, 4));
+    finder.SetScaleTolerance(Within(finder.GetScaleTolerance(), 0, 0.5f));
     finder.SetFindExtension(std::min(finder.GetFindExtension(), kSide / 2));
     finder.SetMaxInstances(std::min<uint32_t>(finder.GetMaxInstances(), 4));
 

@@ -9,6 +9,7 @@
 #include "imaging/transforms/Resampling.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Veltrane::Ambrix
 {
@@ -83,7 +84,23 @@ void EBarCode::Read(const EROIBW8* roi, std::string& text)
 std::vector<float> EBarCode::MeasureReadingArea(const EROIBW8& roi)
 {
     const EPoint center = m_readingArea.LocalToSensor({}) - OriginOf(roi);
-    m_upright.SetSize(RoundToNearest(m_readingArea.GetSizeX()), RoundToNearest(m_readingArea.GetSizeY()));
+    const float width = m_readingArea.GetSizeX(), height = m_readingArea.GetSizeY();
+    // The area is resampled upright into an image of its own, which has the limits of every image.
+    constexpr float kLongestSide = 1 << 30;
+    try
+    {
+        if (!(width < kLongestSide && height < kLongestSide))
+            throw EException(EError_ImageTooLarge);
+        m_upright.SetSize(RoundToNearest(width), RoundToNearest(height));
+    }
+    catch (const EException& failure)
+    {
+        if (failure.GetError() != EError_ImageTooLarge)
+            throw;
+        throw EException(EError_ImageTooLarge,
+                         "A reading area of " + std::to_string(width) + " x " + std::to_string(height) +
+                             " is more than an image can hold - Check SetRectangle and SetReadingSize");
+    }
     Check(!m_upright.IsEmpty(), EError_NoEdgesFound);
     ZarnImage::ScaleRotate(&roi, center.X, center.Y, static_cast<float>(m_upright.GetWidth()) / 2,
                            static_cast<float>(m_upright.GetHeight()) / 2, 1, 1, GetAngle() + m_readingArea.GetAngle(),

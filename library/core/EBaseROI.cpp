@@ -107,8 +107,8 @@ void EBaseROI::TakePixels(EBaseROI& image) noexcept
     m_width = std::exchange(image.m_width, 0);
     m_height = std::exchange(image.m_height, 0);
     m_colorSystem = image.m_colorSystem;
-    UpdateGeometry();
-    image.UpdateGeometry();
+    UpdateGeometry(GeometryChange::Pixels);
+    image.UpdateGeometry(GeometryChange::Pixels);
 }
 
 EColorSystem EBaseROI::GetColorSystem() const
@@ -137,7 +137,7 @@ void EBaseROI::SetSize(int width, int height)
     std::swap(m_pixels, pixels);
     m_width = width;
     m_height = height;
-    UpdateGeometry();
+    UpdateGeometry(m_isAnImage ? GeometryChange::Pixels : GeometryChange::Placement);
 }
 
 void EBaseROI::SetSize(const EBaseROI* other)
@@ -179,8 +179,11 @@ void EBaseROI::Attach(EBaseROI* parent)
     Check(parent->m_type == m_type, EError_WrongPixelType);
 
     const std::lock_guard lock(GetRoiTreeCriticalSection());
-    for (const EBaseROI* ancestor = parent; ancestor; ancestor = ancestor->m_parent)
-        Check(ancestor != this, EError_CyclingParenthood);
+    // Only a ROI with children can be an ancestor of another: a chain built downwards is not walked again each time.
+    Check(parent != this, EError_CyclingParenthood);
+    if (!m_children.empty())
+        for (const EBaseROI* ancestor = parent; ancestor; ancestor = ancestor->m_parent)
+            Check(ancestor != this, EError_CyclingParenthood);
 
     Detach();
     parent->m_children.push_back(this);
@@ -219,12 +222,14 @@ std::vector<EBaseROI*> EBaseROI::GetChildren(bool recursive) const
     if (!recursive)
         return m_children;
 
-    std::vector<EBaseROI*> descendants;
-    for (EBaseROI* child : m_children)
+    // Each child before its own descendants, in the order of the children: depth first, on a stack of its own.
+    std::vector<EBaseROI*> descendants, pending(m_children.rbegin(), m_children.rend());
+    while (!pending.empty())
     {
-        const std::vector<EBaseROI*> below = child->GetChildren(true);
-        descendants.push_back(child);
-        descendants.insert(descendants.end(), below.begin(), below.end());
+        EBaseROI* const roi = pending.back();
+        pending.pop_back();
+        descendants.push_back(roi);
+        pending.insert(pending.end(), roi->m_children.rbegin(), roi->m_children.rend());
     }
     return descendants;
 }
@@ -287,19 +292,47 @@ void EBaseROI::SetBit(int x, int y, bool value)
     byte = static_cast<uint8_t>(value ? byte | mask : byte & ~mask);
 }
 
-// The caller holds the tree lock, unless no other thread can know the object yet.
-void EBaseROI::UpdateGeometry()
+bool EBaseROI::DeriveGeometry()
 {
-    m_topImage = m_isAnImage ? this : m_parent ? m_parent->m_topImage : nullptr;
-    m_totalOrgX = m_orgX + (m_parent ? m_parent->m_totalOrgX : 0);
-    m_totalOrgY = m_orgY + (m_parent ? m_parent->m_totalOrgY : 0);
-    m_buffer = m_topImage ? m_topImage->m_pixels.GetData() : nullptr;
-    m_rowPitch = m_topImage ? m_topImage->m_pixels.GetRowPitch() : 0;
-    m_fitsInImage = m_topImage && m_totalOrgX >= 0 && m_totalOrgY >= 0 &&
-                    m_totalOrgX + m_width <= m_topImage->m_width && m_totalOrgY + m_height <= m_topImage->m_height;
+    EBaseROI* const topImage = m_isAnImage ? this : m_parent ? m_parent->m_topImage : nullptr;
+    const int64_t totalOrgX = m_orgX + (m_parent ? m_parent->m_totalOrgX : 0);
+    const int64_t totalOrgY = m_orgY + (m_parent ? m_parent->m_totalOrgY : 0);
+    uint8_t* const buffer = topImage ? topImage->m_pixels.GetData() : nullptr;
+    const int rowPitch = topImage ? topImage->m_pixels.GetRowPitch() : 0;
+    const bool fitsInImage = topImage && totalOrgX >= 0 && totalOrgY >= 0 && totalOrgX + m_width <= topImage->m_width &&
+                             totalOrgY + m_height <= topImage->m_height;
 
-    for (EBaseROI* child : m_children)
-        child->UpdateGeometry();
+    // Without an image above it, a ROI's total origin means nothing: it is derived again once it has one.
+    const bool changed = topImage != m_topImage ||
+                         (topImage && (totalOrgX != m_totalOrgX || totalOrgY != m_totalOrgY || buffer != m_buffer ||
+                                       rowPitch != m_rowPitch || fitsInImage != m_fitsInImage));
+    m_topImage = topImage;
+    m_totalOrgX = totalOrgX;
+    m_totalOrgY = totalOrgY;
+    m_buffer = buffer;
+    m_rowPitch = rowPitch;
+    m_fitsInImage = fitsInImage;
+    return changed;
+}
+
+// The caller holds the tree lock, unless no other thread can know the object yet.
+void EBaseROI::UpdateGeometry(GeometryChange change)
+{
+    DeriveGeometry();
+    if (m_children.empty())
+        return;
+
+    // Depth first on a stack of its own, since a chain of ROIs can be deeper than the call stack. A move in the tree
+    // changes nothing below a descendant whose own values stay as they were, so its branch is passed over; new pixels
+    // of the image change every descendant.
+    std::vector<EBaseROI*> pending(m_children.rbegin(), m_children.rend());
+    while (!pending.empty())
+    {
+        EBaseROI* const roi = pending.back();
+        pending.pop_back();
+        if (roi->DeriveGeometry() || change == GeometryChange::Pixels)
+            pending.insert(pending.end(), roi->m_children.rbegin(), roi->m_children.rend());
+    }
 }
 
 } // namespace Veltrane::Ambrix

@@ -194,7 +194,8 @@ public:
     /// Reads or writes the size of an image and its rows, each padded to a multiple of the alignment.
     /// Throws EError_InvalidOperation on a ROI, EError_Parameter2OutOfRange for an alignment below 1 other than
     /// kStoredRowLength, EError_BadFileFormat for a negative size or a stored row that is too short, and
-    /// EError_FileErrorWhileReading for a size that the file cannot hold.
+    /// EError_FileErrorWhileReading for a size that the file cannot hold, and EError_ObjectTooLargeToSerialize for
+    /// padded rows that would write more than 2 GB.
     void SerializeImagePixels(ESerializer& serializer, int rowAlignment = kStoredRowLength);
 
     /// Reads or writes the origin and the size of a ROI. Reading throws EError_BadFileFormat for a negative size, and
@@ -242,7 +243,15 @@ protected:
 private:
     const EBaseROI& TopImage() const;
     void CopyPixels(const EBaseROI& source);
-    void UpdateGeometry();
+    /// What changed at the ROI whose geometry is brought up to date: its place in the tree, or the pixels of the image.
+    enum class GeometryChange
+    {
+        Placement,
+        Pixels,
+    };
+    void UpdateGeometry(GeometryChange change = GeometryChange::Placement);
+    /// Derives this ROI's own values from its parent's; false where they are as they were.
+    bool DeriveGeometry();
 
     EImageType m_type;
     int m_bitsPerPixel;

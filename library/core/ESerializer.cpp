@@ -8,6 +8,8 @@
 #include <limits>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Veltrane::Ambrix
@@ -32,21 +34,40 @@ std::FILE* CreateFileBeside(const fs::path& target, std::string& path)
     }
 }
 
+/// The system would take the path as it stands before the NUL, and the format from what follows it.
+void CheckPathHasNoNul(const std::string& path)
+{
+    if (path.find('\0') != path.npos)
+        throw EException(EError_CouldNotOpenFile, "The path holds a NUL character - Check file pathname");
+}
+
 } // namespace
 
 std::unique_ptr<EFileSerializer> ESerializer::CreateFileReader(const std::string& path)
 {
-    std::error_code error;
+    CheckPathHasNoNul(path);
+    // The size is that of the file opened, not of whatever the path names by now: another program may replace it
+    // meanwhile. Opening does not wait for a pipe's writer; anything but a regular file is refused.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    Check(descriptor >= 0, EError_CouldNotOpenFile);
+    struct stat status = {};
+    std::FILE* file = nullptr;
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0)
+        file = fdopen(descriptor, "rb");
+    if (!file)
+        close(descriptor);
+    Check(file != nullptr, EError_CouldNotOpenFile);
+
     std::unique_ptr<EFileSerializer> reader(new EFileSerializer);
-    reader->m_size = reader->m_bytesLeft = fs::file_size(path, error);
-    Check(!error, EError_CouldNotOpenFile);
-    reader->m_file = std::fopen(path.c_str(), "rbe");
-    Check(reader->m_file != nullptr, EError_CouldNotOpenFile);
+    reader->m_file = file;
+    reader->m_size = reader->m_bytesLeft = static_cast<uint64_t>(status.st_size);
     return reader;
 }
 
 std::unique_ptr<EFileSerializer> ESerializer::CreateFileWriter(const std::string& path)
 {
+    CheckPathHasNoNul(path);
     // The rename must not get round what protects the old file, nor replace a link or a device.
     std::error_code error;
     const fs::path target = fs::weakly_canonical(path, error);

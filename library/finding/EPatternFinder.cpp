@@ -6,6 +6,7 @@
 #include "finding/internal/regions/RegionLearning.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Veltrane::Ambrix
 {
@@ -68,6 +69,8 @@ void EPatternFinder::SetModel(ModelPointer model)
 
 void EPatternFinder::SetLightBalance(float balance)
 {
+    // Beyond 1 the thresholds would lie past the pattern's own contrast, below -1 under nothing.
+    CheckRange(balance, -1.0f, 1.0f, EError_Parameter1OutOfRange);
     m_settings.lightBalance = balance;
     if (!m_model || m_model->Kind != PatternType_ContrastingRegions || m_regionImage.IsVoid())
         return;
@@ -110,6 +113,36 @@ void EPatternFinder::SetRegionImage(const EROIBW8* pattern)
 
 // Finding
 
+void EPatternFinder::SetAngleBias(float angle)
+{
+    Check(std::isfinite(angle), EError_Parameter1OutOfRange);
+    m_settings.angleBias = Zarn::ToRadians(angle);
+}
+
+void EPatternFinder::SetAngleTolerance(float angle)
+{
+    Check(std::isfinite(angle), EError_Parameter1OutOfRange);
+    m_settings.angleTolerance = Zarn::ToRadians(angle);
+}
+
+void EPatternFinder::SetScaleBias(float scale)
+{
+    Check(std::isfinite(scale) && scale > 0, EError_Parameter1OutOfRange);
+    m_settings.scaleBias = scale;
+}
+
+void EPatternFinder::SetScaleTolerance(float tolerance)
+{
+    Check(std::isfinite(tolerance), EError_Parameter1OutOfRange);
+    m_settings.scaleTolerance = tolerance;
+}
+
+void EPatternFinder::SetMinScore(float score)
+{
+    Check(!std::isnan(score), EError_Parameter1OutOfRange);
+    m_settings.minScore = score;
+}
+
 void EPatternFinder::SetLocalSearchMode(LocalSearchMode mode)
 {
     constexpr EPatternFinderSettings::SearchExtents kExtents[] = {
@@ -131,10 +164,28 @@ void EPatternFinder::SetPivotOffset(const EPoint& point)
     m_pivotOffset = m_model ? point - m_model->Size() / 2 : point;
 }
 
+namespace
+{
+
+/// What a model file can carry past the setters.
+void CheckSearchSettings(const EPatternFinderSettings& settings)
+{
+    const auto refuse = [](const char* message) { throw EException(EError_ParametersOutOfRange, message); };
+    if (!std::isfinite(settings.angleBias) || !std::isfinite(settings.angleTolerance))
+        refuse("The angle range must be finite - Check SetAngleBias and SetAngleTolerance");
+    if (!std::isfinite(settings.scaleBias) || settings.scaleBias <= 0 || !std::isfinite(settings.scaleTolerance))
+        refuse("The scale must be positive and its range finite - Check SetScaleBias and SetScaleTolerance");
+    if (std::isnan(settings.minScore))
+        refuse("The least score is not a number - Check SetMinScore");
+}
+
+} // namespace
+
 std::vector<EFoundPattern> EPatternFinder::Find(const EROIBW8* searchField)
 {
     Check(LearningDone(), EError_NoPatternLearnt);
     CheckedView(searchField);
+    CheckSearchSettings(m_settings);
     m_result.reset();
     m_currentCandidate.reset();
     m_roiOrigin = OriginOf(*searchField);

@@ -115,23 +115,24 @@ public:
     /// than kMaxScanWork (before it starts) or with more than kMaxScanCandidates candidates.
     std::vector<EFoundPattern> Find(const EROIBW8* searchField);
 
-    /// The middle and half the width of the range of angles, in the thread's angle unit.
+    /// The middle and half the width of the range of angles, in the thread's angle unit. A value that is not finite
+    /// throws EError_Parameter1OutOfRange; a tolerance counts by its size.
     float GetAngleBias() const { return Zarn::FromRadians(m_settings.angleBias); }
-    void SetAngleBias(float angle) { m_settings.angleBias = Zarn::ToRadians(angle); }
+    void SetAngleBias(float angle);
     float GetAngleTolerance() const { return Zarn::FromRadians(m_settings.angleTolerance); }
-    void SetAngleTolerance(float angle) { m_settings.angleTolerance = Zarn::ToRadians(angle); }
+    void SetAngleTolerance(float angle);
 
-    /// Likewise for the scale, where 1 is the learnt size.
+    /// Likewise for the scale, where 1 is the learnt size; a bias must be positive.
     float GetScaleBias() const { return m_settings.scaleBias; }
-    void SetScaleBias(float scale) { m_settings.scaleBias = scale; }
+    void SetScaleBias(float scale);
     float GetScaleTolerance() const { return m_settings.scaleTolerance; }
-    void SetScaleTolerance(float tolerance) { m_settings.scaleTolerance = tolerance; }
+    void SetScaleTolerance(float tolerance);
 
     /// The most instances that Find gives, 1 by default, and the lowest score that it keeps, -1 by default.
     uint32_t GetMaxInstances() const { return m_settings.maxInstances; }
     void SetMaxInstances(uint32_t count) { m_settings.maxInstances = count; }
     float GetMinScore() const { return m_settings.minScore; }
-    void SetMinScore(float score) { m_settings.minScore = score; }
+    void SetMinScore(float score); ///< NaN throws EError_Parameter1OutOfRange.
 
     /// EFindContrastMode_Normal by default.
     EFindContrastMode GetContrastMode() const { return m_settings.contrastMode; }

@@ -26,6 +26,12 @@ void EPointGauge::SetCenterXY(float x, float y)
     EPointShape::SetCenterXY(x, y);
 }
 
+void EPointGauge::SetTolerance(float tolerance)
+{
+    Check(tolerance >= 0, EError_Parameter1OutOfRange);
+    GetTransition().GetSegment().SetHalfLength(tolerance);
+}
+
 void EPointGauge::SetTolerances(float tolerance, float angle)
 {
     TransitionGauge::SetTolerances(tolerance, angle);

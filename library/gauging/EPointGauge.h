@@ -25,7 +25,7 @@ public:
     void SetTransitionChoice(ETransitionChoice choice) override;
 
     /// Keeps the angle.
-    void SetTolerance(float tolerance) override { GetTransition().GetSegment().SetHalfLength(tolerance); }
+    void SetTolerance(float tolerance) override;
     float GetToleranceAngle() const { return GetTransition().GetToleranceAngle(); }
 
     /// The ends of the segment are rounded to the nearest pixels.

@@ -48,6 +48,8 @@ float TransitionGauge::GetTolerance() const
 
 void TransitionGauge::SetTolerances(float tolerance, float angle)
 {
+    // The half length of the search segment: a negative one would measure on the segment turned over.
+    Check(tolerance >= 0, EError_Parameter1OutOfRange);
     SetOnActiveEdges(*this, &ETransition::SetTolerances, tolerance, angle);
 }
 

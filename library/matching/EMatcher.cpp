@@ -13,6 +13,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
+#include <tuple>
 
 namespace Veltrane::Ambrix
 {
@@ -27,10 +29,34 @@ constexpr float kCornerMarkSize = 10;
 template <class Pixel>
 constexpr bool kIsGrey = Pixel::kType == EImageType_BW8;
 
+/// A scale is a ratio of sizes: a negative one would mirror the pattern, which no search does.
 float CheckedScale(float scale)
 {
-    Check(scale != 0 && std::isfinite(scale), EError_Parameter1OutOfRange);
+    Check(scale > 0 && std::isfinite(scale), EError_Parameter1OutOfRange);
     return scale;
+}
+
+/// What a template file can carry past the setters.
+void CheckSearchSettings(const EMatcherSettings& settings)
+{
+    const auto refuse = [](const std::string& message) { throw EException(EError_ParametersOutOfRange, message); };
+    for (const auto& [low, high, axis] : {std::tuple{settings.minScaleX, settings.maxScaleX, "X"},
+                                          std::tuple{settings.minScaleY, settings.maxScaleY, "Y"}})
+    {
+        if (!(low > 0 && high > 0 && std::isfinite(low) && std::isfinite(high)))
+            refuse(std::string("The scales must be positive - Check SetMinScale") + axis + " and SetMaxScale" + axis);
+        if (low > high)
+            refuse(std::string("The minimum scale is above the maximum - Check SetMinScale") + axis +
+                   " and SetMaxScale" + axis);
+    }
+    if (!std::isfinite(settings.minAngle) || !std::isfinite(settings.maxAngle))
+        refuse("The angles must be finite - Check SetMinAngle and SetMaxAngle");
+    if (std::isnan(settings.minScore) || std::isnan(settings.initialMinScore))
+        refuse("The least score is not a number - Check SetMinScore and SetInitialMinScore");
+    if (settings.correlationMode < CorrelationMode_Standard || settings.correlationMode > CorrelationMode_Normalized)
+        refuse("Unknown correlation mode " + std::to_string(settings.correlationMode) + " - Use SetCorrelationMode");
+    if (settings.contrastMode < EMatchContrastMode_Normal || settings.contrastMode > EMatchContrastMode_Any)
+        refuse("Unknown contrast mode " + std::to_string(settings.contrastMode) + " - Use SetContrastMode");
 }
 
 /// The pattern itself and every halving that still has the least area.
@@ -181,6 +207,42 @@ void EMatcher::SetMaxScaleY(float scale)
     m_settings.isotropicScale = false;
 }
 
+void EMatcher::SetMinAngle(float value)
+{
+    Check(std::isfinite(value), EError_Parameter1OutOfRange);
+    m_settings.minAngle = value;
+}
+
+void EMatcher::SetMaxAngle(float value)
+{
+    Check(std::isfinite(value), EError_Parameter1OutOfRange);
+    m_settings.maxAngle = value;
+}
+
+void EMatcher::SetMinScore(float value)
+{
+    Check(!std::isnan(value), EError_Parameter1OutOfRange);
+    m_settings.minScore = value;
+}
+
+void EMatcher::SetInitialMinScore(float value)
+{
+    Check(!std::isnan(value), EError_Parameter1OutOfRange);
+    m_settings.initialMinScore = value;
+}
+
+void EMatcher::SetCorrelationMode(CorrelationMode value)
+{
+    CheckRange(value, CorrelationMode_Standard, CorrelationMode_Normalized, EError_Parameter1OutOfRange);
+    m_settings.correlationMode = value;
+}
+
+void EMatcher::SetContrastMode(EMatchContrastMode value)
+{
+    CheckRange(value, EMatchContrastMode_Normal, EMatchContrastMode_Any, EError_Parameter1OutOfRange);
+    m_settings.contrastMode = value;
+}
+
 void EMatcher::SetMaxPositions(uint32_t value)
 {
     m_positions.clear();
@@ -327,6 +389,7 @@ void EMatcher::SearchPyramid(const EROI<Pixel>* roi)
     Check(CheckNotNull(roi).GetTopParent() != nullptr, EError_NoImageAncestor);
     Check(m_numReductions > 0, EError_NoPatternLearnt);
     Check(!roi->IsEmpty(), EError_NoImageLearnt);
+    CheckSearchSettings(m_settings);
 
     PixelView target = CheckedView(roi);
     EImage<Pixel> gradient;

@@ -73,14 +73,16 @@ public:
     /// @name What is searched
     /// @{
 
-    /// Plain numbers, read in the unit that is current at Match. With both 0 the pattern is not turned.
+    /// Plain numbers, read in the unit that is current at Match. With both 0 the pattern is not turned. One that is not
+    /// finite throws EError_Parameter1OutOfRange.
     float GetMinAngle() const { return m_settings.minAngle; }
-    void SetMinAngle(float value) { m_settings.minAngle = value; }
+    void SetMinAngle(float value);
     float GetMaxAngle() const { return m_settings.maxAngle; }
-    void SetMaxAngle(float value) { m_settings.maxAngle = value; }
+    void SetMaxAngle(float value);
 
-    /// Scale factors: 0 throws EError_Parameter1OutOfRange. The first two set one range for both axes and make the
-    /// scale isotropic; the others let each axis go its own way.
+    /// Scale factors: one that is not positive and finite throws EError_Parameter1OutOfRange, and Match throws
+    /// EError_ParametersOutOfRange for a minimum above its maximum. The first two set one range for both axes and make
+    /// the scale isotropic; the others let each axis go its own way.
     void SetMinScale(float scale);
     void SetMaxScale(float scale);
     void SetMinScaleX(float scale);
@@ -95,11 +97,12 @@ public:
     float GetMaxScaleY() const { return m_settings.maxScaleY; }
     bool GetIsotropicScale() const { return m_settings.isotropicScale; }
 
-    /// CorrelationMode_Normalized and EMatchContrastMode_Normal by default.
+    /// CorrelationMode_Normalized and EMatchContrastMode_Normal by default; an unknown mode throws
+    /// EError_Parameter1OutOfRange.
     CorrelationMode GetCorrelationMode() const { return m_settings.correlationMode; }
-    void SetCorrelationMode(CorrelationMode value) { m_settings.correlationMode = value; }
+    void SetCorrelationMode(CorrelationMode value);
     EMatchContrastMode GetContrastMode() const { return m_settings.contrastMode; }
-    void SetContrastMode(EMatchContrastMode value) { m_settings.contrastMode = value; }
+    void SetContrastMode(EMatchContrastMode value);
 
     /// The most positions that Match gives; 1 by default. Setting it, or the next, drops the results.
     uint32_t GetMaxPositions() const { return m_settings.maxPositions; }
@@ -109,11 +112,12 @@ public:
     uint32_t GetMaxInitialPositions() const { return m_settings.maxInitialPositions; }
     void SetMaxInitialPositions(uint32_t value);
 
-    /// The lowest correlation of a result, and of a candidate on the coarser levels; -1 by default.
+    /// The lowest correlation of a result, and of a candidate on the coarser levels; -1 by default. NaN throws
+    /// EError_Parameter1OutOfRange.
     float GetMinScore() const { return m_settings.minScore; }
-    void SetMinScore(float value) { m_settings.minScore = value; }
+    void SetMinScore(float value);
     float GetInitialMinScore() const { return m_settings.initialMinScore; }
-    void SetInitialMinScore(float value) { m_settings.initialMinScore = value; }
+    void SetInitialMinScore(float value);
 
     /// The finest level that is searched; 0 by default.
     uint32_t GetFinalReduction() const { return m_settings.finalReduction; }

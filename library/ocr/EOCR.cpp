@@ -197,6 +197,12 @@ void EOCR::BuildObjects(const EROIBW8* roi)
     m_chars.clear();
     m_lastLevel = level;
     m_segmented = true;
+    m_segmentedPlace = PlaceOf(*roi);
+}
+
+EOCR::Place EOCR::PlaceOf(const EROIBW8& roi)
+{
+    return {roi.GetTopParent(), roi.GetTotalOrgX(), roi.GetTotalOrgY(), roi.GetWidth(), roi.GetHeight()};
 }
 
 void EOCR::FindAllChars(const EROIBW8* roi)
@@ -335,6 +341,10 @@ void EOCR::NewFont(int patternWidth, int patternHeight)
 void EOCR::LearnPattern(const EROIBW8* roi, int index, int code, uint32_t classes, bool useLastLevel)
 {
     CheckedSource(roi);
+    // The characters were found in the segmented ROI: another would give the pattern of whatever lies there.
+    if (!m_chars.empty() && PlaceOf(*roi) != m_segmentedPlace)
+        throw EException(EError_Parameter1OutOfRange,
+                         "LearnPattern takes the ROI that BuildObjects and FindAllChars segmented");
     CheckRange(index, 0, GetNumChars() - 1, EError_Parameter2OutOfRange);
     const Box& box = m_chars[size_t(index)].box;
     Check(box.Width() >= m_settings.patternWidth && box.Height() >= m_settings.patternHeight, EError_CharacterTooSmall);

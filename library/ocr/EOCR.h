@@ -276,8 +276,9 @@ public:
     int GetPatternHeight() const { return m_settings.patternHeight; }
 
     /// Adds a pattern of a found character. It is thresholded at the last level when `useLastLevel` is set and a
-    /// segmentation was done, else at the level that the threshold gives now. Throws EError_Parameter2OutOfRange for an
-    /// index out of range and EError_CharacterTooSmall for a character narrower or lower than the pattern.
+    /// segmentation was done, else at the level that the threshold gives now. Throws EError_Parameter1OutOfRange for a
+    /// ROI other than the one segmented, EError_Parameter2OutOfRange for an index out of range and
+    /// EError_CharacterTooSmall for a character narrower or lower than the pattern.
     void LearnPattern(const EROIBW8* roi, int index, int code, uint32_t classes, bool useLastLevel = true);
 
     /// The patterns of the font.
@@ -378,6 +379,14 @@ private:
     std::vector<FoundChar> m_chars;
     int m_lastLevel = -4;
     bool m_segmented = false;
+    /// Where the last BuildObjects looked: the found characters lie there.
+    struct Place
+    {
+        const EBaseROI* image = nullptr;
+        int left = 0, top = 0, width = 0, height = 0;
+        bool operator==(const Place&) const = default;
+    } m_segmentedPlace;
+    static Place PlaceOf(const EROIBW8& roi);
 };
 
 } // namespace Veltrane::Ambrix

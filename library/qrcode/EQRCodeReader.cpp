@@ -8,6 +8,8 @@
 #include "qrcode/internal/locator/BasicSymbolLocator.h"
 #include "qrcode/internal/locator/ImprovedSymbolLocator.h"
 
+#include <string>
+
 namespace Veltrane::Ambrix
 {
 
@@ -65,6 +67,11 @@ void EQRCodeReader::SetScanPrecision(EQRCodeScanPrecision precision)
 std::vector<EQRCode> EQRCodeReader::Read() const
 {
     Check(m_searchField && m_searchField->GetTopParent(), EError_NoImageAncestor);
+    // The setters store any bounds; a range that holds no version would read nothing and call that success.
+    if (m_minimumVersion > m_maximumVersion)
+        throw EException(EError_ParametersOutOfRange, "The minimum version " + std::to_string(m_minimumVersion) +
+                                                          " is above the maximum " + std::to_string(m_maximumVersion) +
+                                                          " - Check SetMinimumVersion and SetMaximumVersion");
     const EROIBW8& field = *m_searchField;
     const AngleUnitPelk degrees(EAngleUnit_Degrees);
 

@@ -21,7 +21,8 @@ public:
     /// @name Settings
     /// @{
 
-    /// Only symbols from the one version to the other are read; 1 and 40 by default. Neither value is checked.
+    /// Only symbols from the one version to the other are read; 1 and 40 by default. Either is stored as it is, and
+    /// Read throws EError_ParametersOutOfRange while the minimum lies above the maximum.
     int GetMinimumVersion() const { return m_minimumVersion; }
     void SetMinimumVersion(int version) { m_minimumVersion = version; }
     int GetMaximumVersion() const { return m_maximumVersion; }

@@ -7,6 +7,8 @@
 #include "shapes/EWorldShape.h"
 
 #include <algorithm>
+#include <limits>
+#include <string>
 #include <utility>
 
 namespace Veltrane::Ambrix
@@ -61,9 +63,20 @@ void EShape::ScaleDaughters(float factor, bool daughters)
 
 void EShape::Process(const EROIBW8* roi, bool daughters)
 {
-    if (daughters)
-        for (EShape* daughter : GetDaughters())
-            daughter->Process(roi, true);
+    // Each daughter in turn, each before its own daughters, as a call for each would go; on a stack of its own, since a
+    // chain of shapes can be deeper than the call stack. Each shape processes itself alone.
+    if (!daughters)
+        return;
+    std::vector<EShape*> pending = GetDaughters();
+    std::reverse(pending.begin(), pending.end());
+    while (!pending.empty())
+    {
+        EShape* const shape = pending.back();
+        pending.pop_back();
+        shape->Process(roi, false);
+        std::vector<EShape*> below = shape->GetDaughters();
+        pending.insert(pending.end(), below.rbegin(), below.rend());
+    }
 }
 
 // Behaviour
@@ -165,6 +178,13 @@ void EShape::SetIndexed(int numSlots)
     Check(m_slots.empty(), EError_ShapeAlreadyHasDaughters);
     Check(numSlots >= 0, EError_Parameter1OutOfRange);
     Check(!IsDefaultWorld(), EError_InvalidOperation); // It must be able to take any number of shapes.
+    // Positions beyond what 2 GB holds, the library's bound for any one block, would take the machine for nothing.
+    constexpr int kMostSlots = std::numeric_limits<int>::max() / sizeof(EShape*);
+    if (numSlots > kMostSlots)
+        throw EException(EError_Parameter1OutOfRange, std::to_string(numSlots) +
+                                                          " positions would take more than the 2 GB that the library "
+                                                          "allows for a block - SetIndexed takes at most " +
+                                                          std::to_string(kMostSlots));
     ResizeSlots(numSlots);
     m_behavior |= EShapeBehavior_Indexed;
 }
@@ -191,8 +211,11 @@ bool EShape::IsDefaultWorld() const
 void EShape::CheckCanHangBelow(const EShape& mother) const
 {
     Check(!IsDefaultWorld(), EError_Parameter1OutOfRange);
-    for (const EShape* ancestor = &mother; ancestor; ancestor = ancestor->m_mother)
-        Check(ancestor != this, EError_Parameter1OutOfRange);
+    Check(&mother != this, EError_Parameter1OutOfRange);
+    // Only a shape with daughters can be an ancestor of another: a chain built downwards is not walked each time.
+    if (m_numDaughters > 0)
+        for (const EShape* ancestor = &mother; ancestor; ancestor = ancestor->m_mother)
+            Check(ancestor != this, EError_Parameter1OutOfRange);
 }
 
 void EShape::LinkAtEnd(EShape& mother)
@@ -234,22 +257,46 @@ void EShape::Unlink()
     ResetTopMother();
 }
 
+template <class Action>
+void EShape::ForSelfAndDescendants(Action action)
+{
+    // On a stack of its own: a chain of shapes can be deeper than the call stack. Mothers come before daughters.
+    std::vector<EShape*> pending{this};
+    while (!pending.empty())
+    {
+        EShape* const shape = pending.back();
+        pending.pop_back();
+        action(*shape);
+        for (EShape* daughter : shape->m_slots)
+            if (daughter)
+                pending.push_back(daughter);
+    }
+}
+
 void EShape::ResetTopMother()
 {
-    m_topMother = m_mother ? m_mother->m_topMother : this;
-    m_composite.MarkTransformStale();
-    for (EShape* daughter : m_slots)
-        if (daughter)
-            daughter->ResetTopMother();
+    ForSelfAndDescendants([](EShape& shape) {
+        shape.m_topMother = shape.m_mother ? shape.m_mother->m_topMother : &shape;
+        shape.m_composite.MarkTransformStale();
+    });
 }
 
 void EShape::InvalidateTransforms()
 {
     const auto lock = LockShapes();
-    m_composite.MarkTransformStale();
-    for (EShape* daughter : m_slots)
-        if (daughter)
-            daughter->InvalidateTransforms();
+    // A shape's transform is computed only after its mother's, so below a stale shape all are stale: the walk stops
+    // there, and a chain whose shapes are measured one after another is walked once. A world shape's own transform is
+    // never computed, so it tells nothing of those below it.
+    std::vector<EShape*> pending{this};
+    while (!pending.empty())
+    {
+        EShape* const shape = pending.back();
+        pending.pop_back();
+        shape->m_composite.MarkTransformStale();
+        for (EShape* daughter : shape->m_slots)
+            if (daughter && (daughter->m_composite.IsTransformCurrent() || daughter->IsWorldShape()))
+                pending.push_back(daughter);
+    }
 }
 
 void EShape::ResizeSlots(size_t count)

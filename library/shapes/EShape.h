@@ -134,7 +134,8 @@ public:
     void Detach();
 
     /// Makes empty positions. Throws EError_ShapeAlreadyHasDaughters if there are daughters or positions already,
-    /// EError_Parameter1OutOfRange for a negative count and EError_InvalidOperation on the default world shape.
+    /// EError_Parameter1OutOfRange for a negative count or one whose positions would take more than 2 GB, and
+    /// EError_InvalidOperation on the default world shape.
     void SetIndexed(int numSlots);
 
     /// Deletes the daughters that the library created, and gives the others to the default world shape.
@@ -436,6 +437,9 @@ private:
     void LinkAt(EShape& mother, int index);
     void Unlink();
     void ResetTopMother();
+    /// Calls the action on this shape, then on every shape below it, each mother before its daughters.
+    template <class Action>
+    void ForSelfAndDescendants(Action action);
     void ResizeSlots(size_t count);
 
     std::unique_ptr<EShape> DuplicateFields() const;

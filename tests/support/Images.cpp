@@ -62,6 +62,19 @@ EError ErrorOf(const std::function<void()>& call)
     return EError_Ok;
 }
 
+std::string ErrorText(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const EException& exception)
+    {
+        return exception.What();
+    }
+    return {};
+}
+
 namespace
 {
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 namespace Veltrane::Testing
 {
@@ -39,6 +40,9 @@ testing::AssertionResult SamePixels(const Ambrix::EBaseROI& actual, const Ambrix
 
 /// The code that a call throws, or EError_Ok.
 Ambrix::EError ErrorOf(const std::function<void()>& call);
+
+/// The text of what a call throws, or nothing.
+std::string ErrorText(const std::function<void()>& call);
 
 /// Runs a test once for each instruction set that the processor has, the scalar path among them.
 void ForEachInstructionSet(const std::function<void()>& test);

@@ -246,6 +246,8 @@ private:
     void CacheFeature(const ECodedElement& element, EFeature feature) const;
     void ForgetFeatures(EFeature first, EFeature last);
     const EROIBW8& CheckedAttachedImage() const;
+    /// Throws EError_UnknownFeature, or EError_NoImageAttachedToSelection for a grey-level feature without its image.
+    void CheckReadable(EFeature feature) const;
 
     ElementSet m_elements;
     const EROIBW8* m_attachedImage = nullptr;

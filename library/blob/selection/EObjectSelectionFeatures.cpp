@@ -27,6 +27,14 @@ const EROIBW8& EObjectSelection::CheckedAttachedImage() const
     return *m_attachedImage;
 }
 
+void EObjectSelection::CheckReadable(EFeature feature) const
+{
+    Check(GetFeatureKind(feature).has_value(), EError_UnknownFeature);
+    // The grey-level features need the image, also where no element is there to read them yet.
+    if (feature >= EFeature_PixelMin && feature <= EFeature_PixelGrayDeviation)
+        CheckedAttachedImage();
+}
+
 void EObjectSelection::ForgetFeatures(EFeature first, EFeature last)
 {
     m_featureCache.erase(m_featureCache.lower_bound(first), m_featureCache.upper_bound(last));
@@ -119,7 +127,7 @@ float EObjectSelection::FloatFeatureValue(const ECodedElement* element, EFeature
 
 float EObjectSelection::GetFeatureAverage(EFeature feature) const
 {
-    Check(GetFeatureKind(feature).has_value(), EError_UnknownFeature);
+    CheckReadable(feature);
     float average = 0;
     m_elements.ForEach([&](const ElementKey&, const ECodedElement* element) {
         average = static_cast<float>(average + FeatureValue(*element, feature) / GetElementCount());
@@ -129,7 +137,7 @@ float EObjectSelection::GetFeatureAverage(EFeature feature) const
 
 float EObjectSelection::GetFeatureDeviation(EFeature feature) const
 {
-    Check(GetFeatureKind(feature).has_value(), EError_UnknownFeature);
+    CheckReadable(feature);
     if (m_elements.Empty())
         return 0;
 
@@ -146,6 +154,7 @@ float EObjectSelection::GetFeatureDeviation(EFeature feature) const
 std::pair<double, double> EObjectSelection::FeatureRange(EFeature feature, EFeatureKind kind) const
 {
     Check(GetFeatureKind(feature) == kind, EError_InvalidFeature);
+    CheckReadable(feature);
     if (m_elements.Empty())
         return {0, 0};
 
@@ -190,7 +199,7 @@ float EObjectSelection::GetFloatFeatureMaximum(EFeature feature) const
 
 void EObjectSelection::Sort(EFeature feature, ESortDirection direction)
 {
-    Check(GetFeatureKind(feature).has_value(), EError_UnknownFeature);
+    CheckReadable(feature);
     if (m_elements.Size() < 2)
         return;
 

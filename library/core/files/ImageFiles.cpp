@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 namespace Veltrane::Ambrix
 {
@@ -139,6 +140,18 @@ void EBaseROI::SerializeImagePixels(ESerializer& serializer, int rowAlignment)
 {
     Check(m_isAnImage, EError_InvalidOperation);
     Check(rowAlignment > 0 || rowAlignment == kStoredRowLength, EError_Parameter2OutOfRange);
+    if (!serializer.IsReading() && rowAlignment != kStoredRowLength)
+    {
+        // Rows padded to an alignment that no reader asks for would fill the disk for a few pixels.
+        constexpr int64_t kLargestRecord = std::numeric_limits<int>::max();
+        const int64_t rowBytes = (int64_t{m_width} * m_bitsPerPixel + 7) / 8;
+        const int64_t rowLength = (rowBytes + rowAlignment - 1) / rowAlignment * rowAlignment;
+        if (m_height > 0 && rowLength > kLargestRecord / m_height)
+            throw EException(EError_ObjectTooLargeToSerialize,
+                             "Rows of " + std::to_string(rowLength) +
+                                 " bytes would make the image's record larger than the 2 GB that the library allows "
+                                 "- Use a smaller row alignment");
+    }
     const std::lock_guard lock(GetImageFileCriticalSection());
 
     int32_t width = m_width, height = m_height;

@@ -3,7 +3,9 @@
 #include "core/engine/Checks.h"
 
 #include <cmath>
+#include <limits>
 #include <new>
+#include <string>
 
 namespace Veltrane::Ambrix
 {
@@ -89,6 +91,12 @@ void EKernel::SetSizeY(int16_t sizeY)
 
 void EKernel::Reserve(uint32_t count)
 {
+    constexpr uint32_t kMostCoefficients = std::numeric_limits<int>::max() / sizeof(float);
+    if (count > kMostCoefficients)
+        throw EException(EError_InvalidKernelSize, std::to_string(count) +
+                                                       " coefficients would take more than the 2 GB that the library "
+                                                       "allows for a block - Use a kernel of at most " +
+                                                       std::to_string(kMostCoefficients) + " coefficients");
     try
     {
         m_coefficients.reserve(count);
@@ -97,6 +105,12 @@ void EKernel::Reserve(uint32_t count)
     {
         Throw(EError_NotEnoughMemory);
     }
+}
+
+void EKernel::SetGain(float gain)
+{
+    Check(std::isfinite(gain), EError_Parameter1OutOfRange);
+    m_gain = gain;
 }
 
 float EKernel::GetKernelData(int column, int row) const
@@ -111,6 +125,7 @@ void EKernel::GetKernelData(int column, int row, float& value) const
 
 void EKernel::SetKernelData(int column, int row, float value)
 {
+    Check(std::isfinite(value), EError_Parameter3OutOfRange);
     m_coefficients[CheckedIndex(column, row)] = value;
 }
 

@@ -70,7 +70,8 @@ public:
     virtual ~EKernel() = default;
 
     /// @name Size
-    /// A setter makes every coefficient 1. It throws the out-of-range error of a negative size, or
+    /// A setter makes every coefficient 1. It throws the out-of-range error of a negative size,
+    /// EError_InvalidKernelSize for more coefficients than the 2 GB that the library allows for a block, or
     /// EError_NotEnoughMemory, and then changes nothing.
     /// @{
     int16_t GetSizeX() const { return m_sizeX; }
@@ -80,20 +81,22 @@ public:
     void SetSizeY(int16_t sizeY);
     /// @}
 
-    /// Makes room for that many coefficients. Throws EError_NotEnoughMemory.
+    /// Makes room for that many coefficients. Throws EError_InvalidKernelSize beyond 2 GB, or EError_NotEnoughMemory.
     void Reserve(uint32_t count);
 
     /// @name Coefficients
-    /// Throw EError_KernelNotAllocated if the kernel never had any, else the out-of-range error of the column or row.
+    /// Throw EError_KernelNotAllocated if the kernel never had any, else the out-of-range error of the column or row,
+    /// or of a value that is not finite.
     /// @{
     float GetKernelData(int column, int row) const;
     void GetKernelData(int column, int row, float& value) const;
     void SetKernelData(int column, int row, float value);
     /// @}
 
-    /// The factor of the weighted sum, which is also divided by the sum of the coefficients unless that is 0.
+    /// The factor of the weighted sum, which is also divided by the sum of the coefficients unless that is 0. One that
+    /// is not finite throws EError_Parameter1OutOfRange.
     float GetGain() const { return m_gain; }
-    void SetGain(float gain) { m_gain = gain; }
+    void SetGain(float gain);
 
     /// Its low 16 bits, read as a signed number, are added to the rounded sum before the rectifier acts.
     int GetOffset() const { return m_offset; }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 namespace Veltrane::Ambrix
 {
 
@@ -20,6 +22,8 @@ void ApplyGreyLut(const EROIBW8* source, EROIBW8* destination, const GreyLut& ta
 
 void ZarnImage::GainOffset(const EROIBW8* source, EROIBW8* destination, float gain, float offset)
 {
+    Check(std::isfinite(gain), EError_Parameter3OutOfRange);
+    Check(std::isfinite(offset), EError_Parameter4OutOfRange);
     GreyLut table;
     for (int level = 0; level < kGreyLevels; ++level)
         table[level] = SaturateToByte(RoundToNearest(offset + gain * static_cast<float>(level)));

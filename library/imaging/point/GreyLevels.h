@@ -16,7 +16,8 @@ void ApplyGreyLut(const EROIBW8* source, EROIBW8* destination, const GreyLut& ta
 namespace ZarnImage
 {
 
-/// Each level v becomes gain v + offset, rounded with halves away from zero and saturated to 0..255.
+/// Each level v becomes gain v + offset, rounded with halves away from zero and saturated to 0..255. A gain or an
+/// offset that is not finite throws EError_Parameter3OutOfRange or EError_Parameter4OutOfRange.
 void GainOffset(const EROIBW8* source, EROIBW8* destination, float gain = 1, float offset = 0);
 
 /// Flattens the histogram: each level becomes 255 times the fraction of the pixels that are darker, truncated.

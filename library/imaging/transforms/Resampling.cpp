@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace Veltrane::Ambrix
@@ -130,9 +132,12 @@ float MeanRadius(float width, float height)
            height * height * std::log((width + diagonal) / height) / (12 * width);
 }
 
-int SampleCount(float range, float step)
+/// A range is a width: negative, not finite, or needing more samples than an int counts, it throws the error.
+int SampleCount(float range, float step, EError error)
 {
-    return TruncateToInt(std::round(range / step) + 1.0);
+    const double count = std::round(double(range) / step) + 1.0;
+    Check(range >= 0 && count <= std::numeric_limits<int>::max(), error);
+    return TruncateToInt(count);
 }
 
 float FittingStep(float range, int count)
@@ -140,11 +145,21 @@ float FittingStep(float range, int count)
     return count == 1 ? 0 : range / static_cast<float>(count - 1.0);
 }
 
+/// A number that is not finite would make every pixel of the map NaN, and no fixed-point step could say why.
+void CheckFinite(std::initializer_list<float> numbers, const char* call)
+{
+    for (const float number : numbers)
+        if (!std::isfinite(number))
+            throw EException(EError_ParametersOutOfRange,
+                             std::string(call) + " takes finite coordinates, scales and angles only");
+}
+
 } // namespace
 
 void ZarnImage::ScaleRotate(const EROIBW8* source, float sourceX, float sourceY, float destinationX, float destinationY,
                             float scaleX, float scaleY, float angle, EROIBW8* destination, int interpolationBits)
 {
+    CheckFinite({sourceX, sourceY, destinationX, destinationY, scaleX, scaleY, angle}, "ScaleRotate");
     const AffineMap map = ScaleRotateMap({sourceX, sourceY}, {destinationX, destinationY}, scaleX, scaleY, angle);
     Resample(source, destination, map, interpolationBits);
 }
@@ -152,6 +167,7 @@ void ZarnImage::ScaleRotate(const EROIBW8* source, float sourceX, float sourceY,
 void ZarnImage::ScaleRotate(const EROIC24* source, float sourceX, float sourceY, float destinationX, float destinationY,
                             float scaleX, float scaleY, float angle, EROIC24* destination, int interpolationBits)
 {
+    CheckFinite({sourceX, sourceY, destinationX, destinationY, scaleX, scaleY, angle}, "ScaleRotate");
     const AffineMap map = ScaleRotateMap({sourceX, sourceY}, {destinationX, destinationY}, scaleX, scaleY, angle);
     Resample(source, destination, map, interpolationBits);
 }
@@ -160,6 +176,8 @@ void ZarnImage::Register(const EROIBW8* source, EROIBW8* destination, float sour
                          float sourceY1, float destinationX0, float destinationY0, float destinationX1,
                          float destinationY1, int interpolationBits, bool scaling)
 {
+    CheckFinite({sourceX0, sourceY0, sourceX1, sourceY1, destinationX0, destinationY0, destinationX1, destinationY1},
+                "Register");
     const AffineMap map = TwoPivotMap({sourceX0, sourceY0}, {sourceX1, sourceY1}, {destinationX0, destinationY0},
                                       {destinationX1, destinationY1}, scaling);
     Resample(source, destination, map, interpolationBits);
@@ -169,6 +187,8 @@ void ZarnImage::Register(const EROIC24* source, EROIC24* destination, float sour
                          float sourceY1, float destinationX0, float destinationY0, float destinationX1,
                          float destinationY1, int interpolationBits, bool scaling)
 {
+    CheckFinite({sourceX0, sourceY0, sourceX1, sourceY1, destinationX0, destinationY0, destinationX1, destinationY1},
+                "Register");
     const AffineMap map = TwoPivotMap({sourceX0, sourceY0}, {sourceX1, sourceY1}, {destinationX0, destinationY0},
                                       {destinationX1, destinationY1}, scaling);
     Resample(source, destination, map, interpolationBits);
@@ -179,6 +199,9 @@ void ZarnImage::Register(const EROIBW8* source, EROIBW8* destination, float sour
                          float destinationX1, float destinationY1, float destinationX2, float destinationY2,
                          int interpolationBits)
 {
+    CheckFinite({sourceX0, sourceY0, sourceX1, sourceY1, sourceX2, sourceY2, destinationX0, destinationY0,
+                 destinationX1, destinationY1, destinationX2, destinationY2},
+                "Register");
     const AffineMap map = ThreePivotMap(
         {{{sourceX0, sourceY0}, {sourceX1, sourceY1}, {sourceX2, sourceY2}}},
         {{{destinationX0, destinationY0}, {destinationX1, destinationY1}, {destinationX2, destinationY2}}});
@@ -190,6 +213,9 @@ void ZarnImage::Register(const EROIC24* source, EROIC24* destination, float sour
                          float destinationX1, float destinationY1, float destinationX2, float destinationY2,
                          int interpolationBits)
 {
+    CheckFinite({sourceX0, sourceY0, sourceX1, sourceY1, sourceX2, sourceY2, destinationX0, destinationY0,
+                 destinationX1, destinationY1, destinationX2, destinationY2},
+                "Register");
     const AffineMap map = ThreePivotMap(
         {{{sourceX0, sourceY0}, {sourceX1, sourceY1}, {sourceX2, sourceY2}}},
         {{{destinationX0, destinationY0}, {destinationX1, destinationY1}, {destinationX2, destinationY2}}});
@@ -199,12 +225,14 @@ void ZarnImage::Register(const EROIC24* source, EROIC24* destination, float sour
 void ZarnImage::AffineTransform(const EROIBW8* source, float m00, float m01, float t0, float m10, float m11, float t1,
                                 EROIBW8* destination, int interpolationBits)
 {
+    CheckFinite({m00, m01, t0, m10, m11, t1}, "AffineTransform");
     Resample(source, destination, {m00, m01, t0, m10, m11, t1}, interpolationBits);
 }
 
 void ZarnImage::AffineTransform(const EROIC24* source, float m00, float m01, float t0, float m10, float m11, float t1,
                                 EROIC24* destination, int interpolationBits)
 {
+    CheckFinite({m00, m01, t0, m10, m11, t1}, "AffineTransform");
     Resample(source, destination, {m00, m01, t0, m10, m11, t1}, interpolationBits);
 }
 
@@ -225,8 +253,10 @@ void ZarnImage::GetRotationScaleSteps(int width, int height, float angleRange, i
     Check(height > 0, EError_Parameter2OutOfRange);
 
     const float baseStep = 1 / MeanRadius(static_cast<float>(width), static_cast<float>(height));
-    angleCount = SampleCount(Zarn::ToRadians(angleRange), baseStep);
-    scaleCount = SampleCount(scaleRange, baseStep);
+    const int angles = SampleCount(Zarn::ToRadians(angleRange), baseStep, EError_Parameter3OutOfRange);
+    const int scales = SampleCount(scaleRange, baseStep, EError_Parameter6OutOfRange);
+    angleCount = angles;
+    scaleCount = scales;
     angleStep = exactFit ? FittingStep(angleRange, angleCount) : Zarn::FromRadians(baseStep);
     scaleStep = exactFit ? FittingStep(scaleRange, scaleCount) : baseStep;
 }

@@ -9,8 +9,8 @@
 // whose result is truncated.
 //
 // Every function throws EError_NullPointer, EError_NoImageMemory or EError_RoiOutsideImage for a bad ROI. A transform
-// that cannot be inverted in 16.16 fixed point throws EError_NullConstant, and other interpolation bits
-// EError_ParametersOutOfRange. Nothing is written then.
+// that cannot be inverted in 16.16 fixed point throws EError_NullConstant, and other interpolation bits, or a number
+// that is not finite, EError_ParametersOutOfRange. Nothing is written then.
 
 namespace Veltrane::Ambrix::ZarnImage
 {
@@ -54,7 +54,8 @@ void Shrink(const EROIC24* source, EROIC24* destination);
 
 /// How finely a range of angles (in the current unit) and of scales must be sampled for one step to move an average
 /// point of a pattern by one pixel. With an exact fit the steps divide the ranges, and a single sample has step 0.
-/// Throws the out-of-range error of a pattern size below 1.
+/// Throws the out-of-range error of a pattern size below 1, or of a range that is negative, not finite or would need
+/// more samples than an int holds; the results are then left as they were.
 void GetRotationScaleSteps(int width, int height, float angleRange, int& angleCount, float& angleStep, float scaleRange,
                            int& scaleCount, float& scaleStep, bool exactFit);
 

@@ -28,9 +28,10 @@ bool IsBetter(const EMatchPosition& a, const EMatchPosition& b)
 class CandidateHeap
 {
 public:
+    /// The heap holds no more than the candidates that the scan offers, which its work bound limits, however large the
+    /// capacity that was asked for.
     explicit CandidateHeap(uint64_t capacity) : m_capacity(capacity)
     {
-        Check(capacity <= INT32_MAX / sizeof(EMatchPosition), EError_NotEnoughMemory);
         m_heap.reserve(static_cast<size_t>(std::min<uint64_t>(capacity, kReserved)));
     }
 

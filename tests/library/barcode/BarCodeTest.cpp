@@ -373,6 +373,13 @@ TEST(BarCode, TheReadingAreaFollowsDragsAndSurvivesAFile)
     EXPECT_FLOAT_EQ(loaded.GetReadingSizeY(), 0.4f);
     EXPECT_ERROR(ERectangleShape().Load(path), EError_UnexpectedBarCodeModel);
 
+    // A reading area that no image can hold says which settings made it.
+    const EImageBW8 image(400, 200);
+    loaded.SetKnownLocation(true);
+    loaded.SetRectangle({{300, 100}, 1e9f, 50});
+    EXPECT_ERROR(loaded.Read(&image), EError_ImageTooLarge);
+    EXPECT_THAT(ErrorText([&] { loaded.Read(&image); }), testing::HasSubstr("Check SetRectangle and SetReadingSize"));
+
     std::filesystem::resize_file(path, std::filesystem::file_size(path) - 3);
     EBarCode untouched;
     EXPECT_NE(ErrorOf([&] { untouched.Load(path); }), EError_Ok);

@@ -948,7 +948,17 @@ TEST_F(ImageFiles, FailedSaveLeavesTheOldFileAndNothingElse)
     EXPECT_ERROR(EImageBW8().Save(path), EError_NoImageMemory);
     EXPECT_ERROR(EImageBW8(2, 2).Save(m_folder.File("new.txt")), EError_UnknownFileFormat);
     EXPECT_ERROR(EImageBW8(2, 2).Save(m_folder.File("none/new.png")), EError_CouldNotOpenFile);
+    EXPECT_ERROR(EImageBW8(65535, 1).Save(m_folder.File("wide.jpg")), EError_ImageTooLarge);
     EXPECT_ERROR(SaveToFile(path, [](ESerializer&) { throw EException(EError_InvalidMode); }), EError_InvalidMode);
+    // The system would take the name before the NUL, and the format from what follows it.
+    const std::string cut = m_folder.File("x.png") + std::string(1, '\0') + ".bmp";
+    EXPECT_ERROR(EImageBW8(2, 2).Save(cut), EError_CouldNotOpenFile);
+    EXPECT_ERROR(EImageBW8().Load(cut), EError_CouldNotOpenFile);
+    // Rows padded for no reader would fill the disk for a few pixels.
+    EImageBW8 small(10, 10);
+    EMemorySerializer padded;
+    EXPECT_ERROR(small.SerializeImagePixels(padded, INT_MAX), EError_ObjectTooLargeToSerialize);
+    EXPECT_EQ(padded.GetBytes().size(), 0u);
 
     EXPECT_EQ(ReadFile(path), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), {}), 1);

@@ -7,6 +7,10 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <memory>
+#include <vector>
+
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Testing;
 
@@ -46,6 +50,40 @@ TEST(RoiTree, NestedRoisFollowWhatHappensToTheirParents)
     EXPECT_EQ(outer.GetParent(), nullptr);
     EXPECT_ERROR(CheckedView(&inner), EError_NoImageMemory);
     EXPECT_ERROR(inner.GetTotalOrgX(), EError_NoImageAncestor);
+}
+
+TEST(RoiTree, AChainDeeperThanTheCallStackFollowsItsImageInTimeThatGrowsWithItsLength)
+{
+    // Before, each level walked its ancestors as it was attached and its descendants as each one above it went: a
+    // hundred thousand levels took over a minute, and forty thousand overflowed the stack when the image was resized.
+    constexpr int kDepth = 100000;
+    const auto start = std::chrono::steady_clock::now();
+    auto image = std::make_unique<EImageBW8>(8, 8);
+    std::vector<std::unique_ptr<EROIBW8>> chain;
+    EROIBW8* parent = image.get();
+    for (int level = 0; level < kDepth; ++level)
+    {
+        chain.push_back(std::make_unique<EROIBW8>(parent, level % 50000 == 0 ? 1 : 0, 0, 4, 4));
+        parent = chain.back().get();
+    }
+    const EROIBW8& deepest = *chain.back();
+    EXPECT_EQ(deepest.GetTotalOrgX(), 2);
+
+    image->SetSize(16, 16);
+    EXPECT_TRUE(deepest.FitsInImage());
+    chain[0]->SetPlacement(3, 0, 4, 4);
+    EXPECT_EQ(deepest.GetTotalOrgX(), 4);
+    chain[1]->Detach();
+    EXPECT_ERROR(deepest.GetTotalOrgX(), EError_NoImageAncestor);
+    chain[1]->Attach(image.get(), 2, 0, 4, 4);
+    EXPECT_EQ(deepest.GetTotalOrgX(), 3);
+    EXPECT_EQ(image->GetChildren(true).size(), size_t(kDepth));
+
+    image.reset();
+    EXPECT_EQ(deepest.GetTopParent(), nullptr);
+    for (std::unique_ptr<EROIBW8>& roi : chain)
+        roi.reset();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
 }
 
 TEST(RoiTree, ParentDeletesTheRoisThatTheLibraryOwns)

@@ -235,17 +235,14 @@ TEST_F(Finder, KeepsItsModelThroughBadSettings)
         EXPECT_ERROR(finder.Find(&scene), EError_InternalError_91);
     }
     finder.SetContrastMode(EFindContrastMode_Normal);
-    for (const float tolerance : {1e6f, 1e30f, NAN})
+    for (const float tolerance : {1e6f, 1e30f})
     {
         finder.SetScaleTolerance(tolerance);
         EXPECT_ERROR(finder.Find(&scene), EError_NotEnoughMemory);
     }
     finder.SetScaleTolerance(0);
-    for (const float scale : {1e30f, NAN})
-    {
-        finder.SetScaleBias(scale);
-        EXPECT_TRUE(finder.Find(&scene).empty());
-    }
+    finder.SetScaleBias(1e30f);
+    EXPECT_TRUE(finder.Find(&scene).empty());
     finder.SetScaleBias(1);
     for (const int side : {1, 7, 30})
     {
@@ -256,6 +253,31 @@ TEST_F(Finder, KeepsItsModelThroughBadSettings)
     finder.SetPatternType(PatternType_ContrastingRegions);
     finder.SetReductionStrength(50);
     ExpectFound(finder, scene, shifted, {0.25, 0.98});
+}
+
+TEST_F(Finder, RefusesSettingsOutsideTheirRange)
+{
+    const float nan = NAN, infinity = INFINITY;
+    const std::pair<const char*, std::function<void()>> setters[] = {
+        {"SetScaleBias(0)", [&] { finder.SetScaleBias(0); }},
+        {"SetScaleBias(-1)", [&] { finder.SetScaleBias(-1); }},
+        {"SetScaleBias(NaN)", [&] { finder.SetScaleBias(nan); }},
+        {"SetScaleTolerance(NaN)", [&] { finder.SetScaleTolerance(nan); }},
+        {"SetAngleTolerance(NaN)", [&] { finder.SetAngleTolerance(nan); }},
+        {"SetAngleTolerance(inf)", [&] { finder.SetAngleTolerance(infinity); }},
+        {"SetAngleBias(inf)", [&] { finder.SetAngleBias(infinity); }},
+        {"SetMinScore(NaN)", [&] { finder.SetMinScore(nan); }},
+        {"SetLightBalance(NaN)", [&] { finder.SetLightBalance(nan); }},
+        {"SetLightBalance(2)", [&] { finder.SetLightBalance(2); }},
+        {"SetLightBalance(-1.5)", [&] { finder.SetLightBalance(-1.5f); }},
+    };
+    for (const auto& setter : setters)
+        EXPECT_ERROR(setter.second(), EError_Parameter1OutOfRange) << setter.first;
+
+    // None of them changed what is found.
+    ExpectFound(finder, scene, shifted, {0.1, 0.98});
+    finder.SetLightBalance(1);
+    finder.SetLightBalance(-1);
 }
 
 // Each of these would search for ten seconds to a minute, and is refused in a fraction of that.

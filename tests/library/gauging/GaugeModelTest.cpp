@@ -181,6 +181,26 @@ TYPED_TEST(EachFittingGauge, AStepThatIsNoLengthGivesOnePositionOnEachEdge)
     EXPECT_ERROR(gauge.Measure(&image), EError_TooManyGaugeSamples);
 }
 
+template <class Gauge>
+class EachGauge : public testing::Test
+{
+};
+
+using Gauges = testing::Types<EPointGauge, ELineGauge, ECircleGauge, ERectangleGauge, EWedgeGauge>;
+TYPED_TEST_SUITE(EachGauge, Gauges);
+
+TYPED_TEST(EachGauge, RefusesANegativeTolerance)
+{
+    TypeParam gauge;
+    gauge.SetTolerance(3);
+    EXPECT_ERROR(gauge.SetTolerance(-5), EError_Parameter1OutOfRange);
+    EXPECT_ERROR(gauge.SetTolerances(-0.5f, 0), EError_Parameter1OutOfRange);
+    EXPECT_ERROR(gauge.SetTolerances(NAN, 0), EError_Parameter1OutOfRange);
+    EXPECT_EQ(gauge.GetTolerance(), 3);
+    gauge.SetTolerance(0);
+    EXPECT_EQ(gauge.GetTolerance(), 0);
+}
+
 TYPED_TEST(EachFittingGauge, ReadsRecordsOfEarlierFormatsAndRefusesLaterOnes)
 {
     TypeParam gauge;

@@ -1,5 +1,7 @@
 #include "Scenes.h"
 
+#include <chrono>
+
 namespace Veltrane::Testing
 {
 namespace
@@ -36,6 +38,31 @@ TEST(PointGauge, DaughtersFollowTheSelectedTransitionOnly)
     gauge.Process(&image);
     EXPECT_FALSE(gauge.IsMeasured());
     EXPECT_THAT(daughter.LocalToSensor({}), IsAt(104, 45));
+}
+
+TEST(PointGauge, AChainDeeperThanTheCallStackIsProcessedMotherFirst)
+{
+    // Each gauge stands on the edge that its mother found: the chain's last one is measured where the first is.
+    constexpr int kDepth = 30000;
+    const EImageBW8 image = TwoEdges();
+    std::vector<std::unique_ptr<EPointGauge>> chain;
+    for (int level = 0; level < kDepth; ++level)
+    {
+        auto gauge = std::make_unique<EPointGauge>();
+        gauge->SetTolerances(12, 180);
+        gauge->SetTransitionChoice(ETransitionChoice_LargestAmplitude);
+        if (!chain.empty())
+            gauge->Attach(chain.back().get());
+        chain.push_back(std::move(gauge));
+    }
+    chain.front()->SetCenterXY(104, 50);
+    const auto start = std::chrono::steady_clock::now();
+    chain.front()->Process(&image);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+    ASSERT_TRUE(chain.back()->IsMeasured());
+    EXPECT_THAT(chain.back()->LocalToSensor(chain.back()->GetMeasuredPoint(0)), IsAt(99.5, 50));
+    while (!chain.empty())
+        chain.pop_back();
 }
 
 TEST(PointGauge, MeasuresFromRoundedEndsAndDrawsFromFlooredOnes)

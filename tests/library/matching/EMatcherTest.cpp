@@ -183,8 +183,9 @@ TEST(EMatcher, ListsEachCopyOnceRelativeToTheRoiAndDrawsItInTheImage)
     matcher.SetMaxPositions(0);
     matcher.Match(&roi);
     EXPECT_EQ(matcher.GetNumPositions(), 0u);
-    matcher.SetMaxPositions(UINT32_MAX);
-    EXPECT_ERROR(matcher.Match(&roi), EError_NotEnoughMemory);
+    matcher.SetMaxPositions(UINT32_MAX); // what a search finds bounds what it keeps
+    EXPECT_ERROR(matcher.Match(&roi), EError_Ok);
+    EXPECT_GE(matcher.GetNumPositions(), 2u);
 }
 
 TEST(EMatcher, ScoresEqualAReference)
@@ -428,9 +429,6 @@ TEST(EMatcher, RefusesWhatItCannotSearch)
     EMatcher matcher = Learnt();
     const EImageBW8 scene(100, 100), empty;
     EXPECT_ERROR(matcher.Match(&empty), EError_NoImageLearnt);
-    EXPECT_ERROR(matcher.SetMinScale(0), EError_Parameter1OutOfRange);
-    matcher.SetMinScale(-1);
-    EXPECT_ERROR(matcher.Match(&scene), EError_DivisionByZero);
     matcher.SetMinScale(1e9);
     matcher.SetMaxScale(1e9);
     matcher.Match(&scene);
@@ -490,6 +488,50 @@ TEST(EMatcher, RefusesWhatItCannotSearch)
     matcher.SetMinReducedArea(1);
     EXPECT_ERROR(matcher.LearnPattern(&Pattern()), EError_PatternTooLarge);
     EXPECT_ERROR(matcher.Match(&scene), EError_NoPatternLearnt);
+}
+
+TEST(EMatcher, RefusesSettingsOutsideTheirRange)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    const std::pair<const char*, std::function<void(EMatcher&)>> setters[] = {
+        {"SetMinScale(0)", [](EMatcher& m) { m.SetMinScale(0); }},
+        {"SetMinScale(-1)", [](EMatcher& m) { m.SetMinScale(-1); }},
+        {"SetMaxScaleX(-0.8)", [](EMatcher& m) { m.SetMaxScaleX(-0.8f); }},
+        {"SetMinScaleY(NaN)", [&](EMatcher& m) { m.SetMinScaleY(nan); }},
+        {"SetMinAngle(-inf)", [&](EMatcher& m) { m.SetMinAngle(-infinity); }},
+        {"SetMaxAngle(NaN)", [&](EMatcher& m) { m.SetMaxAngle(nan); }},
+        {"SetMinScore(NaN)", [&](EMatcher& m) { m.SetMinScore(nan); }},
+        {"SetInitialMinScore(NaN)", [&](EMatcher& m) { m.SetInitialMinScore(nan); }},
+        {"SetCorrelationMode(77)", [](EMatcher& m) { m.SetCorrelationMode(CorrelationMode(77)); }},
+        {"SetContrastMode(77)", [](EMatcher& m) { m.SetContrastMode(EMatchContrastMode(77)); }},
+        {"SetContrastMode(-1)", [](EMatcher& m) { m.SetContrastMode(EMatchContrastMode(-1)); }},
+    };
+    for (const auto& setter : setters)
+    {
+        const auto& name = setter.first;
+        const auto& set = setter.second;
+        EMatcher matcher = Learnt();
+        const std::string before = Saved(matcher);
+        EXPECT_ERROR(set(matcher), EError_Parameter1OutOfRange) << name;
+        EXPECT_EQ(Saved(matcher), before) << name;
+    }
+
+    // A range whose ends are each fine, and which a file can also bring.
+    const EImageBW8 scene = RenderFigures(200, 160, {{100, 80}});
+    EMatcher matcher = Learnt();
+    matcher.SetMinScale(1.1f);
+    matcher.SetMaxScale(0.9f);
+    EXPECT_ERROR(matcher.Match(&scene), EError_ParametersOutOfRange);
+    EXPECT_EQ(matcher.GetNumPositions(), 0u);
+    EXPECT_THAT(ErrorText([&] { matcher.Match(&scene); }), testing::HasSubstr("SetMinScaleX and SetMaxScaleX"));
+
+    // A capacity far beyond what a search can find costs no more than what it finds.
+    matcher.SetMinScale(0.9f);
+    matcher.SetMaxScale(1.1f);
+    matcher.SetMaxPositions(std::numeric_limits<uint32_t>::max());
+    matcher.SetMinScore(0.9f);
+    matcher.Match(&scene);
+    EXPECT_EQ(matcher.GetNumPositions(), 1u);
 }
 
 TEST(EMatcher, GridsAndReductionsRoundAsStoredTemplatesExpect)

@@ -293,6 +293,12 @@ TEST(EOCR, RefusesWhatItCannotDo)
     EXPECT_EQ(ocr.GetNumPatterns(), 0);
 
     ocr.NewFont(5, 9);
+    // The characters were found in the whole image: the other half, or another image, holds no such character.
+    const EImageBW8 other = RenderFontText("XY");
+    EROIBW8 half(const_cast<EImageBW8*>(&image), image.GetWidth() / 2, 0, image.GetWidth() / 2, image.GetHeight());
+    EXPECT_ERROR(ocr.LearnPattern(&half, 0, 'A', EOCRClass_UpperCase), EError_Parameter1OutOfRange);
+    EXPECT_ERROR(ocr.LearnPattern(&other, 0, 'A', EOCRClass_UpperCase), EError_Parameter1OutOfRange);
+    EXPECT_EQ(ocr.GetNumPatterns(), 0);
     ocr.LearnPattern(&image, 0, 300, EOCRClass_UpperCase);
     EXPECT_ERROR(ocr.Recognize(&image, 256), EError_CharacterCodeOutOfRange);
     EXPECT_ERROR(ocr.SetPatternCode(1, 'A'), EError_ParametersOutOfRange);

@@ -4,7 +4,11 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cmath>
+#include <optional>
+#include <random>
+#include <tuple>
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Ambrix::OCRInternals;
@@ -77,6 +81,77 @@ TEST(OCRBoxes, PiecesAreRepastedClosestFirstWithinTheMaximumSize)
     // A piece above another is pasted too, and one far down is not.
     EXPECT_THAT(Repaste({{0, 0, 9, 9}, {0, 12, 9, 20}, {0, 40, 9, 50}}, 8, limits),
                 ElementsAre(Box{0, 0, 9, 20}, Box{0, 40, 9, 50}));
+}
+
+/// Unites the closest pair of all, lowest indices first among equals, until none is left: the rule, the slow way.
+std::vector<Box> RepastedOneUnionAtATime(std::vector<Box> boxes, int spacing, const CharLimits& limits)
+{
+    const auto gap = [](int start1, int end1, int start2, int end2) {
+        return std::max(0, std::max(start1, start2) - std::min(end1, end2) - 1);
+    };
+    std::vector<bool> removed(boxes.size());
+    for (;;)
+    {
+        std::optional<std::tuple<int, size_t, size_t>> best;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+            {
+                if (removed[i] || removed[j])
+                    continue;
+                const Box &a = boxes[i], &b = boxes[j];
+                const int across = gap(a.left, a.right, b.left, b.right), down = gap(a.top, a.bottom, b.top, b.bottom);
+                const Box united{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                                 std::max(a.bottom, b.bottom)};
+                if (across >= spacing || down >= spacing || united.Width() > limits.maxWidth ||
+                    united.Height() > limits.maxHeight)
+                    continue;
+                const std::tuple candidate{std::max(across, down), i, j};
+                if (!best || candidate < *best)
+                    best = candidate;
+            }
+        if (!best)
+            break;
+        const auto [distance, i, j] = *best;
+        const Box &a = boxes[i], &b = boxes[j];
+        boxes[i] = {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                    std::max(a.bottom, b.bottom)};
+        removed[j] = true;
+    }
+    std::vector<Box> kept;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (!removed[i])
+            kept.push_back(boxes[i]);
+    return kept;
+}
+
+TEST(OCRBoxes, RepastingUnitesInTheOrderOfTheRuleAndInTimeThatGrowsWithTheSpecks)
+{
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 60; ++trial)
+    {
+        const int side = 20 + trial * 3, spacing = 1 + trial % 7;
+        const CharLimits limits{1, 4 + trial % 13, 1, 5 + trial % 17};
+        std::vector<Box> boxes;
+        for (int i = 0; i < 40 + trial; ++i)
+        {
+            const int left = int(random() % side), top = int(random() % side);
+            boxes.push_back({left, top, left + int(random() % 6), top + int(random() % 9)});
+        }
+        EXPECT_EQ(Repaste(boxes, spacing, limits), RepastedOneUnionAtATime(boxes, spacing, limits)) << trial;
+    }
+
+    // A speck every third pixel of a noisy frame: a hundred thousand boxes, each with dozens of pairs.
+    std::vector<Box> specks;
+    for (int y = 0; y < 1024; y += 3)
+        for (int x = 0; x < 1024; x += 3)
+            specks.push_back({x, y, x, y});
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<Box> united = Repaste(specks, 4, {0, 48, 0, 72});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 10.0);
+    for (const Box& box : united)
+        ASSERT_TRUE(box.Width() <= 48 && box.Height() <= 72);
+    EXPECT_LT(united.size(), specks.size() / 100);
 }
 
 TEST(OCRBoxes, LinesAreReadTopToBottomAndEachLeftToRight)

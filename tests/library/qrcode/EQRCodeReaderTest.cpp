@@ -186,6 +186,11 @@ TEST_P(InBothModes, ReadsTwoSymbolsInAChildRoi)
     reader.SetMinimumVersion(0);
     reader.SetMaximumVersion(3);
     EXPECT_EQ(Read(field), Messages{"small"});
+
+    // No version lies between such bounds: that is said, not read as finding nothing.
+    reader.SetMinimumVersion(5);
+    EXPECT_ERROR(reader.Read(), EError_ParametersOutOfRange);
+    EXPECT_THAT(ErrorText([&] { reader.Read(); }), testing::HasSubstr("SetMinimumVersion and SetMaximumVersion"));
 }
 
 TEST_P(InBothModes, SearchesForAFinderPatternThatTheScanMisses)

@@ -2,6 +2,7 @@
 #include "support/Images.h"
 #include "support/Points.h"
 
+#include <climits>
 #include <thread>
 
 namespace Veltrane::Testing
@@ -53,6 +54,14 @@ TEST(ShapeTree, TheLastDaughterFillsAGapAndAFailedAttachChangesNothing)
     b.Attach(&indexed);
     EXPECT_FALSE(indexed.IsIndexed());
     EXPECT_EQ(indexed.GetMaxIndex(), 1);
+
+    // Positions beyond 2 GB are refused before a byte is taken.
+    EWorldShape world;
+    EXPECT_ERROR(world.SetIndexed(INT_MAX), EError_Parameter1OutOfRange);
+    EXPECT_ERROR(world.SetIndexed(1 << 29), EError_Parameter1OutOfRange);
+    EXPECT_FALSE(world.IsIndexed());
+    world.SetIndexed(1000);
+    EXPECT_EQ(world.GetMaxIndex(), 1000);
 }
 
 TEST(ShapeTree, AMotherDeletesOnlyWhatTheLibraryCreated)

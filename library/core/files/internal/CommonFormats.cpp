@@ -662,6 +662,10 @@ void Encode(const EBaseROI& image, EImageFileType type, int quality, const std::
           EError_InvalidImageType);
     if (type == EImageFileType_Jpeg2000 && std::min(image.GetWidth(), image.GetHeight()) < kSmallestJpeg2000Side)
         throw EException(EError_InvalidImage, "JPEG 2000 needs at least 32 x 32 pixels - Use another file format");
+    // The coder's own bound on either side; beyond it the write would fail as if the disk were full.
+    constexpr int kLargestJpegSide = 65500;
+    if (type == EImageFileType_Jpeg && std::max(image.GetWidth(), image.GetHeight()) > kLargestJpegSide)
+        throw EException(EError_ImageTooLarge, "JPEG holds at most 65500 pixels a side - Use another file format");
 
     const Bitmap bitmap = ToBitmap(image);
     const auto file = ESerializer::CreateFileWriter(path);

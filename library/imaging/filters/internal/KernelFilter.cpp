@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "imaging/filters/internal/KernelFilter.cpp"
@@ -96,14 +97,24 @@ KernelFilterParameters::KernelFilterParameters(const EKernel& kernel)
     CheckRange(rectifier, EKernelRectifier_DoNotRectify, EKernelRectifier_Absolute, EError_ImageProcessingFailed);
     bounds = {sizeX / 2, sizeY / 2, (sizeX - 1) / 2, (sizeY - 1) / 2};
 
+    Check(std::isfinite(kernel.GetGain()), EError_Parameter3OutOfRange);
+
     float sum = 0;
-    for (int row = 0; row < sizeY; ++row)
-        for (int column = 0; column < sizeX; ++column)
-            if (const float coefficient = kernel.GetKernelData(column, row); coefficient != 0)
-            {
-                taps.push_back({column, row, coefficient});
-                sum += coefficient;
-            }
+    try
+    {
+        for (int row = 0; row < sizeY; ++row)
+            for (int column = 0; column < sizeX; ++column)
+                if (const float coefficient = kernel.GetKernelData(column, row); coefficient != 0)
+                {
+                    Check(std::isfinite(coefficient), EError_Parameter3OutOfRange);
+                    taps.push_back({column, row, coefficient});
+                    sum += coefficient;
+                }
+    }
+    catch (const std::bad_alloc&)
+    {
+        Throw(EError_NotEnoughMemory);
+    }
 
     const bool normalise = std::abs(sum) > std::numeric_limits<float>::epsilon();
     const float scale = normalise ? kernel.GetGain() / sum : kernel.GetGain();

@@ -221,6 +221,16 @@ TEST_F(Selection, StaysSortedUntilItsSetIsTouched)
     EXPECT_THAT(Areas(), ElementsAre(1, 4, 3, 21));
     selection.RemoveHoles(coded);
     EXPECT_THAT(Areas(), ElementsAre(1, 3, 21, 4));
+
+    // Without the image, a grey-level feature is refused whatever the count of elements.
+    for (const int keep : {1, 0})
+    {
+        while (selection.GetElementCount() > uint32_t(keep))
+            selection.RemoveElement(selection.GetElement(0));
+        EXPECT_ERROR(selection.Sort(EFeature_PixelGrayAverage), EError_NoImageAttachedToSelection) << keep;
+        EXPECT_ERROR(selection.GetFeatureAverage(EFeature_WeightedGravityCenterX), EError_NoImageAttachedToSelection);
+        EXPECT_ERROR(selection.GetFloatFeatureMaximum(EFeature_PixelGrayDeviation), EError_NoImageAttachedToSelection);
+    }
 }
 
 TEST_F(Selection, GivesStatistics)

@@ -361,6 +361,16 @@ TEST(EKernel, ResizingResetsTheCoefficientsAndAccessIsChecked)
     kernel.SetSize(3, 5);
     EXPECT_EQ(kernel.GetKernelData(2, 4), 1);
 
+    // Numbers that no weighted sum can use, and a size past the library's 2 GB block: refused, and nothing changes.
+    EXPECT_ERROR(kernel.SetKernelData(1, 1, NAN), EError_Parameter3OutOfRange);
+    EXPECT_ERROR(kernel.SetKernelData(1, 1, INFINITY), EError_Parameter3OutOfRange);
+    EXPECT_ERROR(kernel.SetGain(NAN), EError_Parameter1OutOfRange);
+    EXPECT_ERROR(kernel.SetSize(32767, 32767), EError_InvalidKernelSize);
+    EXPECT_ERROR(kernel.Reserve(UINT32_MAX), EError_InvalidKernelSize);
+    EXPECT_EQ(kernel.GetSizeX() * 10 + kernel.GetSizeY(), 35);
+    EXPECT_EQ(kernel.GetKernelData(1, 1), 1);
+    EXPECT_EQ(kernel.GetGain(), 1);
+
     for (const int code : {0, 15, 16, 17, 26, 29, 30})
         EXPECT_ERROR(EKernel{code}, EError_Parameter1OutOfRange);
 }

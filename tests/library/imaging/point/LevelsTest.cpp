@@ -99,6 +99,13 @@ TEST(GainOffset, RoundsHalvesAwayFromZeroAndSaturates)
                   [](int v) { return (3 * v + 1) / 2 - 30; });
     ExpectMapping([](auto in, auto out) { GainOffset(in, out, -1, 255); }, [](int v) { return 255 - v; });
     ExpectMapping([](auto in, auto out) { GainOffset(in, out, 1e30f, 0); }, [](int v) { return v ? 255 : 0; });
+
+    const EImageBW8 source = RandomImage(16, 4), before = RandomImage(16, 4, 2);
+    EImageBW8 result = before;
+    EXPECT_ERROR(GainOffset(&source, &result, NAN, 0), EError_Parameter3OutOfRange);
+    EXPECT_ERROR(GainOffset(&source, &result, INFINITY, 0), EError_Parameter3OutOfRange);
+    EXPECT_ERROR(GainOffset(&source, &result, 1, NAN), EError_Parameter4OutOfRange);
+    EXPECT_TRUE(SamePixels(result, before));
 }
 
 TEST(Equalize, SpreadsLevelsByTheirRankEvenInAHugeImage)

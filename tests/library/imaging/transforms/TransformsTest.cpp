@@ -221,9 +221,15 @@ TEST(Resampling, RefusesBadArgumentsBeforeWriting)
     const EImageBW8 before = RandomImage(8, 8);
     EImageBW8 source(8, 7), result = before, unsized;
     const EROIBW8 outside(&source, 4, 4, 8, 8);
-    for (const float scale : {0.0f, 1e-6f, 1e6f, NAN, INFINITY})
+    for (const float scale : {0.0f, 1e-6f, 1e6f})
         EXPECT_ERROR(ScaleRotate(&source, 0, 0, 0, 0, scale, 1, 0, &result), EError_NullConstant);
-    EXPECT_ERROR(ScaleRotate(&source, NAN, 0, 0, 0, 1, 1, 0, &result), EError_NullConstant);
+    // Not a singular transform but no number at all: the message says so.
+    for (const float scale : {NAN, INFINITY, -INFINITY})
+        EXPECT_ERROR(ScaleRotate(&source, 0, 0, 0, 0, scale, 1, 0, &result), EError_ParametersOutOfRange);
+    EXPECT_ERROR(ScaleRotate(&source, NAN, 0, 0, 0, 1, 1, 0, &result), EError_ParametersOutOfRange);
+    EXPECT_ERROR(ScaleRotate(&source, 0, 0, 0, 0, 1, 1, INFINITY, &result), EError_ParametersOutOfRange);
+    EXPECT_ERROR(AffineTransform(&source, 1, 0, NAN, 0, 1, 0, &result), EError_ParametersOutOfRange);
+    EXPECT_ERROR(Register(&source, &result, 0, 0, 1, 1, INFINITY, 0, 5, 5, 0, true), EError_ParametersOutOfRange);
     EXPECT_ERROR(ScaleRotate(&source, 0, 0, 0, 0, 1, 1, 0, &result, 2), EError_ParametersOutOfRange);
     EXPECT_ERROR(ScaleRotate(&unsized, 0, 0, 0, 0, 0, 1, 0, &result), EError_NoImageMemory);
     EXPECT_ERROR(ScaleRotate(&outside, 0, 0, 0, 0, 1, 1, 0, &result), EError_RoiOutsideImage);
@@ -270,6 +276,16 @@ TEST(RotationScaleSteps, OneStepMovesAnAveragePointByOnePixel)
     EXPECT_NEAR(scaleStep, 1 / 38.26, 1e-5);
     GetRotationScaleSteps(100, 100, 30, angles, angleStep, 0.01f, scales, scaleStep, true);
     EXPECT_EQ(std::pair(angleStep, scaleStep), std::pair(1.5f, 0.0f));
+
+    // Ranges that are no widths, or whose counts no int holds, leave the results alone.
+    for (const float range : {-1.0f, NAN, INFINITY, 1e30f})
+    {
+        EXPECT_ERROR(GetRotationScaleSteps(100, 100, range, angles, angleStep, 0.01f, scales, scaleStep, true),
+                     EError_Parameter3OutOfRange);
+        EXPECT_ERROR(GetRotationScaleSteps(100, 100, 30, angles, angleStep, range, scales, scaleStep, true),
+                     EError_Parameter6OutOfRange);
+    }
+    EXPECT_EQ(std::pair(angles, scales), std::pair(21, 1));
 }
 
 template <class Pixel>
