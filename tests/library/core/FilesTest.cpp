@@ -11,14 +11,17 @@ extern "C"
 #include <jbig.h>
 }
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <tuple>
 #include <vector>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -254,6 +257,18 @@ std::string Jpeg2000(uint32_t side, uint32_t tileSide, const std::vector<uint16_
         stream += "\xff\x90"s + Big(10, 2) + Big(tile, 2) + Big(14 + static_cast<uint32_t>(packets.size()), 4) + '\0' +
                   '\x01' + "\xff\x93"s + packets;
     return stream + "\xff\xd9";
+}
+
+/// A code stream whose coding style is replaced: levels, code-block exponents and, where given, a precinct size for
+/// every resolution.
+std::string WithCodingStyle(std::string stream, uint8_t levels, uint8_t blockExponent, std::optional<uint8_t> precinct)
+{
+    const size_t at = stream.find("\xff\x52"s);
+    std::string style = precinct ? "\x01"s : "\0"s;
+    style += '\0' + Big(1, 2) + '\0' + char(levels) + char(blockExponent) + char(blockExponent) + "\0\0"s;
+    if (precinct)
+        style += std::string(levels + 1u, char(*precinct));
+    return stream.replace(at, 14, "\xff\x52"s + Big(2 + static_cast<uint32_t>(style.size()), 2) + style);
 }
 
 /// A progressive JPEG of one 8 x 8 block a component, every coefficient 0, with a scan for each component and span of
@@ -666,6 +681,18 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
          EError_FileErrorWhileReading, EError_FileErrorWhileReading},
         {"JPEG 2000 of 16,384 components", Jpeg2000(1000, 1000, {0}, std::string(16384, '\x80'), 16384),
          EError_ImageTooLarge, EError_ImageTooLarge},
+        // What the decoder keeps for each precinct and code block: the packets of millions of precincts cannot lie
+        // in a few bytes, and code blocks of 4 x 4 pixels cost more than the picture.
+        {"JPEG 2000 of one-pixel precincts", WithCodingStyle(Jpeg2000(8000, 8000, {0}, "\x80\x40"s), 0, 0, 0x00),
+         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        {"JPEG 2000 of 2 x 2 precincts over five levels",
+         WithCodingStyle(Jpeg2000(8000, 8000, {0}, "\x80\x40"s), 5, 4, 0x11), EError_FileErrorWhileReading,
+         EError_FileErrorWhileReading},
+        {"JPEG 2000 of one-pixel precincts at 2000 x 2000",
+         WithCodingStyle(Jpeg2000(2000, 2000, {0}, "\x80\x40"s), 0, 0, 0x00), EError_FileErrorWhileReading,
+         EError_FileErrorWhileReading},
+        {"JPEG 2000 in code blocks of 4 x 4", WithCodingStyle(Jpeg2000(20000, 20000, {0}, std::string(8, 0)), 5, 0, {}),
+         EError_ImageTooLarge, EError_ImageTooLarge},
     };
 
     testing::internal::CaptureStderr();
@@ -680,8 +707,12 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
         EXPECT_ERROR(colour.Load(m_path), asColour) << name;
         if (kUnderSanitizer)
             continue;
-        // In a fresh process, so that the peak is this load's alone.
+        // In a fresh process, so that the peak is this load's alone, and under a limit of a gigabyte that a load
+        // which took more would end.
+        const auto start = std::chrono::steady_clock::now();
         const int64_t peak = InChild([&] {
+            const rlimit limit{rlim_t{1} << 30, rlim_t{1} << 30};
+            setrlimit(RLIMIT_AS, &limit);
             const PeakMemory memory;
             ErrorOf([&] { EImageBW8().Load(m_path); });
             ErrorOf([&] { EImageC24().Load(m_path); });
@@ -689,6 +720,7 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
         });
         EXPECT_GE(peak, 0) << name;
         EXPECT_LT(peak, 16 << 20) << name;
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5) << name;
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }

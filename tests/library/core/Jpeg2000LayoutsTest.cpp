@@ -193,6 +193,91 @@ TEST_F(Jpeg2000Layouts, ChromaAtHalfResolutionIsRepeatedAndTurnedIntoRgb)
     }
 }
 
+TEST_F(Jpeg2000Layouts, ThreeComponentsSubsampledAlikeAreRgbNotYCbCr)
+{
+    // Each component at half resolution in both directions: a black pixel stays black.
+    const std::string path = m_folder.File("half.j2k");
+    WriteJpeg2000(path, {{.step = 2}, {.step = 2}, {.step = 2}}, false, OPJ_CLRSPC_UNSPECIFIED,
+                  [](int c, int x, int y) { return x == 0 && y == 0 ? 0 : Pattern(c, x, y); });
+    EImageC24 colour;
+    colour.Load(path);
+    for (const auto [x, y] : {std::pair(0, 0), {1, 1}, {7, 4}, {39, 29}})
+    {
+        const int c0 = x < 2 && y < 2 ? 0 : Pattern(0, x / 2, y / 2);
+        const int c1 = x < 2 && y < 2 ? 0 : Pattern(1, x / 2, y / 2);
+        const int c2 = x < 2 && y < 2 ? 0 : Pattern(2, x / 2, y / 2);
+        EXPECT_EQ(colour.GetPixel(x, y), EC24(c0, c1, c2)) << x << ", " << y;
+    }
+}
+
+std::string BigEndian(uint32_t value, int bytes)
+{
+    std::string text;
+    for (int i = bytes - 1; i >= 0; --i)
+        text += static_cast<char>(value >> (8 * i) & 0xFF);
+    return text;
+}
+
+std::string Box(const char* type, const std::string& contents)
+{
+    return BigEndian(static_cast<uint32_t>(8 + contents.size()), 4) + type + contents;
+}
+
+/// A code stream in JP2 boxes with a palette of 8-bit columns, its entries given column by column for each index,
+/// and a mapping of (component, column) pairs, each through the palette.
+std::string WithPalette(const std::string& codeStream, int components, const std::vector<std::vector<int>>& entries,
+                        const std::vector<std::pair<int, int>>& mapping)
+{
+    const size_t columns = entries.front().size();
+    std::string palette = BigEndian(static_cast<uint32_t>(entries.size()), 2) + BigEndian(uint32_t(columns), 1) +
+                          std::string(columns, '\x07');
+    for (const std::vector<int>& entry : entries)
+        for (const int value : entry)
+            palette += static_cast<char>(value);
+    std::string map;
+    for (const auto& [component, column] : mapping)
+        map += BigEndian(uint32_t(component), 2) + '\x01' + static_cast<char>(column);
+    const std::string header =
+        Box("ihdr", BigEndian(kHeight, 4) + BigEndian(kWidth, 4) + BigEndian(uint32_t(components), 2) +
+                        std::string("\x07\x07\x00\x00", 4)) +
+        Box("colr", std::string("\x01\x00\x00", 3) + BigEndian(mapping.size() == 1 ? 17 : 16, 4)) +
+        Box("pclr", palette) + Box("cmap", map);
+    return Box("jP  ", "\r\n\x87\n") + Box("ftyp", "jp2 " + std::string(4, '\0') + "jp2 ") + Box("jp2h", header) +
+           Box("jp2c", codeStream);
+}
+
+TEST_F(Jpeg2000Layouts, APaletteGivesItsColoursAndOnlyTheChannelsThatItMaps)
+{
+    // Indices 0 to 3 into red, green, blue and white.
+    const std::string indices = m_folder.File("indices.j2k"), path = m_folder.File("palette.jp2");
+    const auto index = [](int x, int y) { return (x / 10 + y / 10) % 4; };
+    WriteJpeg2000(indices, {{}}, false, OPJ_CLRSPC_UNSPECIFIED, [&](int, int x, int y) { return index(x, y); });
+    const std::vector<std::vector<int>> colours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    WriteFile(path, WithPalette(ReadFile(indices), 1, colours, {{0, 0}, {0, 1}, {0, 2}}));
+    EImageC24 colour;
+    colour.Load(path);
+    for (int y = 0; y < kHeight; y += 3)
+        for (int x = 0; x < kWidth; x += 3)
+        {
+            const std::vector<int>& truth = colours[size_t(index(x, y))];
+            ASSERT_EQ(colour.GetPixel(x, y), EC24(truth[0], truth[1], truth[2])) << x << ", " << y;
+        }
+
+    // Three components mapped into one channel leave one: a grey picture of the palette's levels.
+    const std::string three = m_folder.File("three.j2k"), grey = m_folder.File("grey.jp2");
+    WriteJpeg2000(three, {{}, {}, {}}, false, OPJ_CLRSPC_UNSPECIFIED, Pattern);
+    std::vector<std::vector<int>> inverted;
+    for (int level = 0; level < 256; ++level)
+        inverted.push_back({255 - level});
+    WriteFile(grey, WithPalette(ReadFile(three), 3, inverted, {{0, 0}}));
+    EImageBW8 levels;
+    ASSERT_EQ(ErrorOf([&] { levels.Load(grey); }), EError_Ok);
+    for (const auto [x, y] : {std::pair(0, 0), {13, 7}, {39, 29}})
+        EXPECT_EQ(levels.GetPixel(x, y).Value, 255 - Pattern(0, x, y)) << x << ", " << y;
+    EXPECT_EQ(Zarn::GetFilePixelType(grey), EImageType_BW8);
+    EXPECT_EQ(Zarn::GetFilePixelType(path), EImageType_C24);
+}
+
 TEST_F(Jpeg2000Layouts, AFileOfTheLibrarysOwnLoadsBackIntoEveryPixelTypeAsAConversionOfTheOriginalWould)
 {
     const EImageType types[] = {EImageType_BW8, EImageType_BW16, EImageType_C24, EImageType_C24A, EImageType_C48};

@@ -1,16 +1,20 @@
 #include "core/files/internal/Jpeg2000Format.h"
 
 #include "core/files/internal/ClaimLimits.h"
+#include "core/files/internal/HeaderOnlyBitmap.h"
 
 #include <openjpeg.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
-#include <thread>
+#include <sched.h>
+#include <string>
 
 namespace Veltrane::Ambrix::CommonFormats
 {
@@ -19,10 +23,20 @@ namespace
 
 constexpr uint32_t kCodeStreamBox = 0x6A703263; // "jp2c"
 
-/// Where the code stream lies in the boxes of a JP2 file.
-std::pair<uint64_t, uint64_t> FindCodeStream(const Fields& fields)
+/// A rectangle of a grid, its right and bottom edges outside it.
+struct Area
 {
-    for (uint64_t position = 0; position + 8 <= fields.Length();)
+    uint64_t left, right, top, bottom;
+
+    uint64_t Width() const { return right > left ? right - left : 0; }
+    uint64_t Height() const { return bottom > top ? bottom - top : 0; }
+};
+
+/// Calls back with the type and the contents of each box from one place to another, until the callback answers true.
+template <class Callback>
+void ForEachBox(const Fields& fields, uint64_t position, uint64_t end, Callback callback)
+{
+    while (position + 8 <= end)
     {
         uint64_t length = fields.Big(position, 4), header = 8;
         const uint32_t type = fields.Big(position + 4, 4);
@@ -33,58 +47,193 @@ std::pair<uint64_t, uint64_t> FindCodeStream(const Fields& fields)
         }
         else if (length == 0)
         {
-            length = fields.Length() - position;
+            length = end - position;
         }
-        if (length < header || length > fields.Length() - position)
+        if (length < header || length > end - position)
             Lacking();
-        if (type == kCodeStreamBox)
-            return {position + header, position + length};
+        if (callback(type, position + header, position + length))
+            return;
         position += length;
     }
-    Lacking();
 }
 
-/// The fewest packets that a tile of a code stream can be coded in, from the fewest decomposition levels and quality
-/// layers that its coding styles give: one a layer for each resolution of each component that has a sample there.
-/// Every packet takes a byte at least.
-class PacketCount
+/// Where the code stream lies in the boxes of a JP2 file.
+std::pair<uint64_t, uint64_t> FindCodeStream(const Fields& fields)
+{
+    std::optional<std::pair<uint64_t, uint64_t>> found;
+    ForEachBox(fields, 0, fields.Length(), [&](uint32_t type, uint64_t begin, uint64_t end) {
+        if (type == kCodeStreamBox)
+            found = {begin, end};
+        return found.has_value();
+    });
+    if (!found)
+        Lacking();
+    return *found;
+}
+
+/// What a JP2 file's palette makes of the code stream's components: as many channels as its component mapping has
+/// entries, each of the palette's depth where it is mapped through the palette.
+struct Palette
+{
+    uint32_t channels = 0;
+    uint32_t deepestBits = 0; ///< of the palette's columns that are mapped
+    bool direct = false;      ///< whether a channel takes a component as it is
+};
+
+std::optional<Palette> FindPalette(const Fields& fields)
+{
+    constexpr uint32_t kHeaderBox = 0x6A703268, kPaletteBox = 0x70636C72, kMappingBox = 0x636D6170; // jp2h pclr cmap
+    std::optional<Palette> palette;
+    std::vector<uint32_t> columnBits;
+    ForEachBox(fields, 0, fields.Length(), [&](uint32_t type, uint64_t begin, uint64_t end) {
+        if (type != kHeaderBox)
+            return type == kCodeStreamBox;
+        ForEachBox(fields, begin, end, [&](uint32_t inner, uint64_t from, uint64_t to) {
+            if (inner == kPaletteBox && from + 3 <= to)
+            {
+                const uint32_t columns = fields.Big(from + 2, 1);
+                for (uint32_t column = 0; column < columns && from + 3 + column < to; ++column)
+                    columnBits.push_back((fields.Big(from + 3 + column, 1) & 0x7F) + 1);
+            }
+            if (inner == kMappingBox)
+            {
+                Palette& mapped = palette.emplace();
+                mapped.channels = static_cast<uint32_t>((to - from) / 4);
+                for (uint64_t entry = from; entry + 4 <= to; entry += 4)
+                {
+                    const uint32_t column = fields.Big(entry + 3, 1);
+                    if (fields.Big(entry + 2, 1) != 1)
+                        mapped.direct = true;
+                    else if (column < columnBits.size())
+                        mapped.deepestBits = std::max(mapped.deepestBits, columnBits[column]);
+                }
+            }
+            return false;
+        });
+        return true;
+    });
+    if (palette && columnBits.empty())
+        return std::nullopt; // a mapping without a palette maps nothing
+    return palette;
+}
+
+/// What the coding styles of a code stream, main and tile-part, say of its tiles, taken so that what is derived from
+/// them is the least that any of them could give: the fewest decomposition levels and quality layers, the largest
+/// code blocks and precincts.
+class CodingStyles
 {
 public:
-    /// Takes the levels and layers of a coding style, for all components or for one.
+    /// Takes a coding style, for all components or for one; other segments are passed over.
     void Take(const Fields& fields, uint64_t position, uint32_t components)
     {
         constexpr uint32_t kStyle = 0xFF52, kComponentStyle = 0xFF53;
         const uint32_t marker = fields.Big(position, 2);
+        if (marker != kStyle && marker != kComponentStyle)
+            return;
+        // The component's index comes before the style in a component's segment, and there are no layers.
+        const uint64_t style = marker == kStyle ? position + 4 : position + 4 + (components < 257 ? 1 : 2);
+        const uint64_t parameters = marker == kStyle ? position + 9 : style + 1;
         if (marker == kStyle)
-        {
             m_layers = std::min<uint64_t>(m_layers, fields.Big(position + 6, 2));
-            m_levels = std::min<uint64_t>(m_levels, fields.Big(position + 9, 1));
+        const uint32_t levels = fields.Big(parameters, 1);
+        m_levels = std::min<uint64_t>(m_levels, levels);
+        m_blockX = std::max<uint32_t>(m_blockX, std::min<uint32_t>(fields.Big(parameters + 1, 1), 8) + 2);
+        m_blockY = std::max<uint32_t>(m_blockY, std::min<uint32_t>(fields.Big(parameters + 2, 1), 8) + 2);
+        constexpr uint32_t kDefinedPrecincts = 1, kWholePrecinct = 15;
+        if (!(fields.Big(style, 1) & kDefinedPrecincts))
+        {
+            m_precinctX = m_precinctY = kWholePrecinct;
+            return;
         }
-        if (marker == kComponentStyle)
-            m_levels = std::min<uint64_t>(m_levels, fields.Big(position + (components < 257 ? 6 : 7), 1));
+        for (uint32_t resolution = 0; resolution <= std::min<uint32_t>(levels, 32); ++resolution)
+        {
+            const uint32_t sizes = fields.Big(parameters + 5 + resolution, 1);
+            m_precinctX = std::max<uint32_t>(m_precinctX, sizes & 0xF);
+            m_precinctY = std::max<uint32_t>(m_precinctY, sizes >> 4);
+        }
     }
 
-    uint64_t LeastIn(uint64_t left, uint64_t right, uint64_t top, uint64_t bottom,
-                     const std::vector<std::pair<uint64_t, uint64_t>>& sampling) const
+    /// The fewest packets that a tile can be coded in: one a layer for each precinct of each resolution of each
+    /// component that has a sample there.
+    uint64_t LeastPacketsIn(const Area& tile, const std::vector<std::pair<uint64_t, uint64_t>>& sampling) const
     {
-        const uint64_t levels = m_levels == kUnknown ? 0 : m_levels, layers = m_layers == kUnknown ? 1 : m_layers;
-        const auto span = [](uint64_t from, uint64_t to, uint64_t step) {
-            return (to + step - 1) / step - (from + step - 1) / step;
-        };
         uint64_t least = 0;
-        for (const auto& [across, down] : sampling)
-        {
-            const uint64_t x0 = (left + across - 1) / across, x1 = (right + across - 1) / across;
-            const uint64_t y0 = (top + down - 1) / down, y1 = (bottom + down - 1) / down;
-            for (uint64_t level = 0; level <= std::min<uint64_t>(levels, 32); ++level)
-                least += span(x0, x1, uint64_t{1} << level) > 0 && span(y0, y1, uint64_t{1} << level) > 0 ? layers : 0;
-        }
+        ForEachResolution(tile, sampling,
+                          [&](const Area& resolution, bool) { least += Precincts(resolution) * Layers(); });
         return least;
+    }
+
+    /// What OpenJPEG keeps for the precincts and code blocks of a tile while it decodes it, at the least.
+    uint64_t LeastStructureBytesIn(const Area& tile, const std::vector<std::pair<uint64_t, uint64_t>>& sampling) const
+    {
+        // Measured on OpenJPEG 2.5: a code block with its segment list and its nodes in the two tag trees of its
+        // precinct, and a precinct of each band with its trees.
+        constexpr uint64_t kCodeBlockBytes = 300, kPrecinctBytes = 150;
+        uint64_t bytes = 0;
+        ForEachResolution(tile, sampling, [&](const Area& resolution, bool lowest) {
+            const uint64_t precincts = Precincts(resolution);
+            const int bands = lowest ? 1 : 3;
+            // A code block lies within a precinct, whose bands are half its size above the lowest resolution.
+            const uint32_t shrink = lowest ? 0 : 1;
+            const uint32_t blockX = std::min(m_blockX, PrecinctX() - std::min(PrecinctX(), shrink));
+            const uint32_t blockY = std::min(m_blockY, PrecinctY() - std::min(PrecinctY(), shrink));
+            const uint64_t bandWidth = lowest ? resolution.Width() : resolution.Width() / 2;
+            const uint64_t bandHeight = lowest ? resolution.Height() : resolution.Height() / 2;
+            const uint64_t blocks = Cells(bandWidth, blockX) * Cells(bandHeight, blockY);
+            bytes += bands * (precincts * kPrecinctBytes + std::max(blocks, precincts) * kCodeBlockBytes);
+        });
+        return bytes;
     }
 
 private:
     static constexpr uint64_t kUnknown = ~uint64_t{0};
+
+    static uint64_t Cells(uint64_t length, uint32_t exponent)
+    {
+        return (length + (uint64_t{1} << exponent) - 1) >> exponent;
+    }
+
+    uint64_t Layers() const { return m_layers == kUnknown ? 1 : m_layers; }
+    uint64_t Levels() const { return m_levels == kUnknown ? 0 : std::min<uint64_t>(m_levels, 32); }
+    uint32_t PrecinctX() const { return m_precinctX; }
+    uint32_t PrecinctY() const { return m_precinctY; }
+
+    /// The precincts that cover a resolution, on a grid that starts at its origin.
+    uint64_t Precincts(const Area& resolution) const
+    {
+        if (resolution.Width() == 0 || resolution.Height() == 0)
+            return 0;
+        const auto across = [](uint64_t from, uint64_t to, uint32_t exponent) {
+            return ((to + (uint64_t{1} << exponent) - 1) >> exponent) - (from >> exponent);
+        };
+        return across(resolution.left, resolution.right, PrecinctX()) *
+               across(resolution.top, resolution.bottom, PrecinctY());
+    }
+
+    /// Calls back with each resolution of each component of a tile, in the component's own coordinates, and whether
+    /// it is the lowest.
+    template <class Callback>
+    void ForEachResolution(const Area& tile, const std::vector<std::pair<uint64_t, uint64_t>>& sampling,
+                           Callback callback) const
+    {
+        const auto up = [](uint64_t value, uint64_t step) { return (value + step - 1) / step; };
+        for (const auto& [across, down] : sampling)
+        {
+            const Area component{up(tile.left, across), up(tile.right, across), up(tile.top, down),
+                                 up(tile.bottom, down)};
+            for (uint64_t level = 0; level <= Levels(); ++level)
+            {
+                const uint64_t step = uint64_t{1} << level;
+                callback(Area{up(component.left, step), up(component.right, step), up(component.top, step),
+                              up(component.bottom, step)},
+                         level == Levels());
+            }
+        }
+    }
+
     uint64_t m_levels = kUnknown, m_layers = kUnknown;
+    uint32_t m_blockX = 2, m_blockY = 2;       ///< exponents of the code blocks' sides
+    uint32_t m_precinctX = 0, m_precinctY = 0; ///< and of the precincts'
 };
 
 /// The file as OpenJPEG reads it.
@@ -126,10 +275,17 @@ using Codec = std::unique_ptr<opj_codec_t, decltype([](opj_codec_t* codec) { opj
 using Stream = std::unique_ptr<opj_stream_t, decltype([](opj_stream_t* stream) { opj_stream_destroy(stream); })>;
 using Image = std::unique_ptr<opj_image_t, decltype([](opj_image_t* image) { opj_image_destroy(image); })>;
 
-void Report(const char* message, void* reports)
+/// Called from OpenJPEG's C code, which nothing may be thrown through: a report that finds no memory is dropped.
+void Report(const char* message, void* reports) noexcept
 {
-    if (message)
-        static_cast<std::vector<std::string>*>(reports)->emplace_back(message);
+    try
+    {
+        if (message)
+            static_cast<std::vector<std::string>*>(reports)->emplace_back(message);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
 }
 
 [[noreturn]] void Unreadable(const std::string& layout)
@@ -208,8 +364,8 @@ std::array<uint32_t, 3> ToRgb(uint32_t y, uint32_t cb, uint32_t cr, uint32_t pre
     return {level(y + 1.402 * red), level(y - 0.344136 * blue - 0.714136 * red), level(y + 1.772 * blue)};
 }
 
-/// Whether three components are YCbCr: the file says so, or a bare code stream samples its second more coarsely, as
-/// only chroma is.
+/// Whether three components are YCbCr: the file says so, or a bare code stream samples its first at full size and its
+/// second more coarsely, as only chroma is. Three components all subsampled alike are no sign of it.
 bool IsYCbCr(const opj_image_t& image)
 {
     if (image.numcomps < 3)
@@ -217,7 +373,8 @@ bool IsYCbCr(const opj_image_t& image)
     if (image.color_space == OPJ_CLRSPC_SYCC)
         return true;
     const bool unnamed = image.color_space == OPJ_CLRSPC_UNSPECIFIED || image.color_space == OPJ_CLRSPC_UNKNOWN;
-    return unnamed && (image.comps[1].dx > 1 || image.comps[1].dy > 1);
+    const opj_image_comp_t &luma = image.comps[0], &chroma = image.comps[1];
+    return unnamed && luma.dx == 1 && luma.dy == 1 && (chroma.dx > 1 || chroma.dy > 1);
 }
 
 void Fill(FIBITMAP* bitmap, const opj_image_t& image, int colours, bool alpha, bool deep)
@@ -265,82 +422,181 @@ void Fill(FIBITMAP* bitmap, const opj_image_t& image, int colours, bool alpha, b
     }
 }
 
-} // namespace
-
-FIBITMAP* ReadJpeg2000(ByteSource& file, bool boxed, bool withPixels, std::vector<std::string>& reports)
+/// How the bitmap holds the components that a picture has: grey or colours, an alpha beside colours, 8 or 16 bits.
+struct Layout
 {
-    StreamSource source{file};
-    Stream stream(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));
-    Check(stream != nullptr, EError_NotEnoughMemory);
-    opj_stream_set_user_data(stream.get(), &source, nullptr);
-    opj_stream_set_user_data_length(stream.get(), file.Length());
-    opj_stream_set_read_function(stream.get(), &StreamSource::Read);
-    opj_stream_set_skip_function(stream.get(), &StreamSource::Skip);
-    opj_stream_set_seek_function(stream.get(), &StreamSource::Seek);
-
-    Codec codec(opj_create_decompress(boxed ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
-    Check(codec != nullptr, EError_NotEnoughMemory);
-    opj_set_info_handler(codec.get(), nullptr, nullptr);
-    opj_set_warning_handler(codec.get(), &Report, &reports);
-    opj_set_error_handler(codec.get(), &Report, &reports);
-    opj_dparameters_t parameters;
-    opj_set_default_decoder_parameters(&parameters);
-    if (!opj_setup_decoder(codec.get(), &parameters))
-        Lacking();
-    // The code blocks are decoded by as many threads as the machine runs at once: a 6000 x 4000 colour picture in
-    // 1.2 s where one took 9.9. Starting them costs a small file more than its decoding.
-    constexpr uint64_t kThreadedBytes = 1 << 18;
-    if (file.Length() >= kThreadedBytes)
-        opj_codec_set_threads(codec.get(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-
-    opj_image_t* read = nullptr;
-    const bool headed = opj_read_header(stream.get(), codec.get(), &read);
-    const Image image(read);
-    if (!headed || !image || image->numcomps == 0 || image->x1 <= image->x0 || image->y1 <= image->y0)
-        Lacking();
-    const opj_image_t& picture = *image;
-    const int count = static_cast<int>(picture.numcomps);
-    if (picture.color_space == OPJ_CLRSPC_CMYK)
-        Unreadable("CMYK");
-    if (count > 4)
-        Unreadable(std::to_string(count) + " components");
-    const int colours = count <= 2 ? 1 : 3;
-    const bool alpha = count == 4; // one beside grey goes
+    int colours = 1;
+    bool alpha = false;
     bool deep = false;
-    for (int c = 0; c < colours + (alpha ? 1 : 0); ++c)
+
+    int Channels() const { return colours + (alpha ? 1 : 0); }
+    FREE_IMAGE_TYPE Type() const
     {
-        if (picture.comps[c].prec == 0 || picture.comps[c].dx == 0 || picture.comps[c].dy == 0)
-            Lacking();
-        deep = deep || picture.comps[c].prec > 8;
+        return !deep ? FIT_BITMAP : colours == 1 ? FIT_UINT16 : alpha ? FIT_RGBA16 : FIT_RGB16;
+    }
+    int BitsPerPixel() const { return (deep ? 16 : 8) * Channels(); }
+
+    /// Of a count of components, the deepest of those taken; one beside grey goes. Throws for what it cannot hold.
+    static Layout Of(uint32_t count, OPJ_COLOR_SPACE space, uint32_t deepestBits)
+    {
+        if (space == OPJ_CLRSPC_CMYK)
+            Unreadable("CMYK");
+        if (count > 4)
+            Unreadable(std::to_string(count) + " components");
+        Layout layout;
+        layout.colours = count <= 2 ? 1 : 3;
+        layout.alpha = count == 4;
+        layout.deep = deepestBits > 8;
+        return layout;
     }
 
-    const int channels = colours + (alpha ? 1 : 0);
-    const FREE_IMAGE_TYPE type = !deep ? FIT_BITMAP : colours == 1 ? FIT_UINT16 : alpha ? FIT_RGBA16 : FIT_RGB16;
-    const int bitsPerPixel = (deep ? 16 : 8) * channels;
-    // The bitmap comes once the code stream is decoded: its memory is cleared, and would stand beside the decoder's.
-    const auto allocate = [&](int width, int height) {
-        const auto free = [](FIBITMAP* bitmap) { FreeImage_Unload(bitmap); };
-        std::unique_ptr<FIBITMAP, decltype(free)> bitmap(FreeImage_AllocateT(type, width, height, bitsPerPixel), free);
+    /// Of a decoded picture, whose components a JP2 palette may have replaced: each that is taken must be there.
+    static Layout Of(const opj_image_t& picture)
+    {
+        if (picture.numcomps == 0 || !picture.comps)
+            Lacking();
+        const Layout guess = Of(picture.numcomps, picture.color_space, 0);
+        uint32_t deepest = 0;
+        for (int c = 0; c < guess.Channels(); ++c)
+        {
+            const opj_image_comp_t& component = picture.comps[c];
+            if (component.prec == 0 || component.dx == 0 || component.dy == 0 || !component.data || component.w == 0 ||
+                component.h == 0)
+                Lacking();
+            deepest = std::max(deepest, component.prec);
+        }
+        return Of(picture.numcomps, picture.color_space, deepest);
+    }
+};
+
+/// Threads for the decoder: those that the process may run on, no more than a tile's code blocks keep busy, and
+/// none where the tiles are too small to share out. A caller's OPJ_NUM_THREADS has the last word.
+int DecoderThreads(const opj_codestream_info_v2_t* info, uint64_t fileBytes)
+{
+    if (std::getenv("OPJ_NUM_THREADS"))
+        return 0;
+    // Starting them costs a small file more than its decoding.
+    constexpr uint64_t kThreadedBytes = 1 << 18;
+    constexpr uint64_t kCodeBlocksPerThread = 16;
+    if (fileBytes < kThreadedBytes || !info)
+        return 1;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int cpus = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+    const opj_tccp_info_t& style = info->m_default_tile_info.tccp_info[0];
+    const uint64_t blockArea = uint64_t{1} << std::min<uint32_t>(style.cblkw + style.cblkh, 40);
+    const uint64_t tileBlocks = uint64_t{info->tdx} * info->tdy * info->nbcomps / std::max<uint64_t>(blockArea, 1);
+    return static_cast<int>(std::clamp<uint64_t>(tileBlocks / kCodeBlocksPerThread, 1, std::max(cpus, 1)));
+}
+
+/// One reading of a file by OpenJPEG, which lets go of all it holds when the reader ends.
+class Jpeg2000Reader
+{
+public:
+    Jpeg2000Reader(ByteSource& file, bool boxed, std::vector<std::string>& reports)
+        : m_source{file}, m_boxed(boxed), m_reports(reports)
+    {
+        m_stream.reset(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));
+        Check(m_stream != nullptr, EError_NotEnoughMemory);
+        opj_stream_set_user_data(m_stream.get(), &m_source, nullptr);
+        opj_stream_set_user_data_length(m_stream.get(), file.Length());
+        opj_stream_set_read_function(m_stream.get(), &StreamSource::Read);
+        opj_stream_set_skip_function(m_stream.get(), &StreamSource::Skip);
+        opj_stream_set_seek_function(m_stream.get(), &StreamSource::Seek);
+
+        m_codec.reset(opj_create_decompress(boxed ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
+        Check(m_codec != nullptr, EError_NotEnoughMemory);
+        opj_set_info_handler(m_codec.get(), nullptr, nullptr);
+        opj_set_warning_handler(m_codec.get(), &Report, &m_reports);
+        opj_set_error_handler(m_codec.get(), &Report, &m_reports);
+        opj_dparameters_t parameters;
+        opj_set_default_decoder_parameters(&parameters);
+        if (!opj_setup_decoder(m_codec.get(), &parameters))
+            Lacking();
+    }
+
+    /// The picture, or without its pixels a bitmap of its size and type that holds only its header.
+    FIBITMAP* Read(bool withPixels)
+    {
+        opj_image_t* read = nullptr;
+        const bool headed = opj_read_header(m_stream.get(), m_codec.get(), &read);
+        m_image.reset(read);
+        if (!headed || !m_image || m_image->numcomps == 0 || !m_image->comps || m_image->x1 <= m_image->x0 ||
+            m_image->y1 <= m_image->y0)
+            Lacking();
+        const int width = static_cast<int>(m_image->x1 - m_image->x0);
+        const int height = static_cast<int>(m_image->y1 - m_image->y0);
+
+        // The header tells the components of the code stream; a palette replaces them as they are decoded.
+        const std::optional<Palette> palette = m_boxed ? FindPalette(Fields(m_source.file)) : std::nullopt;
+        uint32_t deepest = 0;
+        for (uint32_t c = 0; c < m_image->numcomps; ++c)
+        {
+            if (m_image->comps[c].prec == 0 || m_image->comps[c].dx == 0 || m_image->comps[c].dy == 0)
+                Lacking();
+            deepest = std::max(deepest, m_image->comps[c].prec);
+        }
+        const Layout told = palette ? Layout::Of(palette->channels, m_image->color_space,
+                                                 std::max(palette->deepestBits, palette->direct ? deepest : 0))
+                                    : Layout::Of(m_image->numcomps, m_image->color_space, deepest);
+        if (!withPixels)
+            return Allocate(told, width, height, false).release();
+
+        const std::unique_ptr<opj_codestream_info_v2_t,
+                              decltype([](opj_codestream_info_v2_t* info) { opj_destroy_cstr_info(&info); })>
+            info(opj_get_cstr_info(m_codec.get()));
+        if (const int threads = DecoderThreads(info.get(), m_source.file.Length()); threads > 0)
+            opj_codec_set_threads(m_codec.get(), threads);
+
+        if (!opj_decode(m_codec.get(), m_stream.get(), m_image.get()) ||
+            !opj_end_decompress(m_codec.get(), m_stream.get()))
+            Lacking();
+        // What the decoder holds besides the picture goes before the bitmap comes.
+        m_codec.reset();
+        m_stream.reset();
+        const opj_image_t& picture = *m_image;
+        if (picture.x1 - picture.x0 != static_cast<uint32_t>(width) ||
+            picture.y1 - picture.y0 != static_cast<uint32_t>(height))
+            Lacking();
+        const Layout layout = Layout::Of(picture);
+        auto bitmap = Allocate(layout, width, height, true);
+        Fill(bitmap.get(), picture, layout.colours, layout.alpha, layout.deep);
+        return bitmap.release();
+    }
+
+private:
+    using Bitmap = std::unique_ptr<FIBITMAP, decltype([](FIBITMAP* bitmap) { FreeImage_Unload(bitmap); })>;
+
+    /// The bitmap comes once the code stream is decoded: its memory is cleared, and would stand beside the decoder's.
+    static Bitmap Allocate(const Layout& layout, int width, int height, bool withPixels)
+    {
+        Bitmap bitmap(AllocateBitmap(withPixels, layout.Type(), width, height, layout.BitsPerPixel()));
         Check(bitmap != nullptr, EError_NotEnoughMemory);
-        if (!deep && colours == 1)
+        if (!layout.deep && layout.colours == 1)
             for (unsigned level = 0; level < 256; ++level)
                 FreeImage_GetPalette(bitmap.get())[level] = {BYTE(level), BYTE(level), BYTE(level), 0};
         return bitmap;
-    };
-    if (!withPixels)
-        return allocate(1, 1).release();
+    }
 
-    if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
-        Lacking();
-    // What the decoder holds besides the picture goes before the bitmap comes.
-    codec.reset();
-    stream.reset();
-    for (int c = 0; c < channels; ++c)
-        if (!picture.comps[c].data || picture.comps[c].w == 0 || picture.comps[c].h == 0)
-            Lacking();
-    auto bitmap = allocate(static_cast<int>(picture.x1 - picture.x0), static_cast<int>(picture.y1 - picture.y0));
-    Fill(bitmap.get(), picture, colours, alpha, deep);
-    return bitmap.release();
+    StreamSource m_source;
+    bool m_boxed;
+    std::vector<std::string>& m_reports;
+    Stream m_stream;
+    Codec m_codec;
+    Image m_image;
+};
+
+} // namespace
+
+FIBITMAP* ReadJpeg2000(ByteSource& file, bool boxed, bool withPixels, std::vector<std::string>& reports)
+try
+{
+    return Jpeg2000Reader(file, boxed, reports).Read(withPixels);
+}
+catch (const std::bad_alloc&)
+{
+    // The decoder and what it held are gone by now.
+    Throw(EError_NotEnoughMemory);
 }
 
 void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits)
@@ -383,14 +639,14 @@ void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits)
     // least, in its tile-part or in the main header's packed packet headers, and each component that has samples has
     // a packet for each quality layer at least: a hundred components with the packets of one lack the others' data.
     constexpr uint32_t kPackedHeaders = 0xFF60, kTilePackedHeaders = 0xFF61;
-    PacketCount packets;
+    CodingStyles styles;
     uint64_t position = begin + 2, packetBytes = 0;
     while (fields.Big(position, 2) != kTilePart)
     {
         const uint32_t marker = fields.Big(position, 2), length = fields.Big(position + 2, 2);
         if ((marker & 0xFF00) != 0xFF00)
             Lacking();
-        packets.Take(fields, position, components);
+        styles.Take(fields, position, components);
         if (marker == kPackedHeaders)
             packetBytes += length;
         position += 2 + length;
@@ -409,9 +665,11 @@ void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits)
                 Lacking();
             if (fields.Big(marker, 2) == kTilePackedHeaders)
                 packetBytes += fields.Big(marker + 2, 2);
-            packets.Take(fields, marker, components);
+            styles.Take(fields, marker, components);
             marker += 2 + fields.Big(marker + 2, 2);
         }
+        if (marker + 2 > partEnd)
+            Lacking();
         // A tile may be coded in empty packets, each a single zero bit: a flat tile at the level shift is.
         carried[tile] = true;
         packetBytes += partEnd - (marker + 2);
@@ -420,12 +678,18 @@ void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits)
         position = partEnd;
     }
     // The first tile, clipped to the picture.
-    const uint64_t tileRight = std::min(tileLeft + tileWidth, right),
-                   tileBottom = std::min(tileTop + tileHeight, bottom);
-    const uint64_t least =
-        packets.LeastIn(std::max(tileLeft, left), tileRight, std::max(tileTop, top), tileBottom, sampling);
-    if (std::find(carried.begin(), carried.end(), false) != carried.end() || packetBytes < least)
+    const Area first{std::max(tileLeft, left), std::min(tileLeft + tileWidth, right), std::max(tileTop, top),
+                     std::min(tileTop + tileHeight, bottom)};
+    if (std::find(carried.begin(), carried.end(), false) != carried.end() ||
+        packetBytes < styles.LeastPacketsIn(first, sampling))
         Lacking();
+
+    // Beside the picture, the decoder keeps a structure for each precinct and code block of the tile that it decodes:
+    // a hundred bytes can claim gigabytes of them. The largest tile is weighed.
+    const Area largest{0, std::min(tileWidth, right - left), 0, std::min(tileHeight, bottom - top)};
+    const uint64_t pictureBytes = (right - left) * (bottom - top) * components * (kDecodedSampleBits / 8);
+    Check(pictureBytes + styles.LeastStructureBytesIn(largest, sampling) <= uint64_t{kLargestImageBytes},
+          EError_ImageTooLarge);
 }
 
 } // namespace Veltrane::Ambrix::CommonFormats
