@@ -105,7 +105,14 @@ void EShape::Save(const std::string& path, bool daughters)
 
 void EShape::Load(const std::string& path, bool daughters)
 {
-    const auto read = [&](EShape& root) { root.SerializeModelFile(*ESerializer::CreateFileReader(path), daughters); };
+    // The file is read once: another program may replace it meanwhile, and the trial must see what the shape takes.
+    const auto file = ESerializer::CreateFileReader(path);
+    std::string bytes(static_cast<size_t>(file->GetBytesLeft()), '\0');
+    file->Serialize(bytes.data(), bytes.size(), "model");
+    const auto read = [&](EShape& root) {
+        EMemorySerializer serializer(bytes);
+        root.SerializeModelFile(serializer, daughters);
+    };
 
     const std::unique_ptr<EShape> trial = MakeTrialShape();
     if (trial->GetSignature() == GetSignature() && trial->GetType() == GetType())

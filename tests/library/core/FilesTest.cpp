@@ -972,6 +972,25 @@ TEST_F(ImageFiles, PixelTypeOfAFileIsToldFromItsHeaderYetACutFileIsRefused)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST_F(ImageFiles, AFileReplacedWhileItLoadsGivesOneWholeFile)
+{
+    // Two pictures of other sizes and formats, each put in place in one step, as editors save, while it loads.
+    const EImageBW8 small = RandomImage(30, 20, 1), large = RandomImage(57, 41, 2);
+    small.Save(m_folder.File("small.png"));
+    large.Save(m_folder.File("large.bmp"));
+    const std::string path = m_folder.File("picture");
+    const ReplacingWriter writer(path, {ReadFile(m_folder.File("small.png")), ReadFile(m_folder.File("large.bmp"))});
+    int loads = 0;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+         std::chrono::steady_clock::now() < end; ++loads)
+    {
+        EImageBW8 image;
+        ASSERT_EQ(ErrorOf([&] { image.Load(path); }), EError_Ok) << "after " << loads << " loads";
+        ASSERT_TRUE(SamePixels(image, image.GetWidth() == 30 ? small : large));
+    }
+    EXPECT_GT(writer.Replacements(), 10);
+}
+
 TEST_F(ImageFiles, FailedSaveLeavesTheOldFileAndNothingElse)
 {
     const std::string path = m_folder.File("old.BMP");

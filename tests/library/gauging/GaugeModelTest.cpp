@@ -2,6 +2,8 @@
 #include "core/Zarn.h"
 #include "support/TemporaryFolder.h"
 
+#include <chrono>
+
 namespace Veltrane::Testing
 {
 namespace
@@ -132,6 +134,44 @@ TEST(GaugeModel, ALoadedOrClonedWorldMeasuresTheSame)
     EXPECT_EQ(Results(*clone), expected);
     EXPECT_TRUE(clone->GetDaughter(0)->GetDaughter(1)->IsLibraryCreated());
     EXPECT_TRUE(ModelBytes(world) == bytes);
+}
+
+TEST(GaugeModel, AFileReplacedWhileItLoadsGivesOneWholeFileOrLeavesTheGaugeAsItWas)
+{
+    // Whole files of two gauges, and one cut short, each put in place in one step while the gauge loads it.
+    const TemporaryFolder folder;
+    const auto saved = [&](float x, float length) {
+        ELineGauge gauge;
+        gauge.SetCenterXY(x, 20);
+        gauge.SetLength(length);
+        gauge.Save(folder.File("made.gge"));
+        return ReadFile(folder.File("made.gge"));
+    };
+    const std::string first = saved(10, 30), second = saved(70, 90);
+    const std::string path = folder.File("line.gge");
+    const ReplacingWriter writer(path, {first, second, second.substr(0, second.size() - 9)});
+    int loaded = 0, refused = 0;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+         std::chrono::steady_clock::now() < end;)
+    {
+        ELineGauge gauge;
+        gauge.SetCenterXY(-5, 20);
+        gauge.SetLength(7);
+        const EError error = ErrorOf([&] { gauge.Load(path); });
+        const std::pair geometry(gauge.GetCenterX(), gauge.GetLength());
+        if (error == EError_Ok)
+        {
+            ++loaded;
+            ASSERT_TRUE(geometry == std::pair(10.0f, 30.0f) || geometry == std::pair(70.0f, 90.0f));
+        }
+        else
+        {
+            ++refused;
+            ASSERT_EQ(geometry, std::pair(-5.0f, 7.0f)) << error;
+        }
+    }
+    EXPECT_GT(writer.Replacements(), 10);
+    EXPECT_GT(loaded, 0);
 }
 
 TEST(GaugeModel, DamagedFilesAreRefusedOrCanBeMeasuredAndDrawn)

@@ -534,6 +534,27 @@ TEST(EMatcher, RefusesSettingsOutsideTheirRange)
     EXPECT_EQ(matcher.GetNumPositions(), 1u);
 }
 
+TEST(EMatcher, AFileReplacedWhileItLoadsGivesOneWholeFile)
+{
+    // Files of other lengths: patterns of other sizes.
+    EMatcher narrow = Learnt(), wide;
+    wide.SetFilteringMode(FilteringMode_LowPass);
+    const EImageBW8 smaller = RenderFigures(40, 36, {{}}, 0);
+    wide.LearnPattern(&smaller);
+    wide.SetMaxAngle(30);
+    const TemporaryFolder folder;
+    const std::string path = folder.File("pattern.mch");
+    const ReplacingWriter writer(path, {Saved(narrow), Saved(wide)});
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+         std::chrono::steady_clock::now() < end;)
+    {
+        EMatcher matcher;
+        ASSERT_EQ(ErrorOf([&] { matcher.Load(path); }), EError_Ok);
+        ASSERT_EQ(matcher.GetMaxAngle(), matcher.GetFilteringMode() == FilteringMode_LowPass ? 30 : 0);
+    }
+    EXPECT_GT(writer.Replacements(), 10);
+}
+
 TEST(EMatcher, GridsAndReductionsRoundAsStoredTemplatesExpect)
 {
     EXPECT_THAT(ZarnMatch::MatchStepGrid(-10, 10, 3), testing::FieldsAre(-9, 7));
