@@ -239,6 +239,10 @@ void NumberField::SetNumber(double value, const wxString& text)
     if (m_reporting && (m_kind == Kind::Integer ? value == Number() : float(value) == float(Number())))
         return;
     m_edit->ChangeValue(text);
+    // A number that the handler changed while the user types, as a clamp does, leaves the caret where the next digit
+    // belongs: at the end, not in front of the text.
+    if (m_reporting)
+        m_edit->SetInsertionPointEnd();
     m_lastNumber = value;
     m_uncommitted = false;
     m_refusedWhileTyping = false;

@@ -10,16 +10,16 @@
 #include "shell/Bars.h"
 #include "shell/PictrelApp.h"
 
+#include <gtk/gtk.h>
 #include <wx/display.h>
-#include <wx/weakref.h>
-
-#include <utility>
 #include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/scopeguard.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 
 #include <functional>
+#include <utility>
 
 namespace Veltrane::TalvekStudio
 {
@@ -65,12 +65,28 @@ CChildFrame& FrameOf(const ScriptDocument& script)
 
 } // namespace
 
+namespace
+{
+
+/// The window system destroyed the main window itself, as `xdotool windowclose` or the end of a desktop login does:
+/// no one is left to answer a question, and nothing of the frame may be touched again. The studio ends as its close
+/// would, once a running step is done.
+gboolean OnMainFrameDestroyed(GtkWidget* widget, GdkEvent*, gpointer app)
+{
+    gtk_widget_unrealize(widget); // its controls let go of the windows that are gone
+    LongStepGate::WhenNoStepRuns([app] { static_cast<CPictrelApp*>(app)->ExitWithoutMainFrame(); });
+    return TRUE;
+}
+
+} // namespace
+
 CMainFrame::CMainFrame(CPictrelApp& app)
     : wxFrame(nullptr, wxID_ANY, kApplicationTitle, RestoredRect().GetPosition(), RestoredRect().GetSize()), m_app(app)
 {
     SetIcon(LoadIcon("studio", kWindowIconSide).GetIconFor(this));
     SetMinSize(FromDIP(kMinimumSize));
     CreateContents();
+    g_signal_connect(GetHandle(), "destroy-event", G_CALLBACK(OnMainFrameDestroyed), &m_app);
     SetDropTarget(new FileDropTarget(*this));
 
     Handle(Command::Exit, [this] { Close(); });

@@ -197,6 +197,16 @@ void CPictrelApp::RequestExit()
     }
 }
 
+void CPictrelApp::ExitWithoutMainFrame()
+{
+    if (m_closed)
+        return;
+    State().closing = State().discardChanges = true;
+    m_mainFrameGone = true;
+    CloseEverything();
+    m_onClosed();
+}
+
 bool CPictrelApp::CanClose()
 {
     const auto abandon = [this] { State().closing = State().discardChanges = false; };
@@ -238,7 +248,8 @@ void CPictrelApp::CloseEverything()
     if (std::exchange(m_closed, true))
         return;
     State().closing = true;
-    m_mainFrame->Hide();
+    if (!m_mainFrameGone) // hiding it would realize again what the display destroyed
+        m_mainFrame->Hide();
     m_windows->DestroyAll();
     for (const auto& step : m_table.closeSteps)
         step();

@@ -45,6 +45,10 @@ public:
     /// What closing the main frame does: asks what there is to ask and, unless the user cancels, closes everything.
     void RequestExit();
 
+    /// What the display's destroying the main frame does: closes everything as an exit does, but asks nothing, so
+    /// saves nothing, and leaves alone the frame that is gone.
+    void ExitWithoutMainFrame();
+
 private:
     void InitInstance();
     void ExitInstance();
@@ -67,6 +71,7 @@ private:
     RecentFiles m_recentFiles;
     int m_imageFilterIndex = 0;
     bool m_closed = false;
+    bool m_mainFrameGone = false;
 };
 
 } // namespace Veltrane::TalvekStudio

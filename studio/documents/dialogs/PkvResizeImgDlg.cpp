@@ -6,6 +6,7 @@
 #include "platform/StudioApp.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Veltrane::TalvekStudio
 {
@@ -14,11 +15,18 @@ namespace
 
 constexpr int kMaxSide = 32767;
 
-/// Truncates, but not a whole number that the rounding of the ratio has left a hair short.
+/// Truncates, but not a whole number that the rounding of the ratio has left a hair short; at least one pixel, so that
+/// a narrow width keeps a height that an image can have.
 int ToSide(double length)
 {
     constexpr double kHair = 1e-9;
-    return static_cast<int>(std::min<double>(length + kHair, kMaxSide));
+    return static_cast<int>(std::clamp<double>(length + kHair, 1, kMaxSide));
+}
+
+/// The number typed, which may lie beyond what an int holds; 0 where it is none.
+double TypedSide(const CNumberEdit& side)
+{
+    return ParseNumber(side.Edit()->GetValue()).value_or(0);
 }
 
 template <class Control>
@@ -28,9 +36,10 @@ Control* Named(Control* control, const wxString& tip)
     return Ui::WithTip(control, tip);
 }
 
+/// A side is not clamped as it is typed: a size that the user did not type would be resampled without a word.
 CNumberEdit* SideEdit(wxWindow* parent, int side, const wxString& tip)
 {
-    const NumberFormat format{.maximum = kMaxSide, .value = static_cast<double>(side), .clamp = true, .spin = true};
+    const NumberFormat format{.minimum = 1, .maximum = kMaxSide, .value = static_cast<double>(side), .spin = true};
     return Named(new CNumberEdit(parent, format), tip);
 }
 
@@ -45,7 +54,19 @@ bool CheckEntered(CNumberEdit& side, const char* message)
     if (!side.Edit()->IsEmpty())
         return true;
     ShowMessage({message, "Error", MessageIcon::Warning});
-    side.SetValue(side.GetValue());
+    side.SetValue(ToSide(side.GetValue()));
+    return false;
+}
+
+/// A side that no image can have gets a message that names the sides that it can, and keeps what was typed.
+bool CheckSide(const CNumberEdit& side, const char* name)
+{
+    if (const double typed = TypedSide(side); typed >= 1 && typed <= kMaxSide)
+        return true;
+    ShowMessage({"The image " + std::string(name) + " must be from 1 to " + std::to_string(kMaxSide) + " pixels.",
+                 "Error", MessageIcon::Warning});
+    side.Edit()->SetFocus();
+    side.Edit()->SelectAll();
     return false;
 }
 
@@ -75,12 +96,12 @@ PkvResizeImgDlg::PkvResizeImgDlg(int width, int height)
 
 int PkvResizeImgDlg::GetImageWidth() const
 {
-    return m_width->GetValue();
+    return ToSide(TypedSide(*m_width));
 }
 
 int PkvResizeImgDlg::GetImageHeight() const
 {
-    return m_height->GetValue();
+    return ToSide(TypedSide(*m_height));
 }
 
 void PkvResizeImgDlg::OnWidthEdited()
@@ -92,7 +113,7 @@ void PkvResizeImgDlg::OnWidthEdited()
 void PkvResizeImgDlg::OnHeightEdited()
 {
     if (m_keepRatio->IsChecked())
-        m_width->SetValue(ToSide(GetImageHeight() * m_ratio));
+        m_width->SetValue(ToSide(TypedSide(*m_height) * m_ratio));
 }
 
 void PkvResizeImgDlg::OnRatioEdited()
@@ -114,13 +135,14 @@ void PkvResizeImgDlg::OnKeepRatioToggled()
 
 void PkvResizeImgDlg::DeriveHeight()
 {
-    m_height->SetValue(ToSide(GetImageWidth() / m_ratio));
+    m_height->SetValue(ToSide(TypedSide(*m_width) / m_ratio));
 }
 
 bool PkvResizeImgDlg::OnOK()
 {
     return CheckEntered(*m_width, "You must enter an image width before closing !") &&
-           CheckEntered(*m_height, "You must enter an image height before closing !");
+           CheckEntered(*m_height, "You must enter an image height before closing !") && CheckSide(*m_width, "width") &&
+           CheckSide(*m_height, "height");
 }
 
 } // namespace Veltrane::TalvekStudio

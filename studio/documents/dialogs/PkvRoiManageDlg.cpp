@@ -1,5 +1,7 @@
 #include "documents/dialogs/PkvRoiManageDlg.h"
 
+#include "framework/ScriptGenerator.h"
+
 #include "controls/Controls.h"
 #include "controls/NamingDialogs.h"
 #include "controls/NumberField.h"
@@ -112,6 +114,7 @@ EBaseROI* PkvRoiManageDlg::RoiOf(wxTreeItemId item) const
 
 void PkvRoiManageDlg::FillTree(const EBaseROI* select)
 {
+    m_ownPlacements.clear();
     m_filling = true;
     m_tree->DeleteAllItems();
     const wxTreeItemId root = m_tree->AddRoot({}, -1, -1, new RoiRecord(m_document.GetImage()));
@@ -172,6 +175,7 @@ void PkvRoiManageDlg::OnSelectionChanged()
         return;
     m_document.RecordPlacements();
     m_current = RoiOf(m_tree->GetSelection());
+    m_ownPlacements.clear();
     FollowCurrent();
     RelabelTree(false);
 }
@@ -185,10 +189,13 @@ void PkvRoiManageDlg::OnPlacementEdited(size_t field)
     constexpr size_t kWidthField = 2;
     if (const EBaseROI* parent = m_current->GetParent(); parent && (field < kWidthField || placement[field] > 0))
         placement = KeepInside(placement, parent->GetWidth(), parent->GetHeight(), /*move=*/field < kWidthField);
+    for (const EBaseROI* roi : m_current->GetChildren(true))
+        m_ownPlacements.try_emplace(roi, PlacementOf(*roi));
     try
     {
         m_current->SetPlacement(placement[0], placement[1], placement[2], placement[3]);
-        m_document.FitRoisInside(1, 1); // its own ROIs follow it
+        m_document.PostponePlacement(*m_current); // recorded before those that follow it
+        FitDescendantsFromTheirOwn();
     }
     catch (const EException& failure)
     {
@@ -196,8 +203,26 @@ void PkvRoiManageDlg::OnPlacementEdited(size_t field)
         ShowPlacements();
         return;
     }
-    UpdateCurrent();
+    RelabelTree(false); // its placement waits to be recorded already
     theApp().NotifyRoiChanged(&m_document);
+}
+
+void PkvRoiManageDlg::FitDescendantsFromTheirOwn()
+{
+    // Parents come before their children, which then fit into where their parent now lies.
+    for (EBaseROI* roi : m_current->GetChildren(true))
+    {
+        const EBaseROI& parent = *roi->GetParent();
+        const Placement own = m_ownPlacements.at(roi);
+        const Placement fitted = KeepInside(own, parent.GetWidth(), parent.GetHeight(), /*move=*/false);
+        if (fitted != PlacementOf(*roi))
+            roi->SetPlacement(fitted[0], fitted[1], fitted[2], fitted[3]);
+        // The script gets the final placement of each, after its parent's, and nothing for one that is as it was.
+        if (fitted == own)
+            AbxVeraZizovi::ScriptGenerator::CancelPostponed(roi);
+        else
+            m_document.PostponePlacement(*roi);
+    }
 }
 
 std::optional<std::string> PkvRoiManageDlg::AskName()

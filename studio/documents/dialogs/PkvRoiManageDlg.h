@@ -6,6 +6,7 @@
 #include <wx/treebase.h>
 
 #include <array>
+#include <map>
 #include <optional>
 
 class wxButton;
@@ -59,6 +60,9 @@ private:
 
     void OnSelectionChanged();
     void OnPlacementEdited(size_t field);
+    /// Each ROI below the current one takes the placement that it had before the current one was edited, as far as
+    /// it fits inside its parent now: a keystroke that narrows the parent for a moment does not crush it for good.
+    void FitDescendantsFromTheirOwn();
     void OnNew();
     void OnRemove();
     void OnActivate(wxActivateEvent& event);
@@ -68,6 +72,8 @@ private:
     Ambrix::EBaseROI* m_current;
     int m_roiCounter = 0; ///< Numbers the proposed names.
     bool m_filling = false;
+    /// The placements of the ROIs below the current one before its edits began.
+    std::map<const Ambrix::EBaseROI*, Placement> m_ownPlacements;
 
     wxTreeCtrl* m_tree = nullptr;
     std::array<CNumberEdit*, 4> m_fields{};

@@ -49,19 +49,30 @@ TEST_F(Resize, KeepsTheRatioAndRefusesAMissingOrEmptySize)
         EXPECT_EQ(sizeAfter("New Image Height", "83"), "110 x 83");
         EXPECT_EQ(sizeAfter("Aspect Ratio", "0"), "110 x 83");
         EXPECT_EQ(sizeAfter("Aspect Ratio", "1.1"), "110 x 100");
+        EXPECT_EQ(sizeAfter("New Image Width", "1"), "1 x 1"); // a side stays a pixel at least
         SetCheck(dialog, "Maintain Aspect Ratio", false);
-        EXPECT_EQ(sizeAfter("New Image Width", "0"), "0 x 100");
+        EXPECT_EQ(sizeAfter("New Image Width", "0"), "0 x 1");
+        Type(dialog, "New Image Height", "100");
 
         Type(dialog, "New Image Height", "");
         Click(dialog, "OK");
         EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre("You must enter an image height before closing !"));
         EXPECT_EQ(TextOf(dialog, "New Image Height"), "100");
-        Click(dialog, "OK");
+
+        // Sizes that no image can have are said so, not resampled to another that the user did not type.
+        for (const char* width : {"0", "99999999999"})
+        {
+            Type(dialog, "New Image Width", width);
+            Click(dialog, "OK");
+            EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre("The image width must be from 1 to 32767 pixels."));
+            EXPECT_EQ(TextOf(dialog, "New Image Width"), width);
+        }
+        Click(dialog, "Cancel");
     });
     studio.Run(Command::ResizeImage);
 
     EXPECT_FALSE(theApp().State().keepAspectRatio);
-    EXPECT_EQ(studio.TakeMessages().size(), 1u);
+    EXPECT_THAT(studio.TakeMessages(), IsEmpty());
     EXPECT_TRUE(SamePixels(*document.GetImage(), Ramp(800, 600)));
     EXPECT_FALSE(document.IsModified());
     EXPECT_THAT(TakeSteps(), IsEmpty());

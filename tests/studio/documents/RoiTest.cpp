@@ -3,6 +3,7 @@
 #include "documents/dialogs/PkvRoiManageDlg.h"
 #include "documents/lists/ImageListManager.h"
 
+#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
 namespace Veltrane::Testing
@@ -108,6 +109,41 @@ TEST_F(Rois, StayInsideTheirParentWhenTypedBeyondItOrWhenTheImageShrinks)
     document.SetImageSize(90, 60);
     EXPECT_EQ(outer.GetOrgX() + outer.GetWidth(), 90);
     EXPECT_EQ(outer.GetOrgY() + outer.GetHeight(), 60);
+}
+
+TEST_F(Rois, AParentTypedKeyByKeyLeavesAChildThatFitsItsFinalPlacementAsItWas)
+{
+    PkvRoiManageDlg& dialog = NewRoi(); // ImageRoi1: 240, 180, 160, 120
+    studio.WillName();
+    Click(dialog, "New"); // ImageRoi2 inside it: 40, 30, 80, 60
+    auto& tree = Find<wxTreeCtrl>(dialog);
+    tree.SelectItem(tree.GetItemParent(tree.GetSelection()));
+    Pump();
+    TakeSteps();
+
+    // Each keystroke is applied, and the child fits the parent of the moment, but it is its own placement that fits.
+    for (const char* width : {"1", "13", "130"})
+        Type(dialog, "Width", width);
+    const EBaseROI& child = *document.GetImage()->GetFirstChild()->GetFirstChild();
+    EXPECT_EQ(std::vector({child.GetOrgX(), child.GetOrgY(), child.GetWidth(), child.GetHeight()}),
+              std::vector({40, 30, 80, 60}));
+    for (const char* width : {"", "9", "90"})
+        Type(dialog, "Width", width);
+    EXPECT_EQ(std::vector({child.GetOrgX(), child.GetOrgY(), child.GetWidth(), child.GetHeight()}),
+              std::vector({40, 30, 50, 60}));
+    Click(dialog, "Close");
+    EXPECT_THAT(TakeSteps(),
+                ElementsAre("ImageRoi1.SetPlacement(240, 180, 90, 120);", "ImageRoi2.SetPlacement(40, 30, 50, 60);"));
+
+    // A size clamped to what is left leaves the caret after its last digit, where the next keystroke goes.
+    document.ShowRoiDialog();
+    wxTreeItemIdValue cookie;
+    tree.SelectItem(tree.GetFirstChild(tree.GetRootItem(), cookie));
+    Pump();
+    Type(dialog, "Height", "5000");
+    auto& height = Find<wxTextCtrl>(dialog, "Height");
+    EXPECT_EQ(FromWx(height.GetValue()), "300");
+    EXPECT_EQ(height.GetInsertionPoint(), height.GetLastPosition());
 }
 
 TEST_F(Rois, RemovingOneFreesTheSlotsAndNamesOfAllBelowIt)

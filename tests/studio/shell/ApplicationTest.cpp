@@ -110,6 +110,19 @@ TEST(Application, ShowsAnExceptionThatNoHandlerExpectedAndGoesOn)
     EXPECT_TRUE(AbxVeraZizovi::ImageListManager::Contains("kept"));
 }
 
+TEST(Application, EndsWithoutAQuestionWhenTheDisplayDestroysItsMainWindow)
+{
+    // What GDK and GTK print of the window and of its frame clock, which went with it, once and at once.
+    const ToleratedToolkitMessagesPelk gone({"unexpectedly destroyed", "invalid (NULL) pointer instance",
+                                             "has no handler with id", "g_signal_handler_disconnect",
+                                             "gdk_frame_clock_end_updating"});
+    Studio studio;
+    studio.NewImage("unsaved", 8, 8).SetModified();
+    DestroyAsTheWindowSystemMay(studio.Frame());
+    EXPECT_TRUE(WaitUntil([&] { return studio.HasClosed(); }));
+    EXPECT_THAT(studio.TakeMessageTexts(), IsEmpty());
+}
+
 TEST(Application, RefusesToCloseUnderAModalDialog)
 {
     Studio studio;
