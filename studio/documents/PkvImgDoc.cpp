@@ -1,4 +1,5 @@
 #include "documents/PkvImgDoc.h"
+#include "documents/view/PixelReadout.h"
 
 #include "controls/ZarnFileDialog.h"
 #include "core/EException.h"
@@ -85,6 +86,7 @@ PkvImgDoc::~PkvImgDoc()
     }
     m_infoDialog.reset();
     m_roiDialog.reset();
+    ForgetPixelInfo(*this);
     for (auto& roi : m_rois)
         if (roi)
         {

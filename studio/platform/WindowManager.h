@@ -42,6 +42,8 @@ public:
     virtual void SetGrayValue(const std::string& text) = 0;
     virtual void SetColorValue(const std::string& text) = 0;
     virtual void SetColorSystemValue(const std::string& text) = 0;
+    /// Empties the position, the value and the message that a pixel of an image put there: the image has gone.
+    virtual void ClearPixelReadout() = 0;
 
     /// The chosen one of XYZ, YUV, YIQ, LSH, VSH, Ish, YSH, LAB, LCH and LUV, counted from 0.
     virtual int GetColorSystem() const = 0;

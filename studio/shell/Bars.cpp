@@ -210,6 +210,13 @@ void CColorBar::SetColorSystemValue(const wxString& text)
     m_converted->SetLabelText(text);
 }
 
+void CColorBar::ClearPixel()
+{
+    for (wxStaticText* text : {m_x, m_y, m_value, m_converted})
+        text->SetLabel({});
+    ClearWorldPosition();
+}
+
 int CColorBar::GetColorSystem() const
 {
     return m_colorSystem->GetSelection();

@@ -68,6 +68,9 @@ public:
     void SetColorSystemValue(const wxString& text);
     int GetColorSystem() const;
 
+    /// Shows no pixel, as before the pointer first went over an image.
+    void ClearPixel();
+
 private:
     wxStaticText* m_x;
     wxStaticText* m_y;

@@ -62,10 +62,11 @@ void RunLongStep(const std::string& doing, const std::function<void()>& step)
         return step();
 
     const WaitCursorPelk wait;
-    const StatusTextPelk status(theApp().MainFrame().Window(), doing);
     const LongStepGate::StepPelk gate(doing); // a close asked for meanwhile waits for the end
+    // The status names the step that runs: one that waits for another leaves that one's text until its turn.
     if (g_running.valid())
         LookAfterWindowsUntil(*loop, g_running);
+    const StatusTextPelk status(theApp().MainFrame().Window(), doing);
 
     // The angle unit is the calling thread's: the step's thread takes the same.
     const Ambrix::EAngleUnit unit = Ambrix::Zarn::GetAngleUnit();

@@ -334,6 +334,12 @@ void CMainFrame::SetGrayValue(const std::string& text)
     m_colorBar->SetValue(false, ToWx(text));
 }
 
+void CMainFrame::ClearPixelReadout()
+{
+    m_colorBar->ClearPixel();
+    SetStatusText({});
+}
+
 void CMainFrame::SetColorValue(const std::string& text)
 {
     m_colorBar->SetValue(true, ToWx(text));

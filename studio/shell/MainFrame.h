@@ -44,6 +44,7 @@ public:
     void SetGrayValue(const std::string& text) override;
     void SetColorValue(const std::string& text) override;
     void SetColorSystemValue(const std::string& text) override;
+    void ClearPixelReadout() override;
     int GetColorSystem() const override;
     void ShowScriptWindow(AbxVeraZizovi::ScriptLanguage language, bool show) override;
     void OnDropFiles(const std::vector<std::string>& paths) override;

@@ -14,6 +14,9 @@ using namespace Ambrix;
 namespace
 {
 
+/// The document whose pixel the bars show, if any.
+const PkvImgDoc* g_shown = nullptr;
+
 std::optional<wxPoint> PixelAt(const PkvImgDoc& document, wxRealPoint point)
 {
     const wxPoint pixel = ViewGeometry::Truncate(point);
@@ -80,7 +83,18 @@ bool ShowPixelInfo(const PkvImgDoc& document, wxRealPoint point, ViewTool* calib
 
     const std::string &name = document.GetName(), &path = document.GetPathName();
     bar.SetStatusMessage(path == name ? name : name + " (" + path + ")");
+    g_shown = &document;
     return true;
+}
+
+void ForgetPixelInfo(const PkvImgDoc& document)
+{
+    if (g_shown != &document)
+        return;
+    g_shown = nullptr;
+    // A studio that closes shows nothing any more, and its main frame may be gone from the display.
+    if (!theApp().State().closing)
+        theApp().MainFrame().ClearPixelReadout();
 }
 
 bool PickColour(const PkvImgDoc& document, wxRealPoint point)

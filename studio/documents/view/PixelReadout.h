@@ -14,6 +14,9 @@ class ViewTool;
 /// be null. Outside the image it changes nothing and returns false.
 bool ShowPixelInfo(const PkvImgDoc& document, wxRealPoint point, ViewTool* calibration);
 
+/// Empties what the bars show of a pixel where it is one of the document's, which is going.
+void ForgetPixelInfo(const PkvImgDoc& document);
+
 /// Hands the pixel to the threshold window that waits for one, if the document is in its mode.
 /// Returns false when that fails: outside the image, or when the window refuses the colour.
 bool PickColour(const PkvImgDoc& document, wxRealPoint point);

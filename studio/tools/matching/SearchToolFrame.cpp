@@ -213,6 +213,7 @@ void SearchToolFrame::OnSearchedChanged(PkvImgDoc* previous)
         previous->RefreshView();
     }
     m_hasResults = false; // they belong to the image that was searched
+    DropResultsView();    // and so does the window that lists them
     UpdateOverlays();
     if (SearchDocument())
         SearchDocument()->RefreshView();
@@ -383,6 +384,12 @@ void SearchToolFrame::RefreshImageLists()
     for (ImagePicker* picker : {m_pattern, m_searched})
         if (!picker->Image())
             picker->Select(nullptr);
+    // What was found in an image that has gone goes with it.
+    if (!m_searched->Image())
+    {
+        m_hasResults = false;
+        DropResultsView();
+    }
 }
 
 void SearchToolFrame::OnImageListChanged()

@@ -59,9 +59,13 @@ TEST(LongStep, AStepRunsApartWhileTheWindowsRepaintUnderTheWaitCursorAndItsStatu
     // again: it waits for the one that runs, so that no two ever run at once.
     std::atomic<int> running = 0, most = 0;
     std::vector<int> order;
+    wxString statusAsTheFirstEnded;
     const auto counted = [&](int which) {
         most = std::max(most.load(), ++running);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // By now the second waits for it, and the main thread only looks after the windows.
+        if (which == 1)
+            statusAsTheFirstEnded = frame.GetStatusBar()->GetStatusText();
         order.push_back(which);
         --running;
     };
@@ -79,6 +83,7 @@ TEST(LongStep, AStepRunsApartWhileTheWindowsRepaintUnderTheWaitCursorAndItsStatu
     EXPECT_TRUE(asked);
     EXPECT_EQ(most, 1);
     EXPECT_EQ(order, (std::vector{1, 2}));
+    EXPECT_EQ(statusAsTheFirstEnded, "Reading..."); // the status names the step that runs
 
     // What the step throws comes out of it, and the status text goes all the same.
     EXPECT_ERROR(RunLongStep("Failing...", [] { throw EException(EError_InvalidMode); }), EError_InvalidMode);

@@ -54,6 +54,24 @@ TEST_F(Display, RedLooksRedAndReadsRed)
     EXPECT_EQ(Bar("Pixel X") + "," + Bar("Pixel Y"), "199,10");
 }
 
+TEST_F(Display, TheReadoutOfAPixelGoesWithItsImage)
+{
+    PkvImgView& kept = Open(Ramp(), "Kept");
+    PkvImgView& closed = Open(Ramp(), "Closed");
+    SendMouse(closed, wxEVT_MOTION, {7, 3});
+    const auto status = [&] { return FromWx(studio.Frame().GetStatusBar()->GetStatusText(0)); };
+    EXPECT_THAT(status(), testing::StartsWith("Closed"));
+    theApp().Documents().Close(closed.GetDocument());
+    EXPECT_EQ(status(), "");
+    EXPECT_EQ(Bar("Pixel X") + Bar("Pixel Y") + Bar("Pixel value"), "");
+
+    // The readout of another image stays while one that it does not show goes.
+    SendMouse(kept, wxEVT_MOTION, {5, 2});
+    PkvImgView& other = Open(Ramp(), "Other");
+    theApp().Documents().Close(other.GetDocument());
+    EXPECT_EQ(Bar("Pixel X") + "," + Bar("Pixel Y"), "5,2");
+}
+
 TEST_F(Display, TheZoomToolIsSharedAndCentresTheClickedPixel)
 {
     PkvImgView& first = Open(Ramp(), "First");

@@ -166,6 +166,18 @@ TEST_F(FindWindowTest, AFailedLearningLeavesNothingLearntAndAClosedImageIsNoLong
     EXPECT_EQ(TextOf(frame, "Pattern Image"), "");
 }
 
+TEST_F(FindWindowTest, ResultsGoWithTheImageThatWasSearched)
+{
+    Choose(frame, "Pattern Image", kPatternRoi);
+    Click(frame, "Learn");
+    SearchScene();
+    ASSERT_NE(FindTopLevel("EPatternFinder1 Results"), nullptr);
+    theApp().Documents().Close(scene);
+    Pump();
+    EXPECT_EQ(FindTopLevel("EPatternFinder1 Results"), nullptr);
+    EXPECT_EQ(TextOf(frame, "Searched Image"), "");
+}
+
 TEST_F(FindWindowTest, AnglesFollowTheUnitAndClosingTakesTheOverlaysAlong)
 {
     Choose(frame, "Pattern Image", kPatternRoi);
