@@ -1,5 +1,4 @@
 #include "documents/PkvImgDoc.h"
-#include "documents/view/PixelReadout.h"
 
 #include "controls/ZarnFileDialog.h"
 #include "core/EException.h"
@@ -86,7 +85,6 @@ PkvImgDoc::~PkvImgDoc()
     }
     m_infoDialog.reset();
     m_roiDialog.reset();
-    ForgetPixelInfo(*this);
     for (auto& roi : m_rois)
         if (roi)
         {

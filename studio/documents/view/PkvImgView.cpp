@@ -2,6 +2,7 @@
 
 #include "documents/view/DontCareTool.h"
 #include "documents/view/ImagePrintout.h"
+#include "documents/view/PixelReadout.h"
 #include "platform/ChildFrame.h"
 #include "platform/Menus.h"
 #include "platform/StudioApp.h"
@@ -88,6 +89,7 @@ PkvImgView::PkvImgView(wxWindow* parent, PkvImgDoc& document)
 
 PkvImgView::~PkvImgView()
 {
+    ForgetPixelInfo(GetDocument()); // what the bars show of its pixels goes with it
     const std::vector<PkvImgDoc*> documents = ImageDocuments();
     if (std::ranges::all_of(documents, [this](const PkvImgDoc* open) { return open == &GetDocument(); }))
     {
