@@ -259,6 +259,15 @@ std::string Jpeg2000(uint32_t side, uint32_t tileSide, const std::vector<uint16_
     return stream + "\xff\xd9";
 }
 
+/// 256 kB of zeros in the xz stream that libtiff's LZMA codec reads, 172 bytes.
+std::string Lzma256kZeros()
+{
+    return FromHex("fd377a585a000004e6d6b446020021011c00000010cf58cce3ffff006a5d00006ffdffffa3b7ff473e481572396151b8"
+                   "9228e6a38607f9eee41e82d32fc53a3c014bb17ec98a8a4d2fa30dd97fa6e38c231153e05918c5758ae277f8b6947f0c"
+                   "6ac0de744964e2e95c53b204d8f7440cab5f0d6d46e9e5c37688b79657acb64de1691d6fabfceb3a00000000fc389829"
+                   "3ddf1b26000186018080100042b57270b1c467fb020000000004595a");
+}
+
 /// A code stream whose coding style is replaced: levels, code-block exponents and, where given, a precinct size for
 /// every resolution.
 std::string WithCodingStyle(std::string stream, uint8_t levels, uint8_t blockExponent, std::optional<uint8_t> precinct)
@@ -656,6 +665,18 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
         {"LZW TIFF strip", Tiff(kHuge, kHuge, 5, {"\x80\x00\x20\x20"s}), EError_FileErrorWhileReading,
          EError_ImageTooLarge},
         {"TIFF tiles", Tiff(kHuge, kHuge, 8, {zeros}, 256), EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        // A codec that libtiff lacks is named, and one whose bytes may stand for any number of samples is decoded
+        // before the picture is made: each cost gigabytes before it was refused.
+        {"TIFF in JPEG 2000, which libtiff lacks", Tiff(kHuge, kHuge, 34712, {zeros}), EError_UnknownFileFormat,
+         EError_ImageTooLarge},
+        {"TIFF in T.43, which libtiff lacks", Tiff(kHuge, kHuge, 10, {zeros}), EError_UnknownFileFormat,
+         EError_ImageTooLarge},
+        {"zstd TIFF strip", Tiff(kHuge, kHuge, 50000, {zeros}), EError_FileErrorWhileReading, EError_ImageTooLarge},
+        {"LZMA TIFF strip", Tiff(kHuge, kHuge, 34925, {zeros}), EError_FileErrorWhileReading, EError_ImageTooLarge},
+        {"LZMA TIFF strip of 256 kB", Tiff(kHuge, kHuge, 34925, {Lzma256kZeros()}), EError_FileErrorWhileReading,
+         EError_ImageTooLarge},
+        {"TIFF tile far larger than its picture", Tiff(16, 16, 1, {std::string(256, '\0')}, 32768),
+         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
         {"fax TIFF strip cut short", WithTiffEntry(Group4Tiff(), 279, 20), EError_FileErrorWhileReading,
          EError_FileErrorWhileReading},
         {"fax TIFF strip cut short of its last rows", WithTiffEntry(Group4Tiff(), 279, 60),
@@ -707,11 +728,11 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
         EXPECT_ERROR(colour.Load(m_path), asColour) << name;
         if (kUnderSanitizer)
             continue;
-        // In a fresh process, so that the peak is this load's alone, and under a limit of a gigabyte that a load
-        // which took more would end.
+        // In a fresh process, so that the peak is this load's alone, and under a limit that keeps a load which went
+        // wrong from taking the machine: within it, a decoder's allocation that fails ends its load early.
         const auto start = std::chrono::steady_clock::now();
         const int64_t peak = InChild([&] {
-            const rlimit limit{rlim_t{1} << 30, rlim_t{1} << 30};
+            const rlimit limit{rlim_t{4} << 30, rlim_t{4} << 30};
             setrlimit(RLIMIT_AS, &limit);
             const PeakMemory memory;
             ErrorOf([&] { EImageBW8().Load(m_path); });

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdarg>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -104,8 +105,8 @@ private:
     TIFFErrorHandler m_warning = TIFFSetWarningHandler(&Report);
 };
 
-/// Whether the fax codes of every strip or tile decode to all of its rows.
-bool FaxCodesEveryRow(TIFF* tiff, uint32_t height)
+/// Whether the codes of every strip or tile decode to all of its rows, in the memory of a row or of a tile.
+bool CodesEveryRow(TIFF* tiff, uint32_t height)
 {
     const FaxReportsPelk reports;
     if (TIFFIsTiled(tiff))
@@ -229,7 +230,21 @@ void CheckTiff(ByteSource& file, int wantedBits)
                                : (bitsPerSample + 7) / 8 * 8 * std::min<int>(samples, 4);
     CheckWithinLimit(width, height, bitmapBits, wantedBits);
 
+    // A codec that libtiff lacks is named before anything is made for the picture.
+    if (!TIFFIsCODECConfigured(compression))
+    {
+        const TIFFCodec* codec = TIFFFindCODEC(compression);
+        throw EException(EError_UnknownFileFormat,
+                         "A TIFF file compressed with " +
+                             (codec ? std::string(codec->name) : "compression " + std::to_string(compression)) +
+                             " cannot be read - Store it uncompressed, or with LZW or Deflate");
+    }
+
     const bool tiled = TIFFIsTiled(t) != 0;
+    // A tile larger than the picture, beyond the least that a writer pads a small one to, is decoded whole for nothing.
+    constexpr uint32_t kPaddedTileSide = 1024;
+    if (tiled && (TileWidth(t) > std::max(width, kPaddedTileSide) || TileLength(t) > std::max(height, kPaddedTileSide)))
+        Lacking();
     const uint32_t parts = tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
     uint32_t rowsPerStrip = height;
     if (!tiled)
@@ -259,12 +274,15 @@ void CheckTiff(ByteSource& file, int wantedBits)
         if (!CanHold(bytes, decoded, expansion))
             Lacking();
     }
-    // Fax codes of few bytes for many pixels are decoded here first, so that a small file that claims a huge picture
-    // is refused before the picture is made; a page of blank rows costs little to decode twice. Denser codes, such as
-    // a dithered photograph's, are decoded once, by the decoder, whose warnings then tell of rows that they lack.
+    // Fax codes of few bytes for many pixels, and those of the codecs whose bytes may stand for any number of samples,
+    // are decoded here first, so that a small file that claims a huge picture is refused before the picture is made;
+    // a page of blank rows costs little to decode twice. Denser codes, such as a dithered photograph's, are decoded
+    // once, by the decoder, whose reports then tell of rows that they lack.
     constexpr uint64_t kDensePixelsPerByte = 64;
-    if (IsFaxCoding(compression) && uint64_t{width} * height > kDensePixelsPerByte * dataBytes &&
-        !FaxCodesEveryRow(t, height))
+    const uint64_t pixelBytes = uint64_t{width} * height * std::max<uint64_t>(bitmapBits / 8, 1);
+    const bool unbounded = expansion == 0 && compression != COMPRESSION_JBIG;
+    if ((IsFaxCoding(compression) || unbounded) && pixelBytes > kDensePixelsPerByte * dataBytes &&
+        !CodesEveryRow(t, height))
         Lacking();
 }
 
