@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace Veltrane::Ambrix;
@@ -45,10 +46,15 @@ void WriteTiff(const std::string& path, const Layout& layout, const std::functio
     TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, layout.format);
     if (layout.compression == COMPRESSION_JPEG)
         TIFFSetField(tiff, TIFFTAG_JPEGQUALITY, 100);
-    if (layout.samples == 4)
+    if (layout.samples == 4 || (layout.samples == 2 && layout.photometric != PHOTOMETRIC_RGB))
     {
         const uint16_t alpha = EXTRASAMPLE_UNASSALPHA;
         TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &alpha);
+    }
+    if (layout.samples == 5)
+    {
+        const uint16_t extra[] = {EXTRASAMPLE_UNSPECIFIED, EXTRASAMPLE_UNSPECIFIED};
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 2, extra);
     }
     if (!layout.colourMap.empty())
     {
@@ -82,7 +88,15 @@ void WriteTiff(const std::string& path, const Layout& layout, const std::functio
                             const size_t bit = (static_cast<size_t>(x) * perPixel + s) * layout.bits;
                             uint8_t* row = part.data() + y * rowBytes;
                             if (layout.bits < 8)
+                            {
                                 row[bit / 8] |= static_cast<uint8_t>(value << (8 - layout.bits - bit % 8));
+                            }
+                            else if (layout.bits % 8 != 0) // packed from the highest bit, as TIFF keeps them
+                            {
+                                for (int b = 0; b < layout.bits; ++b)
+                                    if (value >> (layout.bits - 1 - b) & 1)
+                                        row[(bit + b) / 8] |= static_cast<uint8_t>(0x80 >> ((bit + b) % 8));
+                            }
                             else
                                 std::memcpy(row + bit / 8, &value, layout.bits / 8u); // the host's order, as libtiff's
                         }
@@ -200,6 +214,108 @@ TEST_F(TiffLayouts, SixteenBitPlanesInTilesKeepTheirSamples)
                                            static_cast<uint16_t>(Level(x, y, 1) * 251 + 1),
                                            static_cast<uint16_t>(Level(x, y, 2) * 251 + 2));
                            })));
+}
+
+TEST_F(TiffLayouts, SamplesOfEveryKindLoadTheirLevels)
+{
+    // Each sample a value of its own bits; the truth is that value as a level out of the bitmap's depth.
+    const auto value = [](int bits) {
+        return
+            [bits](int x, int y, int s) { return static_cast<uint32_t>((x * 97 + y * 389 + s * 1031) % (1 << bits)); };
+    };
+    const auto scaled = [](uint32_t sample, int bits) {
+        const uint32_t most = (1u << bits) - 1;
+        return static_cast<uint16_t>((sample * 65535 + most / 2) / most);
+    };
+    struct Case
+    {
+        const char* name;
+        Layout layout;
+        std::function<uint16_t(int, int, int)> level; ///< of each channel of the image loaded
+        bool colour = false;
+    };
+    const Case cases[] = {
+        {"12-bit grey", {.bits = 12}, [&](int x, int y, int) { return scaled(value(12)(x, y, 0), 12); }},
+        {"10-bit RGB",
+         {.bits = 10, .samples = 3, .photometric = PHOTOMETRIC_RGB},
+         [&](int x, int y, int c) { return scaled(value(10)(x, y, c), 10); },
+         true},
+        {"14-bit grey in LZW",
+         {.bits = 14, .compression = COMPRESSION_LZW},
+         [&](int x, int y, int) { return scaled(value(14)(x, y, 0), 14); }},
+        {"16-bit grey with alpha",
+         {.bits = 16, .samples = 2},
+         [&](int x, int y, int) { return static_cast<uint16_t>(value(16)(x, y, 0)); }},
+        {"16-bit grey with alpha in planes",
+         {.bits = 16, .samples = 2, .planes = PLANARCONFIG_SEPARATE},
+         [&](int x, int y, int) { return static_cast<uint16_t>(value(16)(x, y, 0)); }},
+        {"16-bit grey, white at 0",
+         {.bits = 16, .photometric = PHOTOMETRIC_MINISWHITE},
+         [&](int x, int y, int) { return static_cast<uint16_t>(65535 - value(16)(x, y, 0)); }},
+    };
+    for (const Case& each : cases)
+    {
+        WriteTiff(m_path, each.layout, value(each.layout.bits));
+        if (each.colour)
+        {
+            EImageC48 colour;
+            ASSERT_EQ(ErrorOf([&] { colour.Load(m_path); }), EError_Ok) << each.name;
+            EXPECT_TRUE(SamePixels(colour, MakeImage<EC48>(kWidth, kHeight,
+                                                           [&](int x, int y) {
+                                                               return EC48(each.level(x, y, 0), each.level(x, y, 1),
+                                                                           each.level(x, y, 2));
+                                                           })))
+                << each.name;
+            continue;
+        }
+        EImageBW16 grey;
+        ASSERT_EQ(ErrorOf([&] { grey.Load(m_path); }), EError_Ok) << each.name;
+        EXPECT_TRUE(
+            SamePixels(grey, MakeImage<EBW16>(kWidth, kHeight, [&](int x, int y) { return each.level(x, y, 0); })))
+            << each.name;
+    }
+
+    // Signed bytes count from the least of their range, so that -128 is black and 127 white.
+    for (const auto& signedCase :
+         {std::tuple{"signed grey", 1, PHOTOMETRIC_MINISBLACK}, std::tuple{"signed RGB", 3, PHOTOMETRIC_RGB}})
+    {
+        const auto [name, samples, photometric] = signedCase;
+        const int perPixel = samples;
+        WriteTiff(m_path,
+                  {.samples = static_cast<uint16_t>(samples),
+                   .photometric = static_cast<uint16_t>(photometric),
+                   .format = SAMPLEFORMAT_INT},
+                  [](int x, int y, int s) { return static_cast<uint32_t>(Level(x, y, s)); });
+        EImageC24 colour;
+        ASSERT_EQ(ErrorOf([&] { colour.Load(m_path); }), EError_Ok) << name;
+        const auto level = [&](int x, int y, int s) { return (Level(x, y, perPixel == 1 ? 0 : s) + 128) % 256; };
+        EXPECT_TRUE(SamePixels(colour, MakeImage<EC24>(kWidth, kHeight,
+                                                       [&](int x, int y) {
+                                                           return EC24(level(x, y, 0), level(x, y, 1), level(x, y, 2));
+                                                       })))
+            << name;
+    }
+
+    // Grey half floats, a ramp from 0 to 1, are stretched as floats are: the ramp's levels.
+    WriteTiff(m_path, {.bits = 16, .format = SAMPLEFORMAT_IEEEFP}, [](int x, int, int) {
+        return x == 0 ? 0u : x == kWidth - 1 ? 0x3C00u : 0x3800u; // 0, 1 and 0.5 between
+    });
+    EImageBW8 ramp;
+    ASSERT_EQ(ErrorOf([&] { ramp.Load(m_path); }), EError_Ok);
+    EXPECT_EQ(ramp.GetPixel(0, 3).Value, 0);
+    EXPECT_NEAR(ramp.GetPixel(kWidth / 2, 3).Value, 128, 1);
+    EXPECT_EQ(ramp.GetPixel(kWidth - 1, 3).Value, 255);
+
+    // Tiled JPEG grey, which the decoder called damaged.
+    WriteTiff(m_path, {.compression = COMPRESSION_JPEG, .tileSide = 16}, Level);
+    EImageBW8 tiled;
+    ASSERT_EQ(ErrorOf([&] { tiled.Load(m_path); }), EError_Ok);
+    EXPECT_TRUE(SamePixels(tiled, MakeImage(kWidth, kHeight, [](int x, int y) { return Level(x, y, 0); }), 6));
+
+    // Five samples are refused by name, not as a damaged file.
+    WriteTiff(m_path, {.samples = 5, .photometric = PHOTOMETRIC_RGB}, Level);
+    EXPECT_EQ(ErrorText([&] { EImageC24().Load(m_path); }),
+              "A TIFF file of 5 samples a pixel cannot be read - Store at most four");
 }
 
 TEST_F(TiffLayouts, FloatingRgbIsStretchedFromItsLeastToItsGreatestValue)

@@ -1,10 +1,12 @@
 #include "core/files/internal/TiffFormat.h"
 
 #include "core/files/internal/ClaimLimits.h"
+#include "core/files/internal/HeaderOnlyBitmap.h"
 
 #include <tiffio.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -210,7 +212,10 @@ void CheckTiff(ByteSource& file, int wantedBits)
     constexpr uint16_t kMostSamples = 4;
     const bool greyOrRgb = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE ||
                            photometric == PHOTOMETRIC_RGB;
-    if ((bitsPerSample < 8 ? samples != 1 || planes != PLANARCONFIG_CONTIG : samples > kMostSamples) ||
+    if (bitsPerSample >= 8 && samples > kMostSamples)
+        throw EException(EError_UnknownFileFormat, "A TIFF file of " + std::to_string(samples) +
+                                                       " samples a pixel cannot be read - Store at most four");
+    if ((bitsPerSample < 8 && (samples != 1 || planes != PLANARCONFIG_CONTIG)) ||
         (photometric == PHOTOMETRIC_PALETTE && samples != 1) || (format != SAMPLEFORMAT_UINT && !greyOrRgb))
         Lacking();
     // Two layouts that the decoder reads wrong without a word: the inks of tiled CMYK come out as red, green and blue
@@ -311,10 +316,35 @@ struct TiffLayout
     }
 
     bool Separate() const { return planes == PLANARCONFIG_SEPARATE && samples > 1; }
+    bool Grey() const { return photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE; }
+    bool LogLuminance() const { return photometric == PHOTOMETRIC_LOGL || photometric == PHOTOMETRIC_LOGLUV; }
+
+    /// The layouts that the decoder lacks, or reads wrong: samples of 2 bits, and of 10 to 14; samples in planes of
+    /// their own in tiles or JPEG-compressed; tiled JPEG grey; 16-bit grey with alpha or white at 0; signed bytes;
+    /// grey half floats; and the logarithmic luminance of LogL and LogLuv, which libtiff turns into bytes.
     bool ReadHere() const
     {
+        const bool greyOrRgb = Grey() || photometric == PHOTOMETRIC_RGB;
         return (bits == 2 && samples == 1) ||
-               (planes == PLANARCONFIG_SEPARATE && (tiled || compression == COMPRESSION_JPEG));
+               (planes == PLANARCONFIG_SEPARATE && (tiled || compression == COMPRESSION_JPEG)) ||
+               (format == SAMPLEFORMAT_UINT && bits > 8 && bits < 16 && greyOrRgb) ||
+               (format == SAMPLEFORMAT_UINT && bits == 16 && Grey() &&
+                (samples == 2 || photometric == PHOTOMETRIC_MINISWHITE)) ||
+               (format == SAMPLEFORMAT_INT && bits == 8 && greyOrRgb) ||
+               (format == SAMPLEFORMAT_IEEEFP && bits == 16 && Grey()) ||
+               (compression == COMPRESSION_JPEG && tiled && Grey()) || LogLuminance();
+    }
+
+    /// What libtiff gives once it is told to turn logarithmic luminance into bytes: grey, or RGB.
+    void TakeLuminanceAsBytes(TIFF* tiff)
+    {
+        if (!LogLuminance())
+            return;
+        TIFFSetField(tiff, TIFFTAG_SGILOGDATAFMT, SGILOGDATAFMT_8BIT);
+        photometric = photometric == PHOTOMETRIC_LOGLUV ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+        bits = 8;
+        samples = photometric == PHOTOMETRIC_RGB ? 3 : 1;
+        format = SAMPLEFORMAT_UINT;
     }
 };
 
@@ -352,8 +382,8 @@ void FillPalette(TIFF* tiff, const TiffLayout& layout, FIBITMAP* bitmap)
     }
 }
 
-/// A sample of a row of a decoded strip or tile, as libtiff gives it: packed from the highest bit below 8 bits, in the
-/// host's order at 16.
+/// A sample of a row of a decoded strip or tile, as libtiff gives it: packed from the highest bit where it is not a
+/// byte, in the host's order at 16. A row is read up to two bytes past its last sample, which the part holds.
 uint32_t SampleAt(const uint8_t* row, size_t index, int bits)
 {
     if (bits == 16)
@@ -364,17 +394,37 @@ uint32_t SampleAt(const uint8_t* row, size_t index, int bits)
     }
     if (bits == 8)
         return row[index];
-    const size_t bit = index * static_cast<size_t>(bits);
-    return (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+    const size_t bit = index * static_cast<size_t>(bits), at = bit / 8;
+    const uint32_t window = uint32_t{row[at]} << 16 | uint32_t{row[at + 1]} << 8 | row[at + 2];
+    return (window >> (24 - bits - bit % 8)) & ((1u << bits) - 1);
 }
 
-/// Where the samples go in the bitmap: a channel of a pixel of its row, which the bitmap keeps from the bottom up.
+/// A half float's value.
+float FromHalf(uint16_t half)
+{
+    const uint32_t bits = half, sign = bits >> 15 << 31, exponent = bits >> 10 & 0x1F, fraction = bits & 0x3FF;
+    if (exponent == 0x1F)
+        return std::bit_cast<float>(sign | 0x7F800000u | fraction << 13);
+    if (exponent != 0)
+        return std::bit_cast<float>(sign | (exponent + 112) << 23 | fraction << 13);
+    const float magnitude = std::ldexp(static_cast<float>(fraction), -24); // below the least normal half
+    return sign ? -magnitude : magnitude;
+}
+
+/// Where the samples go in the bitmap: a channel of a pixel of its row, which the bitmap keeps from the bottom up, as
+/// a level of the bitmap's depth. Samples of 10 to 14 bits become 16-bit levels out of their own range, grey with white
+/// at 0 is turned over at 16 bits and more (a palette turns it below), a signed byte counts from the least of its
+/// range, and a half float becomes a float.
 class SamplePlacer
 {
 public:
     SamplePlacer(FIBITMAP* bitmap, const TiffLayout& layout)
         : m_bitmap(bitmap), m_height(layout.height), m_bits(layout.bits),
-          m_invert(layout.bits == 16 && layout.photometric == PHOTOMETRIC_MINISWHITE),
+          m_deep(layout.bits > 8 && layout.format != SAMPLEFORMAT_IEEEFP),
+          m_half(layout.format == SAMPLEFORMAT_IEEEFP && layout.bits == 16),
+          m_signed(layout.format == SAMPLEFORMAT_INT && layout.bits == 8),
+          m_invert(layout.bits > 8 && layout.photometric == PHOTOMETRIC_MINISWHITE),
+          m_most((1u << std::min<int>(layout.bits, 16)) - 1),
           m_channels(layout.photometric == PHOTOMETRIC_RGB ? std::min<int>(layout.samples, 4) : 1)
     {
     }
@@ -385,40 +435,43 @@ public:
     {
         uint8_t* row = FreeImage_GetScanLine(m_bitmap, static_cast<int>(m_height - 1 - y));
         const auto step = static_cast<size_t>(perPixel), channels = static_cast<size_t>(m_channels);
+        constexpr std::array<size_t, 4> kPlaces = {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE, FI_RGBA_ALPHA};
         for (int s = 0; s < perPixel && first + s < m_channels; ++s)
         {
             const auto channel = static_cast<size_t>(first + s);
-            if (m_bits == 16)
+            for (uint32_t x = 0; x < columns; ++x)
             {
-                // FIRGB16 and FIRGBA16 keep red first.
-                uint8_t* out = row + (size_t{left} * channels + channel) * 2;
-                for (uint32_t x = 0; x < columns; ++x)
+                const uint32_t raw = SampleAt(samples, x * step + static_cast<size_t>(s), m_bits);
+                const size_t pixel = size_t{left} + x;
+                if (m_half)
                 {
-                    uint16_t level = 0;
-                    std::memcpy(&level, samples + (x * step + static_cast<size_t>(s)) * 2, 2);
-                    if (m_invert)
-                        level = static_cast<uint16_t>(0xFFFF - level);
-                    std::memcpy(out + x * channels * 2, &level, 2);
+                    const float value = FromHalf(static_cast<uint16_t>(raw));
+                    std::memcpy(row + pixel * 4, &value, sizeof value);
                 }
-                continue;
+                else if (m_deep)
+                {
+                    // FIRGB16 and FIRGBA16 keep red first.
+                    const auto level = static_cast<uint16_t>(m_invert ? 0xFFFF - Deep(raw) : Deep(raw));
+                    std::memcpy(row + (pixel * channels + channel) * 2, &level, 2);
+                }
+                else
+                {
+                    const size_t place = m_channels == 1 ? 0 : kPlaces[channel];
+                    row[pixel * channels + place] = static_cast<uint8_t>(m_signed ? raw ^ 0x80 : raw);
+                }
             }
-            constexpr std::array<size_t, 4> kPlaces = {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE, FI_RGBA_ALPHA};
-            uint8_t* out = row + size_t{left} * channels + (m_channels == 1 ? 0 : kPlaces[channel]);
-            if (m_bits == 8)
-                for (uint32_t x = 0; x < columns; ++x)
-                    out[x * channels] = samples[x * step + static_cast<size_t>(s)];
-            else
-                for (uint32_t x = 0; x < columns; ++x)
-                    out[x * channels] =
-                        static_cast<uint8_t>(SampleAt(samples, x * step + static_cast<size_t>(s), m_bits));
         }
     }
 
 private:
+    /// A sample of more than 8 bits as a level out of 65535, the nearest.
+    uint32_t Deep(uint32_t raw) const { return m_bits == 16 ? raw : (raw * 0xFFFFu + m_most / 2) / m_most; }
+
     FIBITMAP* m_bitmap;
     uint32_t m_height;
     int m_bits;
-    bool m_invert;
+    bool m_deep, m_half, m_signed, m_invert;
+    uint32_t m_most;
     int m_channels;
 };
 
@@ -443,7 +496,8 @@ void ReadParts(TIFF* tiff, const TiffLayout& layout, const SamplePlacer& placer)
     const tmsize_t partBytes = layout.tiled ? TIFFTileSize(tiff) : TIFFStripSize(tiff);
     if (partBytes <= 0 || static_cast<size_t>(partBytes) < rowBytes * partHeight)
         Lacking();
-    std::vector<uint8_t> part(static_cast<size_t>(partBytes));
+    constexpr size_t kReadPast = 2; // for the samples that SampleAt reads across bytes
+    std::vector<uint8_t> part(static_cast<size_t>(partBytes) + kReadPast);
     for (int plane = 0; plane < planes; ++plane)
         for (uint32_t top = 0; top < layout.height; top += partHeight)
             for (uint32_t left = 0; left < layout.width; left += partWidth)
@@ -477,30 +531,40 @@ FIBITMAP* ReadTiffHere(ByteSource& file, bool withPixels)
 {
     TiffClient client{file};
     const TiffHandle tiff = OpenTiff(client);
-    const TiffLayout layout(tiff.get());
-    const bool grey = layout.photometric == PHOTOMETRIC_MINISBLACK || layout.photometric == PHOTOMETRIC_MINISWHITE;
+    TiffLayout layout(tiff.get());
+    layout.TakeLuminanceAsBytes(tiff.get());
+    const bool grey = layout.Grey();
     const bool single = layout.samples == 1 || (grey && layout.samples == 2);
-    if (layout.format != SAMPLEFORMAT_UINT || (layout.bits != 2 && layout.bits != 8 && layout.bits != 16) ||
+    const bool half = layout.format == SAMPLEFORMAT_IEEEFP && layout.bits == 16;
+    const bool known = (layout.format == SAMPLEFORMAT_UINT && (layout.bits == 2 || layout.bits >= 8)) ||
+                       (layout.format == SAMPLEFORMAT_INT && layout.bits == 8) || (half && grey && single);
+    if (!known || layout.bits > 16 ||
         !(single ? grey || layout.photometric == PHOTOMETRIC_PALETTE
                  : layout.photometric == PHOTOMETRIC_RGB && (layout.samples == 3 || layout.samples == 4)))
     {
         const bool colours = layout.photometric == PHOTOMETRIC_RGB || layout.photometric == PHOTOMETRIC_PALETTE || grey;
+        const char* kind = layout.format == SAMPLEFORMAT_IEEEFP ? "floating "
+                           : layout.format == SAMPLEFORMAT_INT  ? "signed "
+                                                                : "";
         Unreadable((colours                                   ? ""
                     : layout.photometric == PHOTOMETRIC_YCBCR ? "YCbCr, "
                                                               : "colours of another kind, ") +
-                   std::to_string(layout.samples) + " samples of " + std::to_string(layout.bits) +
-                   " bits in planes of their own, in tiles or JPEG-compressed");
+                   std::to_string(layout.samples) + (layout.samples == 1 ? " sample of " : " samples of ") +
+                   std::to_string(layout.bits) + " bits, " + kind + "in this layout");
     }
 
     const bool indexed = single && layout.bits <= 8;
-    const FREE_IMAGE_TYPE type = indexed || layout.bits == 8 ? FIT_BITMAP
-                                 : single                    ? FIT_UINT16
-                                 : layout.samples == 3       ? FIT_RGB16
-                                                             : FIT_RGBA16;
-    const int bitsPerPixel = indexed ? 8 : single ? 16 : layout.bits * std::min<int>(layout.samples, 4);
-    // Without the pixels, a bitmap of one pixel tells the type and the palette.
-    FIBITMAP* bitmap = FreeImage_AllocateT(type, withPixels ? static_cast<int>(layout.width) : 1,
-                                           withPixels ? static_cast<int>(layout.height) : 1, bitsPerPixel);
+    const bool deep = layout.bits > 8 && !half;
+    const FREE_IMAGE_TYPE type = half                  ? FIT_FLOAT
+                                 : indexed || !deep    ? FIT_BITMAP
+                                 : single              ? FIT_UINT16
+                                 : layout.samples == 3 ? FIT_RGB16
+                                                       : FIT_RGBA16;
+    const int channels = single ? 1 : std::min<int>(layout.samples, 4);
+    const int bitsPerPixel = half ? 32 : indexed ? 8 : (deep ? 16 : 8) * channels;
+    // Without the pixels, a bitmap that holds only a header tells the size, the type and the palette.
+    FIBITMAP* bitmap =
+        AllocateBitmap(withPixels, type, static_cast<int>(layout.width), static_cast<int>(layout.height), bitsPerPixel);
     Check(bitmap != nullptr, EError_NotEnoughMemory);
     try
     {

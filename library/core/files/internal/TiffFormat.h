@@ -13,17 +13,18 @@ namespace Veltrane::Ambrix::CommonFormats
 /// Throws as CheckClaim does for a TIFF file.
 void CheckTiff(ByteSource& file, int wantedBits);
 
-/// Whether a TIFF lies in a layout that the decoder behind the loader cannot read: samples of 2 bits, or samples in
-/// planes of their own that lie in tiles or are JPEG-compressed. The decoder refused the first and called the others
-/// damaged.
+/// Whether a TIFF lies in a layout that the decoder behind the loader cannot read, or reads wrong: samples of 2 bits
+/// or of 10 to 14, samples in planes of their own that lie in tiles or are JPEG-compressed, tiled JPEG grey, 16-bit
+/// grey with alpha or with white at 0, signed bytes, grey half floats, and LogL and LogLuv.
 bool IsTiffReadHere(ByteSource& file);
 
-/// The picture of such a TIFF as the decoder makes those of its own layouts, or without the pixels a bitmap of one
-/// pixel of the same type and palette: indices into a
-/// palette of 8 bits for a single sample of 2 or 8 bits, 24 or 32 bits of colour for 8-bit samples, and 16-bit grey
-/// or colour for 16-bit ones; an alpha beside grey goes. Throws EError_FileErrorWhileReading where libtiff cannot
-/// decode a part, and EError_UnknownFileFormat, with a text that names it, for a layout that it does not read here.
-/// The caller frees the bitmap.
+/// The picture of such a TIFF as the decoder makes those of its own layouts, or without the pixels a bitmap of its
+/// size and type that holds only a header: indices into a palette of 8 bits for a single sample of 2 or 8 bits, 24 or
+/// 32 bits of colour for 8-bit samples, 16-bit grey or colour for deeper ones, as levels out of their own range, and
+/// floats for half floats; an alpha beside grey goes, and a signed byte counts from the least of its range. LogL and
+/// LogLuv come as libtiff turns them into bytes. Throws EError_FileErrorWhileReading where libtiff cannot decode a
+/// part, and EError_UnknownFileFormat, with a text that names it, for a layout that it does not read here. The caller
+/// frees the bitmap.
 FIBITMAP* ReadTiffHere(ByteSource& file, bool withPixels);
 
 } // namespace Veltrane::Ambrix::CommonFormats
