@@ -201,7 +201,7 @@ TEST_F(Jpeg2000Layouts, ThreeComponentsSubsampledAlikeAreRgbNotYCbCr)
                   [](int c, int x, int y) { return x == 0 && y == 0 ? 0 : Pattern(c, x, y); });
     EImageC24 colour;
     colour.Load(path);
-    for (const auto [x, y] : {std::pair(0, 0), {1, 1}, {7, 4}, {39, 29}})
+    for (const auto& [x, y] : {std::pair(0, 0), {1, 1}, {7, 4}, {39, 29}})
     {
         const int c0 = x < 2 && y < 2 ? 0 : Pattern(0, x / 2, y / 2);
         const int c1 = x < 2 && y < 2 ? 0 : Pattern(1, x / 2, y / 2);
@@ -272,7 +272,7 @@ TEST_F(Jpeg2000Layouts, APaletteGivesItsColoursAndOnlyTheChannelsThatItMaps)
     WriteFile(grey, WithPalette(ReadFile(three), 3, inverted, {{0, 0}}));
     EImageBW8 levels;
     ASSERT_EQ(ErrorOf([&] { levels.Load(grey); }), EError_Ok);
-    for (const auto [x, y] : {std::pair(0, 0), {13, 7}, {39, 29}})
+    for (const auto& [x, y] : {std::pair(0, 0), {13, 7}, {39, 29}})
         EXPECT_EQ(levels.GetPixel(x, y).Value, 255 - Pattern(0, x, y)) << x << ", " << y;
     EXPECT_EQ(Zarn::GetFilePixelType(grey), EImageType_BW8);
     EXPECT_EQ(Zarn::GetFilePixelType(path), EImageType_C24);
