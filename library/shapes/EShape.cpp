@@ -160,7 +160,7 @@ void EShape::Attach(EShape* mother, int index)
     Check(mother->IsIndexed(), EError_NotInIndexedAttachmentMode);
     CheckRange(index, 0, mother->GetMaxIndex() - 1, EError_Parameter2OutOfRange);
     Check(!mother->m_slots[index], EError_MotherAlreadyHasDaughter);
-    Unlink();
+    Unlink(/*resetTopMother=*/false); // linking does it
     LinkAt(*mother, index);
 }
 
@@ -225,7 +225,7 @@ void EShape::LinkAtEnd(EShape& mother)
     if (m_mother != &mother && mother.m_numDaughters == std::ssize(mother.m_slots))
         mother.ResizeSlots(std::max<size_t>(1, 2 * mother.m_slots.size()));
 
-    Unlink();
+    Unlink(/*resetTopMother=*/false); // linking does it
     mother.m_behavior &= ~EShapeBehavior_Indexed;
     LinkAt(mother, mother.m_numDaughters);
 }
@@ -239,7 +239,7 @@ void EShape::LinkAt(EShape& mother, int index)
     ResetTopMother();
 }
 
-void EShape::Unlink()
+void EShape::Unlink(bool resetTopMother)
 {
     if (!m_mother)
         return;
@@ -254,31 +254,27 @@ void EShape::Unlink()
         mother.m_slots.clear();
 
     m_index = -1;
-    ResetTopMother();
+    if (resetTopMother)
+        ResetTopMother();
 }
 
-template <class Action>
-void EShape::ForSelfAndDescendants(Action action)
+void EShape::ResetTopMother()
 {
-    // On a stack of its own: a chain of shapes can be deeper than the call stack. Mothers come before daughters.
+    // On a stack of its own, mothers before daughters. Below the shape, one whose top mother stays and whose transform
+    // is stale has only such shapes below it (a transform is computed only after its mother's): the walk stops there,
+    // and a chain whose shapes go one after another, mothers first, is walked once.
     std::vector<EShape*> pending{this};
     while (!pending.empty())
     {
         EShape* const shape = pending.back();
         pending.pop_back();
-        action(*shape);
+        shape->m_topMother = shape->m_mother ? shape->m_mother->m_topMother : shape;
+        shape->m_composite.MarkTransformStale();
         for (EShape* daughter : shape->m_slots)
-            if (daughter)
+            if (daughter && (daughter->m_topMother != shape->m_topMother ||
+                             daughter->m_composite.IsTransformCurrent() || daughter->IsWorldShape()))
                 pending.push_back(daughter);
     }
-}
-
-void EShape::ResetTopMother()
-{
-    ForSelfAndDescendants([](EShape& shape) {
-        shape.m_topMother = shape.m_mother ? shape.m_mother->m_topMother : &shape;
-        shape.m_composite.MarkTransformStale();
-    });
 }
 
 void EShape::InvalidateTransforms()

@@ -435,11 +435,10 @@ private:
     void CheckCanHangBelow(const EShape& mother) const;
     void LinkAtEnd(EShape& mother);
     void LinkAt(EShape& mother, int index);
-    void Unlink();
+    /// Leaves the mother; the shapes below learn their new top mother unless linking follows at once.
+    void Unlink(bool resetTopMother = true);
     void ResetTopMother();
-    /// Calls the action on this shape, then on every shape below it, each mother before its daughters.
-    template <class Action>
-    void ForSelfAndDescendants(Action action);
+
     void ResizeSlots(size_t count);
 
     std::unique_ptr<EShape> DuplicateFields() const;

@@ -58,11 +58,12 @@ TEST(PointGauge, AChainDeeperThanTheCallStackIsProcessedMotherFirst)
     chain.front()->SetCenterXY(104, 50);
     const auto start = std::chrono::steady_clock::now();
     chain.front()->Process(&image);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
     ASSERT_TRUE(chain.back()->IsMeasured());
     EXPECT_THAT(chain.back()->LocalToSensor(chain.back()->GetMeasuredPoint(0)), IsAt(99.5, 50));
-    while (!chain.empty())
-        chain.pop_back();
+    // Mothers first: each leaves its daughters to the world, which walked all below them each time.
+    for (std::unique_ptr<EPointGauge>& gauge : chain)
+        gauge.reset();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
 }
 
 TEST(PointGauge, MeasuresFromRoundedEndsAndDrawsFromFlooredOnes)
