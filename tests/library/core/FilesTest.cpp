@@ -692,6 +692,12 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
          Tiff(40, 30, kJbig, {JbigStream(40, 30, Stripes(40, 30)).replace(4, 8, "\0\0\x39\x02\0\0\x39\x02"s)}, 0,
               kBilevel),
          EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        // 0x7FFFFFF0 a side, which the decoder fails to allocate and then stops the process: pages that no one
+        // touches would hide a smaller claim.
+        {"JBIG TIFF whose stream claims a picture that no allocation holds",
+         Tiff(40, 30, kJbig, {JbigStream(40, 30, Stripes(40, 30)).replace(4, 8, "\xfe\xff\xff\x0f\xfe\xff\xff\x0f"s)},
+              0, kBilevel),
+         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
         {"JPEG 2000 lacking tiles", Jpeg2000(2048, 256, {0, 1, 2}, "\x80\x40"s), EError_FileErrorWhileReading,
          EError_FileErrorWhileReading},
         {"JPEG 2000 beyond the limit", Jpeg2000(kHuge, kHuge, {0}, "\x80\x40"s), EError_ImageTooLarge,
