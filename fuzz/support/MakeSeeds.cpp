@@ -113,7 +113,8 @@ void MakeAncillaryPng()
     WriteSeed("image_file", "png-ancillary", bytes.insert(kAfterHeader, chunks));
 }
 
-/// TIFFs of layouts that libtiff reads for the loader, and of JBIG, written by libtiff.
+/// TIFFs of layouts that libtiff reads for the loader, of JBIG, and of codecs whose bytes may stand for any number of
+/// samples, written by libtiff.
 void MakeTiffLayouts()
 {
     struct Layout
@@ -126,6 +127,11 @@ void MakeTiffLayouts()
         {"tiff-jbig", 1, 1, PHOTOMETRIC_MINISWHITE, PLANARCONFIG_CONTIG, COMPRESSION_JBIG, 0},
         {"tiff-2-bit", 2, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_NONE, 0},
         {"tiff-tiled-planes", 8, 3, PHOTOMETRIC_RGB, PLANARCONFIG_SEPARATE, COMPRESSION_ADOBE_DEFLATE, 16},
+        {"tiff-12-bit", 12, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_LZW, 0},
+        {"tiff-16-bit-white-at-0", 16, 1, PHOTOMETRIC_MINISWHITE, PLANARCONFIG_CONTIG, COMPRESSION_NONE, 0},
+        {"tiff-zstd", 8, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_ZSTD, 0},
+        {"tiff-lzma", 8, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_LZMA, 0},
+        {"tiff-tiled-jpeg", 8, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_JPEG, 16},
     };
     constexpr uint32_t kSide = 24;
     for (const Layout& layout : layouts)
