@@ -718,8 +718,15 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
         {"JPEG 2000 of one-pixel precincts at 2000 x 2000",
          WithCodingStyle(Jpeg2000(2000, 2000, {0}, "\x80\x40"s), 0, 0, 0x00), EError_FileErrorWhileReading,
          EError_FileErrorWhileReading},
-        {"JPEG 2000 in code blocks of 4 x 4", WithCodingStyle(Jpeg2000(20000, 20000, {0}, std::string(8, 0)), 5, 0, {}),
-         EError_ImageTooLarge, EError_ImageTooLarge},
+        // Found by fuzzing: precincts of 2 x 2 below the full resolution, whole ones at it; 3.8 GB before.
+        {"JPEG 2000 of 2 x 2 precincts below two resolutions of whole ones",
+         FromHex("ff4fff510029000000001f4000001f40000000000000000000001f4000001f4000000000000000000001070101ff52001201"
+                 "00000100050000000111111111ff7fff5c00134040404040404040404040404040404040ff90000a0000000000160001ff93"
+                 "0000000000000000ffd9"),
+         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        {"JPEG 2000 in code blocks of 4 x 4",
+         WithCodingStyle(Jpeg2000(20000, 20000, {0}, std::string(8, 0)), 5, 0, std::nullopt), EError_ImageTooLarge,
+         EError_ImageTooLarge},
     };
 
     testing::internal::CaptureStderr();

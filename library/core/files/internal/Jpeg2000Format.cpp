@@ -139,17 +139,18 @@ public:
         m_levels = std::min<uint64_t>(m_levels, levels);
         m_blockX = std::max<uint32_t>(m_blockX, std::min<uint32_t>(fields.Big(parameters + 1, 1), 8) + 2);
         m_blockY = std::max<uint32_t>(m_blockY, std::min<uint32_t>(fields.Big(parameters + 2, 1), 8) + 2);
+        // The precincts of each resolution, counted down from the full one, which every style has alike.
         constexpr uint32_t kDefinedPrecincts = 1, kWholePrecinct = 15;
-        if (!(fields.Big(style, 1) & kDefinedPrecincts))
+        const bool defined = fields.Big(style, 1) & kDefinedPrecincts;
+        const uint32_t resolutions = std::min<uint32_t>(levels, kMostLevels) + 1;
+        if (m_precincts.size() < resolutions)
+            m_precincts.resize(resolutions, {0, 0});
+        for (uint32_t down = 0; down < resolutions; ++down)
         {
-            m_precinctX = m_precinctY = kWholePrecinct;
-            return;
-        }
-        for (uint32_t resolution = 0; resolution <= std::min<uint32_t>(levels, 32); ++resolution)
-        {
-            const uint32_t sizes = fields.Big(parameters + 5 + resolution, 1);
-            m_precinctX = std::max<uint32_t>(m_precinctX, sizes & 0xF);
-            m_precinctY = std::max<uint32_t>(m_precinctY, sizes >> 4);
+            const uint32_t sizes = defined ? fields.Big(parameters + 5 + (resolutions - 1 - down), 1) : 0xFF;
+            auto& [x, y] = m_precincts[down];
+            x = std::max<uint32_t>(x, defined ? sizes & 0xF : kWholePrecinct);
+            y = std::max<uint32_t>(y, defined ? sizes >> 4 : kWholePrecinct);
         }
     }
 
@@ -158,8 +159,9 @@ public:
     uint64_t LeastPacketsIn(const Area& tile, const std::vector<std::pair<uint64_t, uint64_t>>& sampling) const
     {
         uint64_t least = 0;
-        ForEachResolution(tile, sampling,
-                          [&](const Area& resolution, bool) { least += Precincts(resolution) * Layers(); });
+        ForEachResolution(tile, sampling, [&](const Area& resolution, uint64_t down, bool) {
+            least += Precincts(resolution, down) * Layers();
+        });
         return least;
     }
 
@@ -170,13 +172,14 @@ public:
         // precinct, and a precinct of each band with its trees.
         constexpr uint64_t kCodeBlockBytes = 300, kPrecinctBytes = 150;
         uint64_t bytes = 0;
-        ForEachResolution(tile, sampling, [&](const Area& resolution, bool lowest) {
-            const uint64_t precincts = Precincts(resolution);
+        ForEachResolution(tile, sampling, [&](const Area& resolution, uint64_t down, bool lowest) {
+            const uint64_t precincts = Precincts(resolution, down);
             const int bands = lowest ? 1 : 3;
             // A code block lies within a precinct, whose bands are half its size above the lowest resolution.
             const uint32_t shrink = lowest ? 0 : 1;
-            const uint32_t blockX = std::min(m_blockX, PrecinctX() - std::min(PrecinctX(), shrink));
-            const uint32_t blockY = std::min(m_blockY, PrecinctY() - std::min(PrecinctY(), shrink));
+            const auto [precinctX, precinctY] = PrecinctExponents(down);
+            const uint32_t blockX = std::min(m_blockX, precinctX - std::min(precinctX, shrink));
+            const uint32_t blockY = std::min(m_blockY, precinctY - std::min(precinctY, shrink));
             const uint64_t bandWidth = lowest ? resolution.Width() : resolution.Width() / 2;
             const uint64_t bandHeight = lowest ? resolution.Height() : resolution.Height() / 2;
             const uint64_t blocks = Cells(bandWidth, blockX) * Cells(bandHeight, blockY);
@@ -193,25 +196,31 @@ private:
         return (length + (uint64_t{1} << exponent) - 1) >> exponent;
     }
 
+    static constexpr uint32_t kMostLevels = 32;
+
     uint64_t Layers() const { return m_layers == kUnknown ? 1 : m_layers; }
-    uint64_t Levels() const { return m_levels == kUnknown ? 0 : std::min<uint64_t>(m_levels, 32); }
-    uint32_t PrecinctX() const { return m_precinctX; }
-    uint32_t PrecinctY() const { return m_precinctY; }
+    uint64_t Levels() const { return m_levels == kUnknown ? 0 : std::min<uint64_t>(m_levels, kMostLevels); }
+
+    /// The largest precincts that any style gives a resolution, counted down from the full one.
+    std::pair<uint32_t, uint32_t> PrecinctExponents(uint64_t down) const
+    {
+        return down < m_precincts.size() ? m_precincts[down] : std::pair<uint32_t, uint32_t>{15, 15};
+    }
 
     /// The precincts that cover a resolution, on a grid that starts at its origin.
-    uint64_t Precincts(const Area& resolution) const
+    uint64_t Precincts(const Area& resolution, uint64_t down) const
     {
         if (resolution.Width() == 0 || resolution.Height() == 0)
             return 0;
         const auto across = [](uint64_t from, uint64_t to, uint32_t exponent) {
             return ((to + (uint64_t{1} << exponent) - 1) >> exponent) - (from >> exponent);
         };
-        return across(resolution.left, resolution.right, PrecinctX()) *
-               across(resolution.top, resolution.bottom, PrecinctY());
+        const auto [x, y] = PrecinctExponents(down);
+        return across(resolution.left, resolution.right, x) * across(resolution.top, resolution.bottom, y);
     }
 
-    /// Calls back with each resolution of each component of a tile, in the component's own coordinates, and whether
-    /// it is the lowest.
+    /// Calls back with each resolution of each component of a tile, in the component's own coordinates, how many
+    /// halvings below the full one it lies, and whether it is the lowest.
     template <class Callback>
     void ForEachResolution(const Area& tile, const std::vector<std::pair<uint64_t, uint64_t>>& sampling,
                            Callback callback) const
@@ -226,14 +235,14 @@ private:
                 const uint64_t step = uint64_t{1} << level;
                 callback(Area{up(component.left, step), up(component.right, step), up(component.top, step),
                               up(component.bottom, step)},
-                         level == Levels());
+                         level, level == Levels());
             }
         }
     }
 
     uint64_t m_levels = kUnknown, m_layers = kUnknown;
-    uint32_t m_blockX = 2, m_blockY = 2;       ///< exponents of the code blocks' sides
-    uint32_t m_precinctX = 0, m_precinctY = 0; ///< and of the precincts'
+    uint32_t m_blockX = 2, m_blockY = 2;                    ///< exponents of the code blocks' sides
+    std::vector<std::pair<uint32_t, uint32_t>> m_precincts; ///< and of the precincts', from the full resolution down
 };
 
 /// The file as OpenJPEG reads it.
