@@ -502,7 +502,9 @@ int DecoderThreads(const opj_codestream_info_v2_t* info, uint64_t fileBytes)
 class Jpeg2000Reader
 {
 public:
-    Jpeg2000Reader(ByteSource& file, bool boxed, std::vector<std::string>& reports)
+    /// OpenJPEG takes its threads before the header, which they follow from: 0 leaves them to OpenJPEG, 1 to the
+    /// calling thread alone.
+    Jpeg2000Reader(ByteSource& file, bool boxed, std::vector<std::string>& reports, int threads = 0)
         : m_source{file}, m_boxed(boxed), m_reports(reports)
     {
         m_stream.reset(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));
@@ -522,6 +524,23 @@ public:
         opj_set_default_decoder_parameters(&parameters);
         if (!opj_setup_decoder(m_codec.get(), &parameters))
             Lacking();
+        // One thread is the caller's own: a pool of one would only hand the work over.
+        if (threads > 1)
+            opj_codec_set_threads(m_codec.get(), threads);
+    }
+
+    /// The threads that decoding the code stream whose header this reads warrants.
+    int ThreadsToDecode()
+    {
+        opj_image_t* read = nullptr;
+        const bool headed = opj_read_header(m_stream.get(), m_codec.get(), &read);
+        m_image.reset(read);
+        if (!headed)
+            return 1;
+        const std::unique_ptr<opj_codestream_info_v2_t,
+                              decltype([](opj_codestream_info_v2_t* info) { opj_destroy_cstr_info(&info); })>
+            info(opj_get_cstr_info(m_codec.get()));
+        return DecoderThreads(info.get(), m_source.file.Length());
     }
 
     /// The picture, or without its pixels a bitmap of its size and type that holds only its header.
@@ -550,12 +569,6 @@ public:
                                     : Layout::Of(m_image->numcomps, m_image->color_space, deepest);
         if (!withPixels)
             return Allocate(told, width, height, false).release();
-
-        const std::unique_ptr<opj_codestream_info_v2_t,
-                              decltype([](opj_codestream_info_v2_t* info) { opj_destroy_cstr_info(&info); })>
-            info(opj_get_cstr_info(m_codec.get()));
-        if (const int threads = DecoderThreads(info.get(), m_source.file.Length()); threads > 0)
-            opj_codec_set_threads(m_codec.get(), threads);
 
         if (!opj_decode(m_codec.get(), m_stream.get(), m_image.get()) ||
             !opj_end_decompress(m_codec.get(), m_stream.get()))
@@ -600,7 +613,10 @@ private:
 FIBITMAP* ReadJpeg2000(ByteSource& file, bool boxed, bool withPixels, std::vector<std::string>& reports)
 try
 {
-    return Jpeg2000Reader(file, boxed, reports).Read(withPixels);
+    // The threads follow from the header, which a first reader reads alone: it costs some hundred bytes.
+    std::vector<std::string> unheard;
+    const int threads = withPixels ? Jpeg2000Reader(file, boxed, unheard).ThreadsToDecode() : 0;
+    return Jpeg2000Reader(file, boxed, reports, threads).Read(withPixels);
 }
 catch (const std::bad_alloc&)
 {
