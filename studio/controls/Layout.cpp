@@ -228,6 +228,25 @@ wxSizer* OuterSizer()
     return new OuterColumn;
 }
 
+namespace
+{
+
+/// A window whose last focusable control moved into a group box still takes the focus itself, as if it had nothing to
+/// focus, since the box had no control yet when the window looked: GTK's Tab then leaves it for the next window's
+/// control, past all of its own.
+void LeaveFocusToControls(wxWindow& window)
+{
+    if (window.IsTopLevel())
+        return;
+    const wxWindowList& children = window.GetChildren();
+    if (std::any_of(children.begin(), children.end(), [](const wxWindow* child) {
+            return !child->IsTopLevel() && child->AcceptsFocusRecursively();
+        }))
+        window.SetCanFocus(false);
+}
+
+} // namespace
+
 void LayOut(wxWindow* window, const Item& contents, int margin)
 {
     wxSizer* sizer = OuterSizer();
@@ -235,6 +254,7 @@ void LayOut(wxWindow* window, const Item& contents, int margin)
     if (const auto* frame = dynamic_cast<const wxTopLevelWindow*>(window))
         sizer->SetMinSize(TitleWidth(*frame), wxDefaultCoord);
     window->SetSizerAndFit(sizer);
+    LeaveFocusToControls(*window);
 }
 
 } // namespace Veltrane::TalvekStudio::Ui

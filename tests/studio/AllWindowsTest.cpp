@@ -1,5 +1,6 @@
 #include "AllWindows.h"
 #include "documents/PkvImgDoc.h"
+#include "shell/ToolFrame.h"
 #include "support/studio/Studio.h"
 
 #include <wx/bookctrl.h>
@@ -139,6 +140,61 @@ TEST(AllWindows, ShowEveryCatalogueToolWholeOnTheScreen)
                 tool = window;
         ASSERT_TRUE(tool) << static_cast<int>(command);
         CheckEveryPage(*tool, FromWx(tool->GetLabel()));
+    }
+}
+
+
+/// Where the keyboard is: the window's name, and its label when it has one.
+std::string Describe(const wxWindow* window)
+{
+    if (!window)
+        return "nowhere";
+    const std::string label = FromWx(window->GetLabel());
+    return FromWx(window->GetName()) + (label.empty() ? "" : " \"" + label + "\"");
+}
+
+bool HasControlThatTakesTheFocus(const wxWindow& window)
+{
+    for (const wxWindow* child : window.GetChildren())
+        if (child->CanAcceptFocusFromKeyboard() || HasControlThatTakesTheFocus(*child))
+            return true;
+    return false;
+}
+
+// The page itself holds the keyboard when the window opens or a page comes to the front: the first Tab goes to its
+// first control, never past them to the window's buttons, where a Space would close the tool.
+TEST(AllWindows, PutTheFirstTabOnAControlOfTheirPage)
+{
+    Studio studio({RegisterAllWindows});
+    studio.NewImage("grey", 64, 48);
+
+    for (const WindowKindInfo& info : AllWindowKinds())
+    {
+        if (!studio.CanRun(info.command))
+            continue;
+        auto* tool = dynamic_cast<ToolFrame*>(&studio.Open(info.kind));
+        if (!tool)
+            continue;
+        std::vector<wxBookCtrlBase*> books;
+        CollectBooks(*tool, books);
+        wxBookCtrlBase& sheet = *books.front();
+        for (size_t index = 0; index < sheet.GetPageCount(); ++index)
+        {
+            sheet.SetSelection(index);
+            Pump();
+            wxWindow* page = sheet.GetPage(index);
+            if (wxWindow::FindFocus() != page || !HasControlThatTakesTheFocus(*page))
+                continue;
+            TypeThroughDisplay(*tool, "Tab");
+            Pump();
+            wxWindow* focus = wxWindow::FindFocus();
+            EXPECT_TRUE(focus && page->IsDescendant(focus))
+                << info.name << " " << FromWx(sheet.GetPageText(index)) << ": " << Describe(focus);
+        }
+        if (info.kind == WindowKind::ColorLookup)
+            studio.WillAnswer(Answer::No); // keeps no table
+        tool->Close();
+        Pump();
     }
 }
 
