@@ -9,6 +9,7 @@ pkg_check_modules(OpenJpeg REQUIRED IMPORTED_TARGET libopenjp2)
 pkg_check_modules(Gtk REQUIRED IMPORTED_TARGET gtk+-3.0)
 # Its -pthread changes nothing with this C library, and clang would refuse the precompiled headers.
 set_target_properties(PkgConfig::Gtk PROPERTIES INTERFACE_COMPILE_OPTIONS "")
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 # Declares External::<name> for a package that brings neither a CMake nor a pkg-config file.
 function(ambrix_import name)

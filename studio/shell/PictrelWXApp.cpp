@@ -1,5 +1,6 @@
 #include "shell/PictrelWXApp.h"
 
+#include "platform/DisplayErrors.h"
 #include "shell/PictrelApp.h"
 #include "shell/SplashWindow.h"
 
@@ -67,6 +68,7 @@ bool PictrelWXApp::OnInit()
     SetAppDisplayName(kApplicationTitle);
     SetExitOnFrameDelete(false);
     wxInitAllImageHandlers();
+    LetPassErrorsOfWindowsTheDisplayDestroyed();
     std::setlocale(LC_NUMERIC, "C"); // GTK has just taken the user's, which may write numbers with a comma
     return true;
 }

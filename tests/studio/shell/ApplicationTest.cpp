@@ -4,6 +4,7 @@
 #include "settings/Settings.h"
 #include "support/studio/Studio.h"
 
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/toolbar.h>
 
@@ -121,6 +122,29 @@ TEST(Application, EndsWithoutAQuestionWhenTheDisplayDestroysItsMainWindow)
     DestroyAsTheWindowSystemMay(studio.Frame());
     EXPECT_TRUE(WaitUntil([&] { return studio.HasClosed(); }));
     EXPECT_THAT(studio.TakeMessageTexts(), IsEmpty());
+}
+
+// The destruction races the studio's own drawing: the requests that GTK sent to the window before the news of its end
+// came back fail on the display, which must not end the process on its error.
+TEST(Application, EndsWhenTheDisplayDestroysItsMainWindowWhileItDraws)
+{
+    const ToleratedToolkitMessagesPelk gone({"unexpectedly destroyed", "invalid (NULL) pointer instance",
+                                             "has no handler with id", "g_signal_handler_disconnect",
+                                             "gdk_frame_clock_end_updating"});
+    Studio studio;
+    wxWindow& workspace = Find(studio.Frame(), "Workspace");
+    bool destroyed = false;
+    workspace.Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        event.Skip();
+        if (!std::exchange(destroyed, true))
+            DestroyAsTheWindowSystemMay(studio.Frame());
+        wxPaintDC dc(&workspace);
+        dc.SetBrush(*wxRED_BRUSH);
+        dc.DrawRectangle(workspace.GetClientRect());
+    });
+    workspace.Refresh();
+    EXPECT_TRUE(WaitUntil([&] { return studio.HasClosed(); }));
+    EXPECT_TRUE(destroyed);
 }
 
 TEST(Application, RefusesToCloseUnderAModalDialog)

@@ -58,6 +58,18 @@ TEST_F(LongReadTest, TheMainWindowClosedDuringAReadClosesOnceTheReadHasEnded)
     EXPECT_TRUE(studio.HasClosed());
 }
 
+TEST_F(LongReadTest, TheMainWindowThatTheDisplayDestroysDuringAReadEndsTheStudioOnceTheReadHasEnded)
+{
+    const ToleratedToolkitMessagesPelk gone({"unexpectedly destroyed", "invalid (NULL) pointer instance",
+                                             "has no handler with id", "g_signal_handler_disconnect",
+                                             "gdk_frame_clock_end_updating"});
+    studio.Frame().Refresh(); // its drawing races the destruction
+    DestroyAsTheWindowSystemMay(studio.Frame());
+    Press(tool, "Read");
+    EXPECT_THAT(TextOf(tool, "Message"), testing::HasSubstr("Could not"));
+    EXPECT_TRUE(WaitUntil([&] { return studio.HasClosed(); }));
+}
+
 TEST_F(LongReadTest, AToolWindowClosedDuringItsReadClosesOnceTheReadHasEndedAndTheStudioIsIdleAgain)
 {
     CloseAsTheWindowManagerDoes(tool);
