@@ -3,6 +3,10 @@
 #include "core/ESerializer.h"
 #include "core/PodArray.h"
 
+#include <algorithm>
+#include <limits>
+#include <string>
+
 namespace Veltrane::Ambrix
 {
 
@@ -37,22 +41,32 @@ public:
 
     void SetNumElements(int count) final
     {
-        if (count < 0)
-            throw EException(EError_Parameter1OutOfRange);
+        CheckCount(count, "SetNumElements");
         m_elements.Resize(count);
     }
 
     /// Makes room for a number of elements, and drops those beyond it, or all unless they are to be kept. Throws
-    /// EError_Parameter1OutOfRange for a negative capacity, or EError_NotEnoughMemory.
+    /// EError_Parameter1OutOfRange for a negative capacity or one beyond 2 GB, or EError_NotEnoughMemory.
     void Realloc(int capacity, bool keep)
     {
+        CheckCount(capacity, "Realloc");
         if (!keep || capacity < GetNumElements())
             SetNumElements(keep ? capacity : 0);
         m_elements.Reserve(capacity);
     }
 
-    /// Appends an element, and sets or reads one by index.
-    void AddElement(const T& element) { m_elements.push_back(element); }
+    /// Appends an element, and sets or reads one by index. Throws EError_NotEnoughMemory, and then keeps the elements.
+    void AddElement(const T& element)
+    {
+        if (m_elements.size() == m_elements.capacity())
+        {
+            const size_t room = std::min<size_t>(std::max<size_t>(16, m_elements.size() * 2), kMostElements);
+            if (room <= m_elements.size())
+                throw EException(EError_NotEnoughMemory);
+            m_elements.Reserve(room);
+        }
+        m_elements.push_back(element);
+    }
     void SetElement(int index, const T& element) { At(index) = element; }
     const T& GetElement(int index) const { return At(index); }
 
@@ -102,6 +116,19 @@ public:
 
 private:
     static constexpr uint32_t kHeader = MakeObjectHeader(0x16, 1);
+    static constexpr int kMostElements = static_cast<int>(std::numeric_limits<int>::max() / sizeof(T));
+
+    /// Elements beyond what 2 GB holds, the library's bound for any one block, would take the machine for nothing.
+    static void CheckCount(int count, const char* call)
+    {
+        if (count < 0)
+            throw EException(EError_Parameter1OutOfRange);
+        if (count > kMostElements)
+            throw EException(EError_Parameter1OutOfRange,
+                             std::to_string(count) + " elements would take more than the 2 GB that the library allows "
+                                                     "for a block - " +
+                                 call + " takes at most " + std::to_string(kMostElements) + " of this vector's");
+    }
 
     static void SerializeElement(ESerializer& serializer, T& element)
     {

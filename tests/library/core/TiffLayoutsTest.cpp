@@ -318,6 +318,25 @@ TEST_F(TiffLayouts, SamplesOfEveryKindLoadTheirLevels)
               "A TIFF file of 5 samples a pixel cannot be read - Store at most four");
 }
 
+TEST_F(TiffLayouts, SignedSixteenBitRgbIsStretchedFromItsLeastToItsGreatestValue)
+{
+    // Levels of -32768 to 32767 in steps of 257 from the least: their places in that range are the levels.
+    WriteTiff(m_path, {.bits = 16, .samples = 3, .photometric = PHOTOMETRIC_RGB, .format = SAMPLEFORMAT_INT},
+              [](int x, int y, int s) {
+                  const int level = x == 0 && y == 0 ? 255 * (s == 0) : x == 1 && y == 0 ? 255 * (s != 0) : Level(x, y, s);
+                  return static_cast<uint32_t>(static_cast<uint16_t>(level * 257 - 32768));
+              });
+    EImageC24 colour;
+    ASSERT_EQ(ErrorOf([&] { colour.Load(m_path); }), EError_Ok);
+    EXPECT_TRUE(SamePixels(colour, MakeImage<EC24>(kWidth, kHeight, [](int x, int y) {
+                               if (x == 0 && y == 0)
+                                   return EC24(255, 0, 0);
+                               if (x == 1 && y == 0)
+                                   return EC24(0, 255, 255);
+                               return EC24(Level(x, y, 0), Level(x, y, 1), Level(x, y, 2));
+                           })));
+}
+
 TEST_F(TiffLayouts, FloatingRgbIsStretchedFromItsLeastToItsGreatestValue)
 {
     // Levels of 0 to 255 as a cast of 8-bit levels gives them, and the same halved: both load as the levels.

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <fstream>
 #include <numbers>
 #include <thread>
@@ -60,6 +61,31 @@ TEST(EException, TellsItsMessageOrTheTextOfItsCode)
     EXPECT_EQ(EException(EError_ImageSizeMismatch).What(), "Images not of the same size - Adjust image size(s)");
     EXPECT_EQ(EException(static_cast<EError>(30036)).What(), "Internal error 36");
     EXPECT_EQ(EException("No lens").What(), "No lens");
+}
+
+// A count that 2 GB cannot hold is refused before anything is allocated, which for eight-byte elements would take
+// 16 GB of the machine; the vector keeps what it held.
+TEST(Vectors, RefuseACountBeyondTwoGigabytesAndKeepTheirElements)
+{
+    EBW8Vector bytes;
+    EPeakVector peaks;
+    EBW32Vector levels;
+    levels.AddElement(7);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_ERROR(levels.SetNumElements(std::numeric_limits<int>::max()), EError_Parameter1OutOfRange);
+    EXPECT_ERROR(levels.Realloc(std::numeric_limits<int>::max() / 4 + 1, true), EError_Parameter1OutOfRange);
+    EXPECT_ERROR(peaks.SetNumElements(std::numeric_limits<int>::max() / int{sizeof(EPeak)} + 1),
+                 EError_Parameter1OutOfRange);
+    EXPECT_ERROR(bytes.SetNumElements(-1), EError_Parameter1OutOfRange);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_THAT(ErrorText([&] { levels.SetNumElements(std::numeric_limits<int>::max()); }),
+                testing::HasSubstr("SetNumElements takes at most 536870911"));
+    ASSERT_EQ(levels.GetNumElements(), 1);
+    EXPECT_EQ(levels[0], 7u);
+
+    for (int element = 0; element < 100; ++element)
+        peaks.AddElement(EPeak{});
+    EXPECT_EQ(peaks.GetNumElements(), 100);
 }
 
 TEST(Rounding, IsDefinedForEveryValue)

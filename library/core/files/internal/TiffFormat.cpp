@@ -318,10 +318,15 @@ struct TiffLayout
     bool Separate() const { return planes == PLANARCONFIG_SEPARATE && samples > 1; }
     bool Grey() const { return photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE; }
     bool LogLuminance() const { return photometric == PHOTOMETRIC_LOGL || photometric == PHOTOMETRIC_LOGLUV; }
+    bool SignedWideRgb() const
+    {
+        return format == SAMPLEFORMAT_INT && bits == 16 && photometric == PHOTOMETRIC_RGB && samples >= 3;
+    }
 
     /// The layouts that the decoder lacks, or reads wrong: samples of 2 bits, and of 10 to 14; samples in planes of
     /// their own in tiles or JPEG-compressed; tiled JPEG grey; 16-bit grey with alpha or white at 0; signed bytes;
-    /// grey half floats; and the logarithmic luminance of LogL and LogLuv, which libtiff turns into bytes.
+    /// signed 16-bit RGB; grey half floats; and the logarithmic luminance of LogL and LogLuv, which libtiff turns into
+    /// bytes.
     bool ReadHere() const
     {
         const bool greyOrRgb = Grey() || photometric == PHOTOMETRIC_RGB;
@@ -330,7 +335,7 @@ struct TiffLayout
                (format == SAMPLEFORMAT_UINT && bits > 8 && bits < 16 && greyOrRgb) ||
                (format == SAMPLEFORMAT_UINT && bits == 16 && Grey() &&
                 (samples == 2 || photometric == PHOTOMETRIC_MINISWHITE)) ||
-               (format == SAMPLEFORMAT_INT && bits == 8 && greyOrRgb) ||
+               (format == SAMPLEFORMAT_INT && bits == 8 && greyOrRgb) || SignedWideRgb() ||
                (format == SAMPLEFORMAT_IEEEFP && bits == 16 && Grey()) ||
                (compression == COMPRESSION_JPEG && tiled && Grey()) || LogLuminance();
     }
@@ -414,14 +419,14 @@ float FromHalf(uint16_t half)
 /// Where the samples go in the bitmap: a channel of a pixel of its row, which the bitmap keeps from the bottom up, as
 /// a level of the bitmap's depth. Samples of 10 to 14 bits become 16-bit levels out of their own range, grey with white
 /// at 0 is turned over at 16 bits and more (a palette turns it below), a signed byte counts from the least of its
-/// range, and a half float becomes a float.
+/// range, and a half float, or a signed 16-bit colour, becomes a float: such colours are stretched as floating ones.
 class SamplePlacer
 {
 public:
     SamplePlacer(FIBITMAP* bitmap, const TiffLayout& layout)
         : m_bitmap(bitmap), m_height(layout.height), m_bits(layout.bits),
-          m_deep(layout.bits > 8 && layout.format != SAMPLEFORMAT_IEEEFP),
-          m_half(layout.format == SAMPLEFORMAT_IEEEFP && layout.bits == 16),
+          m_deep(layout.bits > 8 && layout.format == SAMPLEFORMAT_UINT),
+          m_half(layout.format == SAMPLEFORMAT_IEEEFP && layout.bits == 16), m_signedWide(layout.SignedWideRgb()),
           m_signed(layout.format == SAMPLEFORMAT_INT && layout.bits == 8),
           m_invert(layout.bits > 8 && layout.photometric == PHOTOMETRIC_MINISWHITE),
           m_most((1u << std::min<int>(layout.bits, 16)) - 1),
@@ -448,6 +453,12 @@ public:
                     const float value = FromHalf(static_cast<uint16_t>(raw));
                     std::memcpy(row + pixel * 4, &value, sizeof value);
                 }
+                else if (m_signedWide)
+                {
+                    // FIRGBF and FIRGBAF keep red first.
+                    const auto value = static_cast<float>(static_cast<int16_t>(raw));
+                    std::memcpy(row + (pixel * channels + channel) * 4, &value, sizeof value);
+                }
                 else if (m_deep)
                 {
                     // FIRGB16 and FIRGBA16 keep red first.
@@ -470,7 +481,7 @@ private:
     FIBITMAP* m_bitmap;
     uint32_t m_height;
     int m_bits;
-    bool m_deep, m_half, m_signed, m_invert;
+    bool m_deep, m_half, m_signedWide, m_signed, m_invert;
     uint32_t m_most;
     int m_channels;
 };
@@ -536,8 +547,10 @@ FIBITMAP* ReadTiffHere(ByteSource& file, bool withPixels)
     const bool grey = layout.Grey();
     const bool single = layout.samples == 1 || (grey && layout.samples == 2);
     const bool half = layout.format == SAMPLEFORMAT_IEEEFP && layout.bits == 16;
+    const bool signedWide = layout.SignedWideRgb();
     const bool known = (layout.format == SAMPLEFORMAT_UINT && (layout.bits == 2 || layout.bits >= 8)) ||
-                       (layout.format == SAMPLEFORMAT_INT && layout.bits == 8) || (half && grey && single);
+                       (layout.format == SAMPLEFORMAT_INT && layout.bits == 8) || (half && grey && single) ||
+                       signedWide;
     if (!known || layout.bits > 16 ||
         !(single ? grey || layout.photometric == PHOTOMETRIC_PALETTE
                  : layout.photometric == PHOTOMETRIC_RGB && (layout.samples == 3 || layout.samples == 4)))
@@ -554,14 +567,15 @@ FIBITMAP* ReadTiffHere(ByteSource& file, bool withPixels)
     }
 
     const bool indexed = single && layout.bits <= 8;
-    const bool deep = layout.bits > 8 && !half;
+    const bool deep = layout.bits > 8 && !half && !signedWide;
     const FREE_IMAGE_TYPE type = half                  ? FIT_FLOAT
+                                 : signedWide          ? (layout.samples == 3 ? FIT_RGBF : FIT_RGBAF)
                                  : indexed || !deep    ? FIT_BITMAP
                                  : single              ? FIT_UINT16
                                  : layout.samples == 3 ? FIT_RGB16
                                                        : FIT_RGBA16;
     const int channels = single ? 1 : std::min<int>(layout.samples, 4);
-    const int bitsPerPixel = half ? 32 : indexed ? 8 : (deep ? 16 : 8) * channels;
+    const int bitsPerPixel = half || signedWide ? 32 * channels : indexed ? 8 : (deep ? 16 : 8) * channels;
     // Without the pixels, a bitmap that holds only a header tells the size, the type and the palette.
     FIBITMAP* bitmap =
         AllocateBitmap(withPixels, type, static_cast<int>(layout.width), static_cast<int>(layout.height), bitsPerPixel);
