@@ -1,6 +1,6 @@
 #include "core/files/internal/BmpFormat.h"
 
-#include "core/files/internal/ClaimLimits.h"
+#include "core/files/internal/FileFields.h"
 
 #include <bit>
 
@@ -22,9 +22,9 @@ constexpr size_t kPixelOffsetField = 10, kHeaderSizeField = 14, kCompressionFiel
 /// A field of a BMP head; the bytes that the head lacks read as 0.
 uint32_t BmpField(const std::string& head, size_t position)
 {
-    uint32_t value = 0;
-    head.copy(reinterpret_cast<char*>(&value), sizeof value, std::min(position, head.size()));
-    return value;
+    std::array<uint8_t, 4> bytes{};
+    head.copy(reinterpret_cast<char*>(bytes.data()), bytes.size(), std::min(position, head.size()));
+    return LittleEndian(bytes.data(), 4);
 }
 
 /// The levels that the masks of a BMP take from a pixel's word, each scaled to 8 bits.
@@ -240,8 +240,7 @@ std::optional<std::array<uint32_t, 3>> BmpOwnMasks(ByteSource& stream)
     if (stream.ReadAt(kMasksPlace, bytes.data(), bytes.size()) != bytes.size())
         return std::nullopt;
     for (size_t i = 0; i < masks.size(); ++i)
-        masks[i] = uint32_t{bytes[4 * i]} | uint32_t{bytes[4 * i + 1]} << 8 | uint32_t{bytes[4 * i + 2]} << 16 |
-                   uint32_t{bytes[4 * i + 3]} << 24;
+        masks[i] = LittleEndian(bytes.data() + 4 * i, 4);
     if (bits == 32 ? masks == kDecoderLayout32 : std::ranges::find(kDecoderLayouts16, masks) != kDecoderLayouts16.end())
         return std::nullopt;
     return masks;

@@ -1,7 +1,7 @@
 #include "core/files/internal/FileClaims.h"
 
 #include "core/files/internal/BmpFormat.h"
-#include "core/files/internal/ClaimLimits.h"
+#include "core/files/internal/FileFields.h"
 #include "core/files/internal/Jpeg2000Format.h"
 #include "core/files/internal/JpegFormat.h"
 #include "core/files/internal/PngFormat.h"

@@ -1,6 +1,6 @@
 #include "core/files/internal/Jpeg2000Format.h"
 
-#include "core/files/internal/ClaimLimits.h"
+#include "core/files/internal/FileFields.h"
 #include "core/files/internal/HeaderOnlyBitmap.h"
 
 #include <openjpeg.h>

@@ -1,6 +1,6 @@
 #include "core/files/internal/JpegFormat.h"
 
-#include "core/files/internal/ClaimLimits.h"
+#include "core/files/internal/FileFields.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "core/files/internal/PngFormat.h"
 
-#include "core/files/internal/ClaimLimits.h"
+#include "core/files/internal/FileFields.h"
 
 #include <algorithm>
 #include <array>
@@ -47,11 +47,6 @@ uint32_t Crc32(const uint8_t* bytes, size_t count, uint32_t crc)
     for (; count > 0; ++bytes, --count)
         crc = tables[0][(crc ^ *bytes) & 0xFF] ^ crc >> 8;
     return ~crc;
-}
-
-uint32_t BigEndian32(const uint8_t* bytes)
-{
-    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
 /// The filtered bytes of a picture's rows, each with its filter byte, over the passes of its interlacing.
@@ -129,7 +124,7 @@ bool IsWholePng(ByteSource& stream)
         std::array<uint8_t, kPrefixSize> prefix{};
         if (stream.ReadAt(position, prefix.data(), prefix.size()) != prefix.size())
             return false;
-        const uint32_t length = BigEndian32(prefix.data());
+        const uint32_t length = BigEndian(prefix.data(), 4);
         const uint64_t end = position + kPrefixSize + length + kSumSize;
         if (length > kLongestChunk || end > stream.Length())
             return false;
@@ -146,7 +141,7 @@ bool IsWholePng(ByteSource& stream)
                 done += count;
             }
             std::array<uint8_t, kSumSize> sum{};
-            if (stream.ReadAt(end - kSumSize, sum.data(), sum.size()) != sum.size() || BigEndian32(sum.data()) != crc)
+            if (stream.ReadAt(end - kSumSize, sum.data(), sum.size()) != sum.size() || BigEndian(sum.data(), 4) != crc)
                 return false;
         }
         if (std::memcmp(prefix.data() + 4, "IEND", 4) == 0)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/files/internal/ClaimLimits.h"
+#include "core/files/internal/FileFields.h"
 
 // PNG: what a file claims, weighed before the decoder reads it.
 

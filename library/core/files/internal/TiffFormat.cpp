@@ -1,6 +1,6 @@
 #include "core/files/internal/TiffFormat.h"
 
-#include "core/files/internal/ClaimLimits.h"
+#include "core/files/internal/FileFields.h"
 #include "core/files/internal/HeaderOnlyBitmap.h"
 
 #include <tiffio.h>
@@ -166,10 +166,7 @@ void CheckJbigHeader(const Fields& fields, uint64_t offset, uint64_t bytes, bool
     if (reversed)
         for (uint8_t& byte : header)
             byte = static_cast<uint8_t>((byte * 0x0202020202ULL & 0x010884422010ULL) % 1023); // its bits in turn
-    const auto big = [&header](size_t at) {
-        return uint32_t{header[at]} << 24 | uint32_t{header[at + 1]} << 16 | uint32_t{header[at + 2]} << 8 |
-               header[at + 3];
-    };
+    const auto big = [&header](size_t at) { return BigEndian(header.data() + at, 4); };
     const uint32_t lowest = header[0], layers = header[1], planes = header[2];
     const uint32_t claimedWidth = big(4), claimedHeight = big(8), stripeRows = big(12);
     const uint32_t reachX = header[16], reachY = header[17];

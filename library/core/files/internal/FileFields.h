@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-// What the checks of every format weigh a file's claims by, and how they read its fields.
+// How the formats read a file's fields, and what their checks weigh its claims by.
 
 namespace Veltrane::Ambrix::CommonFormats
 {
@@ -39,6 +39,24 @@ inline constexpr size_t kPiece = size_t{1} << 20;
     Throw(EError_FileErrorWhileReading);
 }
 
+/// A field of 1 to 4 bytes in memory, the most significant first.
+inline uint32_t BigEndian(const uint8_t* bytes, int size)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < size; ++i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+/// A field of 1 to 4 bytes in memory, the least significant first.
+inline uint32_t LittleEndian(const uint8_t* bytes, int size)
+{
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
 /// Fields of a file at their places, a byte order and a count of bytes that are known to be there.
 class Fields
 {
@@ -58,20 +76,14 @@ public:
     {
         std::array<uint8_t, 4> bytes{};
         Read(position, bytes.data(), static_cast<size_t>(size));
-        uint32_t value = 0;
-        for (int i = 0; i < size; ++i)
-            value = value << 8 | bytes[i];
-        return value;
+        return BigEndian(bytes.data(), size);
     }
 
     uint32_t Little(uint64_t position, int size) const
     {
         std::array<uint8_t, 4> bytes{};
         Read(position, bytes.data(), static_cast<size_t>(size));
-        uint32_t value = 0;
-        for (int i = size - 1; i >= 0; --i)
-            value = value << 8 | bytes[i];
-        return value;
+        return LittleEndian(bytes.data(), size);
     }
 
     ByteSource& File() const { return m_file; }
