@@ -14,7 +14,7 @@
 namespace Veltrane::Ambrix::CommonFormats
 {
 
-/// Throws as CheckClaim does for a BMP file.
+/// Throws as every format's check does for a BMP file.
 void CheckBmp(const Fields& fields, int wantedBits);
 
 /// Where the runs of an RLE BMP end its last row with an end of line, as some encoders write every such file, before

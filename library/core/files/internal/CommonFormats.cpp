@@ -3,6 +3,7 @@
 #include "core/files/internal/BmpFormat.h"
 #include "core/files/internal/FileClaims.h"
 #include "core/files/internal/Jpeg2000Format.h"
+#include "core/files/internal/JpegFormat.h"
 #include "core/files/internal/PngFormat.h"
 #include "core/files/internal/TiffFormat.h"
 
@@ -34,39 +35,47 @@ namespace
 
 using Bitmap = std::unique_ptr<FIBITMAP, decltype([](FIBITMAP* bitmap) { FreeImage_Unload(bitmap); })>;
 
-/// The encoder always halves the picture five times.
-constexpr int kSmallestJpeg2000Side = 32;
+class FileStream;
+struct Decoding;
 
+/// What a file's check finds for its decoding: the masks of a BMP that the decoder would not take, and a TIFF that is
+/// read here, open since its check.
+struct Mends
+{
+    std::optional<std::array<uint32_t, 3>> bmpMasks;
+    TiffReadingPtr tiff;
+};
+
+/// A format's handling, so that the loader and the saver never ask which format a file is in: the check of what a
+/// file claims, which also finds what its decoder would read wrong, the decoding, and what a save takes.
 struct Format
 {
     EImageFileType type;
     FREE_IMAGE_FORMAT codec;
     std::vector<std::string> extensions;
     std::vector<EImageType> pixelTypes; ///< FreeImage accepts more, and then writes what cannot be read back.
+
+    /// Throws as every format's check does, and mends the file or notes the mends of its decoding.
+    void (*check)(FileStream& file, int wantedBits, Mends& mends);
+
+    /// The decoded bitmap, or only its header, or null where the decoder fails.
+    FIBITMAP* (*decode)(Decoding& decoding);
+
+    /// Whether a file that its header describes can be told from one that the decoder would refuse without decoding
+    /// it, so that the header alone may tell what the file holds: damage within TIFF strips and JPEG 2000 code blocks
+    /// is only known by decoding them.
+    bool (*isWholeWithoutDecoding)(FileStream& file);
+
+    /// The decoder's flags: a measurement needs the stored levels, not those that a display would show.
+    int decodeFlags = 0;
+
+    /// Throws where the format cannot hold the image, which FreeImage would write as a file that cannot be read back
+    /// or fail to write as if the disk were full.
+    void (*checkSave)(const EBaseROI& image) = nullptr;
+
+    /// The encoder's flags for a quality from 0 to 100.
+    int (*saveFlags)(int quality) = nullptr;
 };
-
-const std::vector<Format>& Formats()
-{
-    constexpr EImageType bw1 = EImageType_BW1, bw8 = EImageType_BW8, bw16 = EImageType_BW16, bw32 = EImageType_BW32,
-                         c24 = EImageType_C24, c24a = EImageType_C24A, c48 = EImageType_C48;
-    static const std::vector<Format> formats = {
-        {EImageFileType_Bmp, FIF_BMP, {".bmp", ".dib"}, {bw1, bw8, c24, c24a}},
-        {EImageFileType_Jpeg, FIF_JPEG, {".jpg", ".jpeg", ".jpe"}, {bw8, c24}},
-        {EImageFileType_Jpeg2000, FIF_JP2, {".jp2"}, {bw8, bw16, c24, c24a, c48}},
-        {EImageFileType_Jpeg2000, FIF_J2K, {".j2k", ".j2c"}, {bw8, bw16, c24, c24a, c48}},
-        {EImageFileType_Png, FIF_PNG, {".png"}, {bw1, bw8, bw16, c24, c24a, c48}},
-        {EImageFileType_Tiff, FIF_TIFF, {".tif", ".tiff"}, {bw1, bw8, bw16, bw32, c24, c24a, c48}},
-    };
-    return formats;
-}
-
-template <class Predicate>
-const Format& FindFormat(Predicate matches)
-{
-    const auto format = std::find_if(Formats().begin(), Formats().end(), matches);
-    Check(format != Formats().end(), EError_UnknownFileFormat);
-    return *format;
-}
 
 /// What the codecs report while they read a file. They print nothing meanwhile: libtiff prints what it dislikes,
 /// FreeImage hands on what libjpeg and OpenJPEG say. The program's own TIFF handlers come back afterwards. The caller
@@ -488,12 +497,163 @@ private:
     bool m_writeFailed = false;
 };
 
-int SaveFlags(FREE_IMAGE_FORMAT codec, int quality)
+/// A decoding of a checked file, as its format's handler is asked for it.
+struct Decoding
 {
-    // A quality of 0 would ask for the default.
-    if (codec == FIF_JPEG)
-        return std::max(quality, 1);
-    return codec == FIF_JP2 ? quality : 0;
+    FileStream& file;
+    FREE_IMAGE_FORMAT codec;
+    int flags;
+    Mends& mends;
+    std::vector<std::string>& reports; ///< what a codec that the library calls itself says
+};
+
+FIBITMAP* DecodeByFreeImage(Decoding& decoding)
+{
+    return FreeImage_LoadFromHandle(decoding.codec, decoding.file.IO(), decoding.file.Handle(), decoding.flags);
+}
+
+bool NeedsDecoding(FileStream&)
+{
+    return false;
+}
+
+bool IsWholeBeforeDecoding(FileStream&)
+{
+    return true;
+}
+
+void CheckBmpFile(FileStream& file, int wantedBits, Mends& mends)
+{
+    if (std::optional<BmpHead> normal = NormalBmpHead(file, ReadHead(file, kBmpFieldsEnd)))
+        file.ReplaceHead(std::move(normal->bytes), normal->replaced);
+    CheckBmp(Fields(file), wantedBits);
+    if (const std::optional<uint64_t> lastLineEnd = BmpLastLineEnd(file))
+        file.ReplaceAt(*lastLineEnd, std::string("\0\x01", 2));
+    mends.bmpMasks = BmpOwnMasks(file);
+}
+
+/// The decoder's bitmap, its colours taken by the file's own masks where the decoder would not take them.
+FIBITMAP* DecodeBmp(Decoding& decoding)
+{
+    FIBITMAP* const bitmap = DecodeByFreeImage(decoding);
+    const std::optional<std::array<uint32_t, 3>>& masks = decoding.mends.bmpMasks;
+    if (!bitmap || !masks || (decoding.flags & FIF_LOAD_NOPIXELS))
+        return bitmap;
+    if (FreeImage_GetBPP(bitmap) == 32)
+        ApplyMasks(bitmap, *masks);
+    if (FreeImage_GetBPP(bitmap) != 16)
+        return bitmap;
+    const Bitmap words(bitmap);
+    return Checked(ExpandMaskedWords(bitmap, *masks), EError_NotEnoughMemory).release();
+}
+
+void CheckTiffFile(FileStream& file, int wantedBits, Mends& mends)
+{
+    mends.tiff = CheckTiff(file, wantedBits);
+}
+
+/// libtiff reads here the layouts that the decoder lacks, from the file that the check opened.
+FIBITMAP* DecodeTiff(Decoding& decoding)
+{
+    if (decoding.mends.tiff)
+        return ReadTiffHere(*decoding.mends.tiff, !(decoding.flags & FIF_LOAD_NOPIXELS));
+    return DecodeByFreeImage(decoding);
+}
+
+template <bool kBoxed>
+void CheckJpeg2000File(FileStream& file, int wantedBits, Mends&)
+{
+    CheckJpeg2000(Fields(file), kBoxed, wantedBits);
+}
+
+template <bool kBoxed>
+FIBITMAP* DecodeJpeg2000(Decoding& decoding)
+{
+    return ReadJpeg2000(decoding.file, kBoxed, !(decoding.flags & FIF_LOAD_NOPIXELS), decoding.reports);
+}
+
+/// The encoder always halves the picture five times.
+void CheckJpeg2000Save(const EBaseROI& image)
+{
+    constexpr int kSmallestJpeg2000Side = 32;
+    if (std::min(image.GetWidth(), image.GetHeight()) < kSmallestJpeg2000Side)
+        throw EException(EError_InvalidImage, "JPEG 2000 needs at least 32 x 32 pixels - Use another file format");
+}
+
+/// The coder's own bound on either side; beyond it the write would fail as if the disk were full.
+void CheckJpegSave(const EBaseROI& image)
+{
+    constexpr int kLargestJpegSide = 65500;
+    if (std::max(image.GetWidth(), image.GetHeight()) > kLargestJpegSide)
+        throw EException(EError_ImageTooLarge, "JPEG holds at most 65500 pixels a side - Use another file format");
+}
+
+const std::vector<Format>& Formats()
+{
+    constexpr EImageType bw1 = EImageType_BW1, bw8 = EImageType_BW8, bw16 = EImageType_BW16, bw32 = EImageType_BW32,
+                         c24 = EImageType_C24, c24a = EImageType_C24A, c48 = EImageType_C48;
+    static const std::vector<Format> formats = {
+        {.type = EImageFileType_Bmp,
+         .codec = FIF_BMP,
+         .extensions = {".bmp", ".dib"},
+         .pixelTypes = {bw1, bw8, c24, c24a},
+         .check = CheckBmpFile,
+         .decode = DecodeBmp,
+         // The checks find the files cut short and the runs that leave pixels out.
+         .isWholeWithoutDecoding = IsWholeBeforeDecoding},
+        {.type = EImageFileType_Jpeg,
+         .codec = FIF_JPEG,
+         .extensions = {".jpg", ".jpeg", ".jpe"},
+         .pixelTypes = {bw8, c24},
+         .check = [](FileStream& file, int wantedBits, Mends&) { CheckJpeg(Fields(file), wantedBits); },
+         .decode = DecodeByFreeImage,
+         .isWholeWithoutDecoding = IsWholeBeforeDecoding, // the check finds the scans cut short
+         .decodeFlags = JPEG_ACCURATE,
+         .checkSave = CheckJpegSave,
+         .saveFlags = [](int quality) { return std::max(quality, 1); }}, // 0 would ask for the default
+        {.type = EImageFileType_Jpeg2000,
+         .codec = FIF_JP2,
+         .extensions = {".jp2"},
+         .pixelTypes = {bw8, bw16, c24, c24a, c48},
+         .check = CheckJpeg2000File<true>,
+         .decode = DecodeJpeg2000<true>,
+         .isWholeWithoutDecoding = NeedsDecoding,
+         .checkSave = CheckJpeg2000Save,
+         .saveFlags = [](int quality) { return quality; }},
+        {.type = EImageFileType_Jpeg2000,
+         .codec = FIF_J2K,
+         .extensions = {".j2k", ".j2c"},
+         .pixelTypes = {bw8, bw16, c24, c24a, c48},
+         .check = CheckJpeg2000File<false>,
+         .decode = DecodeJpeg2000<false>,
+         .isWholeWithoutDecoding = NeedsDecoding,
+         .checkSave = CheckJpeg2000Save,
+         .saveFlags = [](int quality) { return quality; }},
+        {.type = EImageFileType_Png,
+         .codec = FIF_PNG,
+         .extensions = {".png"},
+         .pixelTypes = {bw1, bw8, bw16, c24, c24a, c48},
+         .check = [](FileStream& file, int wantedBits, Mends&) { CheckPng(Fields(file), wantedBits); },
+         .decode = DecodeByFreeImage,
+         .isWholeWithoutDecoding = [](FileStream& file) { return IsWholePng(file); }, // chunks tell lengths and sums
+         .decodeFlags = PNG_IGNOREGAMMA},
+        {.type = EImageFileType_Tiff,
+         .codec = FIF_TIFF,
+         .extensions = {".tif", ".tiff"},
+         .pixelTypes = {bw1, bw8, bw16, bw32, c24, c24a, c48},
+         .check = CheckTiffFile,
+         .decode = DecodeTiff,
+         .isWholeWithoutDecoding = NeedsDecoding},
+    };
+    return formats;
+}
+
+template <class Predicate>
+const Format& FindFormat(Predicate matches)
+{
+    const auto format = std::find_if(Formats().begin(), Formats().end(), matches);
+    Check(format != Formats().end(), EError_UnknownFileFormat);
+    return *format;
 }
 
 /// A file whose format is known, and in which the damage that the codecs would hide has been looked for.
@@ -504,37 +664,16 @@ public:
     CheckedFile(EFileSerializer& file, int wantedBitsPerPixel) : m_stream(file)
     {
         Check(m_stream.Length() != 0, EError_UnknownFileFormat);
-        m_head = ReadHead(m_stream, kBmpFieldsEnd);
-        const std::string& head = m_head;
-        if (std::optional<BmpHead> normal = NormalBmpHead(m_stream, head))
-            m_stream.ReplaceHead(std::move(normal->bytes), normal->replaced);
-
-        m_stream.Rewind();
         const FREE_IMAGE_FORMAT found = FreeImage_GetFileTypeFromHandle(m_stream.IO(), m_stream.Handle());
-        m_codec = FindFormat([&](const Format& format) { return format.codec == found; }).codec;
-        CheckClaim(ClaimedFormatOf(m_codec), m_stream, wantedBitsPerPixel);
-        if (m_codec == FIF_BMP)
-        {
-            if (const std::optional<uint64_t> lastLineEnd = BmpLastLineEnd(m_stream))
-                m_stream.ReplaceAt(*lastLineEnd, std::string("\0\x01", 2));
-            m_bmpMasks = BmpOwnMasks(m_stream);
-        }
-        m_readHere = m_codec == FIF_TIFF && IsTiffReadHere(m_stream);
+        m_format = &FindFormat([&](const Format& format) { return format.codec == found; });
+        m_format->check(m_stream, wantedBitsPerPixel, m_mends);
     }
 
-    FREE_IMAGE_FORMAT Codec() const { return m_codec; }
+    FREE_IMAGE_FORMAT Codec() const { return m_format->codec; }
 
-    /// Whether a file that its header describes can be told from one that the decoder would refuse, without
-    /// decoding it: the checks above find the JPEG and BMP files cut short and the BMP runs that leave pixels out,
-    /// the PNG chunks tell their own lengths and sums. Damage within TIFF strips and JPEG 2000 code blocks is only
-    /// known by decoding them.
-    bool IsWholeWithoutDecoding()
-    {
-        return m_codec == FIF_JPEG || m_codec == FIF_BMP || (m_codec == FIF_PNG && IsWholePng(m_stream));
-    }
+    bool IsWholeWithoutDecoding() { return m_format->isWholeWithoutDecoding(m_stream); }
 
-    /// A measurement needs the stored levels, not those that a display would show.
-    int DecodeFlags() const { return m_codec == FIF_PNG ? PNG_IGNOREGAMMA : m_codec == FIF_JPEG ? JPEG_ACCURATE : 0; }
+    int DecodeFlags() const { return m_format->decodeFlags; }
 
     /// The decoded bitmap, or only its header. A picture whose data the codec found to end early is refused, since
     /// the codec has made up the rest.
@@ -542,55 +681,29 @@ public:
     {
         m_stream.Rewind();
         m_reports.Clear();
-        const bool withPixels = !(flags & FIF_LOAD_NOPIXELS);
-        std::vector<std::string> jpeg2000Reports;
-        const auto decode = [&] {
-            if (m_codec == FIF_JP2 || m_codec == FIF_J2K)
-                return ReadJpeg2000(m_stream, m_codec == FIF_JP2, withPixels, jpeg2000Reports);
-            if (m_readHere)
-                return ReadTiffHere(m_stream, withPixels);
-            return FreeImage_LoadFromHandle(m_codec, m_stream.IO(), m_stream.Handle(), flags);
-        };
+        std::vector<std::string> ownReports;
+        Decoding decoding{m_stream, m_format->codec, flags, m_mends, ownReports};
         FIBITMAP* decoded = nullptr;
         try
         {
-            decoded = decode();
+            decoded = m_format->decode(decoding);
         }
         catch (...)
         {
-            m_reports.Add(jpeg2000Reports);
+            m_reports.Add(ownReports);
             throw;
         }
-        m_reports.Add(jpeg2000Reports);
+        m_reports.Add(ownReports);
         Bitmap bitmap = Checked(decoded, EError_FileErrorWhileReading);
         Check(!m_reports.ToldOfMissingData(), EError_FileErrorWhileReading);
-        if (m_bmpMasks && !(flags & FIF_LOAD_NOPIXELS) && FreeImage_GetBPP(bitmap.get()) == 32)
-            ApplyMasks(bitmap.get(), *m_bmpMasks);
-        if (m_bmpMasks && !(flags & FIF_LOAD_NOPIXELS) && FreeImage_GetBPP(bitmap.get()) == 16)
-            bitmap = Checked(ExpandMaskedWords(bitmap.get(), *m_bmpMasks), EError_NotEnoughMemory);
         return bitmap;
     }
 
 private:
-    static ClaimedFormat ClaimedFormatOf(FREE_IMAGE_FORMAT codec)
-    {
-        switch (codec)
-        {
-        case FIF_BMP: return ClaimedFormat::Bmp;
-        case FIF_JPEG: return ClaimedFormat::Jpeg;
-        case FIF_J2K: return ClaimedFormat::Jpeg2000Stream;
-        case FIF_JP2: return ClaimedFormat::Jpeg2000Box;
-        case FIF_PNG: return ClaimedFormat::Png;
-        default: return ClaimedFormat::Tiff;
-        }
-    }
-
     CodecReportsPelk m_reports;
-    bool m_readHere = false; ///< by libtiff, in a layout that the decoder lacks
     FileStream m_stream;
-    std::string m_head;
-    FREE_IMAGE_FORMAT m_codec = FIF_UNKNOWN;
-    std::optional<std::array<uint32_t, 3>> m_bmpMasks; ///< where the decoder would not take them
+    const Format* m_format = nullptr;
+    Mends m_mends; ///< before the stream goes, since a TIFF open here reads through it
 };
 
 /// Whether ToImage makes a grey image of a bitmap that has only its header, if the header tells.
@@ -660,12 +773,8 @@ void Encode(const EBaseROI& image, EImageFileType type, int quality, const std::
     const Format& format = FindFormat([&](const Format& each) { return each.type == type; });
     Check(std::count(format.pixelTypes.begin(), format.pixelTypes.end(), image.GetType()) != 0,
           EError_InvalidImageType);
-    if (type == EImageFileType_Jpeg2000 && std::min(image.GetWidth(), image.GetHeight()) < kSmallestJpeg2000Side)
-        throw EException(EError_InvalidImage, "JPEG 2000 needs at least 32 x 32 pixels - Use another file format");
-    // The coder's own bound on either side; beyond it the write would fail as if the disk were full.
-    constexpr int kLargestJpegSide = 65500;
-    if (type == EImageFileType_Jpeg && std::max(image.GetWidth(), image.GetHeight()) > kLargestJpegSide)
-        throw EException(EError_ImageTooLarge, "JPEG holds at most 65500 pixels a side - Use another file format");
+    if (format.checkSave)
+        format.checkSave(image);
 
     const Bitmap bitmap = ToBitmap(image);
     const auto file = ESerializer::CreateFileWriter(path);
@@ -673,7 +782,7 @@ void Encode(const EBaseROI& image, EImageFileType type, int quality, const std::
     {
         const CodecReportsPelk quiet;
         const bool saved = FreeImage_SaveToHandle(format.codec, bitmap.get(), stream.IO(), stream.Handle(),
-                                                  SaveFlags(format.codec, quality));
+                                                  format.saveFlags ? format.saveFlags(quality) : 0);
         stream.CheckWritten();
         Check(saved, EError_FileErrorWhileWriting);
     }

@@ -23,22 +23,10 @@ public:
     virtual size_t ReadAt(uint64_t position, void* buffer, size_t count) = 0;
 };
 
-/// The formats that the checks tell apart.
-enum class ClaimedFormat
-{
-    Bmp,
-    Jpeg,
-    Jpeg2000Stream, ///< a bare code stream
-    Jpeg2000Box,    ///< a code stream in the boxes of a JP2 file
-    Png,
-    Tiff
-};
-
-/// Throws EError_ImageTooLarge for a picture that the library cannot hold, as the decoder's bitmap or as an image of
-/// the bits per pixel wanted (0 for none), and EError_FileErrorWhileReading for a header that cannot be read
-/// or data that cannot hold what the header claims: rows, strips, tiles, scans, chunks or code blocks missing, or
-/// fewer bytes than the most that the format's compression could expand to the picture. Reads the header and the
-/// lengths of the parts, and BMP run lengths, never the pixels themselves.
-void CheckClaim(ClaimedFormat format, ByteSource& file, int wantedBitsPerPixel);
+/// Every format's check throws EError_ImageTooLarge for a picture that the library cannot hold, as the decoder's
+/// bitmap or as an image of the bits per pixel wanted (0 for none), and EError_FileErrorWhileReading for a header that
+/// cannot be read or data that cannot hold what the header claims: rows, strips, tiles, scans, chunks or code blocks
+/// missing, or fewer bytes than the most that the format's compression could expand to the picture. A check reads the
+/// header and the lengths of the parts, and BMP run lengths, never the pixels themselves.
 
 } // namespace Veltrane::Ambrix::CommonFormats

@@ -14,7 +14,7 @@
 namespace Veltrane::Ambrix::CommonFormats
 {
 
-/// Throws as CheckClaim does for a JPEG 2000 file, a bare code stream or one in the boxes of a JP2 file.
+/// Throws as every format's check does for a JPEG 2000 file, a bare code stream or one in the boxes of a JP2 file.
 void CheckJpeg2000(const Fields& fields, bool boxed, int wantedBits);
 
 /// The picture of a JPEG 2000 file as the decoder makes those of other formats, or without the pixels a bitmap of its

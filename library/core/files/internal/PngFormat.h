@@ -7,7 +7,7 @@
 namespace Veltrane::Ambrix::CommonFormats
 {
 
-/// Throws as CheckClaim does for a PNG file.
+/// Throws as every format's check does for a PNG file.
 void CheckPng(const Fields& fields, int wantedBits);
 
 /// Whether every chunk up to the end chunk lies whole in a PNG file, with the sum of each critical chunk right: what

@@ -175,6 +175,65 @@ void CheckJbigHeader(const Fields& fields, uint64_t offset, uint64_t bytes, bool
         Lacking();
 }
 
+/// The fields of a TIFF that tell its layout.
+struct TiffLayout
+{
+    uint32_t width = 0, height = 0;
+    uint16_t bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISBLACK, planes = PLANARCONFIG_CONTIG;
+    uint16_t compression = COMPRESSION_NONE, format = SAMPLEFORMAT_UINT;
+    bool tiled = false;
+
+    explicit TiffLayout(TIFF* tiff)
+    {
+        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planes);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
+        tiled = TIFFIsTiled(tiff) != 0;
+    }
+
+    bool Separate() const { return planes == PLANARCONFIG_SEPARATE && samples > 1; }
+    bool Grey() const { return photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE; }
+    bool LogLuminance() const { return photometric == PHOTOMETRIC_LOGL || photometric == PHOTOMETRIC_LOGLUV; }
+    bool SignedWideRgb() const
+    {
+        return format == SAMPLEFORMAT_INT && bits == 16 && photometric == PHOTOMETRIC_RGB && samples >= 3;
+    }
+
+    /// The layouts that the decoder lacks, or reads wrong: samples of 2 bits, and of 10 to 14; samples in planes of
+    /// their own in tiles or JPEG-compressed; tiled JPEG grey; 16-bit grey with alpha or white at 0; signed bytes;
+    /// signed 16-bit RGB; grey half floats; and the logarithmic luminance of LogL and LogLuv, which libtiff turns into
+    /// bytes.
+    bool ReadHere() const
+    {
+        const bool greyOrRgb = Grey() || photometric == PHOTOMETRIC_RGB;
+        return (bits == 2 && samples == 1) ||
+               (planes == PLANARCONFIG_SEPARATE && (tiled || compression == COMPRESSION_JPEG)) ||
+               (format == SAMPLEFORMAT_UINT && bits > 8 && bits < 16 && greyOrRgb) ||
+               (format == SAMPLEFORMAT_UINT && bits == 16 && Grey() &&
+                (samples == 2 || photometric == PHOTOMETRIC_MINISWHITE)) ||
+               (format == SAMPLEFORMAT_INT && bits == 8 && greyOrRgb) || SignedWideRgb() ||
+               (format == SAMPLEFORMAT_IEEEFP && bits == 16 && Grey()) ||
+               (compression == COMPRESSION_JPEG && tiled && Grey()) || LogLuminance();
+    }
+
+    /// What libtiff gives once it is told to turn logarithmic luminance into bytes: grey, or RGB.
+    void TakeLuminanceAsBytes(TIFF* tiff)
+    {
+        if (!LogLuminance())
+            return;
+        TIFFSetField(tiff, TIFFTAG_SGILOGDATAFMT, SGILOGDATAFMT_8BIT);
+        photometric = photometric == PHOTOMETRIC_LOGLUV ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+        bits = 8;
+        samples = photometric == PHOTOMETRIC_RGB ? 3 : 1;
+        format = SAMPLEFORMAT_UINT;
+    }
+};
+
 bool IsFaxCoding(uint16_t compression)
 {
     return compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW ||
@@ -183,11 +242,30 @@ bool IsFaxCoding(uint16_t compression)
 
 } // namespace
 
-void CheckTiff(ByteSource& file, int wantedBits)
+/// A TIFF that libtiff reads here, open from its check on.
+class TiffReading
 {
-    TiffClient client{file};
-    const TiffHandle tiff = OpenTiff(client);
-    TIFF* const t = tiff.get();
+public:
+    explicit TiffReading(ByteSource& file) : m_client{file}, m_tiff(OpenTiff(m_client)) {}
+    TiffReading(const TiffReading&) = delete;
+    TiffReading& operator=(const TiffReading&) = delete;
+
+    TIFF* Get() const { return m_tiff.get(); }
+
+private:
+    TiffClient m_client;
+    TiffHandle m_tiff;
+};
+
+void TiffReadingEnd::operator()(TiffReading* tiff) const
+{
+    delete tiff;
+}
+
+TiffReadingPtr CheckTiff(ByteSource& file, int wantedBits)
+{
+    TiffReadingPtr tiff(new TiffReading(file));
+    TIFF* const t = tiff->Get();
 
     uint32_t width = 0, height = 0;
     uint16_t bitsPerSample = 1, samples = 1, compression = COMPRESSION_NONE;
@@ -286,69 +364,14 @@ void CheckTiff(ByteSource& file, int wantedBits)
     if ((IsFaxCoding(compression) || unbounded) && pixelBytes > kDensePixelsPerByte * dataBytes &&
         !CodesEveryRow(t, height))
         Lacking();
+    if (!TiffLayout(t).ReadHere())
+        tiff.reset();
+    return tiff;
 }
 
 namespace
 {
 
-/// The fields of a TIFF that tell its layout.
-struct TiffLayout
-{
-    uint32_t width = 0, height = 0;
-    uint16_t bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISBLACK, planes = PLANARCONFIG_CONTIG;
-    uint16_t compression = COMPRESSION_NONE, format = SAMPLEFORMAT_UINT;
-    bool tiled = false;
-
-    explicit TiffLayout(TIFF* tiff)
-    {
-        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
-        TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planes);
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
-        tiled = TIFFIsTiled(tiff) != 0;
-    }
-
-    bool Separate() const { return planes == PLANARCONFIG_SEPARATE && samples > 1; }
-    bool Grey() const { return photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE; }
-    bool LogLuminance() const { return photometric == PHOTOMETRIC_LOGL || photometric == PHOTOMETRIC_LOGLUV; }
-    bool SignedWideRgb() const
-    {
-        return format == SAMPLEFORMAT_INT && bits == 16 && photometric == PHOTOMETRIC_RGB && samples >= 3;
-    }
-
-    /// The layouts that the decoder lacks, or reads wrong: samples of 2 bits, and of 10 to 14; samples in planes of
-    /// their own in tiles or JPEG-compressed; tiled JPEG grey; 16-bit grey with alpha or white at 0; signed bytes;
-    /// signed 16-bit RGB; grey half floats; and the logarithmic luminance of LogL and LogLuv, which libtiff turns into
-    /// bytes.
-    bool ReadHere() const
-    {
-        const bool greyOrRgb = Grey() || photometric == PHOTOMETRIC_RGB;
-        return (bits == 2 && samples == 1) ||
-               (planes == PLANARCONFIG_SEPARATE && (tiled || compression == COMPRESSION_JPEG)) ||
-               (format == SAMPLEFORMAT_UINT && bits > 8 && bits < 16 && greyOrRgb) ||
-               (format == SAMPLEFORMAT_UINT && bits == 16 && Grey() &&
-                (samples == 2 || photometric == PHOTOMETRIC_MINISWHITE)) ||
-               (format == SAMPLEFORMAT_INT && bits == 8 && greyOrRgb) || SignedWideRgb() ||
-               (format == SAMPLEFORMAT_IEEEFP && bits == 16 && Grey()) ||
-               (compression == COMPRESSION_JPEG && tiled && Grey()) || LogLuminance();
-    }
-
-    /// What libtiff gives once it is told to turn logarithmic luminance into bytes: grey, or RGB.
-    void TakeLuminanceAsBytes(TIFF* tiff)
-    {
-        if (!LogLuminance())
-            return;
-        TIFFSetField(tiff, TIFFTAG_SGILOGDATAFMT, SGILOGDATAFMT_8BIT);
-        photometric = photometric == PHOTOMETRIC_LOGLUV ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
-        bits = 8;
-        samples = photometric == PHOTOMETRIC_RGB ? 3 : 1;
-        format = SAMPLEFORMAT_UINT;
-    }
-};
 
 [[noreturn]] void Unreadable(const std::string& layout)
 {
@@ -528,19 +551,11 @@ void ReadParts(TIFF* tiff, const TiffLayout& layout, const SamplePlacer& placer)
 
 } // namespace
 
-bool IsTiffReadHere(ByteSource& file)
+FIBITMAP* ReadTiffHere(TiffReading& reading, bool withPixels)
 {
-    TiffClient client{file};
-    const TiffHandle tiff = OpenTiff(client);
-    return TiffLayout(tiff.get()).ReadHere();
-}
-
-FIBITMAP* ReadTiffHere(ByteSource& file, bool withPixels)
-{
-    TiffClient client{file};
-    const TiffHandle tiff = OpenTiff(client);
-    TiffLayout layout(tiff.get());
-    layout.TakeLuminanceAsBytes(tiff.get());
+    TIFF* const tiff = reading.Get();
+    TiffLayout layout(tiff);
+    layout.TakeLuminanceAsBytes(tiff);
     const bool grey = layout.Grey();
     const bool single = layout.samples == 1 || (grey && layout.samples == 2);
     const bool half = layout.format == SAMPLEFORMAT_IEEEFP && layout.bits == 16;
@@ -580,9 +595,9 @@ FIBITMAP* ReadTiffHere(ByteSource& file, bool withPixels)
     try
     {
         if (indexed)
-            FillPalette(tiff.get(), layout, bitmap);
+            FillPalette(tiff, layout, bitmap);
         if (withPixels)
-            ReadParts(tiff.get(), layout, SamplePlacer(bitmap, layout));
+            ReadParts(tiff, layout, SamplePlacer(bitmap, layout));
     }
     catch (...)
     {
