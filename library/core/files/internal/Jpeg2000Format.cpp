@@ -317,11 +317,14 @@ public:
         m_originY = (image.y0 + dy - 1) / dy;
         const uint32_t originX = (image.x0 + dx - 1) / dx;
         m_columns.resize(image.x1 - image.x0);
+        bool ownColumns = true;
         for (uint32_t x = 0; x < m_columns.size(); ++x)
         {
             const uint32_t column = (image.x0 + x) / dx;
             m_columns[x] = std::min(column - std::min(column, originX), component.w - 1);
+            ownColumns = ownColumns && m_columns[x] == x;
         }
+        m_plainBytes = ownColumns && dy == 1 && m_precision == 8 && m_offset == 0 && largest == 0xFF;
         if (m_precision <= kLookedUpBits)
         {
             m_scaled.resize(size_t{1} << m_precision);
@@ -333,10 +336,20 @@ public:
     /// The samples, counted from the least of their range, that cover a row of the reference grid.
     void Row(uint32_t gridY, std::vector<uint32_t>& values) const
     {
-        const uint32_t row = std::min(gridY / m_step - std::min(gridY / m_step, m_originY), m_component.h - 1);
-        const OPJ_INT32* samples = m_component.data + size_t{row} * m_component.w;
+        const OPJ_INT32* samples = OwnRow(gridY);
         for (size_t x = 0; x < m_columns.size(); ++x)
             values[x] = static_cast<uint32_t>(std::clamp<int64_t>(samples[m_columns[x]] + m_offset, 0, m_most));
+    }
+
+    /// Whether the component's samples are the picture's own 8-bit levels as they stand, a sample a pixel, as most
+    /// files hold them.
+    bool IsPlainBytes() const { return m_plainBytes; }
+
+    /// The component's row that covers a row of the reference grid.
+    const OPJ_INT32* OwnRow(uint32_t gridY) const
+    {
+        const uint32_t row = std::min(gridY / m_step - std::min(gridY / m_step, m_originY), m_component.h - 1);
+        return m_component.data + size_t{row} * m_component.w;
     }
 
     uint32_t Level(uint32_t value) const { return m_scaled.empty() ? Scale(value) : m_scaled[value]; }
@@ -359,6 +372,7 @@ private:
     uint32_t m_step = 1, m_originY = 0;
     std::vector<uint32_t> m_columns; ///< the component's column of each of the picture's
     std::vector<uint32_t> m_scaled;
+    bool m_plainBytes = false;
 };
 
 /// Full-range YCbCr of a precision, as JPEG and sYCC take it, to RGB at the same precision.
@@ -396,6 +410,23 @@ void Fill(FIBITMAP* bitmap, const opj_image_t& image, int colours, bool alpha, b
     const bool yCbCr = colours == 3 && IsYCbCr(image);
     const uint32_t width = image.x1 - image.x0, height = image.y1 - image.y0;
     constexpr std::array<int, 4> kPlaces = {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE, FI_RGBA_ALPHA};
+    if (!yCbCr && std::ranges::all_of(components, &Component::IsPlainBytes))
+    {
+        // The levels as they stand, without the look-ups of a scale.
+        for (uint32_t y = 0; y < height; ++y)
+        {
+            uint8_t* row = FreeImage_GetScanLine(bitmap, static_cast<int>(height - 1 - y));
+            for (int c = 0; c < channels; ++c)
+            {
+                const OPJ_INT32* samples = components[c].OwnRow(image.y0 + y);
+                const size_t step = static_cast<size_t>(channels);
+                uint8_t* level = row + (channels == 1 ? 0 : kPlaces[c]);
+                for (uint32_t x = 0; x < width; ++x, level += step)
+                    *level = static_cast<uint8_t>(std::clamp(samples[x], 0, 255));
+            }
+        }
+        return;
+    }
     std::vector<std::vector<uint32_t>> values(static_cast<size_t>(channels), std::vector<uint32_t>(width));
     for (uint32_t y = 0; y < height; ++y)
     {
