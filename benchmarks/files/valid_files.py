@@ -119,7 +119,7 @@ def case(form, layout, make, decode):
     try:
         file = make()
         cells = compare(file, decode(file))
-    except (subprocess.CalledProcessError, OSError, ValueError) as failure:
+    except (subprocess.CalledProcessError, OSError, ValueError, ImportError) as failure:
         cells = [f"not made: {type(failure).__name__}", ""]
     rows.append((form, layout, *cells))
 
@@ -654,6 +654,107 @@ case("JPEG 2000", "Grok, lossless", made("grok.j2k", "grk_compress", "-i", colou
 case("JPEG 2000", "Grok, irreversible, tiles of 128 x 128",
      made("grok.jp2", "grk_compress", "-i", source(400, 300, True), "-o", output, "-I", "-r", "20", "-t", "128,128"),
      opj)
+
+# The third round's kinds: JPEG 2000 palettes and subsampled RGB, TIFF samples of every kind -------------------------
+
+
+def array_tiff(name, data, **options):
+    """A TIFF that tifffile writes of an array of samples, with its options."""
+    def make():
+        import tifffile
+        tifffile.imwrite(path(name), data, **options)
+        return path(name)
+    return make
+
+
+def levels(array):
+    """An array of 8-bit levels, grey or RGB, as a reference picture."""
+    import numpy
+    return Image.fromarray(numpy.asarray(array, dtype=numpy.uint8), "L" if array.ndim == 2 else "RGB")
+
+
+def palette_jp2(name):
+    """A JP2 of one index component whose palette maps its four indices to red, green, blue and white (by hand)."""
+    def make():
+        with open(path("indices.pgm"), "wb") as file:
+            file.write(b"P5\n97 61\n255\n" + bytes((x // 25) % 4 for y in range(61) for x in range(97)))
+        run("opj_compress", "-i", path("indices.pgm"), "-o", path("indices.j2k"))
+        with open(path("indices.j2k"), "rb") as file:
+            stream = file.read()
+
+        def box(kind, body):
+            return struct.pack(">I", 8 + len(body)) + kind + body
+
+        colours = [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)]
+        header = box(b"ihdr", struct.pack(">IIHBBBB", 61, 97, 1, 7, 7, 0, 0)) + \
+            box(b"colr", struct.pack(">BBBI", 1, 0, 0, 16)) + \
+            box(b"pclr", struct.pack(">HB", len(colours), 3) + bytes([7, 7, 7]) + bytes(sum(colours, ()))) + \
+            box(b"cmap", b"".join(struct.pack(">HBB", 0, 1, channel) for channel in range(3)))
+        with open(path(name), "wb") as file:
+            file.write(box(b"jP  ", b"\r\n\x87\n") + box(b"ftyp", b"jp2 " + struct.pack(">I", 0) + b"jp2 ") +
+                       box(b"jp2h", header) + box(b"jp2c", stream))
+        return path(name)
+    return make
+
+
+case("JPEG 2000", "palette of four colours, pclr and cmap boxes (by hand)", palette_jp2("palette.jp2"), opj)
+case("JPEG 2000", "RGB, every component subsampled 2 x 2 (opj_compress -s 2,2)",
+     opj_compress("sub22.j2k", "-s", "2,2"), opj_upsampled)
+
+
+def numpy_five():
+    import numpy
+    return numpy.dstack([numpy.asarray(gradient(97, 61, False))] * 5)
+
+
+def sample_kinds():
+    """The TIFF sample kinds of this round, each with the levels that its samples stand for."""
+    import numpy
+    ys, xs = numpy.mgrid[0:61, 0:97]
+    wide = ((xs * 677 + ys * 1031) % 65536).astype(numpy.uint16)
+    alpha = ((xs * 3 + ys * 5) % 65536).astype(numpy.uint16)
+    nearest = (wide.astype(numpy.int64) + 128) // 257
+    base = numpy.asarray(gradient(97, 61, True))
+    grey = numpy.asarray(gradient(97, 61, False))
+    spread = base.copy()
+    spread[0, 0], spread[0, 1] = (255, 0, 0), (0, 255, 255)  # every channel from 0 to 255, so that a stretch is exact
+    ramp = numpy.tile(numpy.linspace(0, 1, 97, dtype=numpy.float16), (61, 1))
+    stretched = numpy.rint(ramp.astype(numpy.float64) * 255)
+    return [
+        ("16-bit grey with unassociated alpha (tifffile)",
+         array_tiff("ga16.tif", numpy.dstack([wide, alpha]), photometric="minisblack", extrasamples=[2]), nearest),
+        ("16-bit grey with unassociated alpha, in planes (tifffile)",
+         array_tiff("ga16p.tif", numpy.stack([wide, alpha]), photometric="minisblack", planarconfig="separate",
+                    extrasamples=[2]), nearest),
+        ("16-bit grey with associated alpha (tifffile)",
+         array_tiff("gaa16.tif", numpy.dstack([wide, alpha]), photometric="minisblack", extrasamples=[1]), nearest),
+        ("16-bit grey, white at 0 (tifffile)", array_tiff("miw16.tif", wide, photometric="miniswhite"),
+         (65535 - wide.astype(numpy.int64) + 128) // 257),
+        ("signed 8-bit grey (tifffile)", array_tiff("s8.tif", (grey.astype(numpy.int16) - 128).astype(numpy.int8),
+                                                    photometric="minisblack"), grey),
+        ("signed 8-bit RGB (tifffile)", array_tiff("s8rgb.tif", (base.astype(numpy.int16) - 128).astype(numpy.int8),
+                                                   photometric="rgb"), base),
+        ("grey half floats, a ramp from 0 to 1 (tifffile)", array_tiff("f16.tif", ramp, photometric="minisblack"),
+         stretched),
+        ("signed 16-bit RGB (tifffile), stretched",
+         array_tiff("s16rgb.tif", (spread.astype(numpy.int32) * 257 - 32768).astype(numpy.int16), photometric="rgb"),
+         spread),
+    ]
+
+
+for layout, make, expected in sample_kinds():
+    case("TIFF", layout, make, truth(levels(expected)))
+for depth in (10, 12, 14):
+    for compression in ("None", "LZW"):
+        for colour, source_file in (("grey", grey_source), ("RGB", colour_source)):
+            case("TIFF", f"{depth}-bit {colour}, {compression.lower()} (convert -depth {depth})",
+                 convert(f"d{depth}-{colour}-{compression}.tif", "-depth", str(depth), "-compress", compression,
+                         input_file=source_file), truth(Image.open(source_file)))
+case("TIFF", "tiled JPEG grey, tiles of 64 x 64 (tiffcp -c jpeg -t)",
+     tiffcp("tjg.tif", grey_tif, "-c", "jpeg", "-t", "-w", "64", "-l", "64"), tiff2rgba)
+case("TIFF", "five samples a pixel (tifffile): refused with its name",
+     array_tiff("five.tif", numpy_five(), photometric="minisblack", extrasamples=[0, 0, 0, 0]),
+     truth(gradient(97, 61, False)))
 
 print("| format | layout | as grey | as colour |")
 print("|---|---|---|---|")
