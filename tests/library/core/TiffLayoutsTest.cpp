@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <tiffio.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -316,6 +317,35 @@ TEST_F(TiffLayouts, SamplesOfEveryKindLoadTheirLevels)
     WriteTiff(m_path, {.samples = 5, .photometric = PHOTOMETRIC_RGB}, Level);
     EXPECT_EQ(ErrorText([&] { EImageC24().Load(m_path); }),
               "A TIFF file of 5 samples a pixel cannot be read - Store at most four");
+}
+
+// libtiff turns logarithmic luminance into bytes as the square root of the luminance, 256 sqrt(Y), and takes colours
+// through primaries whose white is that of equal energy: X = Y = Z comes out as equal colours.
+TEST_F(TiffLayouts, LogarithmicLuminanceLoadsAsTheSquareRootOfItsLuminance)
+{
+    const auto luminance = [](int x) { return static_cast<float>(x) / (kWidth - 1); };
+    const auto level = [&](int x) { return std::min(255.0, 256 * std::sqrt(double{luminance(x)})); };
+    WriteTiff(m_path,
+              {.bits = 32, .photometric = PHOTOMETRIC_LOGL, .compression = COMPRESSION_SGILOG,
+               .format = SAMPLEFORMAT_IEEEFP},
+              [&](int x, int, int) { return FloatBits(luminance(x)); });
+    EImageBW8 grey;
+    ASSERT_EQ(ErrorOf([&] { grey.Load(m_path); }), EError_Ok);
+    for (int x = 0; x < kWidth; ++x)
+        EXPECT_NEAR(grey.GetPixel(x, 5).Value, level(x), 2) << x;
+
+    WriteTiff(m_path,
+              {.bits = 32, .samples = 3, .photometric = PHOTOMETRIC_LOGLUV, .compression = COMPRESSION_SGILOG,
+               .format = SAMPLEFORMAT_IEEEFP},
+              [&](int x, int, int) { return FloatBits(luminance(x)); });
+    EImageC24 colour;
+    ASSERT_EQ(ErrorOf([&] { colour.Load(m_path); }), EError_Ok);
+    for (int x = 0; x < kWidth; ++x)
+    {
+        const EC24 pixel = colour.GetPixel(x, 5);
+        for (const int channel : {pixel.C0, pixel.C1, pixel.C2})
+            EXPECT_NEAR(channel, level(x), 4) << x;
+    }
 }
 
 TEST_F(TiffLayouts, SignedSixteenBitRgbIsStretchedFromItsLeastToItsGreatestValue)

@@ -285,8 +285,10 @@ TiffReadingPtr CheckTiff(ByteSource& file, int wantedBits)
     TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
     TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &format);
     constexpr uint16_t kMostSamples = 4;
+    // The logarithmic luminance of LogL and LogLuv is stored as signed samples, which libtiff turns into bytes here.
     const bool greyOrRgb = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE ||
-                           photometric == PHOTOMETRIC_RGB;
+                           photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_LOGL ||
+                           photometric == PHOTOMETRIC_LOGLUV;
     if (bitsPerSample >= 8 && samples > kMostSamples)
         throw EException(EError_UnknownFileFormat, "A TIFF file of " + std::to_string(samples) +
                                                        " samples a pixel cannot be read - Store at most four");
