@@ -198,5 +198,34 @@ TEST(AllWindows, PutTheFirstTabOnAControlOfTheirPage)
     }
 }
 
+// Each window that the display destroys, as a window manager's kill does, is forgotten as a closed one is, and the
+// studio goes on: the next window opens, and the studio ends at its command.
+TEST(AllWindows, AreForgottenWhenTheDisplayDestroysThem)
+{
+    const ToleratedToolkitMessagesPelk gone({"unexpectedly destroyed", "invalid (NULL) pointer instance",
+                                             "has no handler with id", "g_signal_handler_disconnect",
+                                             "gdk_frame_clock_end_updating"});
+    Studio studio({RegisterAllWindows});
+    studio.NewImage("colour", 64, 48, ImageType::Color);
+    studio.NewImage("grey", 64, 48);
+
+    int destroyed = 0;
+    for (const WindowKindInfo& info : AllWindowKinds())
+    {
+        if (!studio.CanRun(info.command))
+            continue;
+        auto* window = dynamic_cast<wxTopLevelWindow*>(&studio.Open(info.kind));
+        if (!window || !window->IsShown())
+            continue;
+        DestroyAsTheWindowSystemMay(*window);
+        EXPECT_TRUE(WaitUntil([&] { return theApp().Windows().Find(info.kind) == nullptr; })) << info.name;
+        ++destroyed;
+    }
+    EXPECT_GT(destroyed, 20);
+    EXPECT_THAT(studio.TakeMessageTexts(), testing::IsEmpty());
+    studio.Run(Command::Exit);
+    EXPECT_TRUE(studio.HasClosed());
+}
+
 } // namespace
 } // namespace Veltrane::TalvekStudio
