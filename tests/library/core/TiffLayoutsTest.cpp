@@ -5,9 +5,11 @@
 #include <gmock/gmock.h>
 #include <tiffio.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -346,6 +348,27 @@ TEST_F(TiffLayouts, LogarithmicLuminanceLoadsAsTheSquareRootOfItsLuminance)
         for (const int channel : {pixel.C0, pixel.C1, pixel.C2})
             EXPECT_NEAR(channel, level(x), 4) << x;
     }
+}
+
+// Floating grey is stretched over its finite values, read twice rather than held whole: an infinity made every pixel
+// black before.
+TEST_F(TiffLayouts, FloatingGreyIsStretchedOverItsFiniteValues)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const auto value = [](int x, int y) {
+        if (y == 0 && x < 4)
+            return std::array{0.0f, std::numeric_limits<float>::quiet_NaN(), kInfinity, -kInfinity}[x];
+        return static_cast<float>(Level(x, y, 0) == 0 ? 1 : Level(x, y, 0)) / 2; // from a half to 127.5
+    };
+    WriteTiff(m_path, {.bits = 32, .format = SAMPLEFORMAT_IEEEFP},
+              [&](int x, int y, int) { return FloatBits(value(x, y)); });
+    EImageBW8 grey;
+    ASSERT_EQ(ErrorOf([&] { grey.Load(m_path); }), EError_Ok);
+    EXPECT_TRUE(SamePixels(grey, MakeImage(kWidth, kHeight, [&](int x, int y) {
+                               if (y == 0 && x < 4)
+                                   return std::array{0, 0, 255, 0}[x];
+                               return static_cast<int>(value(x, y) * 2);
+                           })));
 }
 
 TEST_F(TiffLayouts, SignedSixteenBitRgbIsStretchedFromItsLeastToItsGreatestValue)

@@ -199,6 +199,9 @@ struct TiffLayout
     bool Separate() const { return planes == PLANARCONFIG_SEPARATE && samples > 1; }
     bool Grey() const { return photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE; }
     bool LogLuminance() const { return photometric == PHOTOMETRIC_LOGL || photometric == PHOTOMETRIC_LOGLUV; }
+    /// Floating grey, with an alpha or not: of half floats, which the decoder lacks, or of single and double ones,
+    /// which it would hold whole, at up to eight times the bytes of the levels that they load as.
+    bool FloatGrey() const { return format == SAMPLEFORMAT_IEEEFP && Grey() && samples <= 2 && (bits == 16 || bits == 32 || bits == 64); }
     bool SignedWideRgb() const
     {
         return format == SAMPLEFORMAT_INT && bits == 16 && photometric == PHOTOMETRIC_RGB && samples >= 3;
@@ -206,7 +209,7 @@ struct TiffLayout
 
     /// The layouts that the decoder lacks, or reads wrong: samples of 2 bits, and of 10 to 14; samples in planes of
     /// their own in tiles or JPEG-compressed; tiled JPEG grey; 16-bit grey with alpha or white at 0; signed bytes;
-    /// signed 16-bit RGB; grey half floats; and the logarithmic luminance of LogL and LogLuv, which libtiff turns into
+    /// signed 16-bit RGB; floating grey; and the logarithmic luminance of LogL and LogLuv, which libtiff turns into
     /// bytes.
     bool ReadHere() const
     {
@@ -217,7 +220,7 @@ struct TiffLayout
                (format == SAMPLEFORMAT_UINT && bits == 16 && Grey() &&
                 (samples == 2 || photometric == PHOTOMETRIC_MINISWHITE)) ||
                (format == SAMPLEFORMAT_INT && bits == 8 && greyOrRgb) || SignedWideRgb() ||
-               (format == SAMPLEFORMAT_IEEEFP && bits == 16 && Grey()) ||
+               FloatGrey() ||
                (compression == COMPRESSION_JPEG && tiled && Grey()) || LogLuminance();
     }
 
@@ -438,17 +441,87 @@ float FromHalf(uint16_t half)
     return sign ? -magnitude : magnitude;
 }
 
+/// A floating sample of a row, as libtiff gives it in the host's order: a half, single or double float.
+double FloatAt(const uint8_t* row, size_t index, int bits)
+{
+    if (bits == 16)
+    {
+        uint16_t half = 0;
+        std::memcpy(&half, row + index * 2, sizeof half);
+        return FromHalf(half);
+    }
+    if (bits == 32)
+    {
+        float value = 0;
+        std::memcpy(&value, row + index * 4, sizeof value);
+        return value;
+    }
+    double value = 0;
+    std::memcpy(&value, row + index * 8, sizeof value);
+    return value;
+}
+
+/// Floating grey as 8-bit levels, stretched from its least to its greatest finite value as the decoder stretches the
+/// floats of its own layouts, over two readings of the parts: the first finds the range, the second places the
+/// levels, so that the floats are never held whole (a 6000 x 4000 picture of doubles took 192 MB of them). A picture of
+/// one value keeps it as its level, as the decoder's; NaN is black, an infinity black or white. An alpha goes.
+class FloatGreyLevels
+{
+public:
+    FloatGreyLevels(FIBITMAP* bitmap, const TiffLayout& layout)
+        : m_bitmap(bitmap), m_height(layout.height), m_bits(layout.bits)
+    {
+    }
+
+    /// The range is found: the next reading places the levels.
+    void Measured()
+    {
+        m_placing = true;
+        if (!(m_greatest > m_least))
+            m_least = 0, m_greatest = 255; // the decoder's levels of a flat picture: its values
+        m_scale = 255 / (m_greatest - m_least);
+    }
+
+    void PlaceRow(uint32_t y, uint32_t left, uint32_t columns, const uint8_t* samples, int perPixel, int first)
+    {
+        if (first != 0)
+            return; // the alpha's plane
+        const auto step = static_cast<size_t>(perPixel);
+        if (!m_placing)
+        {
+            for (uint32_t x = 0; x < columns; ++x)
+                if (const double value = FloatAt(samples, x * step, m_bits); std::isfinite(value))
+                    m_least = std::min(m_least, value), m_greatest = std::max(m_greatest, value);
+            return;
+        }
+        uint8_t* row = FreeImage_GetScanLine(m_bitmap, static_cast<int>(m_height - 1 - y)) + left;
+        for (uint32_t x = 0; x < columns; ++x)
+        {
+            const double value = FloatAt(samples, x * step, m_bits);
+            const double level = std::isfinite(value) ? m_scale * (value - m_least) + 0.5 : value > 0 ? 255 : 0;
+            row[x] = static_cast<uint8_t>(std::clamp(level, 0.0, 255.0));
+        }
+    }
+
+private:
+    FIBITMAP* m_bitmap;
+    uint32_t m_height;
+    int m_bits;
+    bool m_placing = false;
+    double m_least = std::numeric_limits<double>::infinity(), m_greatest = -m_least, m_scale = 1;
+};
+
 /// Where the samples go in the bitmap: a channel of a pixel of its row, which the bitmap keeps from the bottom up, as
 /// a level of the bitmap's depth. Samples of 10 to 14 bits become 16-bit levels out of their own range, grey with white
 /// at 0 is turned over at 16 bits and more (a palette turns it below), a signed byte counts from the least of its
-/// range, and a half float, or a signed 16-bit colour, becomes a float: such colours are stretched as floating ones.
+/// range, and a signed 16-bit colour becomes a float: such colours are stretched as floating ones.
 class SamplePlacer
 {
 public:
     SamplePlacer(FIBITMAP* bitmap, const TiffLayout& layout)
         : m_bitmap(bitmap), m_height(layout.height), m_bits(layout.bits),
           m_deep(layout.bits > 8 && layout.format == SAMPLEFORMAT_UINT),
-          m_half(layout.format == SAMPLEFORMAT_IEEEFP && layout.bits == 16), m_signedWide(layout.SignedWideRgb()),
+          m_signedWide(layout.SignedWideRgb()),
           m_signed(layout.format == SAMPLEFORMAT_INT && layout.bits == 8),
           m_invert(layout.bits > 8 && layout.photometric == PHOTOMETRIC_MINISWHITE),
           m_most((1u << std::min<int>(layout.bits, 16)) - 1),
@@ -470,12 +543,7 @@ public:
             {
                 const uint32_t raw = SampleAt(samples, x * step + static_cast<size_t>(s), m_bits);
                 const size_t pixel = size_t{left} + x;
-                if (m_half)
-                {
-                    const float value = FromHalf(static_cast<uint16_t>(raw));
-                    std::memcpy(row + pixel * 4, &value, sizeof value);
-                }
-                else if (m_signedWide)
+                if (m_signedWide)
                 {
                     // FIRGBF and FIRGBAF keep red first.
                     const auto value = static_cast<float>(static_cast<int16_t>(raw));
@@ -503,12 +571,13 @@ private:
     FIBITMAP* m_bitmap;
     uint32_t m_height;
     int m_bits;
-    bool m_deep, m_half, m_signedWide, m_signed, m_invert;
+    bool m_deep, m_signedWide, m_signed, m_invert;
     uint32_t m_most;
     int m_channels;
 };
 
-void ReadParts(TIFF* tiff, const TiffLayout& layout, const SamplePlacer& placer)
+template <class Placer>
+void ReadParts(TIFF* tiff, const TiffLayout& layout, Placer& placer)
 {
     const bool separate = layout.Separate();
     const int planes = separate ? layout.samples : 1, perPixel = separate ? 1 : layout.samples;
@@ -560,12 +629,11 @@ FIBITMAP* ReadTiffHere(TiffReading& reading, bool withPixels)
     layout.TakeLuminanceAsBytes(tiff);
     const bool grey = layout.Grey();
     const bool single = layout.samples == 1 || (grey && layout.samples == 2);
-    const bool half = layout.format == SAMPLEFORMAT_IEEEFP && layout.bits == 16;
+    const bool floatGrey = layout.FloatGrey();
     const bool signedWide = layout.SignedWideRgb();
     const bool known = (layout.format == SAMPLEFORMAT_UINT && (layout.bits == 2 || layout.bits >= 8)) ||
-                       (layout.format == SAMPLEFORMAT_INT && layout.bits == 8) || (half && grey && single) ||
-                       signedWide;
-    if (!known || layout.bits > 16 ||
+                       (layout.format == SAMPLEFORMAT_INT && layout.bits == 8) || floatGrey || signedWide;
+    if (!known || (layout.bits > 16 && !floatGrey) ||
         !(single ? grey || layout.photometric == PHOTOMETRIC_PALETTE
                  : layout.photometric == PHOTOMETRIC_RGB && (layout.samples == 3 || layout.samples == 4)))
     {
@@ -580,26 +648,40 @@ FIBITMAP* ReadTiffHere(TiffReading& reading, bool withPixels)
                    std::to_string(layout.bits) + " bits, " + kind + "in this layout");
     }
 
-    const bool indexed = single && layout.bits <= 8;
-    const bool deep = layout.bits > 8 && !half && !signedWide;
-    const FREE_IMAGE_TYPE type = half                  ? FIT_FLOAT
-                                 : signedWide          ? (layout.samples == 3 ? FIT_RGBF : FIT_RGBAF)
+    const bool indexed = single && (layout.bits <= 8 || floatGrey);
+    const bool deep = layout.bits > 8 && !floatGrey && !signedWide;
+    const FREE_IMAGE_TYPE type = signedWide            ? (layout.samples == 3 ? FIT_RGBF : FIT_RGBAF)
                                  : indexed || !deep    ? FIT_BITMAP
                                  : single              ? FIT_UINT16
                                  : layout.samples == 3 ? FIT_RGB16
                                                        : FIT_RGBA16;
     const int channels = single ? 1 : std::min<int>(layout.samples, 4);
-    const int bitsPerPixel = half || signedWide ? 32 * channels : indexed ? 8 : (deep ? 16 : 8) * channels;
+    const int bitsPerPixel = signedWide ? 32 * channels : indexed ? 8 : (deep ? 16 : 8) * channels;
     // Without the pixels, a bitmap that holds only a header tells the size, the type and the palette.
     FIBITMAP* bitmap =
         AllocateBitmap(withPixels, type, static_cast<int>(layout.width), static_cast<int>(layout.height), bitsPerPixel);
     Check(bitmap != nullptr, EError_NotEnoughMemory);
     try
     {
+        if (floatGrey)
+        {
+            RGBQUAD* palette = FreeImage_GetPalette(bitmap);
+            for (int level = 0; level < 256; ++level)
+                palette[level] = {static_cast<BYTE>(level), static_cast<BYTE>(level), static_cast<BYTE>(level), 0};
+            if (withPixels)
+            {
+                FloatGreyLevels levels(bitmap, layout);
+                ReadParts(tiff, layout, levels);
+                levels.Measured();
+                ReadParts(tiff, layout, levels);
+            }
+            return bitmap;
+        }
         if (indexed)
             FillPalette(tiff, layout, bitmap);
+        SamplePlacer placer(bitmap, layout);
         if (withPixels)
-            ReadParts(tiff, layout, SamplePlacer(bitmap, layout));
+            ReadParts(tiff, layout, placer);
     }
     catch (...)
     {
