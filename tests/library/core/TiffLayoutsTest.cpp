@@ -6,6 +6,7 @@
 #include <tiffio.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -32,8 +33,8 @@ struct Layout
 constexpr int kWidth = 37, kHeight = 21; // more than one tile of 16, and rows that end within a byte
 
 /// Writes a picture with libtiff, an encoder of its own, each sample as `sample` gives it: an unsigned value of the
-/// layout's bits, or the bits of a float.
-void WriteTiff(const std::string& path, const Layout& layout, const std::function<uint32_t(int, int, int)>& sample)
+/// layout's bits, or the bits of a float or a double.
+void WriteTiff(const std::string& path, const Layout& layout, const std::function<uint64_t(int, int, int)>& sample)
 {
     using File = std::unique_ptr<TIFF, decltype([](TIFF* tiff) { TIFFClose(tiff); })>;
     const File file(TIFFOpen(path.c_str(), "w"));
@@ -87,7 +88,7 @@ void WriteTiff(const std::string& path, const Layout& layout, const std::functio
                     for (int x = 0; x < partWidth && left + x < kWidth; ++x)
                         for (int s = 0; s < perPixel; ++s)
                         {
-                            const uint32_t value = sample(left + x, top + y, separate ? plane : s);
+                            const uint64_t value = sample(left + x, top + y, separate ? plane : s);
                             const size_t bit = (static_cast<size_t>(x) * perPixel + s) * layout.bits;
                             uint8_t* row = part.data() + y * rowBytes;
                             if (layout.bits < 8)
@@ -392,23 +393,30 @@ TEST_F(TiffLayouts, SignedSixteenBitRgbIsStretchedFromItsLeastToItsGreatestValue
 
 TEST_F(TiffLayouts, FloatingRgbIsStretchedFromItsLeastToItsGreatestValue)
 {
-    // Levels of 0 to 255 as a cast of 8-bit levels gives them, and the same halved: both load as the levels.
-    for (const float scale : {1.0f, 0.5f})
+    // Levels of 0 to 255 as a cast of 8-bit levels gives them, and the same halved, in singles and in doubles (which
+    // were refused as damaged): each loads as the levels.
+    for (const auto& kind : {std::pair{32, 1.0}, {32, 0.5}, {64, 0.5}})
     {
-        WriteTiff(m_path, {.bits = 32, .samples = 3, .photometric = PHOTOMETRIC_RGB, .format = SAMPLEFORMAT_IEEEFP},
-                  [&](int x, int y, int s) {
+        const int bits = kind.first;
+        const double scale = kind.second;
+        WriteTiff(m_path,
+                  {.bits = static_cast<uint16_t>(bits), .samples = 3, .photometric = PHOTOMETRIC_RGB,
+                   .format = SAMPLEFORMAT_IEEEFP},
+                  [&](int x, int y, int s) -> uint64_t {
                       const int level = x == 0 && y == 0 ? 255 * (s == 0) : Level(x, y, s);
-                      return FloatBits(static_cast<float>(level) * scale);
+                      if (bits == 64)
+                          return std::bit_cast<uint64_t>(level * scale);
+                      return FloatBits(static_cast<float>(level * scale));
                   });
         EImageC24 colour;
-        ASSERT_NO_THROW(colour.Load(m_path)) << scale;
+        ASSERT_NO_THROW(colour.Load(m_path)) << bits << " " << scale;
         EXPECT_TRUE(SamePixels(colour, MakeImage<EC24>(kWidth, kHeight,
                                                        [](int x, int y) {
                                                            if (x == 0 && y == 0)
                                                                return EC24(255, 0, 0);
                                                            return EC24(Level(x, y, 0), Level(x, y, 1), Level(x, y, 2));
                                                        })))
-            << scale;
+            << bits << " " << scale;
     }
 }
 

@@ -199,9 +199,13 @@ struct TiffLayout
     bool Separate() const { return planes == PLANARCONFIG_SEPARATE && samples > 1; }
     bool Grey() const { return photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE; }
     bool LogLuminance() const { return photometric == PHOTOMETRIC_LOGL || photometric == PHOTOMETRIC_LOGLUV; }
-    /// Floating grey, with an alpha or not: of half floats, which the decoder lacks, or of single and double ones,
-    /// which it would hold whole, at up to eight times the bytes of the levels that they load as.
-    bool FloatGrey() const { return format == SAMPLEFORMAT_IEEEFP && Grey() && samples <= 2 && (bits == 16 || bits == 32 || bits == 64); }
+    /// Floating grey or RGB, with an alpha or not, of half, single or double floats: the decoder lacks grey half floats
+    /// and RGB doubles, and holds the others whole, at up to eight times the bytes of the levels that they load as.
+    bool Floating() const
+    {
+        const bool greyOrRgb = Grey() ? samples <= 2 : photometric == PHOTOMETRIC_RGB && samples >= 3 && samples <= 4;
+        return format == SAMPLEFORMAT_IEEEFP && greyOrRgb && (bits == 16 || bits == 32 || bits == 64);
+    }
     bool SignedWideRgb() const
     {
         return format == SAMPLEFORMAT_INT && bits == 16 && photometric == PHOTOMETRIC_RGB && samples >= 3;
@@ -209,7 +213,7 @@ struct TiffLayout
 
     /// The layouts that the decoder lacks, or reads wrong: samples of 2 bits, and of 10 to 14; samples in planes of
     /// their own in tiles or JPEG-compressed; tiled JPEG grey; 16-bit grey with alpha or white at 0; signed bytes;
-    /// signed 16-bit RGB; floating grey; and the logarithmic luminance of LogL and LogLuv, which libtiff turns into
+    /// signed 16-bit RGB; floating grey and RGB; and the logarithmic luminance of LogL and LogLuv, which libtiff turns into
     /// bytes.
     bool ReadHere() const
     {
@@ -220,7 +224,7 @@ struct TiffLayout
                (format == SAMPLEFORMAT_UINT && bits == 16 && Grey() &&
                 (samples == 2 || photometric == PHOTOMETRIC_MINISWHITE)) ||
                (format == SAMPLEFORMAT_INT && bits == 8 && greyOrRgb) || SignedWideRgb() ||
-               FloatGrey() ||
+               Floating() ||
                (compression == COMPRESSION_JPEG && tiled && Grey()) || LogLuminance();
     }
 
@@ -461,15 +465,17 @@ double FloatAt(const uint8_t* row, size_t index, int bits)
     return value;
 }
 
-/// Floating grey as 8-bit levels, stretched from its least to its greatest finite value as the decoder stretches the
-/// floats of its own layouts, over two readings of the parts: the first finds the range, the second places the
-/// levels, so that the floats are never held whole (a 6000 x 4000 picture of doubles took 192 MB of them). A picture of
-/// one value keeps it as its level, as the decoder's; NaN is black, an infinity black or white. An alpha goes.
-class FloatGreyLevels
+/// Floating samples as 8-bit levels, stretched from their least to their greatest finite value, of grey or of any of
+/// the three colours, as the decoder and the loader stretch the floats of the decoder's own layouts. Two readings of
+/// the parts: the first finds the range, the second places the levels, so that the floats are never held whole (a
+/// 6000 x 4000 picture of doubles took 192 MB of them). Grey of one value keeps it as its level and colours of one
+/// value are black, as before; NaN is black, an infinity black or white. An alpha goes.
+class FloatLevels
 {
 public:
-    FloatGreyLevels(FIBITMAP* bitmap, const TiffLayout& layout)
-        : m_bitmap(bitmap), m_height(layout.height), m_bits(layout.bits)
+    FloatLevels(FIBITMAP* bitmap, const TiffLayout& layout)
+        : m_bitmap(bitmap), m_height(layout.height), m_bits(layout.bits),
+          m_channels(layout.photometric == PHOTOMETRIC_RGB ? 3 : 1)
     {
     }
 
@@ -477,29 +483,34 @@ public:
     void Measured()
     {
         m_placing = true;
-        if (!(m_greatest > m_least))
-            m_least = 0, m_greatest = 255; // the decoder's levels of a flat picture: its values
-        m_scale = 255 / (m_greatest - m_least);
+        if (m_greatest > m_least)
+            m_scale = 255 / (m_greatest - m_least);
+        else if (m_channels == 1)
+            m_least = 0, m_scale = 1; // a flat picture's values are its levels
+        else
+            m_scale = 0;
     }
 
     void PlaceRow(uint32_t y, uint32_t left, uint32_t columns, const uint8_t* samples, int perPixel, int first)
     {
-        if (first != 0)
-            return; // the alpha's plane
-        const auto step = static_cast<size_t>(perPixel);
-        if (!m_placing)
+        constexpr std::array<size_t, 3> kPlaces = {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE};
+        const auto step = static_cast<size_t>(perPixel), channels = static_cast<size_t>(m_channels);
+        uint8_t* row = m_placing ? FreeImage_GetScanLine(m_bitmap, static_cast<int>(m_height - 1 - y)) : nullptr;
+        for (int s = 0; s < perPixel && first + s < m_channels; ++s)
         {
+            const size_t place = m_channels == 1 ? 0 : kPlaces[static_cast<size_t>(first + s)];
             for (uint32_t x = 0; x < columns; ++x)
-                if (const double value = FloatAt(samples, x * step, m_bits); std::isfinite(value))
-                    m_least = std::min(m_least, value), m_greatest = std::max(m_greatest, value);
-            return;
-        }
-        uint8_t* row = FreeImage_GetScanLine(m_bitmap, static_cast<int>(m_height - 1 - y)) + left;
-        for (uint32_t x = 0; x < columns; ++x)
-        {
-            const double value = FloatAt(samples, x * step, m_bits);
-            const double level = std::isfinite(value) ? m_scale * (value - m_least) + 0.5 : value > 0 ? 255 : 0;
-            row[x] = static_cast<uint8_t>(std::clamp(level, 0.0, 255.0));
+            {
+                const double value = FloatAt(samples, x * step + static_cast<size_t>(s), m_bits);
+                if (!m_placing)
+                {
+                    if (std::isfinite(value))
+                        m_least = std::min(m_least, value), m_greatest = std::max(m_greatest, value);
+                    continue;
+                }
+                const double level = std::isfinite(value) ? m_scale * (value - m_least) + 0.5 : value > 0 ? 255 : 0;
+                row[(size_t{left} + x) * channels + place] = static_cast<uint8_t>(std::clamp(level, 0.0, 255.0));
+            }
         }
     }
 
@@ -507,6 +518,7 @@ private:
     FIBITMAP* m_bitmap;
     uint32_t m_height;
     int m_bits;
+    int m_channels;
     bool m_placing = false;
     double m_least = std::numeric_limits<double>::infinity(), m_greatest = -m_least, m_scale = 1;
 };
@@ -629,11 +641,11 @@ FIBITMAP* ReadTiffHere(TiffReading& reading, bool withPixels)
     layout.TakeLuminanceAsBytes(tiff);
     const bool grey = layout.Grey();
     const bool single = layout.samples == 1 || (grey && layout.samples == 2);
-    const bool floatGrey = layout.FloatGrey();
+    const bool floating = layout.Floating();
     const bool signedWide = layout.SignedWideRgb();
     const bool known = (layout.format == SAMPLEFORMAT_UINT && (layout.bits == 2 || layout.bits >= 8)) ||
-                       (layout.format == SAMPLEFORMAT_INT && layout.bits == 8) || floatGrey || signedWide;
-    if (!known || (layout.bits > 16 && !floatGrey) ||
+                       (layout.format == SAMPLEFORMAT_INT && layout.bits == 8) || floating || signedWide;
+    if (!known || (layout.bits > 16 && !floating) ||
         !(single ? grey || layout.photometric == PHOTOMETRIC_PALETTE
                  : layout.photometric == PHOTOMETRIC_RGB && (layout.samples == 3 || layout.samples == 4)))
     {
@@ -648,29 +660,35 @@ FIBITMAP* ReadTiffHere(TiffReading& reading, bool withPixels)
                    std::to_string(layout.bits) + " bits, " + kind + "in this layout");
     }
 
-    const bool indexed = single && (layout.bits <= 8 || floatGrey);
-    const bool deep = layout.bits > 8 && !floatGrey && !signedWide;
+    const bool indexed = single && (layout.bits <= 8 || floating);
+    const bool deep = layout.bits > 8 && !floating && !signedWide;
     const FREE_IMAGE_TYPE type = signedWide            ? (layout.samples == 3 ? FIT_RGBF : FIT_RGBAF)
                                  : indexed || !deep    ? FIT_BITMAP
                                  : single              ? FIT_UINT16
                                  : layout.samples == 3 ? FIT_RGB16
                                                        : FIT_RGBA16;
     const int channels = single ? 1 : std::min<int>(layout.samples, 4);
-    const int bitsPerPixel = signedWide ? 32 * channels : indexed ? 8 : (deep ? 16 : 8) * channels;
+    const int bitsPerPixel = signedWide ? 32 * channels
+                             : indexed  ? 8
+                             : floating ? 24 // an alpha goes, as the stretch of the decoder's floats drops it
+                                        : (deep ? 16 : 8) * channels;
     // Without the pixels, a bitmap that holds only a header tells the size, the type and the palette.
     FIBITMAP* bitmap =
         AllocateBitmap(withPixels, type, static_cast<int>(layout.width), static_cast<int>(layout.height), bitsPerPixel);
     Check(bitmap != nullptr, EError_NotEnoughMemory);
     try
     {
-        if (floatGrey)
+        if (floating)
         {
-            RGBQUAD* palette = FreeImage_GetPalette(bitmap);
-            for (int level = 0; level < 256; ++level)
-                palette[level] = {static_cast<BYTE>(level), static_cast<BYTE>(level), static_cast<BYTE>(level), 0};
+            if (indexed)
+            {
+                RGBQUAD* palette = FreeImage_GetPalette(bitmap);
+                for (int level = 0; level < 256; ++level)
+                    palette[level] = {static_cast<BYTE>(level), static_cast<BYTE>(level), static_cast<BYTE>(level), 0};
+            }
             if (withPixels)
             {
-                FloatGreyLevels levels(bitmap, layout);
+                FloatLevels levels(bitmap, layout);
                 ReadParts(tiff, layout, levels);
                 levels.Measured();
                 ReadParts(tiff, layout, levels);
