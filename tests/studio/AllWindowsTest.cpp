@@ -187,6 +187,7 @@ TEST(AllWindows, PutTheFirstTabOnAControlOfTheirPage)
                 continue;
             TypeThroughDisplay(*tool, "Tab");
             Pump();
+            SaveScreenshot("first-tab-" + FileName(info.name + std::string(" ") + FromWx(sheet.GetPageText(index))));
             wxWindow* focus = wxWindow::FindFocus();
             EXPECT_TRUE(focus && page->IsDescendant(focus))
                 << info.name << " " << FromWx(sheet.GetPageText(index)) << ": " << Describe(focus);
