@@ -203,9 +203,7 @@ TEST(AllWindows, PutTheFirstTabOnAControlOfTheirPage)
 // studio goes on: the next window opens, and the studio ends at its command.
 TEST(AllWindows, AreForgottenWhenTheDisplayDestroysThem)
 {
-    const ToleratedToolkitMessagesPelk gone({"unexpectedly destroyed", "invalid (NULL) pointer instance",
-                                             "has no handler with id", "g_signal_handler_disconnect",
-                                             "gdk_frame_clock_end_updating"});
+    const ToleratedToolkitMessagesPelk gone(DestroyedWindowMessages());
     Studio studio({RegisterAllWindows});
     studio.NewImage("colour", 64, 48, ImageType::Color);
     studio.NewImage("grey", 64, 48);

@@ -113,10 +113,7 @@ TEST(Application, ShowsAnExceptionThatNoHandlerExpectedAndGoesOn)
 
 TEST(Application, EndsWithoutAQuestionWhenTheDisplayDestroysItsMainWindow)
 {
-    // What GDK and GTK print of the window and of its frame clock, which went with it, once and at once.
-    const ToleratedToolkitMessagesPelk gone({"unexpectedly destroyed", "invalid (NULL) pointer instance",
-                                             "has no handler with id", "g_signal_handler_disconnect",
-                                             "gdk_frame_clock_end_updating"});
+    const ToleratedToolkitMessagesPelk gone(DestroyedWindowMessages());
     Studio studio;
     studio.NewImage("unsaved", 8, 8).SetModified();
     DestroyAsTheWindowSystemMay(studio.Frame());
@@ -128,9 +125,7 @@ TEST(Application, EndsWithoutAQuestionWhenTheDisplayDestroysItsMainWindow)
 // came back fail on the display, which must not end the process on its error.
 TEST(Application, EndsWhenTheDisplayDestroysItsMainWindowWhileItDraws)
 {
-    const ToleratedToolkitMessagesPelk gone({"unexpectedly destroyed", "invalid (NULL) pointer instance",
-                                             "has no handler with id", "g_signal_handler_disconnect",
-                                             "gdk_frame_clock_end_updating"});
+    const ToleratedToolkitMessagesPelk gone(DestroyedWindowMessages());
     Studio studio;
     wxWindow& workspace = Find(studio.Frame(), "Workspace");
     bool destroyed = false;

@@ -498,6 +498,12 @@ ToleratedToolkitMessagesPelk::~ToleratedToolkitMessagesPelk()
     g_toleratedMessages = std::move(m_before);
 }
 
+std::vector<std::string> DestroyedWindowMessages()
+{
+    return {"unexpectedly destroyed", "invalid (NULL) pointer instance", "has no handler with id",
+            "g_signal_handler_disconnect", "gdk_frame_clock_end_updating"};
+}
+
 void DestroyAsTheWindowSystemMay(wxTopLevelWindow& window)
 {
     const auto id = std::to_string(GDK_WINDOW_XID(gtk_widget_get_window(window.GetHandle())));

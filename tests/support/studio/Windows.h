@@ -110,6 +110,10 @@ void CloseAsTheWindowManagerDoes(wxTopLevelWindow& window);
 /// Destroys a window's window on the display, as `xdotool windowclose` does, without asking the program.
 void DestroyAsTheWindowSystemMay(wxTopLevelWindow& window);
 
+/// What GDK and GTK print, once and at once, of a window that the display destroyed and of its frame clock, which went
+/// with it: the program cannot keep them from being printed.
+std::vector<std::string> DestroyedWindowMessages();
+
 /// Toolkit messages that contain one of these texts fail no test meanwhile, as those that the toolkit prints itself
 /// when the display destroys a window of the program's.
 class ToleratedToolkitMessagesPelk

@@ -60,9 +60,7 @@ TEST_F(LongReadTest, TheMainWindowClosedDuringAReadClosesOnceTheReadHasEnded)
 
 TEST_F(LongReadTest, TheMainWindowThatTheDisplayDestroysDuringAReadEndsTheStudioOnceTheReadHasEnded)
 {
-    const ToleratedToolkitMessagesPelk gone({"unexpectedly destroyed", "invalid (NULL) pointer instance",
-                                             "has no handler with id", "g_signal_handler_disconnect",
-                                             "gdk_frame_clock_end_updating"});
+    const ToleratedToolkitMessagesPelk gone(DestroyedWindowMessages());
     studio.Frame().Refresh(); // its drawing races the destruction
     DestroyAsTheWindowSystemMay(studio.Frame());
     Press(tool, "Read");

@@ -217,10 +217,7 @@ TEST_F(FrameShapeTest, ClosingACalibrationWindowClosesItsOwnToolWindowsOnly)
 
 TEST_F(FrameShapeTest, AWindowThatTheDisplayDestroysIsForgottenAndNothingRefreshesItsControls)
 {
-    // What GDK and GTK print of the window and of its frame clock, which went with it, once and at once.
-    const ToleratedToolkitMessagesPelk frameClock({"unexpectedly destroyed", "invalid (NULL) pointer instance",
-                                                   "has no handler with id", "g_signal_handler_disconnect",
-                                                   "gdk_frame_clock_end_updating"});
+    const ToleratedToolkitMessagesPelk frameClock(DestroyedWindowMessages());
     DestroyAsTheWindowSystemMay(*world);
     EXPECT_TRUE(WaitUntil([] { return theApp().Windows().Find(WindowKind::WorldShape) == nullptr; }));
     // The broadcasts that refilled its image lists, and a new world in its place.
