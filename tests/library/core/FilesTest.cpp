@@ -9,6 +9,7 @@
 extern "C"
 {
 #include <jbig.h>
+#include <tiffio.h>
 }
 
 #include <chrono>
@@ -936,6 +937,86 @@ TEST_F(ImageFiles, ALargeImageIsReadAndWrittenWithAtMostOneCopyOfItsPixels)
     const auto colour = RandomImage<EC24>(kWidth, kHeight);
     check(colour, m_folder.File("colour.bmp"));
     check(colour, m_folder.File("colour.png"));
+}
+
+/// Writes a TIFF with libtiff, a strip a row, each row's samples as `row` gives them.
+void WriteRowsTiff(const std::string& path, int width, int height, uint16_t bits, uint16_t samples, uint16_t format,
+                   const std::function<void(int, std::vector<uint8_t>&)>& row)
+{
+    using File = std::unique_ptr<TIFF, decltype([](TIFF* tiff) { TIFFClose(tiff); })>;
+    const File file(TIFFOpen(path.c_str(), "w"));
+    ASSERT_TRUE(file);
+    TIFF* const tiff = file.get();
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, samples == 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, format);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1);
+    std::vector<uint8_t> bytes(size_t(width) * samples * bits / 8);
+    for (int y = 0; y < height; ++y)
+    {
+        row(y, bytes);
+        ASSERT_EQ(TIFFWriteScanline(tiff, bytes.data(), static_cast<uint32_t>(y), 0), 1);
+    }
+}
+
+// Samples wider than the levels that they load as are turned into those levels a row at a time: doubles took ten times
+// the bytes of their grey levels, RGB singles six times their colours, 32-bit grey five times its 8-bit levels.
+TEST_F(ImageFiles, WideSamplesAreNotHeldWholeBesideTheLevelsThatTheyLoadAs)
+{
+    if (kUnderSanitizer)
+        GTEST_SKIP() << "a sanitizer's allocator keeps what is freed";
+    constexpr int kWidth = 3000, kHeight = 2000;
+    constexpr int64_t kSlack = 4 << 20;
+    const auto grey = RandomImage<EBW8>(kWidth, kHeight);
+    const auto colour = RandomImage<EC24>(kWidth, kHeight, 2);
+    const auto wide = RandomImage<EBW32>(kWidth, kHeight, 3);
+    const auto place = [](std::vector<uint8_t>& bytes, size_t index, auto value) {
+        std::memcpy(bytes.data() + index * sizeof value, &value, sizeof value);
+    };
+    // Levels of 0 to 255, with 0 and 255 among them, stretch to themselves.
+    WriteRowsTiff(m_folder.File("doubles.tif"), kWidth, kHeight, 64, 1, SAMPLEFORMAT_IEEEFP, [&](int y, auto& bytes) {
+        for (int x = 0; x < kWidth; ++x)
+            place(bytes, size_t(x), x + y == 0 ? 0.0 : x + y == 1 ? 255.0 : static_cast<double>(grey.GetPixel(x, y).Value));
+    });
+    WriteRowsTiff(m_folder.File("singles.tif"), kWidth, kHeight, 32, 3, SAMPLEFORMAT_IEEEFP, [&](int y, auto& bytes) {
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const EC24 pixel = colour.GetPixel(x, y);
+            const std::array<int, 3> levels = {pixel.C0, pixel.C1, pixel.C2};
+            for (size_t c = 0; c < 3; ++c)
+                place(bytes, size_t(x) * 3 + c, static_cast<float>(x + y == 0 ? 0 : x + y == 1 ? 255 : levels[c]));
+        }
+    });
+    WriteRowsTiff(m_folder.File("words.tif"), kWidth, kHeight, 32, 1, SAMPLEFORMAT_UINT, [&](int y, auto& bytes) {
+        for (int x = 0; x < kWidth; ++x)
+            place(bytes, size_t(x), wide.GetPixel(x, y).Value);
+    });
+    EImageBW8 stretched = grey, wideLevels(kWidth, kHeight);
+    stretched.SetPixel(0, 0, 0);
+    stretched.SetPixel(255, 1, 0);
+    stretched.SetPixel(255, 0, 1);
+    ConvertPixels(wide, wideLevels);
+    EImageC24 colours = colour;
+    colours.SetPixel(EC24(0, 0, 0), 0, 0);
+    colours.SetPixel(EC24(255, 255, 255), 1, 0);
+    colours.SetPixel(EC24(255, 255, 255), 0, 1);
+
+    const auto check = [&]<class Image>(const std::string& name, const Image& truth) {
+        Image loaded;
+        {
+            const PeakMemory peak;
+            ASSERT_EQ(ErrorOf([&] { loaded.Load(m_folder.File(name)); }), EError_Ok) << name;
+            EXPECT_LE(peak.Above(), 2 * int64_t{kWidth} * kHeight * truth.GetBitsPerPixel() / 8 + kSlack) << name;
+        }
+        EXPECT_TRUE(SamePixels(loaded, truth)) << name;
+    };
+    check("doubles.tif", stretched);
+    check("singles.tif", colours);
+    check("words.tif", wideLevels);
 }
 
 TEST_F(ImageFiles, LargeImagesLoadedSavedAndCopiedAgainAndAgainLeaveTheProcessNearWhatOneNeeds)

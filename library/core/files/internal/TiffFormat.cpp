@@ -3,6 +3,9 @@
 #include "core/files/internal/FileFields.h"
 #include "core/files/internal/HeaderOnlyBitmap.h"
 
+#include "core/EImage.h"
+#include "core/engine/PixelConversion.h"
+
 #include <tiffio.h>
 
 #include <bit>
@@ -206,6 +209,10 @@ struct TiffLayout
         const bool greyOrRgb = Grey() ? samples <= 2 : photometric == PHOTOMETRIC_RGB && samples >= 3 && samples <= 4;
         return format == SAMPLEFORMAT_IEEEFP && greyOrRgb && (bits == 16 || bits == 32 || bits == 64);
     }
+    bool WideGrey() const
+    {
+        return format == SAMPLEFORMAT_UINT && bits == 32 && photometric == PHOTOMETRIC_MINISBLACK && samples == 1;
+    }
     bool SignedWideRgb() const
     {
         return format == SAMPLEFORMAT_INT && bits == 16 && photometric == PHOTOMETRIC_RGB && samples >= 3;
@@ -214,8 +221,9 @@ struct TiffLayout
     /// The layouts that the decoder lacks, or reads wrong: samples of 2 bits, and of 10 to 14; samples in planes of
     /// their own in tiles or JPEG-compressed; tiled JPEG grey; 16-bit grey with alpha or white at 0; signed bytes;
     /// signed 16-bit RGB; floating grey and RGB; and the logarithmic luminance of LogL and LogLuv, which libtiff turns into
-    /// bytes.
-    bool ReadHere() const
+    /// bytes. And 32-bit grey wanted as 8-bit levels, which the decoder would hold whole beside them, at four times
+    /// their bytes.
+    bool ReadHere(int wantedBits) const
     {
         const bool greyOrRgb = Grey() || photometric == PHOTOMETRIC_RGB;
         return (bits == 2 && samples == 1) ||
@@ -224,7 +232,7 @@ struct TiffLayout
                (format == SAMPLEFORMAT_UINT && bits == 16 && Grey() &&
                 (samples == 2 || photometric == PHOTOMETRIC_MINISWHITE)) ||
                (format == SAMPLEFORMAT_INT && bits == 8 && greyOrRgb) || SignedWideRgb() ||
-               Floating() ||
+               Floating() || (WideGrey() && wantedBits == 8) ||
                (compression == COMPRESSION_JPEG && tiled && Grey()) || LogLuminance();
     }
 
@@ -253,15 +261,22 @@ bool IsFaxCoding(uint16_t compression)
 class TiffReading
 {
 public:
-    explicit TiffReading(ByteSource& file) : m_client{file}, m_tiff(OpenTiff(m_client)) {}
+    TiffReading(ByteSource& file, int wantedBits)
+        : m_client{file}, m_tiff(OpenTiff(m_client)), m_wantedBits(wantedBits)
+    {
+    }
     TiffReading(const TiffReading&) = delete;
     TiffReading& operator=(const TiffReading&) = delete;
 
     TIFF* Get() const { return m_tiff.get(); }
 
+    /// The bits per pixel of the image that the file is loaded into, or 0 where it is not known.
+    int WantedBits() const { return m_wantedBits; }
+
 private:
     TiffClient m_client;
     TiffHandle m_tiff;
+    int m_wantedBits;
 };
 
 void TiffReadingEnd::operator()(TiffReading* tiff) const
@@ -271,7 +286,7 @@ void TiffReadingEnd::operator()(TiffReading* tiff) const
 
 TiffReadingPtr CheckTiff(ByteSource& file, int wantedBits)
 {
-    TiffReadingPtr tiff(new TiffReading(file));
+    TiffReadingPtr tiff(new TiffReading(file, wantedBits));
     TIFF* const t = tiff->Get();
 
     uint32_t width = 0, height = 0;
@@ -373,7 +388,7 @@ TiffReadingPtr CheckTiff(ByteSource& file, int wantedBits)
     if ((IsFaxCoding(compression) || unbounded) && pixelBytes > kDensePixelsPerByte * dataBytes &&
         !CodesEveryRow(t, height))
         Lacking();
-    if (!TiffLayout(t).ReadHere())
+    if (!TiffLayout(t).ReadHere(wantedBits))
         tiff.reset();
     return tiff;
 }
@@ -523,6 +538,33 @@ private:
     double m_least = std::numeric_limits<double>::infinity(), m_greatest = -m_least, m_scale = 1;
 };
 
+/// 32-bit grey levels as the 8-bit ones that the library converts them to, a row at a time, so that the 32-bit picture
+/// is never held whole.
+class WideGreyLevels
+{
+public:
+    WideGreyLevels(FIBITMAP* bitmap, const TiffLayout& layout) : m_bitmap(bitmap), m_height(layout.height) {}
+
+    void PlaceRow(uint32_t y, uint32_t left, uint32_t columns, const uint8_t* samples, int, int)
+    {
+        if (m_wide.GetWidth() != static_cast<int>(columns)) // the last tile of a row of tiles may be narrower
+        {
+            m_wide.SetSize(static_cast<int>(columns), 1);
+            m_levels.SetSize(static_cast<int>(columns), 1);
+        }
+        std::memcpy(m_wide.PixelAt(0, 0), samples, size_t{columns} * 4);
+        ConvertPixels(m_wide, m_levels);
+        std::memcpy(FreeImage_GetScanLine(m_bitmap, static_cast<int>(m_height - 1 - y)) + left, m_levels.PixelAt(0, 0),
+                    columns);
+    }
+
+private:
+    FIBITMAP* m_bitmap;
+    uint32_t m_height;
+    EImageBW32 m_wide;
+    EImageBW8 m_levels;
+};
+
 /// Where the samples go in the bitmap: a channel of a pixel of its row, which the bitmap keeps from the bottom up, as
 /// a level of the bitmap's depth. Samples of 10 to 14 bits become 16-bit levels out of their own range, grey with white
 /// at 0 is turned over at 16 bits and more (a palette turns it below), a signed byte counts from the least of its
@@ -642,10 +684,11 @@ FIBITMAP* ReadTiffHere(TiffReading& reading, bool withPixels)
     const bool grey = layout.Grey();
     const bool single = layout.samples == 1 || (grey && layout.samples == 2);
     const bool floating = layout.Floating();
+    const bool wideGrey = layout.WideGrey() && reading.WantedBits() == 8;
     const bool signedWide = layout.SignedWideRgb();
     const bool known = (layout.format == SAMPLEFORMAT_UINT && (layout.bits == 2 || layout.bits >= 8)) ||
                        (layout.format == SAMPLEFORMAT_INT && layout.bits == 8) || floating || signedWide;
-    if (!known || (layout.bits > 16 && !floating) ||
+    if (!known || (layout.bits > 16 && !floating && !wideGrey) ||
         !(single ? grey || layout.photometric == PHOTOMETRIC_PALETTE
                  : layout.photometric == PHOTOMETRIC_RGB && (layout.samples == 3 || layout.samples == 4)))
     {
@@ -660,8 +703,8 @@ FIBITMAP* ReadTiffHere(TiffReading& reading, bool withPixels)
                    std::to_string(layout.bits) + " bits, " + kind + "in this layout");
     }
 
-    const bool indexed = single && (layout.bits <= 8 || floating);
-    const bool deep = layout.bits > 8 && !floating && !signedWide;
+    const bool indexed = single && (layout.bits <= 8 || floating || wideGrey);
+    const bool deep = layout.bits > 8 && !floating && !signedWide && !wideGrey;
     const FREE_IMAGE_TYPE type = signedWide            ? (layout.samples == 3 ? FIT_RGBF : FIT_RGBAF)
                                  : indexed || !deep    ? FIT_BITMAP
                                  : single              ? FIT_UINT16
@@ -678,7 +721,7 @@ FIBITMAP* ReadTiffHere(TiffReading& reading, bool withPixels)
     Check(bitmap != nullptr, EError_NotEnoughMemory);
     try
     {
-        if (floating)
+        if (floating || wideGrey)
         {
             if (indexed)
             {
@@ -686,7 +729,12 @@ FIBITMAP* ReadTiffHere(TiffReading& reading, bool withPixels)
                 for (int level = 0; level < 256; ++level)
                     palette[level] = {static_cast<BYTE>(level), static_cast<BYTE>(level), static_cast<BYTE>(level), 0};
             }
-            if (withPixels)
+            if (withPixels && wideGrey)
+            {
+                WideGreyLevels levels(bitmap, layout);
+                ReadParts(tiff, layout, levels);
+            }
+            else if (withPixels)
             {
                 FloatLevels levels(bitmap, layout);
                 ReadParts(tiff, layout, levels);
