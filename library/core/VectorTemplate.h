@@ -125,8 +125,9 @@ private:
             throw EException(EError_Parameter1OutOfRange);
         if (count > kMostElements)
             throw EException(EError_Parameter1OutOfRange,
-                             std::to_string(count) + " elements would take more than the 2 GB that the library allows "
-                                                     "for a block - " +
+                             std::to_string(count) +
+                                 " elements would take more than the 2 GB that the library allows "
+                                 "for a block - " +
                                  call + " takes at most " + std::to_string(kMostElements) + " of this vector's");
     }
 

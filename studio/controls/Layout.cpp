@@ -239,9 +239,8 @@ void LeaveFocusToControls(wxWindow& window)
     if (window.IsTopLevel())
         return;
     const wxWindowList& children = window.GetChildren();
-    if (std::any_of(children.begin(), children.end(), [](const wxWindow* child) {
-            return !child->IsTopLevel() && child->AcceptsFocusRecursively();
-        }))
+    if (std::any_of(children.begin(), children.end(),
+                    [](const wxWindow* child) { return !child->IsTopLevel() && child->AcceptsFocusRecursively(); }))
         window.SetCanFocus(false);
 }
 

@@ -143,7 +143,6 @@ TEST(AllWindows, ShowEveryCatalogueToolWholeOnTheScreen)
     }
 }
 
-
 /// Where the keyboard is: the window's name, and its label when it has one.
 std::string Describe(const wxWindow* window)
 {

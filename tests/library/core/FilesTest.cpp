@@ -980,7 +980,10 @@ TEST_F(ImageFiles, WideSamplesAreNotHeldWholeBesideTheLevelsThatTheyLoadAs)
     // Levels of 0 to 255, with 0 and 255 among them, stretch to themselves.
     WriteRowsTiff(m_folder.File("doubles.tif"), kWidth, kHeight, 64, 1, SAMPLEFORMAT_IEEEFP, [&](int y, auto& bytes) {
         for (int x = 0; x < kWidth; ++x)
-            place(bytes, size_t(x), x + y == 0 ? 0.0 : x + y == 1 ? 255.0 : static_cast<double>(grey.GetPixel(x, y).Value));
+            place(bytes, size_t(x),
+                  x + y == 0   ? 0.0
+                  : x + y == 1 ? 255.0
+                               : static_cast<double>(grey.GetPixel(x, y).Value));
     });
     WriteRowsTiff(m_folder.File("singles.tif"), kWidth, kHeight, 32, 3, SAMPLEFORMAT_IEEEFP, [&](int y, auto& bytes) {
         for (int x = 0; x < kWidth; ++x)

@@ -328,17 +328,20 @@ TEST_F(TiffLayouts, LogarithmicLuminanceLoadsAsTheSquareRootOfItsLuminance)
 {
     const auto luminance = [](int x) { return static_cast<float>(x) / (kWidth - 1); };
     const auto level = [&](int x) { return std::min(255.0, 256 * std::sqrt(double{luminance(x)})); };
-    WriteTiff(m_path,
-              {.bits = 32, .photometric = PHOTOMETRIC_LOGL, .compression = COMPRESSION_SGILOG,
-               .format = SAMPLEFORMAT_IEEEFP},
-              [&](int x, int, int) { return FloatBits(luminance(x)); });
+    WriteTiff(
+        m_path,
+        {.bits = 32, .photometric = PHOTOMETRIC_LOGL, .compression = COMPRESSION_SGILOG, .format = SAMPLEFORMAT_IEEEFP},
+        [&](int x, int, int) { return FloatBits(luminance(x)); });
     EImageBW8 grey;
     ASSERT_EQ(ErrorOf([&] { grey.Load(m_path); }), EError_Ok);
     for (int x = 0; x < kWidth; ++x)
         EXPECT_NEAR(grey.GetPixel(x, 5).Value, level(x), 2) << x;
 
     WriteTiff(m_path,
-              {.bits = 32, .samples = 3, .photometric = PHOTOMETRIC_LOGLUV, .compression = COMPRESSION_SGILOG,
+              {.bits = 32,
+               .samples = 3,
+               .photometric = PHOTOMETRIC_LOGLUV,
+               .compression = COMPRESSION_SGILOG,
                .format = SAMPLEFORMAT_IEEEFP},
               [&](int x, int, int) { return FloatBits(luminance(x)); });
     EImageC24 colour;
@@ -375,11 +378,12 @@ TEST_F(TiffLayouts, FloatingGreyIsStretchedOverItsFiniteValues)
 TEST_F(TiffLayouts, SignedSixteenBitRgbIsStretchedFromItsLeastToItsGreatestValue)
 {
     // Levels of -32768 to 32767 in steps of 257 from the least: their places in that range are the levels.
-    WriteTiff(m_path, {.bits = 16, .samples = 3, .photometric = PHOTOMETRIC_RGB, .format = SAMPLEFORMAT_INT},
-              [](int x, int y, int s) {
-                  const int level = x == 0 && y == 0 ? 255 * (s == 0) : x == 1 && y == 0 ? 255 * (s != 0) : Level(x, y, s);
-                  return static_cast<uint32_t>(static_cast<uint16_t>(level * 257 - 32768));
-              });
+    WriteTiff(
+        m_path, {.bits = 16, .samples = 3, .photometric = PHOTOMETRIC_RGB, .format = SAMPLEFORMAT_INT},
+        [](int x, int y, int s) {
+            const int level = x == 0 && y == 0 ? 255 * (s == 0) : x == 1 && y == 0 ? 255 * (s != 0) : Level(x, y, s);
+            return static_cast<uint32_t>(static_cast<uint16_t>(level * 257 - 32768));
+        });
     EImageC24 colour;
     ASSERT_EQ(ErrorOf([&] { colour.Load(m_path); }), EError_Ok);
     EXPECT_TRUE(SamePixels(colour, MakeImage<EC24>(kWidth, kHeight, [](int x, int y) {
@@ -400,7 +404,9 @@ TEST_F(TiffLayouts, FloatingRgbIsStretchedFromItsLeastToItsGreatestValue)
         const int bits = kind.first;
         const double scale = kind.second;
         WriteTiff(m_path,
-                  {.bits = static_cast<uint16_t>(bits), .samples = 3, .photometric = PHOTOMETRIC_RGB,
+                  {.bits = static_cast<uint16_t>(bits),
+                   .samples = 3,
+                   .photometric = PHOTOMETRIC_RGB,
                    .format = SAMPLEFORMAT_IEEEFP},
                   [&](int x, int y, int s) -> uint64_t {
                       const int level = x == 0 && y == 0 ? 255 * (s == 0) : Level(x, y, s);

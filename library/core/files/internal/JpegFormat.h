@@ -7,8 +7,8 @@
 namespace Veltrane::Ambrix::CommonFormats
 {
 
-/// Throws as every format's check does for a JPEG file, and EError_UnknownFileFormat with a text that names a coding that no
-/// decoder here reads: lossless, hierarchical, or of samples other than 8 bits.
+/// Throws as every format's check does for a JPEG file, and EError_UnknownFileFormat with a text that names a coding
+/// that no decoder here reads: lossless, hierarchical, or of samples other than 8 bits.
 void CheckJpeg(const Fields& fields, int wantedBits);
 
 } // namespace Veltrane::Ambrix::CommonFormats

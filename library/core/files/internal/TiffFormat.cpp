@@ -220,9 +220,9 @@ struct TiffLayout
 
     /// The layouts that the decoder lacks, or reads wrong: samples of 2 bits, and of 10 to 14; samples in planes of
     /// their own in tiles or JPEG-compressed; tiled JPEG grey; 16-bit grey with alpha or white at 0; signed bytes;
-    /// signed 16-bit RGB; floating grey and RGB; and the logarithmic luminance of LogL and LogLuv, which libtiff turns into
-    /// bytes. And 32-bit grey wanted as 8-bit levels, which the decoder would hold whole beside them, at four times
-    /// their bytes.
+    /// signed 16-bit RGB; floating grey and RGB; and the logarithmic luminance of LogL and LogLuv, which libtiff turns
+    /// into bytes. And 32-bit grey wanted as 8-bit levels, which the decoder would hold whole beside them, at four
+    /// times their bytes.
     bool ReadHere(int wantedBits) const
     {
         const bool greyOrRgb = Grey() || photometric == PHOTOMETRIC_RGB;
@@ -231,9 +231,9 @@ struct TiffLayout
                (format == SAMPLEFORMAT_UINT && bits > 8 && bits < 16 && greyOrRgb) ||
                (format == SAMPLEFORMAT_UINT && bits == 16 && Grey() &&
                 (samples == 2 || photometric == PHOTOMETRIC_MINISWHITE)) ||
-               (format == SAMPLEFORMAT_INT && bits == 8 && greyOrRgb) || SignedWideRgb() ||
-               Floating() || (WideGrey() && wantedBits == 8) ||
-               (compression == COMPRESSION_JPEG && tiled && Grey()) || LogLuminance();
+               (format == SAMPLEFORMAT_INT && bits == 8 && greyOrRgb) || SignedWideRgb() || Floating() ||
+               (WideGrey() && wantedBits == 8) || (compression == COMPRESSION_JPEG && tiled && Grey()) ||
+               LogLuminance();
     }
 
     /// What libtiff gives once it is told to turn logarithmic luminance into bytes: grey, or RGB.
@@ -261,8 +261,7 @@ bool IsFaxCoding(uint16_t compression)
 class TiffReading
 {
 public:
-    TiffReading(ByteSource& file, int wantedBits)
-        : m_client{file}, m_tiff(OpenTiff(m_client)), m_wantedBits(wantedBits)
+    TiffReading(ByteSource& file, int wantedBits) : m_client{file}, m_tiff(OpenTiff(m_client)), m_wantedBits(wantedBits)
     {
     }
     TiffReading(const TiffReading&) = delete;
@@ -395,7 +394,6 @@ TiffReadingPtr CheckTiff(ByteSource& file, int wantedBits)
 
 namespace
 {
-
 
 [[noreturn]] void Unreadable(const std::string& layout)
 {
@@ -574,8 +572,7 @@ class SamplePlacer
 public:
     SamplePlacer(FIBITMAP* bitmap, const TiffLayout& layout)
         : m_bitmap(bitmap), m_height(layout.height), m_bits(layout.bits),
-          m_deep(layout.bits > 8 && layout.format == SAMPLEFORMAT_UINT),
-          m_signedWide(layout.SignedWideRgb()),
+          m_deep(layout.bits > 8 && layout.format == SAMPLEFORMAT_UINT), m_signedWide(layout.SignedWideRgb()),
           m_signed(layout.format == SAMPLEFORMAT_INT && layout.bits == 8),
           m_invert(layout.bits > 8 && layout.photometric == PHOTOMETRIC_MINISWHITE),
           m_most((1u << std::min<int>(layout.bits, 16)) - 1),
