@@ -5,11 +5,12 @@ file. Prints a Markdown table: the largest difference of a level, or the error o
 
     valid_files.py [BUILD]          BUILD is the build folder, build/ by default
 
-Needs Pillow, libjpeg-turbo's cjpeg, djpeg and jpegtran, libtiff's tiffcp, tiffset and tiff2rgba, OpenJPEG's
-opj_compress and opj_decompress, ImageMagick's convert, GraphicsMagick, libvips, netpbm, ffmpeg, OpenCV's Python module, Grok, the
-PNG optimisers optipng, pngcrush, zopflipng and advpng, jpegoptim and exiftool (Debian: python3-pil libjpeg-turbo-progs
-libtiff-tools libopenjp2-tools imagemagick graphicsmagick libvips-tools netpbm ffmpeg python3-opencv grokj2k-tools
-optipng pngcrush zopfli advancecomp jpegoptim libimage-exiftool-perl)."""
+Needs Pillow, NumPy and tifffile, libjpeg-turbo's cjpeg, djpeg and jpegtran, libtiff's tiffcp, tiffset and tiff2rgba,
+OpenJPEG's opj_compress and opj_decompress, ImageMagick's convert, GraphicsMagick, libvips, netpbm, ffmpeg, OpenCV's
+Python module, Grok, the PNG optimisers optipng, pngcrush, zopflipng and advpng, jpegoptim and exiftool (Debian:
+python3-pil python3-numpy python3-tifffile libjpeg-turbo-progs libtiff-tools libopenjp2-tools imagemagick
+graphicsmagick libvips-tools netpbm ffmpeg python3-opencv grokj2k-tools optipng pngcrush zopfli advancecomp jpegoptim
+libimage-exiftool-perl). A case whose tool is missing says "not made"."""
 
 import os
 import random
