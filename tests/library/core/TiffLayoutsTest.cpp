@@ -1,4 +1,5 @@
 #include "core/Core.h"
+#include "core/engine/PixelConversion.h"
 #include "support/Images.h"
 #include "support/TemporaryFolder.h"
 
@@ -209,15 +210,27 @@ TEST_F(TiffLayouts, PlanesOfTheirOwnLoadInTilesAndWithJpeg)
 
 TEST_F(TiffLayouts, SixteenBitPlanesInTilesKeepTheirSamples)
 {
+    const EImageC48 truth = MakeImage<EC48>(kWidth, kHeight, [](int x, int y) {
+        return EC48(static_cast<uint16_t>(Level(x, y, 0) * 251), static_cast<uint16_t>(Level(x, y, 1) * 251 + 1),
+                    static_cast<uint16_t>(Level(x, y, 2) * 251 + 2));
+    });
     WriteTiff(m_path, {.bits = 16, .samples = 3, .photometric = PHOTOMETRIC_RGB, .planes = 2, .tileSide = 16},
               [](int x, int y, int s) { return static_cast<uint32_t>(Level(x, y, s) * 251 + s); });
     EImageC48 colour;
     colour.Load(m_path);
-    EXPECT_TRUE(SamePixels(colour, MakeImage<EC48>(kWidth, kHeight, [](int x, int y) {
-                               return EC48(static_cast<uint16_t>(Level(x, y, 0) * 251),
-                                           static_cast<uint16_t>(Level(x, y, 1) * 251 + 1),
-                                           static_cast<uint16_t>(Level(x, y, 2) * 251 + 2));
-                           })));
+    EXPECT_TRUE(SamePixels(colour, truth));
+
+    // With an alpha beside them, in one plane, the colours are the same, and so are their conversions.
+    WriteTiff(m_path, {.bits = 16, .samples = 4, .photometric = PHOTOMETRIC_RGB},
+              [](int x, int y, int s) { return static_cast<uint32_t>(s == 3 ? 65535 - x : Level(x, y, s) * 251 + s); });
+    EImageC48 withAlpha;
+    EImageC24 levels;
+    EImageC24 converted(kWidth, kHeight);
+    ConvertPixels(truth, converted);
+    ASSERT_EQ(ErrorOf([&] { withAlpha.Load(m_path); }), EError_Ok);
+    ASSERT_EQ(ErrorOf([&] { levels.Load(m_path); }), EError_Ok);
+    EXPECT_TRUE(SamePixels(withAlpha, truth));
+    EXPECT_TRUE(SamePixels(levels, converted));
 }
 
 TEST_F(TiffLayouts, SamplesOfEveryKindLoadTheirLevels)

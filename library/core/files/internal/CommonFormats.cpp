@@ -179,8 +179,19 @@ Bitmap Converted(Bitmap source, Conversion convert, EError error)
 }
 
 /// Copies a row in either direction. FreeImage keeps the rows from the bottom up, and 48-bit colours red first.
-void CopyRow(const uint8_t* source, uint8_t* destination, const EBaseROI& image)
+void CopyRow(const uint8_t* source, uint8_t* destination, const EBaseROI& image, bool alphaBeside)
 {
+    if (alphaBeside) // a 64-bit bitmap's alpha beside its 16-bit colours goes
+    {
+        for (EC48& color : std::span(reinterpret_cast<EC48*>(destination), image.GetWidth()))
+        {
+            std::array<uint16_t, 4> words{};
+            std::memcpy(words.data(), source, sizeof words);
+            source += sizeof words;
+            color = EC48(words[0], words[1], words[2]);
+        }
+        return;
+    }
     std::memcpy(destination, source, PixelView(image).RowBytes());
     if (image.GetType() == EImageType_C48)
         for (EC48& color : std::span(reinterpret_cast<EC48*>(destination), image.GetWidth()))
@@ -191,8 +202,9 @@ void CopyRow(const uint8_t* source, uint8_t* destination, const EBaseROI& image)
 using Wanted = std::optional<EImageType>;
 
 /// The bitmap's rows as an image of the type wanted. Another type than the bitmap's own is converted a row at a time,
-/// so that no full-size image of the bitmap's type is held beside the bitmap and the image.
-std::unique_ptr<EBaseROI> CopyRows(FIBITMAP* bitmap, EImageType type, Wanted wanted)
+/// so that no full-size image of the bitmap's type is held beside the bitmap and the image. A 64-bit bitmap of 16-bit
+/// colours with an alpha is read as C48, its alpha dropped a row at a time.
+std::unique_ptr<EBaseROI> CopyRows(FIBITMAP* bitmap, EImageType type, Wanted wanted, bool alphaBeside = false)
 {
     const int width = static_cast<int>(FreeImage_GetWidth(bitmap)),
               height = static_cast<int>(FreeImage_GetHeight(bitmap));
@@ -202,7 +214,7 @@ std::unique_ptr<EBaseROI> CopyRows(FIBITMAP* bitmap, EImageType type, Wanted wan
     if (image->GetType() == type)
     {
         for (int y = 0; y < height; ++y)
-            CopyRow(FreeImage_GetScanLine(bitmap, height - 1 - y), image->PixelAt(0, y), *image);
+            CopyRow(FreeImage_GetScanLine(bitmap, height - 1 - y), image->PixelAt(0, y), *image, alphaBeside);
         return image;
     }
 
@@ -212,7 +224,7 @@ std::unique_ptr<EBaseROI> CopyRows(FIBITMAP* bitmap, EImageType type, Wanted wan
     const size_t rowBytes = PixelView(*image).RowBytes();
     for (int y = 0; y < height; ++y)
     {
-        CopyRow(FreeImage_GetScanLine(bitmap, height - 1 - y), decoded->PixelAt(0, 0), *decoded);
+        CopyRow(FreeImage_GetScanLine(bitmap, height - 1 - y), decoded->PixelAt(0, 0), *decoded, alphaBeside);
         ConvertPixels(*decoded, *converted);
         std::memcpy(image->PixelAt(0, y), converted->PixelAt(0, 0), rowBytes);
     }
@@ -312,8 +324,7 @@ std::unique_ptr<EBaseROI> ToImage(Bitmap decoded, Wanted wanted)
     case FIT_UINT16: return CopyRows(bitmap, EImageType_BW16, wanted);
     case FIT_UINT32: return CopyRows(bitmap, EImageType_BW32, wanted);
     case FIT_RGB16: return CopyRows(bitmap, EImageType_C48, wanted);
-    case FIT_RGBA16:
-        return ToImage(Converted(std::move(decoded), FreeImage_ConvertToRGB16, EError_NotEnoughMemory), wanted);
+    case FIT_RGBA16: return CopyRows(bitmap, EImageType_C48, wanted, true);
     case FIT_RGBF:
     case FIT_RGBAF: return ToImage(StretchedColours(std::move(decoded)), wanted);
     default:
@@ -353,7 +364,7 @@ Bitmap ToBitmap(const EBaseROI& image)
         FreeImage_GetPalette(bitmap.get())[index] = {level, level, level, 0};
     }
     for (int y = 0; y < height; ++y)
-        CopyRow(image.PixelAt(0, y), FreeImage_GetScanLine(bitmap.get(), height - 1 - y), image);
+        CopyRow(image.PixelAt(0, y), FreeImage_GetScanLine(bitmap.get(), height - 1 - y), image, false);
     return bitmap;
 }
 
