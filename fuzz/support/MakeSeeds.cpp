@@ -113,8 +113,8 @@ void MakeAncillaryPng()
     WriteSeed("image_file", "png-ancillary", bytes.insert(kAfterHeader, chunks));
 }
 
-/// TIFFs of layouts that libtiff reads for the loader, of JBIG, and of codecs whose bytes may stand for any number of
-/// samples, written by libtiff.
+/// TIFFs of layouts that libtiff reads for the loader, floating and 32-bit ones among them, of JBIG, and of codecs
+/// whose bytes may stand for any number of samples, written by libtiff.
 void MakeTiffLayouts()
 {
     struct Layout
@@ -122,6 +122,7 @@ void MakeTiffLayouts()
         const char* name;
         uint16_t bits, samples, photometric, planes, compression;
         uint32_t tileSide;
+        uint16_t format = SAMPLEFORMAT_UINT;
     };
     const Layout layouts[] = {
         {"tiff-jbig", 1, 1, PHOTOMETRIC_MINISWHITE, PLANARCONFIG_CONTIG, COMPRESSION_JBIG, 0},
@@ -132,6 +133,11 @@ void MakeTiffLayouts()
         {"tiff-zstd", 8, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_ZSTD, 0},
         {"tiff-lzma", 8, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_LZMA, 0},
         {"tiff-tiled-jpeg", 8, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_JPEG, 16},
+        {"tiff-double-grey", 64, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_ADOBE_DEFLATE, 0,
+         SAMPLEFORMAT_IEEEFP},
+        {"tiff-float-rgb-tiled-planes", 32, 3, PHOTOMETRIC_RGB, PLANARCONFIG_SEPARATE, COMPRESSION_NONE, 16,
+         SAMPLEFORMAT_IEEEFP},
+        {"tiff-32-bit-grey", 32, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_LZW, 16},
     };
     constexpr uint32_t kSide = 24;
     for (const Layout& layout : layouts)
@@ -146,6 +152,7 @@ void MakeTiffLayouts()
         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, layout.photometric);
         TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, layout.planes);
         TIFFSetField(tiff, TIFFTAG_COMPRESSION, layout.compression);
+        TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, layout.format);
         const uint32_t partSide = layout.tileSide ? layout.tileSide : kSide;
         if (layout.tileSide)
         {
