@@ -386,6 +386,20 @@ TEST_F(TiffLayouts, FloatingGreyIsStretchedOverItsFiniteValues)
                                    return std::array{0, 0, 255, 0}[x];
                                return static_cast<int>(value(x, y) * 2);
                            })));
+
+    // Doubles whose range no double holds, and a range of one step: the ends are black and white, the middle grey.
+    for (const auto& ends : {std::pair{-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()},
+                             {0.0, std::numeric_limits<double>::denorm_min()}})
+    {
+        const double least = ends.first, greatest = ends.second;
+        WriteTiff(m_path, {.bits = 64, .format = SAMPLEFORMAT_IEEEFP}, [&](int x, int, int) {
+            return std::bit_cast<uint64_t>(x == 0 ? least : x == 1 ? greatest : least / 2 + greatest / 2);
+        });
+        ASSERT_EQ(ErrorOf([&] { grey.Load(m_path); }), EError_Ok) << greatest;
+        EXPECT_EQ(grey.GetPixel(0, 0).Value, 0) << greatest;
+        EXPECT_EQ(grey.GetPixel(1, 0).Value, 255) << greatest;
+        EXPECT_EQ(grey.GetPixel(2, 0).Value, greatest > 1 ? 128 : 0) << greatest;
+    }
 }
 
 TEST_F(TiffLayouts, SignedSixteenBitRgbIsStretchedFromItsLeastToItsGreatestValue)

@@ -497,7 +497,8 @@ public:
     {
         m_placing = true;
         if (m_greatest > m_least)
-            m_scale = 255 / (m_greatest - m_least);
+            m_scale = 255 / (m_greatest -
+                             m_least); // 0 for a range wider than a double holds, infinite for one of a few steps
         else if (m_channels == 1)
             m_least = 0, m_scale = 1; // a flat picture's values are its levels
         else
@@ -521,13 +522,24 @@ public:
                         m_least = std::min(m_least, value), m_greatest = std::max(m_greatest, value);
                     continue;
                 }
-                const double level = std::isfinite(value) ? m_scale * (value - m_least) + 0.5 : value > 0 ? 255 : 0;
-                row[(size_t{left} + x) * channels + place] = static_cast<uint8_t>(std::clamp(level, 0.0, 255.0));
+                row[(size_t{left} + x) * channels + place] = static_cast<uint8_t>(std::clamp(Level(value), 0.0, 255.0));
             }
         }
     }
 
 private:
+    double Level(double value) const
+    {
+        if (!std::isfinite(value))
+            return value > 0 ? 255 : 0;
+        const double level = m_scale * (value - m_least) + 0.5;
+        if (std::isfinite(level) && (m_scale != 0 || m_greatest <= m_least))
+            return level;
+        // A range wider than a double holds, or so narrow that its scale is infinite: the ratio of the halves.
+        const double ratio = (value / 2 - m_least / 2) / (m_greatest / 2 - m_least / 2);
+        return std::isnan(ratio) ? (value > m_least ? 255 : 0) : 255 * ratio + 0.5;
+    }
+
     FIBITMAP* m_bitmap;
     uint32_t m_height;
     int m_bits;
