@@ -760,6 +760,36 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+// A valid picture that the process has no room for is refused as such, not as a damaged file: the decoder's bitmap of
+// 4 bytes a pixel, 400 MB, under a limit of 256 MB.
+TEST_F(ImageFiles, APictureThatMemoryCannotHoldIsRefusedForIt)
+{
+    if (kUnderSanitizer)
+        GTEST_SKIP() << "a sanitizer's allocator ends the process where an allocation passes the limit";
+    using File = std::unique_ptr<TIFF, decltype([](TIFF* tiff) { TIFFClose(tiff); })>;
+    {
+        const File file(TIFFOpen(m_path.c_str(), "w"));
+        ASSERT_TRUE(file);
+        TIFF* const tiff = file.get();
+        constexpr uint32_t kSide = 10000, kRows = 100;
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kSide);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kSide);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 32);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kRows);
+        std::vector<uint8_t> zeros(size_t{kSide} * 4 * kRows);
+        for (uint32_t strip = 0; strip < kSide / kRows; ++strip)
+            ASSERT_GT(TIFFWriteEncodedStrip(tiff, strip, zeros.data(), static_cast<tmsize_t>(zeros.size())), 0);
+    }
+    const int64_t error = InChild([&] {
+        const rlimit limit{rlim_t{256} << 20, rlim_t{256} << 20};
+        setrlimit(RLIMIT_AS, &limit);
+        return int64_t{ErrorOf([&] { EImageC24().Load(m_path); })};
+    });
+    EXPECT_EQ(error, EError_NotEnoughMemory);
+}
+
 TEST_F(ImageFiles, TiffLayoutsThatTheDecoderWouldWriteBeyondItsBitmapAreRefused)
 {
     // Each file holds every byte that its layout needs. Loaded in a child process: the decoder stopped the process on

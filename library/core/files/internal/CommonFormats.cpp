@@ -108,6 +108,14 @@ public:
             Report(FIF_UNKNOWN, report.c_str());
     }
 
+    /// Whether the decoder reports that it could not allocate its bitmap, which it tells only so.
+    bool ToldOfNoMemory() const
+    {
+        return std::any_of(Reports().begin(), Reports().end(), [](const std::string& report) {
+            return report.find("allocation failed") != std::string::npos;
+        });
+    }
+
     /// Whether a report says that the picture's data ended before the picture did: the codecs fill in the rest.
     bool ToldOfMissingData() const
     {
@@ -705,6 +713,7 @@ public:
             throw;
         }
         m_reports.Add(ownReports);
+        Check(decoded || !m_reports.ToldOfNoMemory(), EError_NotEnoughMemory);
         Bitmap bitmap = Checked(decoded, EError_FileErrorWhileReading);
         Check(!m_reports.ToldOfMissingData(), EError_FileErrorWhileReading);
         return bitmap;
