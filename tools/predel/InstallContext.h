@@ -28,7 +28,8 @@ struct InstallContext
     std::string SourceText() const;
 };
 
-/// Reads "Predel name version /lib|/tools|/eval [/s [/force]]" and tells whether it is valid. Throws an Exception for
+/// Reads "Predel name version /lib|/tools|/eval [/s [/force]]" and tells whether it is valid; further arguments are
+/// ignored. Throws an Exception for
 /// the kind "/downgrade". The name and the version are stored before the kind is judged, for the report to use.
 bool ParseCommandLine(int argc, const char* const* argv, InstallContext& context);
 

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <iomanip>
 #include <sstream>
+#include <utility>
 
 namespace Veltrane::Predel
 {
@@ -58,9 +59,19 @@ bool Reporter::ConfirmRemoval(const std::string& prompt, bool installedIsNewer, 
     return false;
 }
 
+void Reporter::RefuseRecords(std::string reason)
+{
+    m_recordRefusal = std::move(reason);
+}
+
 void Reporter::PutErrorInRegistry(const std::string& text, ErrorCode code)
 {
     WriteLine("PutErrorInRegistry()...");
+    if (!m_recordRefusal.empty())
+    {
+        WriteLine("The error could not be recorded: " + m_recordRefusal);
+        return;
+    }
     const std::vector<RegistryValue> record = {
         {"ErrorCode", std::to_string(static_cast<int>(code))},
         {"Cause", text},

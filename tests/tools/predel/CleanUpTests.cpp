@@ -188,10 +188,14 @@ TEST(Program, RecordsTooFewArgumentsInANewFile)
 
 TEST(CommandLine, RefusesAnUnknownKindOrFlag)
 {
-    for (const auto& [kind, flag] : {std::pair{"/LIB", "/s"}, {"/lib", "/x"}, {"/lib", "/force"}})
+    const std::vector<const char*> cases[] = {
+        {"/LIB", "/s"}, {"/lib", "/x"}, {"/lib", "/force"}, {"/lib", "/s", "/Force"}};
+    for (const std::vector<const char*>& flags : cases)
     {
         Machine machine;
-        EXPECT_EQ(machine.Run({"Ambrix", "1.2.2", kind, flag}), -1) << kind << flag;
+        std::vector<const char*> arguments = {"Ambrix", "1.2.2"};
+        arguments.insert(arguments.end(), flags.begin(), flags.end());
+        EXPECT_EQ(machine.Run(arguments), -1) << flags.back();
         EXPECT_EQ(machine.Recorded("ErrorCode"), "3");
         EXPECT_EQ(machine.Recorded("Source"), "Ambrix 1.2.2");
     }
@@ -237,6 +241,8 @@ TEST(Versions, AreComparedAsNumbers)
         {"", "1.2.2", "7"},
         {"1.2.beta", "1.2.1", "7"},
         {"1.2", "1.2.x", "7"},
+        {"1.2.1", "", "7"},
+        {"1.2.1", "x.2", "7"},
         {"1.2.1.beta", "1.2.2", "no record"},
     };
     for (const auto& test : cases)
@@ -257,12 +263,12 @@ TEST(Versions, ANewerOneIsRemovedSilentlyOnlyByForce)
     Machine machine;
     machine.Install(kLibraries64, "1.2.10", "b");
 
-    EXPECT_EQ(machine.Run({"Ambrix", "1.2.9", "/lib", "/s", "extra", "/force"}), 1);
+    EXPECT_EQ(machine.Run({"Ambrix", "1.2.9", "/lib", "/s"}), 1);
     EXPECT_EQ(machine.output, kAnnouncement + "Found version: 1.2.10\nPutErrorInRegistry()...\nRemoval canceled.\n");
     EXPECT_EQ(machine.Recorded("Cause"),
               "A newer version is already installed. Use the force flag to update it anyway.");
 
-    EXPECT_EQ(machine.Run({"Ambrix", "1.2.9", "/lib", "/s", "/force"}), 0);
+    EXPECT_EQ(machine.Run({"Ambrix", "1.2.9", "/lib", "/s", "/force", "extra"}), 0);
     EXPECT_EQ(machine.Ran(), "b");
     EXPECT_THAT(machine.boxes.questions, IsEmpty());
 }
@@ -312,10 +318,10 @@ TEST(Uninstallers, TheirCodesDecideWhatFollows)
         int result;
         std::string ran, kept, printedFirst;
     } cases[] = {
-        {"exit 3", "exit 0", 3, "ab", "", "3"},      {"exit 2", "exit 2", 0, "ab", "", "2"},
-        {"exit 3", "exit 1", 1, "ab", "b", "3"},     {"exit 4", "exit 0", 4, "a", "b", "4"},
-        {"exit 1", "exit 0", 1, "a", "ab", "1"},     {"exit 5", "exit 0", -1, "a", "ab", "-1"},
-        {"exit 255", "exit 0", -1, "a", "ab", "-1"}, {"kill -KILL $$", "exit 0", -1, "a", "ab", "-1"},
+        {"exit 3", "exit 0", 3, "ab", "", "3"},       {"exit 2", "exit 2", 0, "ab", "", "2"},
+        {"exit 3", "exit 1", 1, "ab", "b", "3"},      {"exit 4", "exit 0", 4, "a", "b", "4"},
+        {"exit 1", "exit 0", 1, "a", "ab", "1"},      {"exit 5", "exit 0", -1, "a", "ab", "255"},
+        {"exit 255", "exit 0", -1, "a", "ab", "255"}, {"kill -KILL $$", "exit 0", -1, "a", "ab", "255"},
     };
     for (const auto& test : cases)
     {
@@ -410,6 +416,11 @@ TEST(ProductsFile, IsReadWhateverTheCaseSpacingAndLineEnds)
     machine.Register("\xEF\xBB\xBF[veltrane/AMBRIX 1.2/libraries]\r\n  installedVERSION = 1.2.7 \r\n");
     machine.RunSilently();
     EXPECT_THAT(machine.output, HasSubstr("Found version: 1.2.7\n"));
+
+    // The record of the newer version is written in the file's own line ends.
+    const std::string after = ReadFile(machine.products);
+    EXPECT_THAT(after, HasSubstr("\r\n[Veltrane/Common/LastInstallError]\r\nErrorCode=4\r\n"));
+    EXPECT_EQ(std::ranges::count(after, '\n'), std::ranges::count(after, '\r'));
 }
 
 TEST(ProductsFile, ARecordReplacesTheLastAndTouchesNothingElse)
@@ -652,7 +663,7 @@ TEST(Program, PassesAStopOnToItsUninstallerAndEndsWithIt)
     EXPECT_FALSE(uninstallerLeft);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 255);
-    EXPECT_THAT(ReadFile(machine.folder.File("out")), HasSubstr("/a\nUninstaller exit code = -1\n"));
+    EXPECT_THAT(ReadFile(machine.folder.File("out")), HasSubstr("/a\nUninstaller exit code = 255\n"));
     EXPECT_EQ(machine.Ran(), "a");
     EXPECT_EQ(machine.Kept("ab"), "ab");
 }
