@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <iomanip>
+#include <new>
 #include <sstream>
 #include <utility>
 
@@ -85,6 +86,10 @@ void Reporter::PutErrorInRegistry(const std::string& text, ErrorCode code)
     catch (const Exception& exception)
     {
         WriteLine(std::string("The error could not be recorded: ") + exception.what());
+    }
+    catch (const std::bad_alloc&)
+    {
+        WriteLine("The error could not be recorded: not enough memory");
     }
 }
 

@@ -255,7 +255,11 @@ FileLock LockBeside(const std::filesystem::path& path, const std::function<void(
     constexpr int kFlags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     Descriptor lock(openat(location->folder.Get(), name.c_str(), O_RDWR | O_CREAT | kFlags, kPrivateMode));
     if (!lock.IsOpen() && errno == EACCES)
+    {
         lock = Descriptor(openat(location->folder.Get(), name.c_str(), O_RDONLY | kFlags));
+        if (!lock.IsOpen() && errno == ENOENT)
+            errno = EACCES; // It could not be made.
+    }
     if (!lock.IsOpen() && errno == ELOOP)
         throw Exception(shown + " cannot be trusted: it is a symbolic link!");
     if (!lock.IsOpen())

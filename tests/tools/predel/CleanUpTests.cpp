@@ -1,126 +1,14 @@
-#include "predel/CleanUp.h"
-#include "support/TemporaryFolder.h"
-
-#include <gmock/gmock.h>
-
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
+#include "Machine.h"
 
 namespace Veltrane::Predel
 {
 namespace
 {
 
-namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
-using Testing::ReadFile;
-using Testing::WriteFile;
-
-const std::string kLibraries32 = "Veltrane/Ambrix 1.2/Libraries";
-const std::string kLibraries64 = "Veltrane/Ambrix 1.2/Libraries64";
-const std::string kTools = "Veltrane/Ambrix 1.2/Development Tools";
-const std::string kEvaluation = "Veltrane/Ambrix Dava 1.2";
-const std::string kAnnouncement = "Removing installations of Ambrix having the same X.Y version...\n";
-const std::string kFailure = "The currently installed version could not be removed!\n\nDetails:\n";
-
-struct FakeMessageBoxes : IMessageBoxes
-{
-    void ShowError(const std::string& caption, const std::string& text) override
-    {
-        errors.push_back(caption + "|" + text);
-    }
-
-    bool Ask(const std::string& caption, const std::string& question) override
-    {
-        questions.push_back(caption + "|" + question);
-        return answer;
-    }
-
-    bool answer = false;
-    std::vector<std::string> errors, questions;
-};
-
-/// A products file and installations whose uninstallers are shell scripts.
-class Machine
-{
-public:
-    void Register(const std::string& text) const
-    {
-        WriteFile(products, (fs::exists(products) ? ReadFile(products) : "") + text);
-        fs::permissions(products, fs::perms(0644));
-    }
-
-    /// Installs into a folder of that name an uninstaller that logs the name and then runs the script.
-    void Install(const std::string& key, const std::string& version, const std::string& name,
-                 const std::string& script = "", const std::string& options = "/S") const
-    {
-        fs::create_directory(folder.File(name));
-        WriteFile(Uninstaller(name),
-                  "#!/bin/sh\nprintf %s '" + name + "' >>'" + folder.File("log") + "'\n" + script + "\n");
-        fs::permissions(Uninstaller(name), fs::perms::owner_all);
-        Register("[" + key + "]\nInstalledVersion=" + version + "\nUninstallCommandLine=\"" + Uninstaller(name) +
-                 "\" " + options + "\nInstallDir=" + folder.File(name) + "\nUninstallerFilename=uninstall\n");
-    }
-
-    int Run(std::vector<const char*> arguments)
-    {
-        arguments.insert(arguments.begin(), "Predel");
-        std::ostringstream stream;
-        const ExitCode code = RunCleanUp(int(arguments.size()), arguments.data(), Registry(products), boxes, stream);
-        output = stream.str();
-        return int(code);
-    }
-
-    int RunSilently() { return Run({"Ambrix", "1.2.2", "/lib", "/s"}); }
-
-    /// Runs the built program in the machine's folder, without a display. The shell runs what comes before and after.
-    int RunProgram(const std::string& arguments, const std::string& before = "",
-                   const std::string& after = " >out 2>err")
-    {
-        const std::string command =
-            "cd '" + folder.Path().string() + "' && " + before + ProgramCommand(arguments) + after;
-        const int status = std::system(command.c_str());
-        output = fs::exists(folder.File("out")) ? ReadFile(folder.File("out")) : "";
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::string ProgramCommand(const std::string& arguments) const
-    {
-        return "env -u DISPLAY -u WAYLAND_DISPLAY GDK_BACKEND=x11 VELTRANE_PRODUCTS_FILE='" + products +
-               "' '" PREDEL_PROGRAM "' " + arguments;
-    }
-
-    std::string Uninstaller(const std::string& name) const { return folder.File(name + "/uninstall"); }
-
-    /// The names of the uninstallers that ran, in their order.
-    std::string Ran() const { return fs::exists(folder.File("log")) ? ReadFile(folder.File("log")) : ""; }
-
-    /// Those of the one-letter names whose uninstaller is still there.
-    std::string Kept(std::string names) const
-    {
-        std::erase_if(names, [&](char name) { return !fs::exists(Uninstaller({name})); });
-        return names;
-    }
-
-    std::string Recorded(const std::string& name) const
-    {
-        const auto key = Registry(products).OpenKey("Veltrane/Common/LastInstallError");
-        return key ? ReadRegistryString(*key, name).value_or("no value") : "no record";
-    }
-
-    Testing::TemporaryFolder folder;
-    std::string products = folder.File("products.ini");
-    FakeMessageBoxes boxes;
-    std::string output;
-};
 
 TEST(Program, RemovesAllComponentsInOrderWithoutADisplay)
 {
@@ -444,17 +332,6 @@ TEST(ProductsFile, OneThatCannotBeWrittenDoesNotChangeTheOutcome)
     Machine machine;
     machine.products = "/dev/null/products.ini";
     EXPECT_EQ(machine.Run({}), -1);
-}
-
-/// Someone else on the machine, for the cases that only root can set up.
-uid_t Stranger()
-{
-    return geteuid() + 1;
-}
-
-bool GiveAway(const std::string& path)
-{
-    return geteuid() == 0 && lchown(path.c_str(), Stranger(), Stranger()) == 0;
 }
 
 TEST(Uninstallers, OneThatOthersCouldChangeIsNotRun)
