@@ -254,11 +254,12 @@ FileLock LockBeside(const std::filesystem::path& path, const std::function<void(
     // O_NONBLOCK: a pipe at the name is refused below, not waited for.
     constexpr int kFlags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     Descriptor lock(openat(location->folder.Get(), name.c_str(), O_RDWR | O_CREAT | kFlags, kPrivateMode));
-    if (!lock.IsOpen() && errno == EACCES)
+    // One that may only be read, or lies on a read-only file system, locks as well.
+    if (const int refusal = errno; !lock.IsOpen() && (refusal == EACCES || refusal == EROFS))
     {
         lock = Descriptor(openat(location->folder.Get(), name.c_str(), O_RDONLY | kFlags));
         if (!lock.IsOpen() && errno == ENOENT)
-            errno = EACCES; // It could not be made.
+            errno = refusal; // It could not be made.
     }
     if (!lock.IsOpen() && errno == ELOOP)
         throw Exception(shown + " cannot be trusted: it is a symbolic link!");
