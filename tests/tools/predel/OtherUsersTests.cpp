@@ -236,6 +236,8 @@ public:
     }
     ~ReadOnlyFolder() { Undo(); }
 
+    bool IsMounted() const { return m_mounted; }
+
     /// The reason that a deletion in it fails.
     std::string Reason() const { return m_mounted ? "Read-only file system" : "Permission denied"; }
 
@@ -271,6 +273,21 @@ TEST(Uninstallers, OneWhoseFileCannotBeDeletedEndsTheRunAsAFailure)
     EXPECT_EQ(machine.Recorded("ErrorCode"), "7");
     EXPECT_EQ(machine.Recorded("Cause"),
               kFailure + "Unable to delete " + machine.Uninstaller("a") + ": " + readOnly.Reason());
+}
+
+TEST(ProductsFile, OneOnAReadOnlyFileSystemIsStillReadUnderTheLock)
+{
+    Machine machine;
+    machine.Install("Veltrane/Ambrix 1.1/Libraries", "1.1.7", "o");
+    machine.Install(kTools, "1.2.2", "c");
+    WriteFile(machine.products + ".lock", "");
+    fs::permissions(machine.products + ".lock", fs::perms(0600));
+    const ReadOnlyFolder readOnly(machine.folder.Path().string());
+    if (!readOnly.IsMounted())
+        GTEST_SKIP() << "only root can mount a folder read-only";
+
+    EXPECT_EQ(machine.RunSilently(), 0);
+    EXPECT_EQ(machine.output, kAnnouncement + "No installation found.\n");
 }
 
 TEST(ProductsFile, OneInAFolderThatOthersMayWriteIsNeitherReadNorWritten)
