@@ -57,14 +57,9 @@ bool ParseCommandLine(int argc, const char* const* argv, InstallContext& context
     if (!kind || (silent && std::string_view(argv[kSilentFlag]) != "/s"))
         return false;
 
-    // A flag mistyped is no flag left out: "/Force" would quietly keep a newer version.
-    const bool force = argc > kForceFlag;
-    if (force && std::string_view(argv[kForceFlag]) != "/force")
-        return false;
-
     context.kind = *kind;
     context.silent = silent;
-    context.force = force;
+    context.force = argc > kForceFlag && std::string_view(argv[kForceFlag]) == "/force";
     return true;
 }
 

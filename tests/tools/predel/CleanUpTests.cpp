@@ -76,8 +76,7 @@ TEST(Program, RecordsTooFewArgumentsInANewFile)
 
 TEST(CommandLine, RefusesAnUnknownKindOrFlag)
 {
-    const std::vector<const char*> cases[] = {
-        {"/LIB", "/s"}, {"/lib", "/x"}, {"/lib", "/force"}, {"/lib", "/s", "/Force"}};
+    const std::vector<const char*> cases[] = {{"/LIB", "/s"}, {"/lib", "/x"}, {"/lib", "/force"}};
     for (const std::vector<const char*>& flags : cases)
     {
         Machine machine;
@@ -151,7 +150,8 @@ TEST(Versions, ANewerOneIsRemovedSilentlyOnlyByForce)
     Machine machine;
     machine.Install(kLibraries64, "1.2.10", "b");
 
-    EXPECT_EQ(machine.Run({"Ambrix", "1.2.9", "/lib", "/s"}), 1);
+    // A fifth argument other than "/force" is no force, even one that looks like it.
+    EXPECT_EQ(machine.Run({"Ambrix", "1.2.9", "/lib", "/s", "/Force"}), 1);
     EXPECT_EQ(machine.output, kAnnouncement + "Found version: 1.2.10\nPutErrorInRegistry()...\nRemoval canceled.\n");
     EXPECT_EQ(machine.Recorded("Cause"),
               "A newer version is already installed. Use the force flag to update it anyway.");
