@@ -204,8 +204,9 @@ TEST(Runs, ARunKilledWhileItsUninstallerRunsKeepsTheOthersWaiting)
 TEST(Uninstallers, StartWithEverySignalAtItsDefaultAndNoneBlocked)
 {
     Machine machine;
+    // Read by the program that the shell becomes, not of the shell itself, which blocks signals while it forks.
     machine.Install(kTools, "1.2.1", "a",
-                    "grep -E '^Sig(Blk|Ign)' /proc/$$/status >'" + machine.folder.File("signals") + "'");
+                    "exec grep -E '^Sig(Blk|Ign)' /proc/self/status >'" + machine.folder.File("signals") + "'");
 
     // As a caller would leave them, the shell of a background job or a daemon's start-up.
     const pid_t program = machine.StartProgram({"Ambrix", "1.2.2", "/lib", "/s"}, "out", [] {
