@@ -7,10 +7,10 @@ of the pairs, and the peak resident memory of each process (its largest VmHWM).
 
 PHOTO is scaled to the size (6000 x 4000 by default), with a little noise, as grey and as colour (three channels of it
 shifted and turned apart); the files are written by other encoders than the library's: Pillow for BMP, PNG and TIFF
-(deflate), libjpeg-turbo's cjpeg (quality 90, 4:2:0 for colour) and OpenJPEG's opj_compress (reversible, its
-defaults). The library's side loads the file and writes nothing; the
-references: Pillow for BMP, PNG and TIFF, which loads the file and writes nothing too, djpeg for JPEG, which writes its
-pixels to /dev/null, and opj_decompress for JPEG 2000, which writes them to a file in memory.
+(deflate), libjpeg-turbo's cjpeg (quality 90, 4:2:0 for colour) and OpenJPEG's opj_compress (reversible, its defaults).
+The library's side loads the file and writes nothing; the references: Pillow for BMP, PNG and TIFF, which loads the file
+and writes nothing too, djpeg for JPEG, which writes its pixels to /dev/null, and opj_decompress for JPEG 2000, which
+writes them to a file in memory.
 BUILD is the build folder, build/ by default; load_image is its benchmarks/load_image.
 Needs Pillow and NumPy for this Python, cjpeg and djpeg, opj_compress and opj_decompress (Debian: python3-pil
 python3-numpy libjpeg-turbo-progs libopenjp2-tools)."""
