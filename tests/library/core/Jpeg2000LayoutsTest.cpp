@@ -87,6 +87,31 @@ int Scaled(int64_t value, uint32_t precision, int64_t most)
     return static_cast<int>(std::llround(static_cast<double>(value) * static_cast<double>(most) / largest));
 }
 
+/// The first component of a file as OpenJPEG decodes it, read as a bare code stream or as a JP2 file; empty where
+/// OpenJPEG cannot read it so.
+std::vector<int> DecodedByOpenJpeg(const std::string& path, bool boxed)
+{
+    using Codec = std::unique_ptr<opj_codec_t, decltype([](opj_codec_t* codec) { opj_destroy_codec(codec); })>;
+    using Stream = std::unique_ptr<opj_stream_t, decltype([](opj_stream_t* stream) { opj_stream_destroy(stream); })>;
+    using Image = std::unique_ptr<opj_image_t, decltype([](opj_image_t* image) { opj_image_destroy(image); })>;
+    const Codec codec(opj_create_decompress(boxed ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
+    opj_set_error_handler(
+        codec.get(), [](const char*, void*) {}, nullptr);
+    opj_set_warning_handler(
+        codec.get(), [](const char*, void*) {}, nullptr);
+    opj_dparameters_t parameters;
+    opj_set_default_decoder_parameters(&parameters);
+    const Stream stream(opj_stream_create_default_file_stream(path.c_str(), OPJ_TRUE));
+    opj_image_t* read = nullptr;
+    if (!stream || !opj_setup_decoder(codec.get(), &parameters) || !opj_read_header(stream.get(), codec.get(), &read))
+        return {};
+    const Image image(read);
+    if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
+        return {};
+    const opj_image_comp_t& first = image->comps[0];
+    return std::vector<int>(first.data, first.data + size_t{first.w} * first.h);
+}
+
 class Jpeg2000Layouts : public testing::Test
 {
 protected:
@@ -302,6 +327,42 @@ TEST_F(Jpeg2000Layouts, AFileOfTheLibrarysOwnLoadsBackIntoEveryPixelTypeAsAConve
             EXPECT_TRUE(SamePixels(*loaded, *expected));
         }
     }
+}
+
+TEST_F(Jpeg2000Layouts, ACodeStreamIsWrittenForJ2kAndJ2cAndAJp2FileForJp2InAnyCase)
+{
+    constexpr std::string_view kCodeStreamStart = "\xff\x4f\xff\x51", kJp2Start = "\0\0\0\x0cjP  ";
+    const auto original = MakeImage(40, 32, [](int x, int y) { return Pattern(0, x, y); });
+    std::vector<int> levels;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 40; ++x)
+            levels.push_back(Pattern(0, x, y));
+    const std::pair<std::function<void(const std::string&)>, const char*> saves[] = {
+        {[&](const std::string& path) { original.Save(path); }, "Save"},
+        {[&](const std::string& path) { original.Save(path, EImageFileType_Jpeg2000); }, "Save as JPEG 2000"},
+        {[&](const std::string& path) { original.SaveJpeg2K(path, 1); }, "SaveJpeg2K"}};
+    for (const char* suffix : {".j2k", ".J2K", ".j2c", ".J2c", ".jp2", ".JP2", ".Jp2"})
+        for (const auto& [save, name] : saves)
+        {
+            SCOPED_TRACE(testing::Message() << name << " of " << suffix);
+            const std::string path = m_folder.File(std::string("picture") + suffix);
+            save(path);
+            const bool boxed = std::string_view(suffix).ends_with('2');
+            const std::string_view start = boxed ? kJp2Start : kCodeStreamStart;
+            EXPECT_EQ(ReadFile(path).substr(0, start.size()), start);
+            // OpenJPEG reads what the name says and nothing else, and the library reads it back.
+            const std::vector<int> decoded = DecodedByOpenJpeg(path, boxed);
+            EXPECT_TRUE(DecodedByOpenJpeg(path, !boxed).empty());
+            EImageBW8 loaded;
+            loaded.Load(path);
+            ASSERT_EQ(decoded.size(), levels.size());
+            ASSERT_EQ(loaded.GetWidth(), 40);
+            ASSERT_EQ(loaded.GetHeight(), 32);
+            if (std::string_view(name) != "SaveJpeg2K")
+                continue; // the default ratio loses levels
+            EXPECT_EQ(decoded, levels);
+            EXPECT_TRUE(SamePixels(loaded, original));
+        }
 }
 
 } // namespace

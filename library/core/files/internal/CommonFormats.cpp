@@ -675,6 +675,25 @@ const Format& FindFormat(Predicate matches)
     return *format;
 }
 
+/// Whether a file name ends in one of a format's extensions, in any case.
+bool HasExtensionOf(const Format& format, const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension();
+    for (char& letter : extension)
+        letter = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+    return std::count(format.extensions.begin(), format.extensions.end(), extension) != 0;
+}
+
+/// The format that a save of a type writes: of the codecs that write the type, the one that the name's extension
+/// stands for (a JPEG 2000 code stream for .j2k and .j2c, its JP2 boxes for .jp2), else the first.
+const Format& FormatToSave(EImageFileType type, const std::string& path)
+{
+    const auto named = std::find_if(Formats().begin(), Formats().end(), [&](const Format& format) {
+        return format.type == type && HasExtensionOf(format, path);
+    });
+    return named != Formats().end() ? *named : FindFormat([&](const Format& format) { return format.type == type; });
+}
+
 /// A file whose format is known, and in which the damage that the codecs would hide has been looked for.
 class CheckedFile
 {
@@ -763,13 +782,7 @@ std::optional<bool> IsGreyHeader(FIBITMAP* header)
 
 EImageFileType FormatOfExtension(const std::string& path)
 {
-    std::string extension = std::filesystem::path(path).extension();
-    for (char& letter : extension)
-        letter = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
-    return FindFormat([&](const Format& format) {
-               return std::count(format.extensions.begin(), format.extensions.end(), extension) != 0;
-           })
-        .type;
+    return FindFormat([&](const Format& format) { return HasExtensionOf(format, path); }).type;
 }
 
 std::unique_ptr<EBaseROI> Decode(EFileSerializer& file, EImageType wanted)
@@ -790,7 +803,7 @@ bool IsGrey(EFileSerializer& file)
 
 void Encode(const EBaseROI& image, EImageFileType type, int quality, const std::string& path)
 {
-    const Format& format = FindFormat([&](const Format& each) { return each.type == type; });
+    const Format& format = FormatToSave(type, path);
     Check(std::count(format.pixelTypes.begin(), format.pixelTypes.end(), image.GetType()) != 0,
           EError_InvalidImageType);
     if (format.checkSave)
