@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace Veltrane::Ambrix
 {
@@ -166,9 +167,14 @@ void EMatcher::Save(const std::string& path) const
 }
 
 void EMatcher::SerializeFile(ESerializer* serializer)
+try
 {
     Check(serializer != nullptr, EError_ParametersOutOfRange);
     Serialize(*serializer, SerializeHeader(*serializer));
+}
+catch (const std::bad_alloc&)
+{
+    Throw(EError_NotEnoughMemory);
 }
 
 void EMatcher::Serialize(ESerializer& serializer, int version)
