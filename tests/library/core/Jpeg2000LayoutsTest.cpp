@@ -6,10 +6,16 @@
 #include <gmock/gmock.h>
 #include <openjpeg.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <sched.h>
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Testing;
@@ -363,6 +369,43 @@ TEST_F(Jpeg2000Layouts, ACodeStreamIsWrittenForJ2kAndJ2cAndAJp2FileForJp2InAnyCa
             EXPECT_EQ(decoded, levels);
             EXPECT_TRUE(SamePixels(loaded, original));
         }
+}
+
+/// The threads of the process, as the kernel counts them.
+int ThreadsOfProcess()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("Threads:"))
+            return std::stoi(line.substr(8));
+    return 0;
+}
+
+TEST_F(Jpeg2000Layouts, ALargeCodeStreamIsDecodedOnTheThreadsThatTheProcessMayUse)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2 ||
+        std::getenv("OPJ_NUM_THREADS"))
+        GTEST_SKIP() << "the process may run on one CPU only, or OPJ_NUM_THREADS chooses the decoder's threads";
+    // Noise, losslessly: a megabyte in one tile of 256 code blocks, which OpenJPEG shares out only if it is given its
+    // threads before it reads the header.
+    const std::string path = m_folder.File("noise.j2k");
+    const auto original = RandomImage<EBW8>(1024, 1024, 3);
+    original.SaveJpeg2K(path, 1);
+    const int before = ThreadsOfProcess();
+    std::atomic<bool> done = false;
+    EImageBW8 loaded;
+    std::thread loader([&] {
+        loaded.Load(path);
+        done = true;
+    });
+    int most = 0;
+    while (!done)
+        most = std::max(most, ThreadsOfProcess());
+    loader.join();
+    EXPECT_TRUE(SamePixels(loaded, original));
+    EXPECT_GT(most, before + 1) << "the loading thread alone decoded the picture";
 }
 
 } // namespace

@@ -194,6 +194,18 @@ TEST_F(ObjectFiles, AHugeFileOfAnotherKindOrOfJunkAfterItsSignatureIsRefusedAtOn
     }
 }
 
+TEST_F(ObjectFiles, APathWithANulIsRefusedThoughAFileHasTheNameBeforeIt)
+{
+    // The system would open the file that the name before the NUL names.
+    for (const Kind& kind : Kinds())
+    {
+        SCOPED_TRACE(kind.name);
+        kind.save(m_valid);
+        EXPECT_EQ(ErrorOf([&] { kind.load(m_valid); }), EError_Ok);
+        EXPECT_EQ(ErrorOf([&] { kind.load(m_valid + std::string(1, '\0') + ".bmp"); }), EError_CouldNotOpenFile);
+    }
+}
+
 /// A file whose field of a count of bytes, found by the value that a valid file holds there, is changed to claim
 /// more, and whose length holds what it claims.
 std::string Claiming(std::string bytes, uint32_t found, uint32_t claimed)
