@@ -1,5 +1,6 @@
 #include "core/Core.h"
 #include "core/engine/PixelConversion.h"
+#include "support/FileBytes.h"
 #include "support/Images.h"
 #include "support/TemporaryFolder.h"
 
@@ -406,6 +407,31 @@ TEST_F(Jpeg2000Layouts, ALargeCodeStreamIsDecodedOnTheThreadsThatTheProcessMayUs
     loader.join();
     EXPECT_TRUE(SamePixels(loaded, original));
     EXPECT_GT(most, before + 1) << "the loading thread alone decoded the picture";
+}
+
+TEST_F(Jpeg2000Layouts, ATilePartWhoseDataWouldStartPastItsEndLeavesTheTileLackingItsPackets)
+{
+    using namespace std::string_literals;
+    // 64 x 64 grey in one tile of six resolutions and one layer: six packets, a byte each at the least. The tile comes
+    // in two tile-parts: the first holds no data, and its length ends it after its start of data or where that marker
+    // starts, which OpenJPEG takes alike; the second holds a single byte. OpenJPEG makes up the five packets missing.
+    std::string stream = "\xff\x4f\xff\x51"s + Big(41, 2) + Big(0, 2) + Big(64, 4) + Big(64, 4) + Big(0, 8) +
+                         Big(64, 4) + Big(64, 4) + Big(0, 8) + Big(1, 2) + "\x07\x01\x01"s;
+    stream += "\xff\x52"s + Big(12, 2) + "\0\0"s + Big(1, 2) + "\0\x05\x04\x04\0\0"s;
+    stream += "\xff\x5c"s + Big(19, 2) + '\x40' + std::string(16, '\x48');
+    const std::string comment = "\xff\x64"s + Big(4, 2) + "xx";
+    const auto tilePart = [](int part, const std::string& segments, uint32_t length, const std::string& data) {
+        return "\xff\x90"s + Big(10, 2) + Big(0, 2) + Big(length, 4) + char(part) + '\x02' + segments + "\xff\x93"s +
+               data;
+    };
+    const std::string path = m_folder.File("parts.j2k");
+    for (const uint32_t firstLength : {14u + 6u, 12u + 6u})
+    {
+        SCOPED_TRACE(testing::Message() << "the first tile-part of " << firstLength << " bytes");
+        WriteFile(path, stream + tilePart(0, comment, firstLength, "") + tilePart(1, "", 15, "\0"s) + "\xff\xd9"s);
+        EImageBW8 image;
+        EXPECT_ERROR(image.Load(path), EError_FileErrorWhileReading);
+    }
 }
 
 } // namespace
