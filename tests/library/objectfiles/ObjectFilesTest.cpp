@@ -259,4 +259,25 @@ TEST_F(ObjectFiles, AClaimThatMemoryCannotHoldIsNotEnoughMemoryAndNothingElse)
     }
 }
 
+TEST_F(ObjectFiles, APictureWhoseBitmapTheDecoderCannotAllocateIsNotEnoughMemory)
+{
+    if (kUnderSanitizer)
+        GTEST_SKIP() << "the sanitizers' allocator stops the process where memory runs out";
+    // A flat colour picture of 10000 x 10000 takes a few kilobytes as PNG or JPEG, and the decoder's bitmap 300 MB,
+    // beyond a limit of 256 MB: a valid file, which is not to be told as damaged.
+    for (const char* extension : {".png", ".jpg"})
+    {
+        SCOPED_TRACE(extension);
+        const std::string path = m_folder.File(std::string("flat") + extension);
+        EImageC24(10000, 10000).Save(path);
+        const Cost cost = CostInChild(
+            [&] {
+                if (ErrorOf([&] { EImageBW8().Load(path); }) != EError_NotEnoughMemory)
+                    _exit(2);
+            },
+            rlim_t{256} << 20);
+        EXPECT_GE(cost.peak, 0) << "the load let something else out, or ended with another error";
+    }
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -106,14 +107,6 @@ public:
     {
         for (const std::string& report : reports)
             Report(FIF_UNKNOWN, report.c_str());
-    }
-
-    /// Whether the decoder reports that it could not allocate its bitmap, which it tells only so.
-    bool ToldOfNoMemory() const
-    {
-        return std::any_of(Reports().begin(), Reports().end(), [](const std::string& report) {
-            return report.find("allocation failed") != std::string::npos;
-        });
     }
 
     /// Whether a report says that the picture's data ended before the picture did: the codecs fill in the rest.
@@ -722,9 +715,14 @@ public:
         std::vector<std::string> ownReports;
         Decoding decoding{m_stream, m_format->codec, flags, m_mends, ownReports};
         FIBITMAP* decoded = nullptr;
+        bool outOfMemory = false;
         try
         {
+            // The C codecs give up where an allocation fails and say so only in words of their own, but the C
+            // library's allocator tells it in errno.
+            errno = 0;
             decoded = m_format->decode(decoding);
+            outOfMemory = errno == ENOMEM;
         }
         catch (...)
         {
@@ -732,7 +730,7 @@ public:
             throw;
         }
         m_reports.Add(ownReports);
-        Check(decoded || !m_reports.ToldOfNoMemory(), EError_NotEnoughMemory);
+        Check(decoded || !outOfMemory, EError_NotEnoughMemory);
         Bitmap bitmap = Checked(decoded, EError_FileErrorWhileReading);
         Check(!m_reports.ToldOfMissingData(), EError_FileErrorWhileReading);
         return bitmap;
