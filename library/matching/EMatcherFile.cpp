@@ -178,6 +178,7 @@ catch (const std::bad_alloc&)
 }
 
 void EMatcher::Serialize(ESerializer& serializer, int version)
+try
 {
     if (serializer.IsWriting())
         return Write(serializer, version);
@@ -186,6 +187,10 @@ void EMatcher::Serialize(ESerializer& serializer, int version)
     loaded.SetMinScore(GetMinScore());
     loaded.Read(serializer, version);
     *this = std::move(loaded);
+}
+catch (const std::bad_alloc&)
+{
+    Throw(EError_NotEnoughMemory);
 }
 
 void EMatcher::Write(ESerializer& serializer, int version) const

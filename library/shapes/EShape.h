@@ -316,7 +316,7 @@ public:
 
     /// Writes or reads a whole model file; a failure keeps what was read so far. Throws EError_BadFileFormat, the
     /// error that names an unexpected class, EError_UnsupportedModelFileVersion, EError_RootShapeTypeMismatch,
-    /// EError_UnknownDaughterShapeType, and what the records and the serializer throw.
+    /// EError_UnknownDaughterShapeType, EError_NotEnoughMemory, and what the records and the serializer throw.
     void SerializeModelFile(ESerializer& serializer, bool daughters = true);
 
     /// The first four bytes of the class's model files.

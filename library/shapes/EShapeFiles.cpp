@@ -128,11 +128,16 @@ catch (const std::bad_alloc&)
 }
 
 void EShape::SerializeModelFile(ESerializer& serializer, bool daughters)
+try
 {
     const int version = SerializeSignature(serializer, GetSignature());
     const uint32_t type = GetType();
     Check(SerializeType(serializer, version, type) == type, EError_RootShapeTypeMismatch);
     Serialize(serializer, version, daughters);
+}
+catch (const std::bad_alloc&)
+{
+    Throw(EError_NotEnoughMemory);
 }
 
 void EShape::Serialize(ESerializer& serializer, int version, bool daughters)
