@@ -162,7 +162,7 @@ protected:
     std::string m_valid = m_folder.File("valid"), m_path = m_folder.File("hostile");
 };
 
-TEST_F(ObjectFiles, AHugeFileOfAnotherKindOrOfJunkAfterItsSignatureIsRefusedAtOnce)
+TEST_F(ObjectFiles, AHugeFileIsRefusedByItsSignatureOrReadNoFurtherThanItsObjectGoes)
 {
     std::mt19937 random(7);
     std::string junk(1 << 16, '\0');
@@ -173,16 +173,19 @@ TEST_F(ObjectFiles, AHugeFileOfAnotherKindOrOfJunkAfterItsSignatureIsRefusedAtOn
     {
         kind.save(m_valid);
         kind.load(m_valid);
-        const std::string signature = ReadFile(m_valid).substr(0, 4);
+        const std::string valid = ReadFile(m_valid), signature = valid.substr(0, 4);
         const std::pair<const char*, std::string> heads[] = {{"a wrong signature", "junk!" + junk.substr(0, 3)},
                                                              {"the right signature and junk", signature + junk},
-                                                             {"the right signature and zeros", signature}};
+                                                             {"the right signature and zeros", signature},
+                                                             {"a whole file and zeros", valid}};
         for (const auto& [what, head] : heads)
         {
             SCOPED_TRACE(testing::Message() << kind.name << " of " << what);
             WriteSparse(m_path, head, kHugeFile);
             if (std::string_view(what) == "a wrong signature")
                 EXPECT_NE(ErrorOf([&] { kind.load(m_path); }), EError_Ok);
+            if (std::string_view(what) == "a whole file and zeros")
+                EXPECT_EQ(ErrorOf([&] { kind.load(m_path); }), EError_Ok); // what follows the object is not read
             if (kUnderSanitizer)
                 continue;
             // Under a limit well below twice the file: a load that took it whole would fail, or be told apart.
