@@ -185,7 +185,8 @@ public:
     void SaveJpeg(const std::string& path, int quality = -1) const;
 
     /// The compression ratio runs from 1 to 512, and 0 and -1 mean 16. Any other throws EError_InvalidQuality; the
-    /// rest as Save.
+    /// rest as Save. A path ending in .j2k or .j2c, in any case, gets a bare code stream, as Save gives it; any other a
+    /// JP2 file.
     void SaveJpeg2K(const std::string& path, int ratio = -1) const;
 
     /// With this row alignment, the row length is stored in the file.
