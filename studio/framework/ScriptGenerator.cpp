@@ -100,6 +100,12 @@ std::uint64_t ScriptGenerator::StepCount()
     return Instance().m_steps;
 }
 
+bool ScriptGenerator::IsPostponed(const void* owner)
+{
+    return std::ranges::any_of(Instance().m_postponed,
+                               [owner](const PostponedStep& step) { return step.owner == owner; });
+}
+
 void ScriptGenerator::Broadcast(const std::function<void(IScriptFormatter&)>& step)
 {
     ++Instance().m_steps;

@@ -47,6 +47,7 @@ public:
     /// Runs now what has been postponed, unless recording is off.
     static void RecordPostponed();
     static void CancelPostponed(const void* owner);
+    static bool IsPostponed(const void* owner);
 
     /// How many steps have been taken for the script, recorded or not, since the studio started.
     static std::uint64_t StepCount();

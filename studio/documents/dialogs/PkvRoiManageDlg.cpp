@@ -191,7 +191,7 @@ void PkvRoiManageDlg::OnSelectionChanged()
     m_document.RecordPlacements();
     m_current = RoiOf(m_tree->GetSelection());
     m_ownPlacements.clear();
-    m_valueBeforeEdit = {};
+    m_beforeEdit = {};
     FollowCurrent();
     RelabelTree(false);
 }
@@ -208,8 +208,8 @@ void PkvRoiManageDlg::OnPlacementEdited(size_t field)
     if (!typed)
         return;
     Placement placement = PlacementOf(*m_current);
-    if (!m_valueBeforeEdit[field])
-        m_valueBeforeEdit[field] = placement[field];
+    if (!m_beforeEdit[field])
+        m_beforeEdit[field] = {placement, AbxVeraZizovi::ScriptGenerator::IsPostponed(m_current)};
     placement[field] = *typed;
     // An ROI stays inside its parent: a new origin moves it no further than the edge, a new size ends there.
     if (const EBaseROI* parent = m_current->GetParent())
@@ -219,7 +219,7 @@ void PkvRoiManageDlg::OnPlacementEdited(size_t field)
 
 void PkvRoiManageDlg::OnPlacementCommitted(size_t field)
 {
-    const std::optional<int> before = std::exchange(m_valueBeforeEdit[field], std::nullopt);
+    const std::optional<BeforeEdit> before = std::exchange(m_beforeEdit[field], std::nullopt);
     if (FieldValue(field))
         return;
     if (!m_fields[field]->Edit()->IsEmpty())
@@ -227,12 +227,15 @@ void PkvRoiManageDlg::OnPlacementCommitted(size_t field)
             {WholeIntegerMessage(kFieldNames[field], Minimum(field), kMaxValue), "Error", MessageIcon::Warning});
     // What the keys of the refused edit placed is undone: the ROI and those below it lie where they lay before it.
     Placement placement = PlacementOf(*m_current);
-    if (!before || *before == placement[field])
+    if (!before || before->placement[field] == placement[field])
         return ShowPlacements();
-    placement[field] = *before;
+    placement[field] = before->placement[field];
     if (const EBaseROI* parent = m_current->GetParent())
         placement = KeepInside(placement, parent->GetWidth(), parent->GetHeight(), /*move=*/field < kWidthField);
     Place(placement);
+    // Back where the script has it already: the refused edit leaves no line.
+    if (!before->recordPending && PlacementOf(*m_current) == before->placement)
+        AbxVeraZizovi::ScriptGenerator::CancelPostponed(m_current);
 }
 
 void PkvRoiManageDlg::Place(const Placement& placement)

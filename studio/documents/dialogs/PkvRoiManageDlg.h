@@ -79,8 +79,13 @@ private:
     bool m_filling = false;
     /// The placements of the ROIs below the current one before its edits began.
     std::map<const Ambrix::EBaseROI*, Placement> m_ownPlacements;
-    /// Of each field that is being typed, the current ROI's value before the edit began.
-    std::array<std::optional<int>, 4> m_valueBeforeEdit;
+    /// Of each field that is being typed, the current ROI before the edit began.
+    struct BeforeEdit
+    {
+        Placement placement;
+        bool recordPending; ///< Its placement was waiting to be recorded already.
+    };
+    std::array<std::optional<BeforeEdit>, 4> m_beforeEdit;
 
     wxTreeCtrl* m_tree = nullptr;
     std::array<CNumberEdit*, 4> m_fields{};

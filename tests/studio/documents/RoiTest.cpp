@@ -201,6 +201,8 @@ TEST_F(Rois, ATextThatIsNoPlacementIsRefusedAndLeavesTheRoiAndItsChildrenAsTheyW
                       TextOf(dialog, "Height"),
                   "240 180 160 120")
             << c.keys.back();
+        document.RecordPlacements();
+        EXPECT_THAT(TakeSteps(), IsEmpty()) << "the script has the placement already";
     }
 
     // A whole number within the limits is taken, blanks and a sign around it aside.
