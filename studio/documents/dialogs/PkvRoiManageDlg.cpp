@@ -152,15 +152,13 @@ void PkvRoiManageDlg::ShowPlacements()
         m_tree->SetItemText(item, Label(roi.IsAnImage() ? m_document.GetTitle() : roi.GetTitle(), roi));
     }
 
-    // A field that is right already keeps its text and its caret: the user may be typing in it. So does one that the
-    // user is typing no number into, which leaving it will refuse.
+    // A field that is right already keeps its text and its caret. So does the one that the user is typing in, until
+    // the edit ends: a number written back at a keystroke, as where the parent cuts a size short, would have the next
+    // keys make another number than the one typed ("-9" shown as "0", then "-99" as "09").
     const Placement placement = PlacementOf(*m_current);
     for (size_t field = 0; field < m_fields.size(); ++field)
-    {
-        const std::optional<int> typed = FieldValue(field);
-        if (typed != placement[field] && (typed || !m_fields[field]->IsTyping()))
+        if (!m_fields[field]->IsTyping() && FieldValue(field) != placement[field])
             m_fields[field]->SetValue(placement[field]);
-    }
 }
 
 void PkvRoiManageDlg::RelabelTree(bool updateCurrent)
@@ -221,7 +219,7 @@ void PkvRoiManageDlg::OnPlacementCommitted(size_t field)
 {
     const std::optional<BeforeEdit> before = std::exchange(m_beforeEdit[field], std::nullopt);
     if (FieldValue(field))
-        return;
+        return ShowPlacements(); // the value that the ROI took
     if (!m_fields[field]->Edit()->IsEmpty())
         ShowMessage(
             {WholeIntegerMessage(kFieldNames[field], Minimum(field), kMaxValue), "Error", MessageIcon::Warning});

@@ -77,6 +77,7 @@ TEST_F(Rois, StayInsideTheirParentWhenTypedBeyondItOrWhenTheImageShrinks)
     PkvRoiManageDlg& dialog = NewRoi();
     const auto typed = [&](const std::string& field, const std::string& text) {
         Type(dialog, field, text);
+        CommitNumberFields(dialog);
         return TextOf(dialog, "OrgX") + " " + TextOf(dialog, "OrgY") + " " + TextOf(dialog, "Width") + " " +
                TextOf(dialog, "Height");
     };
@@ -137,15 +138,19 @@ TEST_F(Rois, AParentTypedKeyByKeyLeavesAChildThatFitsItsFinalPlacementAsItWas)
     EXPECT_THAT(TakeSteps(),
                 ElementsAre("ImageRoi1.SetPlacement(240, 180, 90, 120);", "ImageRoi2.SetPlacement(40, 30, 50, 60);"));
 
-    // A size clamped to what is left leaves the caret after its last digit, where the next keystroke goes.
+    // A size cut short by the parent is shown once the edit ends: while it is typed, the next key goes after the keys
+    // typed, not after the number that the parent left.
     document.ShowRoiDialog();
     wxTreeItemIdValue cookie;
     tree.SelectItem(tree.GetFirstChild(tree.GetRootItem(), cookie));
     Pump();
-    Type(dialog, "Height", "5000");
-    auto& height = Find<wxTextCtrl>(dialog, "Height");
-    EXPECT_EQ(FromWx(height.GetValue()), "300");
-    EXPECT_EQ(height.GetInsertionPoint(), height.GetLastPosition());
+    for (const char* height : {"5", "50", "500", "5000"})
+        Type(dialog, "Height", height);
+    EXPECT_EQ(TextOf(dialog, "Height"), "5000");
+    EXPECT_EQ(document.GetImage()->GetFirstChild()->GetHeight(), 300);
+    CommitNumberFields(dialog);
+    EXPECT_EQ(TextOf(dialog, "Height"), "300");
+    EXPECT_THAT(studio.TakeMessages(), IsEmpty());
 }
 
 // Whatever is typed into a field, the ROI takes a number within the field's limits, or nothing: a text that is none,
@@ -185,7 +190,7 @@ TEST_F(Rois, ATextThatIsNoPlacementIsRefusedAndLeavesTheRoiAndItsChildrenAsTheyW
         {"Height", {"0"}, "The ROI's height must be a whole number from 1 to 32767."},
         {"Height", {"4", "40", "40000"}, "The ROI's height must be a whole number from 1 to 32767."},
         {"OrgX",
-         {"-", "-9", "-99", "-999", "-9999", "-99999"},
+         {"-", "-9", "-99", "-999", "-9999", "-99999"}, // placed at the edge key by key, then refused
          "The ROI's OrgX must be a whole number from -32768 to 32767."},
         {"OrgY", {"1", "1O"}, "The ROI's OrgY must be a whole number from -32768 to 32767."},
     };
@@ -214,6 +219,25 @@ TEST_F(Rois, ATextThatIsNoPlacementIsRefusedAndLeavesTheRoiAndItsChildrenAsTheyW
     Click(dialog, "Close");
     EXPECT_THAT(TakeSteps(),
                 ElementsAre("ImageRoi1.SetPlacement(240, 180, 90, 120);", "ImageRoi2.SetPlacement(40, 30, 50, 60);"));
+}
+
+// Keys typed through the display, as a user types them, each taken as it comes.
+TEST_F(Rois, KeysTypedIntoAFieldMakeTheNumberTypedAndNoOther)
+{
+    PkvRoiManageDlg& dialog = NewRoi(); // 240, 180, 160, 120
+    TakeSteps();
+    const EBaseROI& roi = *document.GetImage()->GetFirstChild();
+    Find<wxTextCtrl>(dialog, "OrgX").SetFocus();
+    // "-9" places the ROI at the edge for a moment; "-99999" is no origin, and leaving the field says so.
+    TypeThroughDisplay(dialog, "ctrl+a BackSpace minus 9 9 9 9 9");
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(dialog, "OrgX") == "-99999"; }, 5000)) << TextOf(dialog, "OrgX");
+    EXPECT_EQ(roi.GetOrgX(), 0);
+    TypeThroughDisplay(dialog, "Tab");
+    ASSERT_TRUE(WaitUntil([&] { return !studio.TakeMessageTexts().empty(); }, 5000));
+    EXPECT_EQ(roi.GetOrgX(), 240);
+    EXPECT_EQ(TextOf(dialog, "OrgX"), "240");
+    document.RecordPlacements();
+    EXPECT_THAT(TakeSteps(), IsEmpty());
 }
 
 TEST_F(Rois, OneMadeBelowARoiOfOnePixelIsThatPixelNotARoiOfNoSize)
