@@ -217,6 +217,9 @@ void PkvRoiManageDlg::OnPlacementEdited(size_t field)
 
 void PkvRoiManageDlg::OnPlacementCommitted(size_t field)
 {
+    // A field loses the focus also as the dialog goes with its document, whose ROIs may be gone already.
+    if (m_filling || !IsShown())
+        return;
     const std::optional<BeforeEdit> before = std::exchange(m_beforeEdit[field], std::nullopt);
     if (FieldValue(field))
         return ShowPlacements(); // the value that the ROI took
