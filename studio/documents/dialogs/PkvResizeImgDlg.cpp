@@ -78,10 +78,11 @@ bool CheckSide(const CNumberEdit& side, const char* name)
     return false;
 }
 
-/// An empty ratio is taken as 1; one that is no positive number is refused.
+/// An empty ratio is taken as 1; one typed that is no positive number is refused. The image's own, shown with two
+/// decimals, may read "0.00" for a narrow image, and stands.
 bool CheckRatio(const CFloatEdit& ratio)
 {
-    if (ratio.Edit()->IsEmpty() || RatioOf(ratio))
+    if (!ratio.Edit()->IsModified() || ratio.Edit()->IsEmpty() || RatioOf(ratio))
         return true;
     ShowMessage({"The aspect ratio must be a number above 0, up to " + std::to_string(kMaxSide) + ".", "Error",
                  MessageIcon::Warning});

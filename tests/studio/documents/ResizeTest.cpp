@@ -83,6 +83,16 @@ TEST_F(Resize, KeepsTheRatioAndRefusesAMissingOrEmptySize)
     EXPECT_TRUE(SamePixels(*document.GetImage(), Ramp(800, 600)));
     EXPECT_FALSE(document.IsModified());
     EXPECT_THAT(TakeSteps(), IsEmpty());
+
+    // The ratio of an image 500 times higher than wide reads "0.00", which is no ratio, but the user did not type it.
+    PkvImgDoc& narrow = Open(Ramp(2, 1000), "Narrow");
+    studio.WillRunDialog([](wxDialog& dialog) {
+        EXPECT_EQ(TextOf(dialog, "Aspect Ratio"), "0.00");
+        Type(dialog, "New Image Height", "500");
+        Click(dialog, "OK");
+    });
+    studio.Run(Command::ResizeImage);
+    EXPECT_EQ(narrow.GetImage()->GetHeight(), 500);
 }
 
 // Keys typed through the display, as a user types them: none is dropped, so that no other size is taken for the text.
