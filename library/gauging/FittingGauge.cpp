@@ -8,6 +8,7 @@
 #include "shapes/internal/Layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Veltrane::Ambrix
 {
@@ -44,6 +45,13 @@ int FittingGauge::GetFirstSampleOf(int edge) const
     for (int earlier = 0; earlier < edge; ++earlier)
         number += GetNumEdgeSamples(earlier);
     return number;
+}
+
+void FittingGauge::SetFilteringThreshold(float threshold)
+{
+    // NaN would remove no sample while meaning nothing; a negative threshold removes every one, as some callers want.
+    Check(!std::isnan(threshold), EError_Parameter1OutOfRange);
+    m_baseGauge.m_f32FilteringThreshold = threshold;
 }
 
 int FittingGauge::GetNumSamples() const
@@ -308,6 +316,9 @@ int FittingGauge::SerializeAround(ESerializer& serializer, int version, const st
     serializer.Serialize(m_baseGauge.m_f32FilteringThreshold, "baseGauge_.m_f32FilteringThreshold");
     serializer.Serialize(m_samplingStep, "m_f32SamplingStep");
     serializer.Serialize(m_baseGauge.m_un32NumFilteringPasses, "baseGauge_.m_un32NumFilteringPasses");
+    if (serializer.IsReading() && std::isnan(m_baseGauge.m_f32FilteringThreshold))
+        throw EException(EError_BadFileFormat,
+                         "The gauge's filtering threshold in the file is not a number - Check file source");
     return recordVersion;
 }
 

@@ -79,6 +79,7 @@ void SerializePattern(ESerializer& serializer, EOCR::Pattern& pattern, size_t ce
     if (serializer.IsReading())
     {
         CheckStored(pattern.width >= 1 && pattern.height >= 1);
+        CheckStored(pattern.code >= EOCR::kLowestCharacterCode && pattern.code <= EOCR::kHighestCharacterCode);
         pattern.cells.resize(cellCount);
     }
     serializer.Serialize(pattern.cells.data(), cellCount, "m_pCells");

@@ -242,7 +242,8 @@ public:
     /// @name Drawing
     /// @{
 
-    /// Draws with the current pen. Throws EError_NullPointer for a null adapter.
+    /// Draws with the current pen. Throws EError_NullPointer for a null adapter, and EError_Parameter2OutOfRange for a
+    /// mode that is no EDrawingMode.
     virtual void Draw(EDrawAdapter* adapter, EDrawingMode mode = EDrawingMode_Nominal, bool daughters = false);
 
     /// Draws each daughter, with its subtree if `daughters` is set.
