@@ -17,7 +17,12 @@ void EObjectSelection::SetFeretAngle(float angle)
 
 void EObjectSelection::SetAttachedImage(const EROIBW8* image)
 {
-    m_attachedImage = image;
+    if (image != m_attachedImage)
+    {
+        ListenToImage(image);
+        StopListeningToImage();
+        m_attachedImage = image;
+    }
     ForgetFeatures(EFeature_PixelMin, EFeature_PixelGrayDeviation);
 }
 
