@@ -1,4 +1,5 @@
 #include "blob/EImageEncoder.h"
+#include "blob/internal/OutOfMemory.h"
 
 #include "blob/internal/ContinuousModeState.h"
 #include "core/engine/Checks.h"
@@ -54,6 +55,11 @@ void EImageEncoder::EncodeMasked(const EBaseROI& source, const EROIBW8& mask, EC
 }
 
 void EImageEncoder::EncodeSource(const EBaseROI& source, const EROIBW8* mask, ECodedImage2& codedImage)
+{
+    TellingMemoryOut([&] { EncodeSourceAside(source, mask, codedImage); });
+}
+
+void EImageEncoder::EncodeSourceAside(const EBaseROI& source, const EROIBW8* mask, ECodedImage2& codedImage)
 {
     Segmenters::EImageSegmenter& segmenter = GetCurrentSegmenter();
     segmenter.CheckLayerIndices();
@@ -112,9 +118,11 @@ void EImageEncoder::SetContinuousModeMaxHeight(uint32_t rows)
 void EImageEncoder::FlushContinuousMode(ECodedImage2& codedImage)
 {
     Check(GetContinuousModeEnabled(), EError_NotInContinuousMode);
-    ECodedImage2 result = BeginEncoding(m_continuousMode->GetWidth(), 0, false);
-    EndEncoding(result);
-    codedImage = std::move(result);
+    TellingMemoryOut([&] {
+        ECodedImage2 result = BeginEncoding(m_continuousMode->GetWidth(), 0, false);
+        EndEncoding(result);
+        codedImage = std::move(result);
+    });
 }
 
 } // namespace Veltrane::Ambrix

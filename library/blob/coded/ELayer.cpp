@@ -1,4 +1,5 @@
 #include "blob/coded/ELayer.h"
+#include "blob/internal/OutOfMemory.h"
 
 #include "blob/coded/internal/LayerFeatureCache.h"
 #include "blob/coded/internal/RunUnionFind.h"
@@ -28,23 +29,27 @@ void ELayer::Label()
 {
     Check(!m_components, EError_InvalidOperation);
 
-    RunUnionFind sets(*this);
-    sets.JoinRows(m_connexity == EEncodingConnexity_Eight);
-    if (m_borderMode == BorderMode::AllSides)
-        sets.JoinBorder();
-    else if (m_borderMode == BorderMode::LastRow)
-        sets.JoinLastRow();
+    TellingMemoryOut([this] {
+        RunUnionFind sets(*this);
+        sets.JoinRows(m_connexity == EEncodingConnexity_Eight);
+        if (m_borderMode == BorderMode::AllSides)
+            sets.JoinBorder();
+        else if (m_borderMode == BorderMode::LastRow)
+            sets.JoinLastRow();
 
-    m_components = sets.BuildComponentTable();
-    if (const std::optional<uint32_t> run = sets.GetFirstBorderRun())
-        m_borderComponent = m_components->runs[*run].component;
+        m_components = sets.BuildComponentTable();
+        if (const std::optional<uint32_t> run = sets.GetFirstBorderRun())
+            m_borderComponent = m_components->runs[*run].component;
+    });
 }
 
 void ELayer::BuildElements()
 {
     Label();
-    m_elements.Reserve(m_components->components.size());
-    ForEachInnerComponent([this](uint32_t component) { m_elements.emplace_back(*this, component); });
+    TellingMemoryOut([this] {
+        m_elements.Reserve(m_components->components.size());
+        ForEachInnerComponent([this](uint32_t component) { m_elements.emplace_back(*this, component); });
+    });
 }
 
 const EObject* ELayer::GetElement(uint32_t index) const

@@ -1,4 +1,5 @@
 #include "blob/coded/EObject.h"
+#include "blob/internal/OutOfMemory.h"
 
 #include "blob/coded/ELayer.h"
 #include "core/engine/Checks.h"
@@ -53,7 +54,7 @@ EObject::~EObject() = default;
 std::span<const EHole> EObject::Holes() const
 {
     if (!m_holeLayer)
-        m_holeLayer = std::make_unique<HoleLayer>(*this);
+        m_holeLayer = TellingMemoryOut([this] { return std::make_unique<HoleLayer>(*this); });
     return m_holeLayer->holes;
 }
 

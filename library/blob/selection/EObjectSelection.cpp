@@ -1,4 +1,5 @@
 #include "blob/selection/EObjectSelection.h"
+#include "blob/internal/OutOfMemory.h"
 
 #include "core/engine/Checks.h"
 
@@ -256,11 +257,11 @@ void EObjectSelection::ElementSet::Spill()
 const std::vector<const ECodedElement*>& EObjectSelection::BuildElementArray() const
 {
     if (m_elementArray.empty())
-    {
-        m_elementArray.reserve(m_elements.Size());
-        m_elements.ForEach(
-            [this](const ElementKey&, const ECodedElement* element) { m_elementArray.push_back(element); });
-    }
+        TellingMemoryOut([this] {
+            m_elementArray.reserve(m_elements.Size());
+            m_elements.ForEach(
+                [this](const ElementKey&, const ECodedElement* element) { m_elementArray.push_back(element); });
+        });
     return m_elementArray;
 }
 
@@ -279,12 +280,12 @@ const ECodedElement* EObjectSelection::GetElement(uint32_t index) const
 uint32_t EObjectSelection::GetElementIndex(const ECodedElement* element) const
 {
     if (!m_elementIndices)
-    {
-        std::unordered_map<const ECodedElement*, uint32_t> indices(m_elements.Size());
-        for (uint32_t index = 0; index < GetElementCount(); ++index)
-            indices.emplace(GetElement(index), index);
-        m_elementIndices = std::move(indices);
-    }
+        TellingMemoryOut([this] {
+            std::unordered_map<const ECodedElement*, uint32_t> indices(m_elements.Size());
+            for (uint32_t index = 0; index < GetElementCount(); ++index)
+                indices.emplace(GetElement(index), index);
+            m_elementIndices = std::move(indices);
+        });
     const auto found = m_elementIndices->find(element);
     Check(found != m_elementIndices->end(), EError_ElementNotInSelection);
     return found->second;

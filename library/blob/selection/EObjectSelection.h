@@ -75,7 +75,8 @@ public:
     /// @}
 
     /// @name Selecting by position, in the coordinates of the encoded ROI
-    /// A number that names no rectangle mode throws EError_Parameter7OutOfRange.
+    /// A number that names no rectangle mode throws EError_Parameter7OutOfRange, and a negative width or height
+    /// EError_ParametersOutOfRange.
     /// @{
     /// The object that covers a pixel, in the first layer that has one. A pixel that none covers changes nothing.
     void AddObjectUsingPosition(const ECodedImage2& codedImage, int x, int y);
