@@ -5,6 +5,11 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <numbers>
@@ -86,6 +91,45 @@ TEST(Vectors, RefuseACountBeyondTwoGigabytesAndKeepTheirElements)
     for (int element = 0; element < 100; ++element)
         peaks.AddElement(EPeak{});
     EXPECT_EQ(peaks.GetNumElements(), 100);
+}
+
+// A vector that holds as much as 2 GB allows refuses one more element, where it would have moved its elements into a
+// larger block. Elements of 2 GiB are refused from the first, whose copy is never read: the element lies in pages of
+// zeros that only the address space holds. In a plain build the process may then take little more, so that growing
+// past the bound would fail at once instead of taking gigabytes.
+TEST(Vectors, NeverGrowPastTwoGigabytes)
+{
+    struct Huge
+    {
+        std::array<uint8_t, size_t{1} << 31> bytes;
+    };
+    void* const zeros = mmap(nullptr, sizeof(Huge), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(zeros, MAP_FAILED);
+    VectorTemplate<Huge> huge;
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+#if !defined(__SANITIZE_ADDRESS__) && !(defined(__has_feature) && __has_feature(address_sanitizer))
+    size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit tight = saved;
+    tight.rlim_cur = std::min<rlim_t>(pages * sysconf(_SC_PAGESIZE) + (64 << 20), saved.rlim_cur);
+    setrlimit(RLIMIT_AS, &tight);
+#endif
+    EError error = EError_Ok;
+    bool leaked = false;
+    try
+    {
+        error = ErrorOf([&] { huge.AddElement(*static_cast<const Huge*>(zeros)); });
+    }
+    catch (const std::bad_alloc&)
+    {
+        leaked = true;
+    }
+    setrlimit(RLIMIT_AS, &saved);
+    munmap(zeros, sizeof(Huge));
+    EXPECT_FALSE(leaked);
+    EXPECT_EQ(error, EError_NotEnoughMemory);
+    EXPECT_EQ(huge.GetNumElements(), 0);
 }
 
 TEST(Rounding, IsDefinedForEveryValue)
