@@ -22,7 +22,7 @@ void ECodedImage2::ResetLayers(uint32_t count, int xOrigin, int yOrigin, int wid
     // Each layer reserves an index of its rows, and all of them together take at most the 2 GB that the library allows
     // for a block.
     const uint64_t layerBytes = sizeof(ELayer) + uint64_t{sizeof(uint32_t)} * static_cast<uint32_t>(height);
-    Check(count <= INT32_MAX / layerBytes, EError_Parameter1OutOfRange);
+    Check(count <= kMostLayers && count <= INT32_MAX / layerBytes, EError_Parameter1OutOfRange);
 
     static std::atomic<uint64_t> encodingCount;
     const uint64_t encoding = ++encodingCount;

@@ -160,7 +160,8 @@ public:
     /// @}
 
     /// @name Features of any element, selected or not
-    /// A feature of another kind throws EError_UnknownFeature.
+    /// A feature of another kind throws EError_UnknownFeature. An element that is not selected is read as it is, so it
+    /// must not have gone.
     /// @{
     /// Throws EError_NullPointer for a null element.
     uint32_t UnsignedIntegerFeatureValue(const ECodedElement* element, EFeature feature) const;

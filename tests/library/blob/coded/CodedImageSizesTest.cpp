@@ -66,6 +66,29 @@ TEST(ECodedImage2, RefusesLayersThatNoImageCouldHave)
     EXPECT_EQ(coded.GetWidth(), 0u);
 }
 
+// A layer index may be set to anything, but an encoding refuses one that no coded image holds before it touches the
+// coded image: UINT32_MAX wrapped the layer count around to 0, and 100 million asked for as many layers.
+TEST(EImageEncoder, RefusesALayerIndexThatNoCodedImageHolds)
+{
+    const EImageBW8 image = Drawing({"#.#", "..#"});
+    ECodedImage2 coded = Encoded(image);
+    for (const uint32_t index : {UINT32_MAX, UINT32_MAX - 1, 100'000'000u, ECodedImage2::kMostLayers})
+    {
+        EImageEncoder encoder;
+        encoder.GetGrayscaleSingleThresholdSegmenter().SetWhiteLayerIndex(index);
+        EXPECT_ERROR(encoder.Encode(image, coded), EError_ParametersOutOfRange) << index;
+        ASSERT_EQ(coded.GetLayerCount(), 2u);
+        EXPECT_EQ(coded.GetLayer(1)->GetElementCount(), 2u);
+    }
+    EImageEncoder encoder;
+    encoder.GetGrayscaleSingleThresholdSegmenter().SetWhiteLayerIndex(ECodedImage2::kMostLayers - 1);
+    encoder.Encode(image, coded);
+    EXPECT_EQ(coded.GetLayerCount(), ECodedImage2::kMostLayers);
+    EXPECT_EQ(coded.GetLayer(ECodedImage2::kMostLayers - 1)->GetElementCount(), 2u);
+    EXPECT_ERROR(coded.ResetLayers(ECodedImage2::kMostLayers + 1, 0, 0, 3, 2, EEncodingConnexity_Eight, false),
+                 EError_Parameter1OutOfRange);
+}
+
 TEST(EObjectSelection, RefusesARectangleOfNegativeSize)
 {
     const ECodedImage2 coded = Encoded(Drawing({"#.#", "..#"}));
