@@ -132,6 +132,41 @@ TEST(Vectors, NeverGrowPastTwoGigabytes)
     EXPECT_EQ(huge.GetNumElements(), 0);
 }
 
+// The owner's own listener comes first, then each further one once, in order; one that is forgotten, also by another
+// as they are told, hears nothing, and a copy tells nobody.
+TEST(DestroyNotifier, TellsEachListenerOnceInOrder)
+{
+    struct Heard
+    {
+        std::vector<int>* log;
+        int name;
+        DestroyNotifier* forgetIn = nullptr;
+        Heard* forget = nullptr;
+    };
+    static constexpr DestroyNotifier::Callback tell = [](void* listener) {
+        auto& heard = *static_cast<Heard*>(listener);
+        heard.log->push_back(heard.name);
+        if (heard.forgetIn)
+            heard.forgetIn->RemoveListener(tell, heard.forget);
+    };
+    std::vector<int> log;
+    Heard own{&log, 0}, first{&log, 1}, second{&log, 2}, third{&log, 3}, fourth{&log, 4}, fifth{&log, 5};
+    auto notifier = std::make_unique<DestroyNotifier>();
+    second.forgetIn = notifier.get();
+    second.forget = &fourth;
+    notifier->AddListener(tell, &first);
+    notifier->SetCallback(tell, &own);
+    for (Heard* heard : {&second, &third, &fourth, &fifth})
+        notifier->AddListener(tell, heard);
+    notifier->RemoveListener(tell, &third);
+    {
+        const DestroyNotifier copy = *notifier;
+    }
+    EXPECT_TRUE(log.empty());
+    notifier.reset();
+    EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 5}));
+}
+
 TEST(Rounding, IsDefinedForEveryValue)
 {
     EXPECT_EQ(FloorToInt(-0.25), -1);
