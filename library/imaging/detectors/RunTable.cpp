@@ -55,14 +55,16 @@ void RunTable::ReserveFor(int row, size_t runCount)
 void RunTable::SetRowRuns(int row, std::span<const RunSpan> spans)
 {
     Check(HasRows(row), EError_ImageProcessingFailed);
-    // Runs outside the columns, reversed or out of order would lead every later reader of pixels astray.
+    // Runs outside the columns, reversed or out of order would lead every later reader of pixels astray. In order, only
+    // the last can pass the right side; the test has no branch, so that it costs little beside the copy.
     int64_t nextStart = m_xOrigin;
+    bool ordered = true;
     for (const RunSpan span : spans)
     {
-        Check(span.start >= nextStart && span.start <= span.end && int64_t{span.end} < int64_t{m_xOrigin} + m_width,
-              EError_Parameter2OutOfRange);
+        ordered &= (span.start >= nextStart) & (span.start <= span.end);
         nextStart = int64_t{span.end} + 1;
     }
+    Check(ordered && nextStart <= int64_t{m_xOrigin} + m_width, EError_Parameter2OutOfRange);
     if (m_firstRuns.empty())
         m_topSetRow = row;
     const auto index = static_cast<size_t>(std::max(row - m_topSetRow, 0));
