@@ -93,6 +93,15 @@ TEST(Vectors, RefuseACountBeyondTwoGigabytesAndKeepTheirElements)
     EXPECT_EQ(peaks.GetNumElements(), 100);
 }
 
+// The sanitizers reserve far more address space than a limit on it would leave.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define AMBRIX_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define AMBRIX_SANITIZED 1
+#endif
+#endif
+
 // A vector that holds as much as 2 GB allows refuses one more element, where it would have moved its elements into a
 // larger block. Elements of 2 GiB are refused from the first, whose copy is never read: the element lies in pages of
 // zeros that only the address space holds. In a plain build the process may then take little more, so that growing
@@ -108,7 +117,7 @@ TEST(Vectors, NeverGrowPastTwoGigabytes)
     VectorTemplate<Huge> huge;
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
-#if !defined(__SANITIZE_ADDRESS__) && !(defined(__has_feature) && __has_feature(address_sanitizer))
+#ifndef AMBRIX_SANITIZED
     size_t pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
     rlimit tight = saved;

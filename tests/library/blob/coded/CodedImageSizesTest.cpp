@@ -116,15 +116,16 @@ TEST(EObjectSelection, RefusesARectangleOfNegativeSize)
     EXPECT_EQ(selection.GetElementCount(), 0u);
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
-#define AMBRIX_PLAIN_MEMORY 1
+// The sanitizers reserve far more address space than a limit on it would leave.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define AMBRIX_SANITIZED 1
 #elif defined(__has_feature)
-#if !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer)
-#define AMBRIX_PLAIN_MEMORY 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define AMBRIX_SANITIZED 1
 #endif
 #endif
 
-#ifdef AMBRIX_PLAIN_MEMORY
+#ifndef AMBRIX_SANITIZED
 namespace
 {
 
@@ -162,7 +163,7 @@ EError UnderMemoryLimit(size_t headroomMegabytes, const std::function<void()>& c
 // board of 2000 x 2000 pixels has 2 million objects, whose runs, labels and records take about 300 MB.
 TEST(EImageEncoder, TellsMemoryRunningOutAsTheLibrarysError)
 {
-#ifndef AMBRIX_PLAIN_MEMORY
+#ifdef AMBRIX_SANITIZED
     GTEST_SKIP() << "the sanitizers reserve more address space than a limit leaves";
 #else
     const EImageBW8 board = MakeImage(2000, 2000, [](int x, int y) { return (x + y) % 2 * 255; });

@@ -161,8 +161,12 @@ TEST(SelectionLifetime, AnAttachedImageThatGoesIsDetached)
         EXPECT_EQ(selection.GetAttachedImage() == nullptr, expected == EError_NoImageAttachedToSelection);
         // A ROI that has lost its pixels keeps the values read before, as it does when its pixels change.
         for (int code = EFeature_PixelMin; code <= EFeature_PixelGrayDeviation; ++code)
+        {
             if (expected == EError_NoImageAttachedToSelection || code != EFeature_PixelGrayAverage)
+            {
                 EXPECT_ERROR(selection.GetFloatFeature(0, EFeature(code)), expected) << code;
+            }
+        }
         ReadEverything(selection, {});
     }
 }
