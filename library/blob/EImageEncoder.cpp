@@ -1,7 +1,7 @@
 #include "blob/EImageEncoder.h"
-#include "blob/internal/OutOfMemory.h"
 
 #include "blob/internal/ContinuousModeState.h"
+#include "blob/internal/OutOfMemory.h"
 #include "core/engine/Checks.h"
 
 namespace Veltrane::Ambrix
@@ -106,7 +106,8 @@ void EImageEncoder::SetContinuousModeEnabled(bool enabled)
     if (!enabled)
         return;
     GetCurrentSegmenter(); // Throws if there is none.
-    m_continuousMode = std::make_unique<ContinuousModeState>(m_continuousModeMaxHeight);
+    m_continuousMode =
+        TellingMemoryOut([this] { return std::make_unique<ContinuousModeState>(m_continuousModeMaxHeight); });
 }
 
 void EImageEncoder::SetContinuousModeMaxHeight(uint32_t rows)

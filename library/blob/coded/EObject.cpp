@@ -1,7 +1,7 @@
 #include "blob/coded/EObject.h"
-#include "blob/internal/OutOfMemory.h"
 
 #include "blob/coded/ELayer.h"
+#include "blob/internal/OutOfMemory.h"
 #include "core/engine/Checks.h"
 
 namespace Veltrane::Ambrix

@@ -1,6 +1,6 @@
 #include "blob/selection/EObjectSelection.h"
-#include "blob/internal/OutOfMemory.h"
 
+#include "blob/internal/OutOfMemory.h"
 #include "core/engine/Checks.h"
 
 #include <algorithm>
