@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace Veltrane::Ambrix
 /// A member that tells its listeners when its owner is destroyed. The listeners stay with the object: a copy has none.
 ///
 /// Nearly every record of the library has one, many of them in large arrays, so it takes two pointers: the owner's
-/// own listener, or, once further listeners come, a block that holds them all.
+/// own listener, or, once further listeners come, a block that holds them all. Objects of other threads may listen to
+/// one object, such as an image that several threads read, so the further listeners are kept under a lock.
 class DestroyNotifier
 {
 public:
@@ -24,10 +26,11 @@ public:
     /// The callbacks must not throw.
     ~DestroyNotifier()
     {
-        if (Listeners* listeners = Further())
+        if (m_callback == &TellAll)
         {
-            TellAll(listeners);
-            delete listeners;
+            const std::lock_guard lock(ListenersLock());
+            TellAll(m_userData);
+            delete Further();
         }
         else if (m_callback && m_userData)
             m_callback(m_userData);
@@ -36,6 +39,7 @@ public:
     /// The owner's own listener. The callback runs only if both arguments are set.
     void SetCallback(Callback callback, void* userData)
     {
+        const std::lock_guard lock(ListenersLock());
         if (Listeners* listeners = Further())
             listeners->own = {callback, userData};
         else
@@ -49,6 +53,7 @@ public:
     /// after the owner's own, in the order in which they came. Throws std::bad_alloc, and then changes nothing.
     void AddListener(Callback callback, void* userData)
     {
+        const std::lock_guard lock(ListenersLock());
         if (Listeners* listeners = Further())
         {
             listeners->others.emplace_back(callback, userData);
@@ -62,6 +67,7 @@ public:
     /// Forgets a listener that was added with these arguments; none is not an error.
     void RemoveListener(Callback callback, void* userData) noexcept
     {
+        const std::lock_guard lock(ListenersLock());
         if (Listeners* listeners = Further())
             for (auto listener = listeners->others.begin(); listener != listeners->others.end(); ++listener)
                 if (listener->first == callback && listener->second == userData)
@@ -79,6 +85,14 @@ private:
         Listener own;
         std::vector<Listener> others;
     };
+
+    /// One for the process: it is taken only where further listeners come, go or are told, and a listener that is told
+    /// may add or remove one.
+    static std::recursive_mutex& ListenersLock()
+    {
+        static auto* const lock = new std::recursive_mutex; // never destroyed, as objects may outlive it at exit
+        return *lock;
+    }
 
     Listeners* Further() const { return m_callback == &TellAll ? static_cast<Listeners*>(m_userData) : nullptr; }
 
