@@ -74,8 +74,9 @@ public:
     const std::string& GetTitle() const { return m_title; }
     void SetTitle(std::string title) { m_title = std::move(title); }
 
-    /// Tells its listener when the image or ROI is destroyed.
-    DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
+    /// Tells its listeners when the image or ROI is destroyed. Listening changes no placement or pixel, so a holder of
+    /// a const image may listen too.
+    DestroyNotifier& GetDestroyNotifier() const { return m_destroyNotifier; }
     /// @}
 
     /// @name Placement, in pixels and relative to the parent
@@ -281,7 +282,7 @@ private:
     float m_grabX = 0;
     float m_grabY = 0;
 
-    DestroyNotifier m_destroyNotifier;
+    mutable DestroyNotifier m_destroyNotifier;
 };
 
 } // namespace Veltrane::Ambrix
