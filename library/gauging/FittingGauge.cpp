@@ -89,7 +89,7 @@ void FittingGauge::Sample(const EShape& gauge, const EROIBW8* roi)
     m_baseGauge.m_Samples.Empty();
     m_peaks.Empty();
 
-    PodArray<DeviceSegment> ends;
+    PodArray<DeviceSegment>& ends = m_searchEnds;
     CheckWork(gauge, &ends);
     const int total = GetNumSamples();
     m_baseGauge.m_Samples.SetNumElements(total);

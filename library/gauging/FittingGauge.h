@@ -199,6 +199,8 @@ private:
 
     float m_samplingStep = 5;
     SamplePeaks m_peaks;
+    /// Where each search of the last sampling ran, kept so that a gauge measured again allocates nothing.
+    PodArray<DeviceSegment> m_searchEnds;
 };
 
 } // namespace Veltrane::Ambrix
