@@ -284,8 +284,9 @@ void EShape::InvalidateTransforms()
     // A shape's transform is computed only after its mother's, so below a stale shape all are stale: the walk stops
     // there, and a chain whose shapes are measured one after another is walked once. A world shape's own transform is
     // never computed, so it tells nothing of those below it.
-    const auto isCurrent = [](const EShape* daughter)
-    { return daughter && (daughter->m_composite.IsTransformCurrent() || daughter->IsWorldShape()); };
+    const auto isCurrent = [](const EShape* daughter) {
+        return daughter && (daughter->m_composite.IsTransformCurrent() || daughter->IsWorldShape());
+    };
     m_composite.MarkTransformStale();
     // A gauge measured again and again has no daughter, or none current: it allocates no list.
     if (std::none_of(m_slots.begin(), m_slots.end(), isCurrent))
