@@ -4,6 +4,7 @@
 
 #include <wx/gdicmn.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,12 +98,23 @@ public:
 /// Shows a message box: ShowMessage({"Delete it ?", "Caption", MessageIcon::Question, MessageButtons::YesNo}).
 Answer ShowMessage(const Message& message);
 
+/// The window that a box or a dialog without a parent belongs to: the one that the user acts in, else the main frame.
+/// A tool window floats above the main frame, and would hide a dialog of the main frame's, which takes every click
+/// meanwhile. Null where the studio does not run.
+wxWindow* DefaultDialogParent();
+
 } // namespace Veltrane::TalvekStudio
 
 namespace Veltrane::AbxVeraZizovi
 {
 
 /// Runs a dialog modally. While one of these lives the studio refuses to close.
+///
+/// The display may destroy the window that a dialog belongs to while the dialog waits, as a window manager's kill or
+/// the end of a desktop login does, or the dialog's own window. The dialog then ends as cancelled, whatever the user
+/// may still press, and a dialog that belongs to a window that the display destroyed does not open at all: its result
+/// is wxID_CANCEL at once. A destroyed main frame takes every dialog with it. The dialogs end from the innermost out,
+/// each once its loop is the one that runs.
 class ModalDialogPelk
 {
 public:
@@ -115,16 +127,14 @@ public:
 
     static bool IsAnyOpen();
 
-private:
-    struct Registration
-    {
-        Registration();
-        ~Registration();
-        Registration(const Registration&) = delete;
-        Registration& operator=(const Registration&) = delete;
-    };
+    /// Runs the action now where no modal dialog is open; otherwise once the last has ended, after the event that
+    /// ran it. A dialog's caller waits on the stack below its loop, and may use whatever the action deletes.
+    static void WhenNoneOpen(std::function<void()> action);
 
-    Registration m_registration;
+    /// From now on the dialogs hear of every window that the display destroys. The studio calls it as it starts.
+    static void WatchDestroyedWindows();
+
+private:
     int m_result;
 };
 

@@ -511,6 +511,62 @@ void DestroyAsTheWindowSystemMay(wxTopLevelWindow& window)
         throw std::runtime_error("The window could not be destroyed: " + FromWx(window.GetLabel()));
 }
 
+namespace
+{
+
+/// Whether the loop of a shown dialog was told to end: wxWidgets' own, or GTK's for a message box.
+class EndWatch
+{
+public:
+    explicit EndWatch(wxDialog& dialog) : m_dialog(dialog), m_wxLoop(dialog.IsModal())
+    {
+        if (!m_wxLoop && GTK_IS_DIALOG(dialog.GetHandle()))
+            g_signal_connect(dialog.GetHandle(), "response",
+                             G_CALLBACK(+[](GtkDialog*, gint, gpointer ended) { *static_cast<bool*>(ended) = true; }),
+                             &m_responded);
+    }
+
+    bool Ended() const { return m_wxLoop ? !m_dialog.IsModal() : m_responded; }
+
+    /// Ends a dialog that the studio left open, so that the test can go on and fail.
+    void End()
+    {
+        if (m_wxLoop)
+            m_dialog.EndModal(wxID_CANCEL);
+        else
+            gtk_dialog_response(GTK_DIALOG(m_dialog.GetHandle()), GTK_RESPONSE_CANCEL);
+    }
+
+private:
+    wxDialog& m_dialog;
+    bool m_wxLoop;
+    bool m_responded = false;
+};
+
+} // namespace
+
+void DestroyUnderDialog(wxDialog& dialog, wxTopLevelWindow& owner, const std::string& keys)
+{
+    EndWatch watch(dialog);
+    GtkWidget* ownerWidget = owner.GetHandle();
+    DestroyAsTheWindowSystemMay(owner);
+    EXPECT_TRUE(WaitUntil([&] { return !gtk_widget_get_realized(ownerWidget); }));
+    if (!keys.empty() && !watch.Ended())
+    {
+        // The keys go to the dialog, where a user would press them.
+        const auto id = std::to_string(GDK_WINDOW_XID(gtk_widget_get_window(dialog.GetHandle())));
+        EXPECT_EQ(
+            std::system(
+                ("xdotool windowactivate --sync " + id + " >/dev/null 2>&1; xdotool key --delay 0 " + keys).c_str()),
+            0);
+    }
+    if (!WaitUntil([&] { return watch.Ended(); }, 10000))
+    {
+        ADD_FAILURE() << "The dialog stayed open over a window that is gone";
+        watch.End();
+    }
+}
+
 bool IsHandlingKey()
 {
     GdkEvent* event = gtk_get_current_event();
