@@ -6,6 +6,8 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Veltrane::TalvekStudio
 {
@@ -13,6 +15,7 @@ namespace
 {
 
 XErrorHandler g_toolkitHandler = nullptr;
+XIOErrorHandler g_toolkitIOHandler = nullptr;
 int g_renderErrors = -1; ///< The first error code of the RENDER extension, which names its own pictures
 
 LostWindows g_lostWindows;
@@ -48,6 +51,19 @@ int OnDisplayError(Display* display, XErrorEvent* error)
     if (ComesOfALostWindow(display, *error))
         return 0;
     return g_toolkitHandler ? g_toolkitHandler(display, error) : 0;
+}
+
+/// The connection to the display is gone, as when a client such as `xkill` has the server drop it: nothing can wait
+/// for a running step or ask about what is unsaved, and GDK ends the process without a word. One line says why.
+int OnLostDisplay(Display* display)
+{
+    std::fputs("Ambrix Dava: the connection to the display was lost; the studio ends at once, without saving and "
+               "without waiting for a running step.\n",
+               stderr);
+    std::fflush(stderr);
+    if (g_toolkitIOHandler)
+        return g_toolkitIOHandler(display);
+    std::_Exit(EXIT_FAILURE);
 }
 
 /// Sees the news of every destroyed window before GDK does, while GDK still holds those that the display destroyed.
@@ -115,6 +131,7 @@ void LetPassErrorsOfWindowsTheDisplayDestroyed()
         g_renderErrors = -1;
     // GDK installs its own while it traps errors, and puts back the one that it found after: this one, from now on.
     g_toolkitHandler = XSetErrorHandler(OnDisplayError);
+    g_toolkitIOHandler = XSetIOErrorHandler(OnLostDisplay);
     gdk_window_add_filter(nullptr, NoteDestroyedWindow, nullptr);
     g_signal_add_emission_hook(g_signal_lookup("destroy-event", GTK_TYPE_WIDGET), 0, WhenNewsIsHandled, nullptr,
                                nullptr);

@@ -11,7 +11,8 @@ namespace Veltrane::TalvekStudio
 /// would end the process on such an error as on a fault of its own. From now on an error that says that a destroyed
 /// window, or a pixmap, graphics context or picture that a request on it failed to make, is not there is let pass, for
 /// the requests sent before the studio had handled the window's news. Every other error goes to GDK as before, later
-/// ones too. Nothing changes on a display other than X11.
+/// ones too. Where the connection to the display itself is lost, the studio ends at once with a line on the standard
+/// error that says so. Nothing changes on a display other than X11.
 void LetPassErrorsOfWindowsTheDisplayDestroyed();
 
 /// Which errors come of windows that the display destroyed. Requests are counted by their serial numbers, which grow.
