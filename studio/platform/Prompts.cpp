@@ -7,6 +7,7 @@
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/print.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -105,6 +106,18 @@ int Prompts::RunModal(wxDialog& dialog)
 
 int Prompts::ChooseFromMenu(wxWindow& window, wxMenu& menu, wxPoint position)
 {
+    int chosen = wxID_NONE;
+    const bool ended = AbxVeraZizovi::ModalDialogPelk::RunOver(
+        &window, [&] { chosen = RunMenu(window, menu, position); },
+        [&menu] {
+            if (menu.m_menu)
+                gtk_menu_popdown(GTK_MENU(menu.m_menu));
+        });
+    return ended ? chosen : wxID_NONE;
+}
+
+int Prompts::RunMenu(wxWindow& window, wxMenu& menu, wxPoint position)
+{
     return window.GetPopupMenuSelectionFromUser(menu, position);
 }
 
@@ -116,6 +129,24 @@ void Prompts::Beep()
 Answer ShowMessage(const Message& message)
 {
     return Prompts::Current().Ask(message);
+}
+
+bool PrintWithDialog(wxWindow* parent, wxPrintout& printout)
+{
+    wxWindow* owner = parent ? parent : DefaultDialogParent();
+    wxPrinter printer;
+    bool printed = false;
+    // GTK runs its print dialog in a loop of its own, out of wxWidgets' reach: it is answered as the user would.
+    const auto cancel = [] {
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* node = windows; node; node = node->next)
+            if (GTK_IS_DIALOG(node->data) && g_str_equal(G_OBJECT_TYPE_NAME(node->data), "GtkPrintUnixDialog"))
+                gtk_dialog_response(GTK_DIALOG(node->data), GTK_RESPONSE_CANCEL);
+        g_list_free(windows);
+    };
+    AbxVeraZizovi::ModalDialogPelk::RunOver(
+        owner, [&] { printed = printer.Print(owner, &printout); }, cancel);
+    return printed;
 }
 
 wxWindow* DefaultDialogParent()
@@ -141,10 +172,13 @@ using TalvekStudio::theApp;
 /// What a window's widget carries once the display has destroyed its window.
 constexpr char kDestroyedByDisplay[] = "destroyed-by-display";
 
+/// A dialog, or another wait for the user in a loop of its own such as a pop-up menu or the print dialog.
 struct OpenDialog
 {
-    wxDialog* dialog;
-    bool ownerGone = false; ///< Its window, or one that it belongs to, is gone: it ends as cancelled.
+    const wxWindow* window;       ///< The dialog itself, or the window that the wait belongs to; null for none.
+    std::function<void()> cancel; ///< Ends its loop as the user's cancel would.
+    bool ownerGone = false;       ///< Its window, or one that it belongs to, is gone: it ends as cancelled.
+    bool cancelled = false;
 };
 
 std::vector<OpenDialog> g_openDialogs; ///< The innermost last.
@@ -157,11 +191,11 @@ bool WasDestroyedByDisplay(const wxWindow& window)
 }
 
 /// Whether the display destroyed the dialog's window, or that of a window that it belongs to.
-bool IsOwnerGone(const wxWindow& dialog)
+bool IsOwnerGone(const wxWindow* dialog)
 {
     if (IsStudioRunning() && theApp().State().mainFrameGone)
         return true;
-    for (const wxWindow* window = &dialog; window; window = window->GetParent())
+    for (const wxWindow* window = dialog; window; window = window->GetParent())
         if (WasDestroyedByDisplay(*window))
             return true;
     return false;
@@ -179,8 +213,10 @@ void EndAsCancelled(wxDialog& dialog)
 /// Only the loop that runs can end at once: an outer one ends when the loops within it have returned.
 void EndInnermostIfOwnerGone()
 {
-    if (!g_openDialogs.empty() && g_openDialogs.back().ownerGone)
-        EndAsCancelled(*g_openDialogs.back().dialog);
+    if (g_openDialogs.empty() || !g_openDialogs.back().ownerGone || g_openDialogs.back().cancelled)
+        return;
+    g_openDialogs.back().cancelled = true;
+    g_openDialogs.back().cancel();
 }
 
 /// Sees every top-level window that the display destroys, whatever the window: the main frame, a tool window, a
@@ -194,7 +230,7 @@ gboolean NoteDestroyedByDisplay(GSignalInvocationHint*, guint, const GValue* val
     if (IsStudioRunning() && theApp().MainFrame().Window().GetHandle() == widget)
         theApp().State().mainFrameGone = true;
     for (OpenDialog& open : g_openDialogs)
-        open.ownerGone = open.ownerGone || IsOwnerGone(*open.dialog);
+        open.ownerGone = open.ownerGone || IsOwnerGone(open.window);
     EndInnermostIfOwnerGone();
     return TRUE; // stays for the next
 }
@@ -210,9 +246,10 @@ gboolean KeepWidgetOfDestroyedDialog(GtkWidget* widget, GdkEvent*, gpointer)
 class OpenDialogPelk
 {
 public:
-    explicit OpenDialogPelk(wxDialog& dialog) : m_widget(dialog.GetHandle())
+    /// `ownWidget`, where given, is the dialog's own, which wxWidgets owns.
+    OpenDialogPelk(const wxWindow* window, std::function<void()> cancel, GtkWidget* ownWidget) : m_widget(ownWidget)
     {
-        g_openDialogs.push_back({&dialog});
+        g_openDialogs.push_back({window, std::move(cancel)});
         if (m_widget)
             m_handler = g_signal_connect(m_widget, "destroy-event", G_CALLBACK(KeepWidgetOfDestroyedDialog), nullptr);
     }
@@ -244,9 +281,10 @@ private:
 
 int RunUnlessOwnerGone(wxDialog& dialog)
 {
-    if (IsOwnerGone(dialog))
+    if (IsOwnerGone(&dialog))
         return wxID_CANCEL;
-    const OpenDialogPelk open(dialog);
+    const OpenDialogPelk open(
+        &dialog, [&dialog] { EndAsCancelled(dialog); }, dialog.GetHandle());
     const int result = TalvekStudio::Prompts::Current().RunModal(dialog);
     return open.OwnerGone() ? wxID_CANCEL : result;
 }
@@ -263,6 +301,15 @@ bool ModalDialogPelk::Accepted() const
 bool ModalDialogPelk::IsAnyOpen()
 {
     return !g_openDialogs.empty();
+}
+
+bool ModalDialogPelk::RunOver(const wxWindow* window, const std::function<void()>& wait, std::function<void()> cancel)
+{
+    if (IsOwnerGone(window))
+        return false;
+    const OpenDialogPelk open(window, std::move(cancel), nullptr);
+    wait();
+    return !open.OwnerGone();
 }
 
 void ModalDialogPelk::WatchDestroyedWindows()

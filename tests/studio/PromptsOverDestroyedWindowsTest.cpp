@@ -1,12 +1,16 @@
-// The display destroys the window under an open box, question, file dialog or naming dialog, as a window manager's
-// kill or the end of a desktop login does, and the user may still press a key. The prompt ends as cancelled; a main
-// frame gone ends the studio once the prompt's caller has returned, and a tool window gone leaves it working.
+// The display destroys the window under an open box, question, file dialog, naming dialog, pop-up menu or print
+// dialog, as a window manager's kill or the end of a desktop login does, and the user may still press a key. The
+// prompt ends as cancelled; a main frame gone ends the studio once the prompt's caller has returned, and a tool window
+// gone leaves it working.
 #include "AllWindows.h"
 #include "controls/NamingDialogs.h"
 #include "documents/PkvImgDoc.h"
 #include "support/studio/Studio.h"
 
+#include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/print.h>
 
 namespace Veltrane::TalvekStudio
 {
@@ -130,6 +134,85 @@ TEST(PromptOverDestroyedWindow, SaveQuestionOfAClosingImageSavesNothing)
     EXPECT_THAT(studio.FileRequests(), IsEmpty());
     EXPECT_THAT(studio.Questions(), ElementsAre(Field(&Message::text, StartsWith("Save file "))));
 }
+
+// A pop-up menu and the print dialog wait for the user in loops of their own, outside wxWidgets' dialogs: they end as
+// the dialogs do, whether a key follows or not.
+enum class Wait
+{
+    PopUpMenu,
+    PrintDialog,
+};
+
+struct WaitCase
+{
+    Wait wait;
+    Over over;
+    std::string keys;
+};
+
+class PrintsNothing : public wxPrintout
+{
+public:
+    bool OnPrintPage(int) override { return printed = true; }
+    bool printed = false;
+};
+
+class WaitOverDestroyedWindow : public TestWithParam<WaitCase>
+{
+};
+
+TEST_P(WaitOverDestroyedWindow, EndsAsCancelledAndTheStudioEndsOrGoesOn)
+{
+    const WaitCase& c = GetParam();
+    SCOPED_TRACE((c.wait == Wait::PopUpMenu ? "pop-up menu" : "print dialog") +
+                 std::string(c.over == Over::MainFrame ? " over the main frame" : " over a tool window") + ", " +
+                 (c.keys.empty() ? "left alone" : c.keys));
+    const ToleratedToolkitMessagesPelk gone([] {
+        auto messages = DestroyedWindowMessages();
+        messages.push_back("D-Bus");
+        return messages;
+    }());
+    Studio studio({RegisterAllWindows});
+    studio.NewImage("unsaved", 64, 48).SetModified();
+    auto& owner = c.over == Over::MainFrame ? studio.Frame() : studio.Open<wxTopLevelWindow>(WindowKind::GainOffset);
+    wxMenu menu;
+    menu.Append(wxID_HIGHEST + 1, "Delete");
+
+    const ForeignWait wait = c.wait == Wait::PopUpMenu ? PopUpMenuWait(menu) : PrintDialogWait();
+    wxTheApp->CallAfter([&] { DestroyUnderWait(wait, owner, c.keys); });
+    Prompts real; // the real pop-up menu, past the test's scripted prompts
+    PrintsNothing printout;
+    if (c.wait == Wait::PopUpMenu)
+        EXPECT_EQ(real.ChooseFromMenu(owner, menu, {10, 10}), wxID_NONE) << "A menu over a window that is gone chose";
+    else
+        EXPECT_FALSE(PrintWithDialog(&owner, printout) || printout.printed) << "It printed over a window that is gone";
+    EXPECT_FALSE(studio.HasClosed()) << "The studio closed under the wait";
+
+    if (c.over == Over::MainFrame)
+    {
+        EXPECT_TRUE(WaitUntil([&] { return studio.HasClosed(); })) << "The studio runs on without a window";
+        EXPECT_THAT(studio.FileRequests(), IsEmpty()) << "Nothing is saved";
+        EXPECT_THAT(studio.Questions(), IsEmpty()) << "No question is asked";
+        return;
+    }
+    EXPECT_TRUE(WaitUntil([&] { return theApp().Windows().Find(WindowKind::GainOffset) == nullptr; }));
+    EXPECT_FALSE(studio.HasClosed());
+    studio.WillAnswer(Answer::No);
+    studio.Run(Command::Exit);
+    EXPECT_TRUE(studio.HasClosed());
+}
+
+std::vector<WaitCase> AllWaitCases()
+{
+    std::vector<WaitCase> cases;
+    for (Wait wait : {Wait::PopUpMenu, Wait::PrintDialog})
+        for (Over over : {Over::MainFrame, Over::ToolWindow})
+            for (const char* keys : {"", "Return"})
+                cases.push_back({wait, over, keys});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, WaitOverDestroyedWindow, ValuesIn(AllWaitCases()));
 
 } // namespace
 } // namespace Veltrane::TalvekStudio

@@ -167,7 +167,7 @@ int ScriptedPrompts::RunModal(wxDialog& dialog)
     return dialog.ShowModal();
 }
 
-int ScriptedPrompts::ChooseFromMenu(wxWindow&, wxMenu& menu, wxPoint)
+int ScriptedPrompts::RunMenu(wxWindow&, wxMenu& menu, wxPoint)
 {
     m_lastMenu = DescribeMenu(menu);
     if (m_picks.empty())

@@ -52,7 +52,7 @@ private:
     TalvekStudio::Answer Ask(const TalvekStudio::Message& message) override;
     TalvekStudio::FileChoice ChooseFiles(const TalvekStudio::FileRequest& request) override;
     int RunModal(wxDialog& dialog) override;
-    int ChooseFromMenu(wxWindow& window, wxMenu& menu, wxPoint position) override;
+    int RunMenu(wxWindow& window, wxMenu& menu, wxPoint position) override;
     void Beep() override { ++m_beeps; }
 
     std::deque<TalvekStudio::Answer> m_answers;

@@ -115,6 +115,20 @@ void DestroyAsTheWindowSystemMay(wxTopLevelWindow& window);
 /// program has heard of it, and waits for the dialog to end. A dialog that stays open fails the test, and is ended.
 void DestroyUnderDialog(wxDialog& dialog, wxTopLevelWindow& window, const std::string& keys);
 
+/// A wait for the user in a loop of its own, outside wxWidgets' dialogs: a pop-up menu, or the print dialog.
+struct ForeignWait
+{
+    std::function<bool()> shown;
+    std::function<void()> end; ///< As the user's cancel.
+};
+
+ForeignWait PopUpMenuWait(wxMenu& menu);
+ForeignWait PrintDialogWait();
+
+/// As DestroyUnderDialog, once the wait shows, with the keys pressed where the keyboard is. Returns whether the wait
+/// ended by itself; one that stayed is ended, and fails the test.
+bool DestroyUnderWait(const ForeignWait& wait, wxTopLevelWindow& window, const std::string& keys);
+
 /// What GDK and GTK print, once and at once, of a window that the display destroyed and of its frame clock, which went
 /// with it: the program cannot keep them from being printed.
 std::vector<std::string> DestroyedWindowMessages();
