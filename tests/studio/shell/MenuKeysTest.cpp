@@ -103,7 +103,7 @@ public:
     }
 
 private:
-    int ChooseFromMenu(wxWindow&, wxMenu& menu, wxPoint) override
+    int RunMenu(wxWindow&, wxMenu& menu, wxPoint) override
     {
         ++m_menus;
         CollectSharedKeys(m_place, menu, m_shared);
