@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace Veltrane::Ambrix
 {
@@ -23,14 +24,52 @@ namespace
 constexpr uint32_t kFirstAutomaticCode = 256;
 constexpr int kHighestClass = 3;
 
-/// A threshold as the caller gave it.
+/// A threshold as the caller gave it. Its image is heard when it is destroyed; an encoding is then refused, rather
+/// than classified by the level in its place.
 struct ThresholdSetting
 {
     uint32_t level = 0;
     const EROIBW8* image = nullptr;
+    bool imageDestroyed = false;
+
+    ThresholdSetting() = default;
+    explicit ThresholdSetting(uint32_t level) : level(level) {}
+    ThresholdSetting(const ThresholdSetting&) = delete;
+    ThresholdSetting& operator=(const ThresholdSetting&) = delete;
+    ~ThresholdSetting() { SetImage(nullptr); }
+
+    /// Throws EError_NotEnoughMemory, and then changes nothing.
+    void SetImage(const EROIBW8* thresholds)
+    {
+        if (thresholds && thresholds != image)
+        {
+            try
+            {
+                thresholds->GetDestroyNotifier().AddListener(&ImageDestroyed, this);
+            }
+            catch (const std::bad_alloc&)
+            {
+                Throw(EError_NotEnoughMemory);
+            }
+        }
+        if (image && thresholds != image)
+            image->GetDestroyNotifier().RemoveListener(&ImageDestroyed, this);
+        image = thresholds;
+        imageDestroyed = false;
+    }
+
+    static void ImageDestroyed(void* setting) noexcept
+    {
+        // The image's notifier forgets this listener itself once it has told it.
+        auto& lost = *static_cast<ThresholdSetting*>(setting);
+        lost.image = nullptr;
+        lost.imageDestroyed = true;
+    }
 
     Threshold Checked(const EROIBW8& roi) const
     {
+        if (imageDestroyed)
+            throw EException(EError_NoImageMemory, "The threshold image was destroyed - Set it again, or set a level");
         return {level, image ? CheckedView(roi.CheckSameSize(image)) : PixelView()};
     }
 };
@@ -90,21 +129,24 @@ ECodedImage::~ECodedImage() = default;
 void ECodedImage::SetThreshold(uint32_t threshold)
 {
     m_state->hasTwoThresholds = false;
-    m_state->high = {threshold};
+    m_state->high.SetImage(nullptr);
+    m_state->high.level = threshold;
     m_state->trueThreshold = threshold;
 }
 
 void ECodedImage::SetThresholdImage(const EROIBW8* thresholds)
 {
+    m_state->high.SetImage(thresholds);
     m_state->hasTwoThresholds = false;
-    m_state->high.image = thresholds;
 }
 
 void ECodedImage::SetDoubleThreshold(uint32_t low, uint32_t high, const EROIBW8* lowImage, const EROIBW8* highImage)
 {
+    m_state->low.SetImage(lowImage);
+    m_state->high.SetImage(highImage);
     m_state->hasTwoThresholds = true;
-    m_state->low = {low, lowImage};
-    m_state->high = {high, highImage};
+    m_state->low.level = low;
+    m_state->high.level = high;
 }
 
 uint32_t ECodedImage::GetThreshold() const

@@ -29,7 +29,9 @@ public:
 
     /// @name Classifying the pixels
     /// A pixel is white above the (high) threshold. With one threshold the others are black; with two they are black
-    /// below the low threshold and else neutral. Threshold images are not owned and have the size of the ROI.
+    /// below the low threshold and else neutral. Threshold images are not owned and have the size of the ROI; one that
+    /// is destroyed is heard, and BuildObjects throws EError_NoImageMemory until a threshold is set again. The setters
+    /// throw EError_NotEnoughMemory, and then leave the image as it was.
     /// @{
 
     /// A level, or an automatic EThresholdMode. The default is the minimum residue.

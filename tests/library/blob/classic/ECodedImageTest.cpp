@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <numbers>
 
 using namespace Veltrane::Ambrix;
@@ -109,6 +110,41 @@ TEST(ECodedImage, ClassifiesByOneOrTwoThresholds)
     EXPECT_ERROR(classes(), EError_ImageSizeMismatch);
     EXPECT_ERROR(coded.SetWhiteClass(-1), EError_ParametersOutOfRange);
     EXPECT_EQ(coded.ObjectCount(), 2);
+}
+
+// A threshold image that is destroyed is heard: an encoding is refused until a threshold is set again, where it read
+// the freed pixels.
+TEST(ECodedImage, RefusesToEncodeByAThresholdImageThatWasDestroyed)
+{
+    const EImageBW8 ramp = MakeImage(6, 1, [](int x, int) { return 10 * x; });
+    ECodedImage coded;
+    const auto falling = [] {
+        return std::make_unique<EImageBW8>(MakeImage(6, 1, [](int x, int) { return 40 - 5 * x; }));
+    };
+    for (const bool two : {false, true})
+    {
+        SCOPED_TRACE(two ? "two thresholds" : "one threshold");
+        auto thresholds = falling();
+        if (two)
+            coded.SetDoubleThreshold(0, 999, thresholds.get());
+        else
+            coded.SetThresholdImage(thresholds.get());
+        coded.BuildObjects(&ramp);
+        thresholds.reset();
+        EXPECT_ERROR(coded.BuildObjects(&ramp), EError_NoImageMemory);
+        coded.SetThreshold(25);
+        coded.BuildObjects(&ramp);
+        EXPECT_EQ(coded.ObjectAtPosition(5, 0)->Class, 1);
+    }
+    // A coded image that goes first leaves nothing that the image would tell.
+    auto thresholds = falling();
+    {
+        ECodedImage gone;
+        gone.SetDoubleThreshold(0, 999, thresholds.get(), thresholds.get());
+    }
+    coded.SetThresholdImage(thresholds.get());
+    thresholds.reset();
+    EXPECT_ERROR(coded.BuildObjects(&ramp), EError_NoImageMemory);
 }
 
 TEST(ECodedImage, RightmostObjectSurvivesAMergeAndMaxObjectsStopsTheLinking)
