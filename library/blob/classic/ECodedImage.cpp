@@ -74,6 +74,42 @@ struct ThresholdSetting
     }
 };
 
+/// The ROI of the last encoding, forgotten when it is destroyed.
+struct CodedRoiWatch
+{
+    const EROIBW8* roi = nullptr;
+
+    CodedRoiWatch() = default;
+    CodedRoiWatch(const CodedRoiWatch&) = delete;
+    CodedRoiWatch& operator=(const CodedRoiWatch&) = delete;
+    ~CodedRoiWatch() { Set(nullptr); }
+
+    /// Throws EError_NotEnoughMemory, and then changes nothing.
+    void Set(const EROIBW8* coded)
+    {
+        if (coded == roi)
+            return;
+        try
+        {
+            if (coded)
+                coded->GetDestroyNotifier().AddListener(&RoiDestroyed, this);
+        }
+        catch (const std::bad_alloc&)
+        {
+            Throw(EError_NotEnoughMemory);
+        }
+        if (roi)
+            roi->GetDestroyNotifier().RemoveListener(&RoiDestroyed, this);
+        roi = coded;
+    }
+
+    static void RoiDestroyed(void* watch) noexcept
+    {
+        // The ROI's notifier forgets this listener itself once it has told it.
+        static_cast<CodedRoiWatch*>(watch)->roi = nullptr;
+    }
+};
+
 uint32_t AutomaticLevel(const EROIBW8& roi, uint32_t mode)
 {
     EBWHistogramVector histogram;
@@ -115,7 +151,7 @@ struct ECodedImage::State
     int continuousHeightLimit = 2048;
     FeretDirection feretDirection;
 
-    const EROIBW8* roi = nullptr;
+    CodedRoiWatch coded;
     DeviceRect roiInImage;
     RunList runs;
     ObjectList objects;
@@ -227,7 +263,7 @@ void ECodedImage::BuildObjects(const EROIBW8* roi)
         builder.OpenObjectsAt(pixels.height - 1);
     builder.Finish(state.runs, state.objects);
 
-    state.roi = roi;
+    state.coded.Set(roi);
     state.roiInImage = placement;
     ResetAllFeatureValues();
     Check(complete, EError_TooManyObjects);
@@ -235,7 +271,7 @@ void ECodedImage::BuildObjects(const EROIBW8* roi)
 
 const EROIBW8* ECodedImage::CodedRoi() const
 {
-    return m_state->roi;
+    return m_state->coded.roi;
 }
 
 void ECodedImage::RemoveAllObjects()
@@ -329,7 +365,7 @@ void ECodedImage::Analyse(std::initializer_list<EObjectFeature> features)
     Check(SelectedObjectCount() > 0, EError_NoObjectSelected);
     for (const EObjectFeature feature : features)
         if (feature != Feature_None)
-            ComputeFeature(feature, m_state->objects, m_state->roi, m_state->feretDirection, m_state->features);
+            ComputeFeature(feature, m_state->objects, m_state->coded.roi, m_state->feretDirection, m_state->features);
 }
 
 bool ECodedImage::TryGetIntFeature(EObjectFeature feature, int objectNumber, int* value) const

@@ -75,7 +75,8 @@ public:
     /// EError_TooManyObjects at the end if it had to stop: the objects up to that run are there.
     void BuildObjects(const EROIBW8* roi);
 
-    /// The ROI of the last encoding. Grey-level features and SelectObjectsInRoi need it alive.
+    /// The ROI of the last encoding; null once it is destroyed, after which the grey-level features throw
+    /// EError_NoImageMemory and SelectObjectsInRoi EError_NoImageAncestor.
     const EROIBW8* CodedRoi() const;
 
     /// The runs stay.

@@ -112,6 +112,26 @@ TEST(ECodedImage, ClassifiesByOneOrTwoThresholds)
     EXPECT_EQ(coded.ObjectCount(), 2);
 }
 
+// The coded ROI is heard when it is destroyed: its grey levels are then refused, where they were read from the freed
+// image; the features of the runs alone are still read.
+TEST(ECodedImage, RefusesTheGreyLevelsOfACodedRoiThatWasDestroyed)
+{
+    ECodedImage coded;
+    coded.SetThreshold(100);
+    {
+        const EImageBW8 image = MakeImage(8, 3, [](int x, int y) { return x > 2 && y == 1 ? 200 : 10; });
+        coded.BuildObjects(&image);
+        coded.AnalyseObjects(Feature_PixelGrayAverage);
+        EXPECT_EQ(coded.ObjectFloatFeature(Feature_PixelGrayAverage, coded.ObjectAtPosition(4, 1)), 200);
+    }
+    EXPECT_EQ(coded.CodedRoi(), nullptr);
+    EXPECT_ERROR(coded.AnalyseObjects(Feature_PixelGrayVariance), EError_NoImageMemory);
+    const EImageBW8 other(1, 1);
+    EXPECT_ERROR(coded.SelectObjectsInRoi(&other, ERectangleFilter_SelectInside), EError_NoImageAncestor);
+    coded.AnalyseObjects(Feature_Area);
+    EXPECT_EQ(coded.ObjectIntFeature(Feature_Area, coded.ObjectAtPosition(4, 1)), 5);
+}
+
 // A threshold image that is destroyed is heard: an encoding is refused until a threshold is set again, where it read
 // the freed pixels.
 TEST(ECodedImage, RefusesToEncodeByAThresholdImageThatWasDestroyed)
