@@ -2,6 +2,7 @@
 
 #include "blob/classic/internal/ObjectBuilder.h"
 #include "blob/classic/internal/ObjectFeatures.h"
+#include "blob/classic/internal/RoiWatch.h"
 #include "core/Rounding.h"
 #include "core/Zarn.h"
 #include "core/drawing/EDrawAdapter.h"
@@ -74,42 +75,6 @@ struct ThresholdSetting
     }
 };
 
-/// The ROI of the last encoding, forgotten when it is destroyed.
-struct CodedRoiWatch
-{
-    const EROIBW8* roi = nullptr;
-
-    CodedRoiWatch() = default;
-    CodedRoiWatch(const CodedRoiWatch&) = delete;
-    CodedRoiWatch& operator=(const CodedRoiWatch&) = delete;
-    ~CodedRoiWatch() { Set(nullptr); }
-
-    /// Throws EError_NotEnoughMemory, and then changes nothing.
-    void Set(const EROIBW8* coded)
-    {
-        if (coded == roi)
-            return;
-        try
-        {
-            if (coded)
-                coded->GetDestroyNotifier().AddListener(&RoiDestroyed, this);
-        }
-        catch (const std::bad_alloc&)
-        {
-            Throw(EError_NotEnoughMemory);
-        }
-        if (roi)
-            roi->GetDestroyNotifier().RemoveListener(&RoiDestroyed, this);
-        roi = coded;
-    }
-
-    static void RoiDestroyed(void* watch) noexcept
-    {
-        // The ROI's notifier forgets this listener itself once it has told it.
-        static_cast<CodedRoiWatch*>(watch)->roi = nullptr;
-    }
-};
-
 uint32_t AutomaticLevel(const EROIBW8& roi, uint32_t mode)
 {
     EBWHistogramVector histogram;
@@ -151,7 +116,7 @@ struct ECodedImage::State
     int continuousHeightLimit = 2048;
     FeretDirection feretDirection;
 
-    CodedRoiWatch coded;
+    RoiWatch coded;
     DeviceRect roiInImage;
     RunList runs;
     ObjectList objects;
