@@ -217,6 +217,9 @@ std::vector<EFoundPattern> EPatternFinder::Find(const EROIBW8* searchField)
     Check(LearningDone(), EError_NoPatternLearnt);
     CheckedView(searchField);
     CheckSearchSettings(m_settings);
+    // The setter and a model file store any point; a result placed by one that is not finite would be no place.
+    if (!m_pivotOffset.IsFinite())
+        throw EException(EError_ParametersOutOfRange, "The pivot offset is not finite - Check SetPivotOffset");
     m_result.reset();
     m_currentCandidate.reset();
     m_roiOrigin = OriginOf(*searchField);

@@ -164,7 +164,8 @@ public:
     void SetAngleSearchExtent(int extent) { SetSearchExtent(m_settings.extents.angle, extent); }
 
     /// The point of the pattern that results give as their centre, in pixels from the pattern's top-left corner.
-    /// Learning puts it in the middle.
+    /// Learning puts it in the middle. Any point is stored; Find throws EError_ParametersOutOfRange for one that is not
+    /// finite.
     void SetPivotOffset(const EPoint& point);
     /// @}
 

@@ -154,7 +154,8 @@ void EOCR::SetSegmentationMode(ESegmentationMode mode)
 
 void EOCR::SetRelativeSpacing(float fraction)
 {
-    Check(fraction >= 0, EError_Parameter1OutOfRange);
+    // An endless spacing leaves no width to the pieces, and places them all at no place.
+    Check(fraction >= 0 && std::isfinite(fraction), EError_Parameter1OutOfRange);
     m_settings.relativeSpacing = fraction;
 }
 

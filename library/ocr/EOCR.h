@@ -165,7 +165,7 @@ public:
     void SetSegmentationMode(ESegmentationMode mode);
 
     /// A box wider than the maximum is cut into as many characters as it needs, separated by RelativeSpacing times
-    /// their width. A negative spacing throws EError_Parameter1OutOfRange.
+    /// their width. A negative or endless spacing throws EError_Parameter1OutOfRange.
     bool GetCutLargeChars() const { return m_settings.cutLargeChars; }
     void SetCutLargeChars(bool cut) { m_settings.cutLargeChars = cut; }
     float GetRelativeSpacing() const { return m_settings.relativeSpacing; }

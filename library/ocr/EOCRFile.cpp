@@ -3,6 +3,7 @@
 #include "core/ESerializer.h"
 #include "core/engine/Checks.h"
 
+#include <cmath>
 #include <new>
 
 namespace Veltrane::Ambrix
@@ -60,7 +61,7 @@ void CheckSettings(const EOCR::Settings& settings)
         CheckStored(size >= 0);
     CheckStored(settings.segmentationMode == ESegmentationMode_KeepObjects ||
                 settings.segmentationMode == ESegmentationMode_RepasteObjects);
-    CheckStored(settings.relativeSpacing >= 0);
+    CheckStored(settings.relativeSpacing >= 0 && std::isfinite(settings.relativeSpacing));
     CheckStored(settings.matchingMode >= EMatchingMode_Rms && settings.matchingMode <= EMatchingMode_Normalized);
     CheckStored(settings.shiftingMode == EShiftingMode_Chars || settings.shiftingMode == EShiftingMode_Text);
     CheckStored((settings.threshold >= 0 && settings.threshold <= 255) ||

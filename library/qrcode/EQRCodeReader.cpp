@@ -9,6 +9,7 @@
 #include "qrcode/internal/locator/ImprovedSymbolLocator.h"
 
 #include <cmath>
+#include <new>
 #include <string>
 
 namespace Veltrane::Ambrix
@@ -65,9 +66,39 @@ void EQRCodeReader::SetScanPrecision(EQRCodeScanPrecision precision)
     m_scanPrecision = isExplicit ? precision : EQRCodeScanPrecision_Automatic;
 }
 
+EQRCodeReader::WatchedField& EQRCodeReader::WatchedField::operator=(const WatchedField& other)
+{
+    Set(other.m_field);
+    return *this;
+}
+
+void EQRCodeReader::WatchedField::Set(const EROIBW8* field)
+{
+    if (field == m_field)
+        return;
+    try
+    {
+        if (field)
+            field->GetDestroyNotifier().AddListener(&Destroyed, this);
+    }
+    catch (const std::bad_alloc&)
+    {
+        Throw(EError_NotEnoughMemory);
+    }
+    if (m_field)
+        m_field->GetDestroyNotifier().RemoveListener(&Destroyed, this);
+    m_field = field;
+}
+
+void EQRCodeReader::WatchedField::Destroyed(void* watch) noexcept
+{
+    // The field's notifier forgets this listener itself once it has told it.
+    static_cast<WatchedField*>(watch)->m_field = nullptr;
+}
+
 std::vector<EQRCode> EQRCodeReader::Read() const
 {
-    Check(m_searchField && m_searchField->GetTopParent(), EError_NoImageAncestor);
+    Check(m_searchField.Get() && m_searchField.Get()->GetTopParent(), EError_NoImageAncestor);
     // The setters store any bounds; a range that holds no version would read nothing and call that success.
     // The setter stores any threshold: a NaN would judge no module again, and mean nothing.
     if (std::isnan(m_cellConfidenceThreshold))
@@ -77,7 +108,7 @@ std::vector<EQRCode> EQRCodeReader::Read() const
         throw EException(EError_ParametersOutOfRange, "The minimum version " + std::to_string(m_minimumVersion) +
                                                           " is above the maximum " + std::to_string(m_maximumVersion) +
                                                           " - Check SetMinimumVersion and SetMaximumVersion");
-    const EROIBW8& field = *m_searchField;
+    const EROIBW8& field = *m_searchField.Get();
     const AngleUnitPelk degrees(EAngleUnit_Degrees);
 
     const FinderPatternDetector detector(field, ScanStep(m_scanPrecision, field), m_minimumIsotropy);

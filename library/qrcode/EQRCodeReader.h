@@ -57,8 +57,9 @@ public:
     void SetPerspectiveMode(EQRCodePerspectiveMode mode) { m_perspectiveMode = mode; }
     /// @}
 
-    /// The image or ROI that Read searches. It is not copied, and must still exist then.
-    void SetSearchField(const EROIBW8& field) { m_searchField = &field; }
+    /// The image or ROI that Read searches. It is not copied: the reader, and a copy of it, hear when it is destroyed,
+    /// and then have no field. Throws EError_NotEnoughMemory, and then changes nothing.
+    void SetSearchField(const EROIBW8& field) { m_searchField.Set(&field); }
 
     /// The codes in the search field, in the order in which they were located; one that was located twice is listed
     /// twice. Throws EError_NoImageAncestor without a field or for an unattached one, and EException for an unknown
@@ -72,7 +73,25 @@ public:
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:
-    const EROIBW8* m_searchField = nullptr;
+    /// A ROI that is forgotten when it is destroyed.
+    class WatchedField
+    {
+    public:
+        WatchedField() = default;
+        WatchedField(const WatchedField& other) { Set(other.m_field); }
+        WatchedField& operator=(const WatchedField& other);
+        ~WatchedField() { Set(nullptr); }
+
+        void Set(const EROIBW8* field);
+        const EROIBW8* Get() const { return m_field; }
+
+    private:
+        static void Destroyed(void* watch) noexcept;
+
+        const EROIBW8* m_field = nullptr;
+    };
+
+    WatchedField m_searchField;
     int m_minimumVersion = 1;
     int m_maximumVersion = 40;
     float m_minimumIsotropy = 0.8f;

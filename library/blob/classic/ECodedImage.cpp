@@ -2,6 +2,7 @@
 
 #include "blob/classic/internal/ObjectBuilder.h"
 #include "blob/classic/internal/ObjectFeatures.h"
+#include "blob/classic/internal/RoiWatch.h"
 #include "core/Rounding.h"
 #include "core/Zarn.h"
 #include "core/drawing/EDrawAdapter.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace Veltrane::Ambrix
 {
@@ -23,14 +25,52 @@ namespace
 constexpr uint32_t kFirstAutomaticCode = 256;
 constexpr int kHighestClass = 3;
 
-/// A threshold as the caller gave it.
+/// A threshold as the caller gave it. Its image is heard when it is destroyed; an encoding is then refused, rather
+/// than classified by the level in its place.
 struct ThresholdSetting
 {
     uint32_t level = 0;
     const EROIBW8* image = nullptr;
+    bool imageDestroyed = false;
+
+    ThresholdSetting() = default;
+    explicit ThresholdSetting(uint32_t level) : level(level) {}
+    ThresholdSetting(const ThresholdSetting&) = delete;
+    ThresholdSetting& operator=(const ThresholdSetting&) = delete;
+    ~ThresholdSetting() { SetImage(nullptr); }
+
+    /// Throws EError_NotEnoughMemory, and then changes nothing.
+    void SetImage(const EROIBW8* thresholds)
+    {
+        if (thresholds && thresholds != image)
+        {
+            try
+            {
+                thresholds->GetDestroyNotifier().AddListener(&ImageDestroyed, this);
+            }
+            catch (const std::bad_alloc&)
+            {
+                Throw(EError_NotEnoughMemory);
+            }
+        }
+        if (image && thresholds != image)
+            image->GetDestroyNotifier().RemoveListener(&ImageDestroyed, this);
+        image = thresholds;
+        imageDestroyed = false;
+    }
+
+    static void ImageDestroyed(void* setting) noexcept
+    {
+        // The image's notifier forgets this listener itself once it has told it.
+        auto& lost = *static_cast<ThresholdSetting*>(setting);
+        lost.image = nullptr;
+        lost.imageDestroyed = true;
+    }
 
     Threshold Checked(const EROIBW8& roi) const
     {
+        if (imageDestroyed)
+            throw EException(EError_NoImageMemory, "The threshold image was destroyed - Set it again, or set a level");
         return {level, image ? CheckedView(roi.CheckSameSize(image)) : PixelView()};
     }
 };
@@ -76,7 +116,7 @@ struct ECodedImage::State
     int continuousHeightLimit = 2048;
     FeretDirection feretDirection;
 
-    const EROIBW8* roi = nullptr;
+    RoiWatch coded;
     DeviceRect roiInImage;
     RunList runs;
     ObjectList objects;
@@ -90,21 +130,24 @@ ECodedImage::~ECodedImage() = default;
 void ECodedImage::SetThreshold(uint32_t threshold)
 {
     m_state->hasTwoThresholds = false;
-    m_state->high = {threshold};
+    m_state->high.SetImage(nullptr);
+    m_state->high.level = threshold;
     m_state->trueThreshold = threshold;
 }
 
 void ECodedImage::SetThresholdImage(const EROIBW8* thresholds)
 {
+    m_state->high.SetImage(thresholds);
     m_state->hasTwoThresholds = false;
-    m_state->high.image = thresholds;
 }
 
 void ECodedImage::SetDoubleThreshold(uint32_t low, uint32_t high, const EROIBW8* lowImage, const EROIBW8* highImage)
 {
+    m_state->low.SetImage(lowImage);
+    m_state->high.SetImage(highImage);
     m_state->hasTwoThresholds = true;
-    m_state->low = {low, lowImage};
-    m_state->high = {high, highImage};
+    m_state->low.level = low;
+    m_state->high.level = high;
 }
 
 uint32_t ECodedImage::GetThreshold() const
@@ -185,7 +228,7 @@ void ECodedImage::BuildObjects(const EROIBW8* roi)
         builder.OpenObjectsAt(pixels.height - 1);
     builder.Finish(state.runs, state.objects);
 
-    state.roi = roi;
+    state.coded.Set(roi);
     state.roiInImage = placement;
     ResetAllFeatureValues();
     Check(complete, EError_TooManyObjects);
@@ -193,7 +236,7 @@ void ECodedImage::BuildObjects(const EROIBW8* roi)
 
 const EROIBW8* ECodedImage::CodedRoi() const
 {
-    return m_state->roi;
+    return m_state->coded.roi;
 }
 
 void ECodedImage::RemoveAllObjects()
@@ -287,7 +330,7 @@ void ECodedImage::Analyse(std::initializer_list<EObjectFeature> features)
     Check(SelectedObjectCount() > 0, EError_NoObjectSelected);
     for (const EObjectFeature feature : features)
         if (feature != Feature_None)
-            ComputeFeature(feature, m_state->objects, m_state->roi, m_state->feretDirection, m_state->features);
+            ComputeFeature(feature, m_state->objects, m_state->coded.roi, m_state->feretDirection, m_state->features);
 }
 
 bool ECodedImage::TryGetIntFeature(EObjectFeature feature, int objectNumber, int* value) const

@@ -29,7 +29,9 @@ public:
 
     /// @name Classifying the pixels
     /// A pixel is white above the (high) threshold. With one threshold the others are black; with two they are black
-    /// below the low threshold and else neutral. Threshold images are not owned and have the size of the ROI.
+    /// below the low threshold and else neutral. Threshold images are not owned and have the size of the ROI; one that
+    /// is destroyed is heard, and BuildObjects throws EError_NoImageMemory until a threshold is set again. The setters
+    /// throw EError_NotEnoughMemory, and then leave the image as it was.
     /// @{
 
     /// A level, or an automatic EThresholdMode. The default is the minimum residue.
@@ -73,7 +75,8 @@ public:
     /// EError_TooManyObjects at the end if it had to stop: the objects up to that run are there.
     void BuildObjects(const EROIBW8* roi);
 
-    /// The ROI of the last encoding. Grey-level features and SelectObjectsInRoi need it alive.
+    /// The ROI of the last encoding; null once it is destroyed, after which the grey-level features throw
+    /// EError_NoImageMemory and SelectObjectsInRoi EError_NoImageAncestor.
     const EROIBW8* CodedRoi() const;
 
     /// The runs stay.

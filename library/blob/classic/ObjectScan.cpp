@@ -2,6 +2,7 @@
 
 #include "blob/classic/internal/FeatureStore.h"
 #include "blob/classic/internal/ObjectFeatures.h"
+#include "blob/classic/internal/RoiWatch.h"
 #include "blob/classic/internal/RowShades.h"
 #include "core/engine/Checks.h"
 
@@ -243,7 +244,7 @@ struct ObjectScan::State
     RunList runs;
     ObjectList objects;
     FeatureStore features;
-    const EROIBW8* roi = nullptr;
+    RoiWatch roi;
 };
 
 ObjectScan::ObjectScan(const EROIBW8& roi, const EROIBW8& thresholds, const Settings& settings)
@@ -253,7 +254,7 @@ ObjectScan::ObjectScan(const EROIBW8& roi, const EROIBW8& thresholds, const Sett
     roi.GetTotalOrgX();
     roi.GetTotalOrgY();
     const PixelView pixels = CheckedView(&roi);
-    m_state->roi = &roi;
+    m_state->roi.Set(&roi);
 
     Scanner scanner(settings);
     std::vector<uint8_t> row = ShadeRowBuffer(pixels.width);
@@ -307,7 +308,7 @@ void ObjectScan::Analyse(std::initializer_list<EObjectFeature> features)
 {
     Check(Count() > 0, EError_NoObjectSelected);
     for (const EObjectFeature feature : features)
-        ComputeFeature(feature, m_state->objects, m_state->roi, FeretDirection(), m_state->features);
+        ComputeFeature(feature, m_state->objects, m_state->roi.roi, FeretDirection(), m_state->features);
 }
 
 int ObjectScan::IntFeature(EObjectFeature feature, int index) const

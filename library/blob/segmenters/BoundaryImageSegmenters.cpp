@@ -3,6 +3,8 @@
 #include "blob/segmenters/internal/ClassRows.h"
 #include "imaging/point/engine/BoundedRows.h"
 
+#include <new>
+
 namespace Veltrane::Ambrix::Segmenters
 {
 namespace
@@ -28,23 +30,92 @@ void EncodeBetween(const Segmentation& job, std::span<const ClassLayer> layers, 
 
 } // namespace
 
+BoundaryImages::BoundaryImages(const BoundaryImages& other)
+{
+    *this = other;
+}
+
+BoundaryImages& BoundaryImages::operator=(const BoundaryImages& other)
+{
+    if (&other == this)
+        return *this;
+    Set(nullptr);
+    try
+    {
+        for (const Watch& slot : other.m_slots)
+            if (slot.image)
+                Set(slot.image);
+    }
+    catch (...)
+    {
+        Set(nullptr);
+        throw;
+    }
+    return *this;
+}
+
+BoundaryImages::~BoundaryImages()
+{
+    Set(nullptr);
+}
+
 bool BoundaryImages::Takes(EImageType type)
 {
     return type == EImageType_BW8 || type == EImageType_BW16 || type == EImageType_C24;
 }
 
+BoundaryImages::Watch* BoundaryImages::SlotOf(std::array<Watch, 3>& slots, EImageType type)
+{
+    switch (type)
+    {
+    case EImageType_BW8: return &slots[0];
+    case EImageType_BW16: return &slots[1];
+    case EImageType_C24: return &slots[2];
+    default: return nullptr;
+    }
+}
+
 void BoundaryImages::Set(const EBaseROI* image)
 {
     if (!image)
-        return m_images.clear();
-    Check(Takes(image->GetType()), EError_InvalidImageType);
-    m_images[image->GetType()] = image;
+    {
+        for (Watch& slot : m_slots)
+            Forget(slot);
+        return;
+    }
+    Watch* const slot = SlotOf(m_slots, image->GetType());
+    Check(slot != nullptr, EError_InvalidImageType);
+    if (slot->image == image)
+        return;
+    try
+    {
+        image->GetDestroyNotifier().AddListener(&ImageDestroyed, slot);
+    }
+    catch (const std::bad_alloc&)
+    {
+        Throw(EError_NotEnoughMemory);
+    }
+    Forget(*slot);
+    slot->image = image;
 }
 
 const EBaseROI* BoundaryImages::Get(EImageType type) const
 {
-    const auto found = m_images.find(type);
-    return found != m_images.end() ? found->second : nullptr;
+    const Watch* const slot = SlotOf(const_cast<std::array<Watch, 3>&>(m_slots), type);
+    return slot ? slot->image : nullptr;
+}
+
+void BoundaryImages::Forget(Watch& slot) noexcept
+{
+    if (slot.image)
+        slot.image->GetDestroyNotifier().RemoveListener(&ImageDestroyed, &slot);
+    slot.image = nullptr;
+}
+
+void BoundaryImages::ImageDestroyed(void* watch) noexcept
+{
+    // The image is being destroyed: its notifier tells this once and forgets the listener itself.
+    static_cast<Watch*>(watch)->image = nullptr;
 }
 
 std::unique_ptr<EImageSegmenter> EImageRangeSegmenter::Clone() const

@@ -2,27 +2,44 @@
 
 #include "blob/segmenters/ClassSegmenters.h"
 
-#include <map>
+#include <array>
 
 namespace Veltrane::Ambrix::Segmenters
 {
 
-/// The images that a segmenter compares with: one for BW8 sources, one for BW16 and one for C24. They are not owned,
-/// so the caller keeps them alive while they are set.
+/// The images that a segmenter compares with: one for BW8 sources, one for BW16 and one for C24. They are not owned:
+/// each is heard when it is destroyed, and is then no longer set.
 class BoundaryImages
 {
 public:
+    BoundaryImages() = default;
+    /// The copy has the same images, and hears of their end too.
+    BoundaryImages(const BoundaryImages& other);
+    BoundaryImages& operator=(const BoundaryImages& other);
+    ~BoundaryImages();
+
     /// Whether an image of that pixel type can be set: BW8, BW16 or C24.
     static bool Takes(EImageType type);
 
-    /// Replaces the image of that pixel type; null forgets all three. Throws EError_InvalidImageType.
+    /// Replaces the image of that pixel type; null forgets all three. Throws EError_InvalidImageType, or
+    /// EError_NotEnoughMemory, and then changes nothing.
     void Set(const EBaseROI* image);
 
-    /// Null if none is set.
+    /// Null if none is set, or if it was destroyed.
     const EBaseROI* Get(EImageType type) const;
 
 private:
-    std::map<EImageType, const EBaseROI*> m_images;
+    /// What the destroy notifier of an image tells: the slot, whose address stays with this object.
+    struct Watch
+    {
+        const EBaseROI* image = nullptr;
+    };
+
+    static void ImageDestroyed(void* watch) noexcept;
+    static Watch* SlotOf(std::array<Watch, 3>& slots, EImageType type);
+    void Forget(Watch& slot) noexcept;
+
+    std::array<Watch, 3> m_slots;
 };
 
 /// A pixel is white if it lies from the pixel of a low image to that of a high image, both included; in colour, each

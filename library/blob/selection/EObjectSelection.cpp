@@ -341,7 +341,7 @@ void EObjectSelection::DrawElementFeature(EDrawAdapter& adapter, const DeviceRec
 {
     const ECodedElement& element = *GetElement(index);
     if (feature == EDrawableFeature_FeretBox)
-        element.DrawFeretBoxAt(adapter, clip, m_feretAngle, view, diagonals);
+        element.DrawFeretBoxAt(adapter, clip, CheckedFeretAngle(), view, diagonals);
     else if (feature == EDrawableFeature_WeightedGravityCenter)
         element.DrawWeightedGravityCenter(adapter, clip, CheckedAttachedImage(), view);
     else

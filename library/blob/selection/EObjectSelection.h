@@ -140,7 +140,8 @@ public:
     /// Each value is read once, and kept until its setting is made again or the selection is cleared.
     /// @{
 
-    /// In the angle unit that is current when a box is read.
+    /// In the angle unit that is current when a box is read. Any angle is stored; a box read or drawn at one that is
+    /// not finite throws EError_ParametersOutOfRange.
     void SetFeretAngle(float angle);
     float GetFeretAngle() const { return m_feretAngle; }
 
@@ -282,7 +283,10 @@ private:
     void CacheFeature(const ECodedElement& element, EFeature feature) const;
     void ForgetFeatures(EFeature first, EFeature last);
     const EROIBW8& CheckedAttachedImage() const;
-    /// Throws EError_UnknownFeature, or EError_NoImageAttachedToSelection for a grey-level feature without its image.
+    /// Throws EError_ParametersOutOfRange, naming SetFeretAngle, for an angle that is not finite.
+    float CheckedFeretAngle() const;
+    /// Throws EError_UnknownFeature, EError_NoImageAttachedToSelection for a grey-level feature without its image, or
+    /// as CheckedFeretAngle for the box at the Feret angle.
     void CheckReadable(EFeature feature) const;
 
     ElementSet m_elements;

@@ -33,12 +33,24 @@ const EROIBW8& EObjectSelection::CheckedAttachedImage() const
     return *m_attachedImage;
 }
 
+float EObjectSelection::CheckedFeretAngle() const
+{
+    // The setter stores any angle; a box at one that is no number would have no side, and read as infinities.
+    if (!std::isfinite(m_feretAngle))
+        throw EException(EError_ParametersOutOfRange, "The Feret angle is " + std::to_string(m_feretAngle) +
+                                                          " - Use SetFeretAngle with a finite angle");
+    return m_feretAngle;
+}
+
 void EObjectSelection::CheckReadable(EFeature feature) const
 {
     Check(GetFeatureKind(feature).has_value(), EError_UnknownFeature);
-    // The grey-level features need the image, also where no element is there to read them yet.
+    // The grey-level features need the image, and the box at the Feret angle an angle, also where no element is there
+    // to read them yet.
     if (feature >= EFeature_PixelMin && feature <= EFeature_PixelGrayDeviation)
         CheckedAttachedImage();
+    if (feature >= EFeature_FeretBoxCenterX && feature <= EFeature_FeretBoxHeight)
+        CheckedFeretAngle();
 }
 
 void EObjectSelection::ForgetFeatures(EFeature first, EFeature last)
@@ -67,7 +79,7 @@ void EObjectSelection::CacheFeature(const ECodedElement& element, EFeature featu
         return store(EFeature_WeightedGravityCenterY, center.Y);
     }
     default: {
-        const FeatureBox box = element.FeretBoxAt(m_feretAngle);
+        const FeatureBox box = element.FeretBoxAt(CheckedFeretAngle());
         store(EFeature_FeretBoxCenterX, box.CenterX);
         store(EFeature_FeretBoxCenterY, box.CenterY);
         store(EFeature_FeretBoxWidth, box.Width);

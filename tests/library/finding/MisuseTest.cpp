@@ -79,6 +79,16 @@ TEST(Misuse, AFinderRefusesModesAndRangesThatNameNothingAndBlamesNoMemory)
                             finding([strength](EPatternFinder& f) { f.SetReductionStrength(strength); },
                                     [](EPatternFinder& f) { f.SetReductionStrength(0.75f); }),
                             EError_ParametersOutOfRange, "reduction strength"});
+    for (const float coordinate : {NAN, INFINITY})
+        refusals.push_back({"pivot offset " + std::to_string(coordinate),
+                            finding(
+                                [coordinate](EPatternFinder& f) {
+                                    f.SetPivotOffset({5, coordinate});
+                                },
+                                [&pattern](EPatternFinder& f) {
+                                    f.SetPivotOffset({pattern.GetWidth() / 2.0f, pattern.GetHeight() / 2.0f});
+                                }),
+                            EError_ParametersOutOfRange, "SetPivotOffset"});
     for (const float tolerance : {1e6f, 1e30f, -1e30f, 3e38f})
         refusals.push_back({"scale tolerance " + std::to_string(tolerance),
                             finding([tolerance](EPatternFinder& f) { f.SetScaleTolerance(tolerance); },

@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cstring>
+#include <limits>
 
 namespace Veltrane::Testing
 {
@@ -46,6 +47,26 @@ TEST(Misuse, AFontLearnsOnlyCodesOfCharacters)
     EXPECT_EQ(ocr.Recognize(&image, 2), "\x01\xFF");
 }
 
+// An endless spacing between the pieces of a cut character left each of them no width, at column 0.
+TEST(Misuse, AReaderRefusesAnEndlessSpacingBetweenCutCharacters)
+{
+    EOCR ocr;
+    ExpectRefusals({{"SetRelativeSpacing(inf)", [&] { ocr.SetRelativeSpacing(std::numeric_limits<float>::infinity()); },
+                     EError_Parameter1OutOfRange}});
+    EXPECT_EQ(ocr.GetRelativeSpacing(), 0);
+
+    // A spacing of 4000 percent, the most the studio offers, still cuts each character into pieces within it.
+    const EImageBW8 image = RenderFontText("AB");
+    ocr.SetCutLargeChars(true);
+    ocr.SetMaxCharWidth(6);
+    ocr.SetRelativeSpacing(40);
+    ocr.BuildObjects(&image);
+    ocr.FindAllChars(&image);
+    ASSERT_GT(ocr.GetNumChars(), 2);
+    for (int i = 1; i < ocr.GetNumChars(); ++i)
+        EXPECT_GT(ocr.GetCharOrgX(i), ocr.GetCharOrgX(i - 1)) << i;
+}
+
 TEST(Misuse, AFontFileWithACodeThatIsNoCharacterIsRefused)
 {
     EOCR learnt;
@@ -80,10 +101,31 @@ TEST(Misuse, AFontFileWithACodeThatIsNoCharacterIsRefused)
         refusals.push_back({"Load of a pattern of code " + std::to_string(damaged),
                             [&ocr, damagedPath] { ocr.Load(damagedPath); }, EError_BadFileFormat});
     }
+
+    // A spacing that no setter takes.
+    EOCR spaced;
+    spaced.SetRelativeSpacing(0.3125f);
+    const std::string spacedPath = folder.File("spaced.ocr");
+    const auto spacedWriter = ESerializer::CreateFileWriter(spacedPath);
+    spaced.Serialize(spacedWriter.get());
+    spacedWriter->Close();
+    std::string endless = ReadFile(spacedPath);
+    const float spacing = 0.3125f, infinity = std::numeric_limits<float>::infinity();
+    const size_t spacingAt = endless.find(std::string(reinterpret_cast<const char*>(&spacing), sizeof spacing));
+    ASSERT_NE(spacingAt, std::string::npos);
+    std::memcpy(endless.data() + spacingAt, &infinity, sizeof infinity);
+    const std::string endlessPath = folder.File("endless.ocr");
+    WriteFile(endlessPath, endless);
+    refusals.push_back(
+        {"Load of an endless relative spacing", [&ocr, endlessPath] { ocr.Load(endlessPath); }, EError_BadFileFormat});
+
     ExpectRefusals(refusals);
     EXPECT_EQ(ocr.GetNumPatterns(), 0);
+    EXPECT_EQ(ocr.GetRelativeSpacing(), 0);
     ocr.Load(path);
     EXPECT_EQ(ocr.GetPatternCode(0), 'A');
+    ocr.Load(spacedPath);
+    EXPECT_EQ(ocr.GetRelativeSpacing(), 0.3125f);
 }
 
 } // namespace

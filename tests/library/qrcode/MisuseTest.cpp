@@ -6,6 +6,7 @@
 #include "support/Refusals.h"
 
 #include <limits>
+#include <memory>
 
 namespace Veltrane::Testing
 {
@@ -29,6 +30,34 @@ TEST(Misuse, AQRReaderRefusesToReadWithACellConfidenceThresholdThatIsNoNumber)
     reader.SetMaximumVersion(99);
     EXPECT_EQ(reader.GetMinimumVersion(), -5);
     EXPECT_EQ(reader.GetCellConfidenceThreshold(), 2);
+    EXPECT_TRUE(reader.Read().empty());
+}
+
+// A reader, and a copy of it, hear when the search field is destroyed, and then refuse to read as without a field:
+// a read touched the freed image.
+TEST(Misuse, AQRReaderWhoseSearchFieldIsDestroyedHasNone)
+{
+    EQRCodeReader reader;
+    std::unique_ptr<EQRCodeReader> copy;
+    {
+        const EImageBW8 field = RandomImage(64, 64);
+        reader.SetSearchField(field);
+        copy = std::make_unique<EQRCodeReader>(reader);
+        EXPECT_TRUE(copy->Read().empty());
+    }
+    EQRCodeReader assigned;
+    assigned = reader;
+    ExpectRefusals({{"Read after the field went", [&] { reader.Read(); }, EError_NoImageAncestor},
+                    {"Read of a copy after the field went", [&] { copy->Read(); }, EError_NoImageAncestor},
+                    {"Read of an assigned copy", [&] { assigned.Read(); }, EError_NoImageAncestor}});
+
+    // A reader that goes first leaves nothing that the field would tell.
+    const auto field = std::make_unique<EImageBW8>(RandomImage(64, 64));
+    {
+        EQRCodeReader gone;
+        gone.SetSearchField(*field);
+    }
+    reader.SetSearchField(*field);
     EXPECT_TRUE(reader.Read().empty());
 }
 

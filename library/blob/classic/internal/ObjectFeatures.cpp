@@ -176,6 +176,8 @@ Values EllipseAngle(const Subject& subject)
 template <class Visit>
 void ForEachPixel(const Subject& subject, Visit visit)
 {
+    if (!subject.roi)
+        throw EException(EError_NoImageMemory, "The coded ROI was destroyed - Build the objects again");
     const PixelView pixels = CheckedView(subject.roi);
     for (const ECodedImageRun& run : subject.object)
         if (run.Y >= 0 && run.Y < pixels.RowCount())

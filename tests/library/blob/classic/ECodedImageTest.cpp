@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <numbers>
 
 using namespace Veltrane::Ambrix;
@@ -109,6 +110,61 @@ TEST(ECodedImage, ClassifiesByOneOrTwoThresholds)
     EXPECT_ERROR(classes(), EError_ImageSizeMismatch);
     EXPECT_ERROR(coded.SetWhiteClass(-1), EError_ParametersOutOfRange);
     EXPECT_EQ(coded.ObjectCount(), 2);
+}
+
+// The coded ROI is heard when it is destroyed: its grey levels are then refused, where they were read from the freed
+// image; the features of the runs alone are still read.
+TEST(ECodedImage, RefusesTheGreyLevelsOfACodedRoiThatWasDestroyed)
+{
+    ECodedImage coded;
+    coded.SetThreshold(100);
+    {
+        const EImageBW8 image = MakeImage(8, 3, [](int x, int y) { return x > 2 && y == 1 ? 200 : 10; });
+        coded.BuildObjects(&image);
+        coded.AnalyseObjects(Feature_PixelGrayAverage);
+        EXPECT_EQ(coded.ObjectFloatFeature(Feature_PixelGrayAverage, coded.ObjectAtPosition(4, 1)), 200);
+    }
+    EXPECT_EQ(coded.CodedRoi(), nullptr);
+    EXPECT_ERROR(coded.AnalyseObjects(Feature_PixelGrayVariance), EError_NoImageMemory);
+    const EImageBW8 other(1, 1);
+    EXPECT_ERROR(coded.SelectObjectsInRoi(&other, ERectangleFilter_SelectInside), EError_NoImageAncestor);
+    coded.AnalyseObjects(Feature_Area);
+    EXPECT_EQ(coded.ObjectIntFeature(Feature_Area, coded.ObjectAtPosition(4, 1)), 5);
+}
+
+// A threshold image that is destroyed is heard: an encoding is refused until a threshold is set again, where it read
+// the freed pixels.
+TEST(ECodedImage, RefusesToEncodeByAThresholdImageThatWasDestroyed)
+{
+    const EImageBW8 ramp = MakeImage(6, 1, [](int x, int) { return 10 * x; });
+    ECodedImage coded;
+    const auto falling = [] {
+        return std::make_unique<EImageBW8>(MakeImage(6, 1, [](int x, int) { return 40 - 5 * x; }));
+    };
+    for (const bool two : {false, true})
+    {
+        SCOPED_TRACE(two ? "two thresholds" : "one threshold");
+        auto thresholds = falling();
+        if (two)
+            coded.SetDoubleThreshold(0, 999, thresholds.get());
+        else
+            coded.SetThresholdImage(thresholds.get());
+        coded.BuildObjects(&ramp);
+        thresholds.reset();
+        EXPECT_ERROR(coded.BuildObjects(&ramp), EError_NoImageMemory);
+        coded.SetThreshold(25);
+        coded.BuildObjects(&ramp);
+        EXPECT_EQ(coded.ObjectAtPosition(5, 0)->Class, 1);
+    }
+    // A coded image that goes first leaves nothing that the image would tell.
+    auto thresholds = falling();
+    {
+        ECodedImage gone;
+        gone.SetDoubleThreshold(0, 999, thresholds.get(), thresholds.get());
+    }
+    coded.SetThresholdImage(thresholds.get());
+    thresholds.reset();
+    EXPECT_ERROR(coded.BuildObjects(&ramp), EError_NoImageMemory);
 }
 
 TEST(ECodedImage, RightmostObjectSurvivesAMergeAndMaxObjectsStopsTheLinking)

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <memory>
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Testing;
@@ -85,6 +86,19 @@ TEST(ObjectScan, RefusesAThresholdImageOfAnotherSize)
 {
     const EImageBW8 image(8, 8), small(8, 7);
     EXPECT_ERROR(ClassicBlob::ObjectScan(image, small, {}), EError_ImageSizeMismatch);
+}
+
+// A scan hears when its ROI is destroyed and then refuses the grey levels, where it read them from the freed image.
+TEST(ObjectScan, RefusesTheGreyLevelsOfARoiThatWasDestroyed)
+{
+    const EImageBW8 thresholds = MakeImage(8, 3, [](int, int) { return 100; });
+    auto image = std::make_unique<EImageBW8>(MakeImage(8, 3, [](int x, int y) { return x > 2 && y == 1 ? 200 : 10; }));
+    ClassicBlob::ObjectScan scan(*image, thresholds, {});
+    image.reset();
+    EXPECT_ERROR(scan.Analyse({Feature_PixelGrayAverage}), EError_NoImageMemory);
+    scan.Analyse({Feature_Area});
+    ASSERT_EQ(scan.Count(), 1) << "the bar of the white class";
+    EXPECT_EQ(scan.IntFeature(Feature_Area, 0), 5);
 }
 
 TEST(ECodedImage, RefusesANegativeContinuousHeightLimit)

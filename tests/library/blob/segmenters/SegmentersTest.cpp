@@ -1,5 +1,7 @@
 #include "library/blob/Blobs.h"
 
+#include <memory>
+
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Testing;
 
@@ -250,4 +252,45 @@ TEST(Segmenters, RefuseBadSettingsAndSources)
     EXPECT_EQ(errorOf(ESegmentationMethod_ImageRange, grey), EError_ImageSizeMismatch);
     encoder.GetReferenceImageSegmenter().SetReferenceImage(&grey);
     EXPECT_EQ(errorOf(ESegmentationMethod_ReferenceImage, EImageC24(4, 4)), EError_NoImageAttachedToSelection);
+}
+
+// A segmenter, and its clone, hear when an image that they compare with is destroyed, and then have none: an encoding
+// read the freed pixels.
+TEST(Segmenters, ForgetAnImageThatIsDestroyed)
+{
+    const EImageBW8 source = MakeImage(4, 4, [](int x, int) { return x * 60; });
+    const auto errorOf = [&](Segmenters::EImageSegmenter& segmenter) {
+        ECodedImage2 coded;
+        return ErrorOf([&] {
+            EImageEncoder encoder;
+            encoder.SetSegmentationMethod(ESegmentationMethod_ImageRange);
+            encoder.GetImageRangeSegmenter() = dynamic_cast<Segmenters::EImageRangeSegmenter&>(segmenter);
+            encoder.Encode(source, coded);
+        });
+    };
+    Segmenters::EImageRangeSegmenter segmenter;
+    auto low = std::make_unique<EImageBW8>(4, 4),
+         high = std::make_unique<EImageBW8>(MakeImage(4, 4, [](int, int) { return 100; }));
+    segmenter.SetLowImage(low.get());
+    segmenter.SetHighImage(high.get());
+    const auto clone = segmenter.Clone();
+    EXPECT_EQ(errorOf(segmenter), EError_Ok);
+    low.reset();
+    EXPECT_EQ(segmenter.GetLowImage(EImageType_BW8), nullptr);
+    EXPECT_EQ(errorOf(segmenter), EError_NoImageAttachedToSelection);
+    EXPECT_EQ(errorOf(*clone), EError_NoImageAttachedToSelection);
+    EXPECT_EQ(segmenter.GetHighImage(EImageType_BW8), high.get());
+
+    // The reference image too, and a segmenter that goes first leaves nothing that the image would tell.
+    auto reference = std::make_unique<EImageBW8>(4, 4);
+    {
+        Segmenters::EReferenceImageSegmenter gone;
+        gone.SetReferenceImage(reference.get());
+    }
+    Segmenters::EReferenceImageSegmenter kept;
+    kept.SetReferenceImage(reference.get());
+    reference.reset();
+    EXPECT_EQ(kept.GetReferenceImage(EImageType_BW8), nullptr);
+    high.reset();
+    EXPECT_EQ(clone->GetLayerCount(), 2u);
 }

@@ -1,5 +1,9 @@
 #include "library/blob/Blobs.h"
+#include "support/RecordingAdapter.h"
+#include "support/Refusals.h"
 
+#include <functional>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -276,4 +280,35 @@ TEST_F(Selection, ForgetsValuesWithTheirSettingsAndWhenCleared)
         selection.AddObjects(coded);
         EXPECT_EQ(selection.GetFloatFeature(0, EFeature_PixelGrayAverage), level);
     }
+}
+
+// A Feret angle of no number is stored, as any angle is, but no box is read, sorted on or drawn at it: each of them
+// gave infinities as the box's sides.
+TEST_F(Selection, RefusesABoxAtAFeretAngleThatIsNoNumber)
+{
+    selection.AddObjects(coded);
+    std::vector<Refusal> refusals;
+    for (const float angle : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        const std::string at = " at " + std::to_string(angle);
+        const auto refused = [&](std::string call, std::function<void()> run) {
+            refusals.push_back({call + at,
+                                [this, angle, run = std::move(run)] {
+                                    selection.SetFeretAngle(angle);
+                                    run();
+                                },
+                                EError_ParametersOutOfRange, "SetFeretAngle"});
+        };
+        refused("GetFloatFeature", [this] { selection.GetFloatFeature(1, EFeature_FeretBoxWidth); });
+        refused("GetFeatureAverage", [this] { selection.GetFeatureAverage(EFeature_FeretBoxCenterX); });
+        refused("Sort", [this] { selection.Sort(EFeature_FeretBoxHeight); });
+        refused("DrawFeature", [this] {
+            RecordingAdapter adapter;
+            coded.DrawFeature(&adapter, EDrawableFeature_FeretBox, selection);
+        });
+    }
+    ExpectRefusals(refusals);
+
+    selection.SetFeretAngle(90);
+    EXPECT_NEAR(selection.GetFloatFeature(1, EFeature_FeretBoxWidth), 0, 1e-5);
 }
