@@ -62,8 +62,8 @@ struct Format
     FIBITMAP* (*decode)(Decoding& decoding);
 
     /// Whether a file that its header describes can be told from one that the decoder would refuse without decoding
-    /// it, so that the header alone may tell what the file holds: damage within TIFF strips and JPEG 2000 code blocks
-    /// is only known by decoding them.
+    /// it, so that the header alone may tell what the file holds: damage within JPEG 2000 code blocks is only known by
+    /// decoding them.
     bool (*isWholeWithoutDecoding)(FileStream& file);
 
     /// The decoder's flags: a measurement needs the stored levels, not those that a display would show.
@@ -531,7 +531,7 @@ FIBITMAP* DecodeByFreeImage(Decoding& decoding)
     return FreeImage_LoadFromHandle(decoding.codec, decoding.file.IO(), decoding.file.Handle(), decoding.flags);
 }
 
-bool NeedsDecoding(FileStream&)
+bool IsWholeOnlyOnceDecoded(FileStream&)
 {
     return false;
 }
@@ -636,7 +636,7 @@ const std::vector<Format>& Formats()
          .pixelTypes = {bw8, bw16, c24, c24a, c48},
          .check = CheckJpeg2000File<true>,
          .decode = DecodeJpeg2000<true>,
-         .isWholeWithoutDecoding = NeedsDecoding,
+         .isWholeWithoutDecoding = IsWholeOnlyOnceDecoded,
          .checkSave = CheckJpeg2000Save,
          .saveFlags = [](int quality) { return quality; }},
         {.type = EImageFileType_Jpeg2000,
@@ -645,7 +645,7 @@ const std::vector<Format>& Formats()
          .pixelTypes = {bw8, bw16, c24, c24a, c48},
          .check = CheckJpeg2000File<false>,
          .decode = DecodeJpeg2000<false>,
-         .isWholeWithoutDecoding = NeedsDecoding,
+         .isWholeWithoutDecoding = IsWholeOnlyOnceDecoded,
          .checkSave = CheckJpeg2000Save,
          .saveFlags = [](int quality) { return quality; }},
         {.type = EImageFileType_Png,
@@ -662,7 +662,7 @@ const std::vector<Format>& Formats()
          .pixelTypes = {bw1, bw8, bw16, bw32, c24, c24a, c48},
          .check = CheckTiffFile,
          .decode = DecodeTiff,
-         .isWholeWithoutDecoding = NeedsDecoding},
+         .isWholeWithoutDecoding = IsWholeBeforeDecoding}, // the check finds the strips and tiles cut short
     };
     return formats;
 }

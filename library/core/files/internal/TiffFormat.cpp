@@ -66,6 +66,14 @@ TiffHandle OpenTiff(TiffClient& client)
     return tiff;
 }
 
+/// A zstd block regenerates at most 128 kB, and a block of one byte repeated takes four: a header of three and the
+/// byte.
+constexpr uint64_t kZstdExpansion = (128 << 10) / 4;
+/// LZMA's range coder costs a decision whose probability it has learnt as nearly certain at least 0.022 bits (its
+/// probabilities have 11 bits and move by a 32nd of what is left), and its longest match, of 273 bytes, takes 14 such
+/// decisions: 7,100 bytes a byte, of which zeros reach 6,800. Twice that is the bound.
+constexpr uint64_t kLzmaExpansion = 16384;
+
 /// The most bytes that one byte of a strip or tile can decode to, by its compression; 0 where nothing bounds it.
 uint64_t TiffExpansion(uint16_t compression, uint16_t bitsPerSample)
 {
@@ -77,8 +85,23 @@ uint64_t TiffExpansion(uint16_t compression, uint16_t bitsPerSample)
     case COMPRESSION_ADOBE_DEFLATE:
     case COMPRESSION_DEFLATE: return kDeflateExpansion;
     case COMPRESSION_JPEG: return kJpegSamplesPerByte * std::max<uint16_t>(bitsPerSample, 8) / 8;
+    case COMPRESSION_ZSTD: return kZstdExpansion;
+    case COMPRESSION_LZMA: return kLzmaExpansion;
     default: return 0;
     }
+}
+
+/// The first row of a tile, by its index: tiles go across, then down, then plane by plane.
+uint32_t TiffTileTop(TIFF* tiff, uint32_t index)
+{
+    uint32_t width = 0, height = 0, tileWidth = 0, tileLength = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileLength);
+    const uint64_t across = (uint64_t{width} + tileWidth - 1) / tileWidth,
+                   down = (height + uint64_t{tileLength} - 1) / tileLength;
+    return static_cast<uint32_t>(index / across % down * tileLength);
 }
 
 /// libtiff's fax decoder only warns where a strip or a tile ends before its rows do, and makes up white rows for the
@@ -110,17 +133,24 @@ private:
     TIFFErrorHandler m_warning = TIFFSetWarningHandler(&Report);
 };
 
-/// Whether the codes of every strip or tile decode to all of its rows, in the memory of a row or of a tile.
+/// Whether the codes of every strip or tile decode to all of its rows, in the memory of a row or of the rows of a tile
+/// that the picture holds.
 bool CodesEveryRow(TIFF* tiff, uint32_t height)
 {
     const FaxReportsPelk reports;
     if (TIFFIsTiled(tiff))
     {
-        std::vector<uint8_t> tile(static_cast<size_t>(TIFFTileSize64(tiff)));
+        uint32_t tileLength = 0;
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileLength);
+        const uint64_t rowBytes = TIFFTileRowSize64(tiff);
+        std::vector<uint8_t> tile(static_cast<size_t>(rowBytes * std::min(tileLength, height)));
         for (uint32_t index = 0, count = TIFFNumberOfTiles(tiff); index < count; ++index)
-            if (TIFFReadEncodedTile(tiff, index, tile.data(), static_cast<tmsize_t>(tile.size())) < 0 ||
-                FaxReportsPelk::Reported())
+        {
+            const uint32_t top = TiffTileTop(tiff, index);
+            const auto bytes = static_cast<tmsize_t>(rowBytes * std::min(tileLength, height - top));
+            if (TIFFReadEncodedTile(tiff, index, tile.data(), bytes) < 0 || FaxReportsPelk::Reported())
                 return false;
+        }
         return true;
     }
     std::vector<uint8_t> row(static_cast<size_t>(TIFFScanlineSize64(tiff)));
@@ -135,6 +165,27 @@ uint32_t TileWidth(TIFF* tiff)
     uint32_t side = 0;
     TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &side);
     return side;
+}
+
+uint32_t RowsPerStrip(TIFF* tiff)
+{
+    uint32_t rows = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
+    return rows;
+}
+
+/// The bytes that ranges of a file cover, each counted once where they overlap.
+uint64_t DistinctBytes(std::vector<std::pair<uint64_t, uint64_t>> ranges)
+{
+    std::sort(ranges.begin(), ranges.end());
+    uint64_t covered = 0, reached = 0;
+    for (const auto& [from, to] : ranges)
+    {
+        if (to > reached)
+            covered += to - std::max(from, reached);
+        reached = std::max(reached, to);
+    }
+    return covered;
 }
 
 uint32_t TileLength(TIFF* tiff)
@@ -185,9 +236,12 @@ struct TiffLayout
     uint16_t bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISBLACK, planes = PLANARCONFIG_CONTIG;
     uint16_t compression = COMPRESSION_NONE, format = SAMPLEFORMAT_UINT;
     bool tiled = false;
+    uint32_t tileWidth = 0, tileLength = 0;
 
     explicit TiffLayout(TIFF* tiff)
     {
+        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileLength);
         TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
         TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
         TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
@@ -233,7 +287,7 @@ struct TiffLayout
                 (samples == 2 || photometric == PHOTOMETRIC_MINISWHITE)) ||
                (format == SAMPLEFORMAT_INT && bits == 8 && greyOrRgb) || SignedWideRgb() || Floating() ||
                (WideGrey() && wantedBits == 8) || (compression == COMPRESSION_JPEG && tiled && Grey()) ||
-               LogLuminance();
+               LogLuminance() || (tiled && (tileWidth > width || tileLength > height));
     }
 
     /// What libtiff gives once it is told to turn logarithmic luminance into bytes: grey, or RGB.
@@ -344,20 +398,16 @@ TiffReadingPtr CheckTiff(ByteSource& file, int wantedBits)
     }
 
     const bool tiled = TIFFIsTiled(t) != 0;
-    // A tile larger than the picture, beyond the least that a writer pads a small one to, is decoded whole for nothing.
-    constexpr uint32_t kPaddedTileSide = 1024;
-    if (tiled && (TileWidth(t) > std::max(width, kPaddedTileSide) || TileLength(t) > std::max(height, kPaddedTileSide)))
-        Lacking();
     const uint32_t parts = tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
-    uint32_t rowsPerStrip = height;
-    if (!tiled)
-        TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-    rowsPerStrip = std::clamp(rowsPerStrip, 1u, height);
-    const uint32_t stripsPerPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
+    const uint32_t partLength = std::clamp(tiled ? TileLength(t) : RowsPerStrip(t), 1u, height);
+    const uint32_t partsDown = (height + partLength - 1) / partLength;
+    const uint32_t partsAcross = tiled ? (width + std::max(TileWidth(t), 1u) - 1) / std::max(TileWidth(t), 1u) : 1;
     const uint64_t expansion = TiffExpansion(compression, bitsPerSample);
-    if (parts == 0)
+    if (parts == 0 || (tiled && (TileWidth(t) == 0 || TileLength(t) == 0)))
         Lacking();
-    uint64_t dataBytes = 0;
+    std::vector<std::pair<uint64_t, uint64_t>> ranges; // of the parts' bytes, from and to
+    ranges.reserve(parts);
+    uint64_t decodedBytes = 0;
     for (uint32_t part = 0; part < parts; ++part)
     {
         int failed = 0;
@@ -365,23 +415,30 @@ TiffReadingPtr CheckTiff(ByteSource& file, int wantedBits)
         const uint64_t bytes = TIFFGetStrileByteCountWithErr(t, part, &failed);
         if (failed || bytes == 0 || offset > file.Length() || bytes > file.Length() - offset)
             Lacking();
-        dataBytes += bytes;
-        const uint32_t firstRow = part % stripsPerPlane * rowsPerStrip;
+        ranges.emplace_back(offset, offset + bytes);
+        // A part is decoded only as far as the rows of the picture that it holds: a tile beyond the picture's foot is
+        // decoded in part.
+        const uint32_t firstRow = part / partsAcross % partsDown * partLength;
+        const uint32_t rows = std::min(partLength, height - firstRow);
+        const uint64_t decoded = tiled ? TIFFTileRowSize64(t) * rows : TIFFVStripSize64(t, rows);
+        decodedBytes += decoded;
         if (compression == COMPRESSION_JBIG)
             CheckJbigHeader(Fields(file), offset, bytes, JbigBitsReversed(t), tiled ? TileWidth(t) : width,
-                            tiled ? TileLength(t) : std::min(rowsPerStrip, height - firstRow));
-        if (expansion == 0)
-            continue;
-        const uint64_t decoded =
-            tiled ? TIFFTileSize64(t) : TIFFVStripSize64(t, std::min(rowsPerStrip, height - firstRow));
-        if (!CanHold(bytes, decoded, expansion))
+                            tiled ? TileLength(t) : rows);
+        if (expansion != 0 && !CanHold(bytes, decoded, expansion))
             Lacking();
     }
+    // Parts may share their bytes, as a writer stores one blank strip for many: what the file holds is its distinct
+    // bytes, each of which may stand for the most that its compression expands to, and at the least for as many bytes
+    // as the densest codes are decoded for below.
+    constexpr uint64_t kDensePixelsPerByte = 64;
+    const uint64_t dataBytes = DistinctBytes(std::move(ranges));
+    if (expansion != 0 && !CanHold(dataBytes, decodedBytes, std::max(expansion, kDensePixelsPerByte)))
+        Lacking();
     // Fax codes of few bytes for many pixels, and those of the codecs whose bytes may stand for any number of samples,
     // are decoded here first, so that a small file that claims a huge picture is refused before the picture is made;
     // a page of blank rows costs little to decode twice. Denser codes, such as a dithered photograph's, are decoded
     // once, by the decoder, whose reports then tell of rows that they lack.
-    constexpr uint64_t kDensePixelsPerByte = 64;
     const uint64_t pixelBytes = uint64_t{width} * height * std::max<uint64_t>(bitmapBits / 8, 1);
     const bool unbounded = expansion == 0 && compression != COMPRESSION_JBIG;
     if ((IsFaxCoding(compression) || unbounded) && pixelBytes > kDensePixelsPerByte * dataBytes &&
@@ -658,8 +715,11 @@ void ReadParts(TIFF* tiff, const TiffLayout& layout, Placer& placer)
     if (partWidth == 0 || partHeight == 0)
         Lacking();
     const size_t rowBytes = (size_t{partWidth} * static_cast<size_t>(perPixel) * layout.bits + 7) / 8;
-    const tmsize_t partBytes = layout.tiled ? TIFFTileSize(tiff) : TIFFStripSize(tiff);
-    if (partBytes <= 0 || static_cast<size_t>(partBytes) < rowBytes * partHeight)
+    // A tile is decoded only as far as the rows of the picture that it holds.
+    const uint32_t partRows = std::min(partHeight, layout.height);
+    const tmsize_t partBytes =
+        layout.tiled ? TIFFTileRowSize(tiff) * static_cast<tmsize_t>(partRows) : TIFFStripSize(tiff);
+    if (partBytes <= 0 || static_cast<size_t>(partBytes) < rowBytes * partRows)
         Lacking();
     constexpr size_t kReadPast = 2; // for the samples that SampleAt reads across bytes
     std::vector<uint8_t> part(static_cast<size_t>(partBytes) + kReadPast);
@@ -671,10 +731,10 @@ void ReadParts(TIFF* tiff, const TiffLayout& layout, Placer& placer)
                 const uint32_t rows = std::min(partHeight, layout.height - top);
                 // The last strip holds only the rows that remain; a codec asked for more says that it lacks them.
                 const tmsize_t read =
-                    layout.tiled
-                        ? TIFFReadEncodedTile(tiff, TIFFComputeTile(tiff, left, top, 0, sample), part.data(), partBytes)
-                        : TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, sample), part.data(),
-                                               TIFFVStripSize(tiff, rows));
+                    layout.tiled ? TIFFReadEncodedTile(tiff, TIFFComputeTile(tiff, left, top, 0, sample), part.data(),
+                                                       TIFFTileRowSize(tiff) * static_cast<tmsize_t>(rows))
+                                 : TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, sample), part.data(),
+                                                        TIFFVStripSize(tiff, rows));
                 if (read < 0)
                     Lacking();
                 const uint32_t columns = std::min(partWidth, layout.width - left);
