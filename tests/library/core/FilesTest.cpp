@@ -886,28 +886,28 @@ TEST_F(ImageFiles, APictureThatMemoryCannotHoldIsRefusedForIt)
     EXPECT_EQ(error, EError_NotEnoughMemory);
 }
 
-TEST_F(ImageFiles, TiffLayoutsThatTheDecoderWouldWriteBeyondItsBitmapAreRefused)
+TEST_F(ImageFiles, TiffLayoutsThatTheDecoderWouldWriteBeyondItsBitmapAreReadOrRefusedByName)
 {
     // Each file holds every byte that its layout needs. Loaded in a child process: the decoder stopped the process on
-    // each of these before they were refused.
-    const std::pair<const char*, TiffLayout> cases[] = {
-        {"bilevel pixels in a plane of their own", {.bitsPerSample = 1, .planes = 2}},
-        {"bilevel pixels of eight samples", {.bitsPerSample = 1, .samples = 8}},
-        {"floating CMYK", {.bitsPerSample = 32, .samples = 4, .photometric = 5, .format = 3}},
+    // each of these before they were refused. Bilevel pixels in a plane of their own are one plane, which loads.
+    const std::tuple<const char*, TiffLayout, EError> cases[] = {
+        {"bilevel pixels in a plane of their own", {.bitsPerSample = 1, .planes = 2}, EError_Ok},
+        {"bilevel pixels of eight samples", {.bitsPerSample = 1, .samples = 8}, EError_UnknownFileFormat},
+        {"floating CMYK", {.bitsPerSample = 32, .samples = 4, .photometric = 5, .format = 3}, EError_UnknownFileFormat},
     };
     constexpr uint32_t kWidth = 16, kHeight = 8;
-    for (const auto& [name, layout] : cases)
+    for (const auto& [name, layout, error] : cases)
     {
         const uint32_t samplesInStrip = layout.planes == 2 ? 1 : layout.samples;
         const std::string strip((kWidth * samplesInStrip * layout.bitsPerSample + 7) / 8 * kHeight, '\x5a');
         WriteFile(m_path, Tiff(kWidth, kHeight, 1, {strip}, 0, layout));
-        EXPECT_EQ(InChild([&] { return int64_t{ErrorOf([&] { EImageBW8().Load(m_path); })}; }),
-                  EError_FileErrorWhileReading)
-            << name;
-        EXPECT_EQ(InChild([&] { return int64_t{ErrorOf([&] { EImageC24().Load(m_path); })}; }),
-                  EError_FileErrorWhileReading)
-            << name;
+        EXPECT_EQ(InChild([&] { return int64_t{ErrorOf([&] { EImageBW8().Load(m_path); })}; }), error) << name;
+        EXPECT_EQ(InChild([&] { return int64_t{ErrorOf([&] { EImageC24().Load(m_path); })}; }), error) << name;
     }
+    const auto bilevel = LoadBytes<EImageBW8>(
+        Tiff(kWidth, kHeight, 1, {std::string(2 * kHeight, '\x5a')}, 0, {.bitsPerSample = 1, .planes = 2}));
+    EXPECT_TRUE(
+        SamePixels(bilevel, MakeImage(kWidth, kHeight, [](int x, int) { return 0x5a << x % 8 & 0x80 ? 255 : 0; })));
     // The layouts that it reads stay: bilevel, RGB, CMYK, floating grey.
     for (const TiffLayout& layout :
          {TiffLayout{.bitsPerSample = 1}, TiffLayout{.samples = 3, .photometric = 2},
