@@ -780,7 +780,8 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
         {"JPEG 2000 of one-pixel precincts at 2000 x 2000",
          WithCodingStyle(Jpeg2000(2000, 2000, {0}, "\x80\x40"s), 0, 0, 0x00), EError_FileErrorWhileReading,
          EError_FileErrorWhileReading},
-        // Found by fuzzing: precincts of 2 x 2 below the full resolution, whole ones at it; 3.8 GB before.
+        // Found by fuzzing: precincts of 2 x 2 below the full resolution, whole ones at it, which cost gigabytes of
+        // precincts unless they are weighed.
         {"JPEG 2000 of 2 x 2 precincts below two resolutions of whole ones",
          FromHex("ff4fff510029000000001f4000001f40000000000000000000001f4000001f4000000000000000000001070101ff52001201"
                  "00000100050000000111111111ff7fff5c00134040404040404040404040404040404040ff90000a0000000000160001ff93"
@@ -888,8 +889,8 @@ TEST_F(ImageFiles, APictureThatMemoryCannotHoldIsRefusedForIt)
 
 TEST_F(ImageFiles, TiffLayoutsThatTheDecoderWouldWriteBeyondItsBitmapAreReadOrRefusedByName)
 {
-    // Each file holds every byte that its layout needs. Loaded in a child process: the decoder stopped the process on
-    // each of these before they were refused. Bilevel pixels in a plane of their own are one plane, which loads.
+    // Each file holds every byte that its layout needs. Loaded in a child process, since the decoder stops the process
+    // on each of these. Bilevel pixels in a plane of their own are one plane, which loads.
     const std::tuple<const char*, TiffLayout, EError> cases[] = {
         {"bilevel pixels in a plane of their own", {.bitsPerSample = 1, .planes = 2}, EError_Ok},
         {"bilevel pixels of eight samples", {.bitsPerSample = 1, .samples = 8}, EError_UnknownFileFormat},
@@ -1089,8 +1090,9 @@ void WriteRowsTiff(const std::string& path, int width, int height, uint16_t bits
     }
 }
 
-// Samples wider than the levels that they load as are turned into those levels a row at a time: doubles took ten times
-// the bytes of their grey levels, RGB singles six times their colours, 32-bit grey five times its 8-bit levels.
+// Samples wider than the levels that they load as are turned into those levels a row at a time: held whole, doubles
+// would take ten times the bytes of their grey levels, RGB singles six times their colours, 32-bit grey five times its
+// 8-bit levels.
 TEST_F(ImageFiles, WideSamplesAreNotHeldWholeBesideTheLevelsThatTheyLoadAs)
 {
     if (kUnderSanitizer)

@@ -369,7 +369,7 @@ TEST_F(TiffLayouts, SamplesOfEveryKindLoadTheirLevels)
     EXPECT_NEAR(ramp.GetPixel(kWidth / 2, 3).Value, 128, 1);
     EXPECT_EQ(ramp.GetPixel(kWidth - 1, 3).Value, 255);
 
-    // Tiled JPEG grey, which the decoder called damaged.
+    // Tiled JPEG grey.
     WriteTiff(m_path, {.compression = COMPRESSION_JPEG, .tileSide = 16}, Level);
     EImageBW8 tiled;
     ASSERT_EQ(ErrorOf([&] { tiled.Load(m_path); }), EError_Ok);
@@ -413,8 +413,8 @@ TEST_F(TiffLayouts, LogarithmicLuminanceLoadsAsTheSquareRootOfItsLuminance)
     }
 }
 
-// Floating grey is stretched over its finite values, read twice rather than held whole: an infinity made every pixel
-// black before.
+// Floating grey is stretched over its finite values, read twice rather than held whole: an infinity would make every
+// pixel black.
 TEST_F(TiffLayouts, FloatingGreyIsStretchedOverItsFiniteValues)
 {
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -470,8 +470,8 @@ TEST_F(TiffLayouts, SignedSixteenBitRgbIsStretchedFromItsLeastToItsGreatestValue
 
 TEST_F(TiffLayouts, FloatingRgbIsStretchedFromItsLeastToItsGreatestValue)
 {
-    // Levels of 0 to 255 as a cast of 8-bit levels gives them, and the same halved, in singles and in doubles (which
-    // were refused as damaged): each loads as the levels.
+    // Levels of 0 to 255 as a cast of 8-bit levels gives them, and the same halved, in singles and in doubles: each
+    // loads as the levels.
     for (const auto& kind : {std::pair{32, 1.0}, {32, 0.5}, {64, 0.5}})
     {
         const int bits = kind.first;

@@ -256,8 +256,7 @@ struct TiffLayout
     bool Separate() const { return planes == PLANARCONFIG_SEPARATE && samples > 1; }
     bool Grey() const { return photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE; }
     bool LogLuminance() const { return photometric == PHOTOMETRIC_LOGL || photometric == PHOTOMETRIC_LOGLUV; }
-    /// Floating grey or RGB, with an alpha or not, of half, single or double floats: the decoder lacks grey half floats
-    /// and RGB doubles, and holds the others whole, at up to eight times the bytes of the levels that they load as.
+    /// Floating grey or RGB, with an alpha or not, of half, single or double floats.
     bool Floating() const
     {
         const bool greyOrRgb = Grey() ? samples <= 2 : photometric == PHOTOMETRIC_RGB && samples >= 3 && samples <= 4;
@@ -440,7 +439,7 @@ TiffReadingPtr CheckTiff(ByteSource& file, int wantedBits)
     // Fax codes of few bytes for many pixels, and those of the codecs whose bytes may stand for any number of samples,
     // are decoded here first, so that a small file that claims a huge picture is refused before the picture is made;
     // a page of blank rows costs little to decode twice. Denser codes, such as a dithered photograph's, are decoded
-    // once, by the decoder, whose reports then tell of rows that they lack.
+    // once, by the loading, which refuses a part that lacks rows.
     const uint64_t pixelBytes = uint64_t{width} * height * std::max<uint64_t>(bitmapBits / 8, 1);
     const bool unbounded = expansion == 0 && compression != COMPRESSION_JBIG;
     if ((IsFaxCoding(compression) || unbounded) && pixelBytes > kDensePixelsPerByte * dataBytes &&
@@ -719,7 +718,8 @@ private:
 };
 
 /// Signed 16-bit colours as 8-bit ones, stretched from the least to the greatest value of any colour, the nearest
-/// level, as floating colours of other formats are; a picture of one value is black. Two readings, as for floats.
+/// level, as floating colours of other formats are; a picture of one value is black. Two readings, as for floats: the
+/// second looks each value's level up in a table made once the range is known.
 class SignedColourLevels
 {
 public:
@@ -729,7 +729,13 @@ public:
     void Measured()
     {
         m_placing = true;
-        m_scale = m_greatest > m_least ? 255.0 / (static_cast<double>(m_greatest) - m_least) : 0;
+        const double scale = m_greatest > m_least ? 255.0 / (static_cast<double>(m_greatest) - m_least) : 0;
+        m_levels.resize(65536);
+        for (int value = m_least; value <= m_greatest; ++value)
+        {
+            const double level = (static_cast<float>(value) - static_cast<float>(m_least)) * scale;
+            m_levels[static_cast<uint16_t>(value)] = static_cast<uint8_t>(std::lround(std::clamp(level, 0.0, 255.0)));
+        }
     }
     bool Placing() const { return m_placing; }
 
@@ -739,17 +745,25 @@ public:
         for (int s = 0; s < perPixel && first + s < 3; ++s)
         {
             const size_t place = kColourPlaces[static_cast<size_t>(first + s)];
-            for (uint32_t x = 0; x < columns; ++x)
+            const uint8_t* sample = samples + static_cast<size_t>(s) * 2;
+            if (!m_placing)
             {
-                int16_t value = 0;
-                std::memcpy(&value, samples + (x * step + static_cast<size_t>(s)) * 2, sizeof value);
-                if (!m_placing)
+                int least = m_least, greatest = m_greatest;
+                for (uint32_t x = 0; x < columns; ++x, sample += step * 2)
                 {
-                    m_least = std::min<int>(m_least, value), m_greatest = std::max<int>(m_greatest, value);
-                    continue;
+                    int16_t value = 0;
+                    std::memcpy(&value, sample, sizeof value);
+                    least = std::min<int>(least, value), greatest = std::max<int>(greatest, value);
                 }
-                const double level = (static_cast<float>(value) - static_cast<float>(m_least)) * m_scale;
-                row[(size_t{left} + x) * 3 + place] = static_cast<uint8_t>(std::lround(std::clamp(level, 0.0, 255.0)));
+                m_least = least, m_greatest = greatest;
+                continue;
+            }
+            uint8_t* out = row + size_t{left} * 3 + place;
+            for (uint32_t x = 0; x < columns; ++x, sample += step * 2, out += 3)
+            {
+                uint16_t value = 0;
+                std::memcpy(&value, sample, sizeof value);
+                *out = m_levels[value];
             }
         }
     }
@@ -757,7 +771,7 @@ public:
 private:
     bool m_placing = false;
     int m_least = std::numeric_limits<int>::max(), m_greatest = std::numeric_limits<int>::min();
-    double m_scale = 0;
+    std::vector<uint8_t> m_levels;
 };
 
 /// Whether libtiff decodes a strip of the compression a row at a time, in the memory of a row; the others, such as
