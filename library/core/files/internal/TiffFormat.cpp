@@ -445,8 +445,14 @@ TiffReadingPtr CheckTiff(ByteSource& file, int wantedBits)
     if ((IsFaxCoding(compression) || unbounded) && pixelBytes > kDensePixelsPerByte * dataBytes &&
         !CodesEveryRow(t, height))
         Lacking();
-    if (!unread && !layout.ReadHere())
-        tiff.reset();
+    if (unread || layout.ReadHere())
+        return tiff;
+    // The decoder decodes a tile whole: one larger than the picture, beyond the least that a writer pads a small one
+    // to, would be decoded for nothing.
+    constexpr uint32_t kPaddedTileSide = 1024;
+    if (tiled && (TileWidth(t) > std::max(width, kPaddedTileSide) || TileLength(t) > std::max(height, kPaddedTileSide)))
+        Lacking();
+    tiff.reset();
     return tiff;
 }
 
@@ -774,6 +780,9 @@ private:
     std::vector<uint8_t> m_levels;
 };
 
+/// The rows converted at a time where a strip is read a row at a time into an image of another type than the layout's.
+constexpr uint32_t kRowsBand = 16;
+
 /// Whether libtiff decodes a strip of the compression a row at a time, in the memory of a row; the others, such as
 /// JBIG's, decode a strip whole.
 bool DecodesRows(uint16_t compression)
@@ -812,16 +821,20 @@ void ReadParts(TIFF* tiff, const TiffLayout& layout, Rows& rows, Placer& placer)
             Lacking();
         std::vector<uint8_t> samples(static_cast<size_t>(rowBytes) + kReadPast);
         const bool direct = placer.SameAsRow(perPixel);
-        for (uint32_t y = 0; y < layout.height; ++y)
+        for (uint32_t top = 0; top < layout.height; top += kRowsBand)
         {
-            rows.Begin(y);
-            uint8_t* const row = placing ? rows.Row(y) : nullptr;
-            if (TIFFReadScanline(tiff, direct && placing ? row : samples.data(), y, 0) < 0)
-                Lacking();
-            if (!direct || !placing)
-                placer.PlaceRow(row, 0, layout.width, samples.data(), perPixel, 0);
+            const uint32_t count = std::min(kRowsBand, layout.height - top);
+            rows.Begin(top);
+            for (uint32_t y = top; y < top + count; ++y)
+            {
+                uint8_t* const row = placing ? rows.Row(y) : nullptr;
+                if (TIFFReadScanline(tiff, direct && placing ? row : samples.data(), y, 0) < 0)
+                    Lacking();
+                if (!direct || !placing)
+                    placer.PlaceRow(row, 0, layout.width, samples.data(), perPixel, 0);
+            }
             if (placing)
-                rows.End(1);
+                rows.End(count);
         }
         return;
     }
@@ -980,7 +993,7 @@ void ReadInto(TIFF* tiff, const TiffLayout& layout, EBaseROI& image, EImageType 
     const uint32_t bandRows = layout.tiled ? std::min(layout.tileLength, layout.height)
                               : layout.Separate() || !DecodesRows(layout.compression)
                                   ? std::clamp(RowsPerStrip(tiff), 1u, layout.height)
-                                  : 1;
+                                  : std::min(kRowsBand, layout.height);
     Rows rows(image, own, bandRows);
     if constexpr (Placer::kMeasures)
     {
