@@ -1,5 +1,5 @@
-// Loads an image file as the library loads it, as grey levels or as colour, and writes the pixels as binary PGM or PPM;
-// or prints the error, the seconds and the peak memory of the process.
+// Loads an image file as the library loads it, as grey levels or as colour, and writes the pixels as binary PGM or PPM
+// (none where OUTPUT is -); prints the size, the seconds and the peak memory of the process, or the error.
 //
 //     load_image FILE grey|colour OUTPUT
 
@@ -63,7 +63,8 @@ int Load(const char* file, const char* output)
         return 0;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    Write(image, output);
+    if (std::string_view(output) != "-")
+        Write(image, output);
     std::printf("loaded %d %d %.4f %ld\n", image.GetWidth(), image.GetHeight(), seconds, PeakKilobytes());
     return 0;
 }

@@ -804,6 +804,15 @@ bool DecodesRows(uint16_t compression)
     }
 }
 
+/// Whether the strips are read a row at a time: strips of one plane, larger than a strip of a few megabytes, in a
+/// compression that libtiff decodes a row at a time. Smaller ones are decoded whole, at less cost a row.
+bool ReadsRows(TIFF* tiff, const TiffLayout& layout)
+{
+    constexpr uint64_t kLargestWholeStrip = 4 << 20;
+    return !layout.tiled && !layout.Separate() && DecodesRows(layout.compression) &&
+           TIFFStripSize64(tiff) > kLargestWholeStrip;
+}
+
 /// Reads every strip or tile once, in bands of the picture's rows, and hands each row of samples to the placer.
 /// Strips of one plane are read a row at a time, in the memory of a row; tiles, and strips in planes of their own,
 /// a part at a time, a tile only as far as the rows of the picture that it holds.
@@ -814,7 +823,7 @@ void ReadParts(TIFF* tiff, const TiffLayout& layout, Rows& rows, Placer& placer)
     const bool separate = layout.Separate();
     const int planes = separate ? layout.samples : 1, perPixel = separate ? 1 : layout.samples;
     const bool placing = !Placer::kMeasures || placer.Placing();
-    if (!layout.tiled && !separate && DecodesRows(layout.compression))
+    if (ReadsRows(tiff, layout))
     {
         const tmsize_t rowBytes = TIFFScanlineSize(tiff);
         if (rowBytes <= 0 || static_cast<uint64_t>(rowBytes) * 8 < uint64_t{layout.width} * perPixel * layout.bits)
@@ -990,10 +999,9 @@ std::optional<Reading> ReadingOf(const TiffLayout& layout, bool greyPalette)
 template <class Placer>
 void ReadInto(TIFF* tiff, const TiffLayout& layout, EBaseROI& image, EImageType own, Placer& placer)
 {
-    const uint32_t bandRows = layout.tiled ? std::min(layout.tileLength, layout.height)
-                              : layout.Separate() || !DecodesRows(layout.compression)
-                                  ? std::clamp(RowsPerStrip(tiff), 1u, layout.height)
-                                  : std::min(kRowsBand, layout.height);
+    const uint32_t bandRows = layout.tiled               ? std::min(layout.tileLength, layout.height)
+                              : !ReadsRows(tiff, layout) ? std::clamp(RowsPerStrip(tiff), 1u, layout.height)
+                                                         : std::min(kRowsBand, layout.height);
     Rows rows(image, own, bandRows);
     if constexpr (Placer::kMeasures)
     {
@@ -1032,11 +1040,18 @@ std::unique_ptr<EBaseROI> ReadTiffImage(TiffReading& reading, std::optional<EIma
     }
     else
     {
-        const int channels = PlanesPerPixel(how->own);
-        const int levelBytes = how->own == EImageType_BW32 ? 4 : layout.bits > 8 ? 2 : 1;
-        SamplePlacer placer(layout.bits, channels, levelBytes, std::move(levels),
+        EImageType own = how->own;
+        int levelBytes = own == EImageType_BW32 ? 4 : layout.bits > 8 ? 2 : 1;
+        // Deep colours wanted as 8-bit ones take the level that the conversion gives each channel, the nearest.
+        if (own == EImageType_C48 && image->GetType() == EImageType_C24)
+        {
+            for (uint16_t& level : levels)
+                level = static_cast<uint16_t>((level + 0x80) / 0x101);
+            own = EImageType_C24, levelBytes = 1;
+        }
+        SamplePlacer placer(layout.bits, PlanesPerPixel(own), levelBytes, std::move(levels),
                             layout.photometric == PHOTOMETRIC_PALETTE && !greyPalette);
-        ReadInto(tiff, layout, *image, how->own, placer);
+        ReadInto(tiff, layout, *image, own, placer);
     }
     return image;
 }
