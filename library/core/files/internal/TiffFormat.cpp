@@ -1042,12 +1042,15 @@ std::unique_ptr<EBaseROI> ReadTiffImage(TiffReading& reading, std::optional<EIma
     {
         EImageType own = how->own;
         int levelBytes = own == EImageType_BW32 ? 4 : layout.bits > 8 ? 2 : 1;
-        // Deep colours wanted as 8-bit ones take the level that the conversion gives each channel, the nearest.
-        if (own == EImageType_C48 && image->GetType() == EImageType_C24)
+        // Deep samples wanted as 8-bit levels take the level that the conversion gives each channel, the nearest: deep
+        // grey loses nothing more on its way to 8-bit colour.
+        const EImageType type = image->GetType();
+        if ((own == EImageType_C48 && type == EImageType_C24) ||
+            (own == EImageType_BW16 && (type == EImageType_BW8 || type == EImageType_C24)))
         {
             for (uint16_t& level : levels)
                 level = static_cast<uint16_t>((level + 0x80) / 0x101);
-            own = EImageType_C24, levelBytes = 1;
+            own = own == EImageType_C48 ? EImageType_C24 : EImageType_BW8, levelBytes = 1;
         }
         SamplePlacer placer(layout.bits, PlanesPerPixel(own), levelBytes, std::move(levels),
                             layout.photometric == PHOTOMETRIC_PALETTE && !greyPalette);
