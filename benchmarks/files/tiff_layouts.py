@@ -33,6 +33,7 @@ work = tempfile.mkdtemp(prefix="tiff_layouts.")
 PILLOW = """
 import sys, time
 from PIL import Image
+Image.MAX_IMAGE_PIXELS = None  # the large sizes are asked for
 start = time.perf_counter()
 image = Image.open(sys.argv[1])
 image.load()
