@@ -726,6 +726,8 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
          EError_ImageTooLarge},
         {"TIFF tile far larger than its picture", Tiff(16, 16, 1, {std::string(256, '\0')}, 32768),
          EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        {"deflate TIFF tile far larger than its picture, too short for its rows", Tiff(16, 16, 8, {zeros}, 32768),
+         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
         // Strips that share their bytes hold no more than those bytes: each strip alone could be decoded from them.
         {"deflate TIFF strips sharing one stream",
          Tiff(kHuge, 496 * 50, 8, Shared(TiffStripOfZeros(m_folder.File("strip.tif"), 8, kHuge, 50), 495)),
