@@ -1,5 +1,6 @@
-// Loads an image file as the library loads it, as grey levels or as colour, and writes the pixels as binary PGM or PPM
-// (none where OUTPUT is -); prints the size, the seconds and the peak memory of the process, or the error.
+// Loads an image file as the library loads it, as grey levels or as colour, and writes the pixels as binary PGM or PPM;
+// or prints the error, the seconds and the peak memory of the process. An OUTPUT of - writes nothing, for a load timed
+// as a whole process.
 //
 //     load_image FILE grey|colour OUTPUT
 
@@ -33,17 +34,22 @@ void Write(const Image& image, const char* path)
     constexpr bool kColour = std::is_same_v<Image, EImageC24>;
     std::ofstream out(path, std::ios::binary);
     out << (kColour ? "P6\n" : "P5\n") << image.GetWidth() << ' ' << image.GetHeight() << "\n255\n";
+    // A row at a time, so that writing the pixels costs little beside loading them.
+    std::string row(static_cast<size_t>(image.GetWidth()) * (kColour ? 3 : 1), '\0');
     for (int y = 0; y < image.GetHeight(); ++y)
+    {
         for (int x = 0; x < image.GetWidth(); ++x)
             if constexpr (kColour)
             {
                 const EC24 colour = image.GetPixel(x, y);
-                out.put(static_cast<char>(colour.C0))
-                    .put(static_cast<char>(colour.C1))
-                    .put(static_cast<char>(colour.C2));
+                row[3 * x] = static_cast<char>(colour.C0);
+                row[3 * x + 1] = static_cast<char>(colour.C1);
+                row[3 * x + 2] = static_cast<char>(colour.C2);
             }
             else
-                out.put(static_cast<char>(image.GetPixel(x, y).Value));
+                row[x] = static_cast<char>(image.GetPixel(x, y).Value);
+        out.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
 }
 
 template <class Image>

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 namespace Veltrane::Predel
 {
@@ -74,15 +75,41 @@ ExitCode ToExitCode(int rawCode)
     return code >= ExitCode::Success && code <= ExitCode::Failure ? code : ExitCode::Invalid;
 }
 
+/// The code as the installer receives it from this program: -1 arrives as 255.
+int ExitStatus(ExitCode code)
+{
+    return static_cast<int>(code) & 0xFF;
+}
+
+/// Whether the major.minor part of a version, which names the keys, is dotted decimal numbers.
+bool IsNumbering(std::string_view version)
+{
+    for (size_t start = 0; start <= version.size();)
+    {
+        const size_t end = std::min(version.find('.', start), version.size());
+        const std::string_view number = version.substr(start, end - start);
+        if (number.empty() || !std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 } // namespace
 
-AmbrixRemover::AmbrixRemover(const InstallContext& context, const Registry& registry, Reporter& reporter)
-    : InstallRemover(context, reporter), m_registry(registry)
+AmbrixRemover::AmbrixRemover(const InstallContext& context, const Registry& registry, const FileLock& lock,
+                             Reporter& reporter)
+    : InstallRemover(context, reporter), m_registry(registry), m_lock(lock)
 {
 }
 
 std::optional<std::string> AmbrixRemover::FindInstalledVersion()
 {
+    // An empty version, or one that is no version, would look for keys that no installation has, and find nothing.
+    if (!IsNumbering(m_context.MajorMinorVersion()))
+        throw Exception("Unrecognized version numbering!");
+
+    m_snapshot = m_registry.Read();
     if (m_context.kind == InstallKind::Evaluation)
         return ReadInstalledVersion(Component::Evaluation);
 
@@ -153,8 +180,15 @@ std::string AmbrixRemover::KeyPath(Component component) const
 
 std::optional<std::string> AmbrixRemover::ReadInstalledVersion(Component component) const
 {
-    const std::optional<RegistryKey> key = m_registry.OpenKey(KeyPath(component));
+    const std::optional<RegistryKey> key = m_snapshot->OpenKey(KeyPath(component));
     return key ? ReadRegistryString(*key, "InstalledVersion") : std::nullopt;
+}
+
+std::optional<RegistryKey> AmbrixRemover::OpenKeyForRemoval(Component component)
+{
+    // The reading of the search holds until an uninstaller has run, which may change the file.
+    const RegistrySnapshot snapshot = m_snapshot ? *std::exchange(m_snapshot, std::nullopt) : m_registry.Read();
+    return snapshot.OpenKey(KeyPath(component));
 }
 
 bool AmbrixRemover::IsFound(Component component) const
@@ -178,7 +212,7 @@ const char* AmbrixRemover::NameOfFoundComponents() const
 
 ExitCode AmbrixRemover::Uninstall(Component component)
 {
-    const std::optional<RegistryKey> key = m_registry.OpenKey(KeyPath(component));
+    const std::optional<RegistryKey> key = OpenKeyForRemoval(component);
     if (!key)
         throw Exception("Unable to retrieve installer registry key!");
     const std::string command = RequireString(*key, "UninstallCommandLine");
@@ -187,13 +221,26 @@ ExitCode AmbrixRemover::Uninstall(Component component)
     // The file is deleted after the run: no one else may redirect that on the way.
     CheckTrustedFolders(uninstaller);
 
-    const ExitCode code = ToExitCode(LaunchAndWait(command, "_?=" + folder, m_reporter));
+    const ExitCode code = ToExitCode(LaunchAndWait(command, "_?=" + folder, m_lock, m_reporter));
 
     // After a cancellation or a crash the product may still be there, and only its uninstaller can remove it.
+    std::optional<Exception> notRemoved;
     if (code != ExitCode::Canceled && code != ExitCode::Invalid)
-        RemoveTrustedFile(uninstaller);
+    {
+        try
+        {
+            RemoveTrustedFile(uninstaller);
+        }
+        catch (const Exception& failure)
+        {
+            notRemoved = failure;
+        }
+    }
 
-    m_reporter.WriteLine("Uninstaller exit code = " + std::to_string(static_cast<int>(code)));
+    m_reporter.WriteLine("Uninstaller exit code = " + std::to_string(ExitStatus(code)));
+    // The exit code promises that the uninstaller is gone: where it is not, the run is no success.
+    if (notRemoved)
+        throw *notRemoved;
     return code;
 }
 

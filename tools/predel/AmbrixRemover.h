@@ -13,7 +13,8 @@ namespace Veltrane::Predel
 class AmbrixRemover : public InstallRemover
 {
 public:
-    AmbrixRemover(const InstallContext& context, const Registry& registry, Reporter& reporter);
+    /// The uninstallers inherit the lock, which must outlive the remover.
+    AmbrixRemover(const InstallContext& context, const Registry& registry, const FileLock& lock, Reporter& reporter);
 
 private:
     /// What has a key and an uninstaller of its own.
@@ -32,12 +33,15 @@ private:
 
     std::string KeyPath(Component component) const;
     std::optional<std::string> ReadInstalledVersion(Component component) const;
+    std::optional<RegistryKey> OpenKeyForRemoval(Component component);
     bool IsFound(Component component) const;
     const char* NameOfFoundComponents() const;
     ExitCode Uninstall(Component component);
 
     const Registry& m_registry;
-    std::vector<Component> m_found; ///< In the order of removal; not used for the evaluation edition.
+    const FileLock& m_lock;
+    std::optional<RegistrySnapshot> m_snapshot; ///< The search's reading, until the first removal.
+    std::vector<Component> m_found;             ///< In the order of removal; not used for the evaluation edition.
 };
 
 } // namespace Veltrane::Predel

@@ -28,8 +28,9 @@ struct InstallContext
     std::string SourceText() const;
 };
 
-/// Reads "Predel name version /lib|/tools|/eval [/s [/force]]" and tells whether it is valid. Throws an Exception for
-/// the kind "/downgrade". The name and the version are stored before the kind is judged, for the report to use.
+/// Reads "Predel name version /lib|/tools|/eval [/s [/force]]" and tells whether it is valid; a fifth argument other
+/// than "/force", and any after it, are ignored. Throws an Exception for the kind "/downgrade". The name and the
+/// version are stored before the kind is judged, for the report to use.
 bool ParseCommandLine(int argc, const char* const* argv, InstallContext& context);
 
 } // namespace Veltrane::Predel

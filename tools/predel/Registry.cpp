@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
 #include <utility>
 
 namespace Veltrane::Predel
@@ -65,48 +64,90 @@ std::string Unescape(std::string_view text)
     return result;
 }
 
-/// A line of the file and what it means.
+/// A line of the file and what it means, as views into the file's bytes.
 struct Line
 {
-    std::string text;
-    std::string section; ///< The one that it opens or lies in.
-    std::optional<RegistryValue> value;
+    std::string_view text;    ///< Without its '\n'.
+    bool ended = false;       ///< By a '\n'; the last line may end with the file.
+    std::string_view section; ///< The one that it opens or lies in.
+    bool opensSection = false;
+    bool isValue = false;
+    std::string_view name, value; ///< The value still escaped.
 };
 
-std::vector<Line> ParseLines(const std::string& contents)
+/// Walks the lines in one pass, with nothing copied, since a file may hold many.
+template <class Visit>
+void ForEachLine(std::string_view contents, Visit visit)
 {
-    std::vector<Line> lines;
-    std::string section;
-    std::istringstream stream(contents);
-    for (std::string text; std::getline(stream, text);)
+    std::string_view section;
+    while (!contents.empty())
     {
-        const std::string_view line =
-            Trim(std::string_view(text).substr(text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0));
-        const bool isComment = line.starts_with(';') || line.starts_with('#');
+        const size_t end = contents.find('\n');
+        Line line{.text = contents.substr(0, end), .ended = end != contents.npos, .section = section};
+        contents.remove_prefix(line.ended ? end + 1 : contents.size());
 
-        std::optional<RegistryValue> value;
-        if (line.starts_with('['))
-            section = Trim(line.substr(1, line.find(']') - 1));
-        else if (const size_t equals = line.find('='); equals != line.npos && !isComment)
-            value = RegistryValue{std::string(Trim(line.substr(0, equals))), Unescape(Trim(line.substr(equals + 1)))};
-        lines.push_back({text, section, std::move(value)});
+        const std::string_view text =
+            Trim(line.text.substr(line.text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0));
+        const bool isComment = text.starts_with(';') || text.starts_with('#');
+        if (text.starts_with('['))
+        {
+            section = line.section = Trim(text.substr(1, text.find(']') - 1));
+            line.opensSection = true;
+        }
+        else if (const size_t equals = text.find('='); equals != text.npos && !isComment)
+        {
+            line.isValue = true;
+            line.name = Trim(text.substr(0, equals));
+            line.value = Trim(text.substr(equals + 1));
+        }
+        visit(line);
     }
-    return lines;
 }
 
-void SetValue(std::vector<Line>& lines, const std::string& section, const RegistryValue& value)
+/// New lines end as the file's first line does, so that a file of CRLF lines stays one.
+std::string_view LineEnd(std::string_view contents)
 {
-    const auto inSection = [&](const Line& line) { return SameName(line.section, section); };
-    std::erase_if(lines, [&](const Line& line) {
-        return inSection(line) && line.value && SameName(line.value->name, value.name);
-    });
-    if (std::ranges::none_of(lines, inSection))
-        lines.push_back({"[" + section + "]", section, std::nullopt});
+    const size_t end = contents.find('\n');
+    return end != contents.npos && end > 0 && contents[end - 1] == '\r' ? "\r\n" : "\n";
+}
 
-    // Behind the section's values, but before the blank lines and comments that lead up to the next section.
-    const auto header = std::ranges::find_if(lines, inSection);
-    const auto end = std::find_if(header + 1, lines.end(), [](const Line& line) { return !line.value; });
-    lines.insert(end, {value.name + "=" + Escape(value.text), section, value});
+/// The file with the values set in the section: the values of those names are replaced, the new ones follow the
+/// values of the section's first header, before the blank lines and comments that lead up to the next section, and a
+/// missing section is added at the end. Every other line is kept as it is.
+std::string WithValues(std::string_view contents, std::string_view section, const std::vector<RegistryValue>& values)
+{
+    const std::string_view lineEnd = LineEnd(contents);
+    std::string added;
+    for (const RegistryValue& value : values)
+        added.append(value.name).append("=").append(Escape(value.text)).append(lineEnd);
+
+    std::string result;
+    result.reserve(contents.size() + section.size() + added.size() + 4);
+    enum class Stage
+    {
+        BeforeSection,
+        InSectionValues,
+        Added,
+    } stage = Stage::BeforeSection;
+    ForEachLine(contents, [&](const Line& line) {
+        const bool inSection = SameName(line.section, section);
+        const auto replaced = [&](const RegistryValue& value) { return SameName(value.name, line.name); };
+        if (inSection && line.isValue && std::ranges::any_of(values, replaced))
+            return;
+        if (stage == Stage::InSectionValues && !line.isValue)
+        {
+            result += added;
+            stage = Stage::Added;
+        }
+        result.append(line.text).append(line.ended ? "\n" : lineEnd);
+        if (stage == Stage::BeforeSection && inSection && line.opensSection)
+            stage = Stage::InSectionValues;
+    });
+    if (stage == Stage::BeforeSection)
+        result.append("[").append(section).append("]").append(lineEnd);
+    if (stage != Stage::Added)
+        result += added;
+    return result;
 }
 
 } // namespace
@@ -126,21 +167,32 @@ std::filesystem::path Registry::MachineFile()
     return chosen && *chosen ? chosen : "/etc/veltrane/products.ini";
 }
 
+RegistrySnapshot::RegistrySnapshot(std::string contents) : m_contents(std::move(contents)) {}
+
+std::optional<RegistryKey> RegistrySnapshot::OpenKey(std::string_view path) const
+{
+    std::optional<RegistryKey> key;
+    ForEachLine(m_contents, [&](const Line& line) {
+        if (!SameName(line.section, path))
+            return;
+        if (!key)
+            key.emplace();
+        if (line.isValue)
+            key->push_back({std::string(line.name), Unescape(line.value)});
+    });
+    return key;
+}
+
 Registry::Registry(std::filesystem::path file) : m_file(std::move(file)) {}
+
+RegistrySnapshot Registry::Read() const
+{
+    return RegistrySnapshot(ReadTrustedFile(m_file).contents);
+}
 
 std::optional<RegistryKey> Registry::OpenKey(std::string_view path) const
 {
-    std::optional<RegistryKey> key;
-    for (const Line& line : ParseLines(ReadTrustedFile(m_file).contents))
-    {
-        if (!SameName(line.section, path))
-            continue;
-        if (!key)
-            key.emplace();
-        if (line.value)
-            key->push_back(*line.value);
-    }
-    return key;
+    return Read().OpenKey(path);
 }
 
 void Registry::SetValues(std::string_view path, const std::vector<RegistryValue>& values) const
@@ -148,22 +200,15 @@ void Registry::SetValues(std::string_view path, const std::vector<RegistryValue>
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt)
     {
         const FileSnapshot read = ReadTrustedFile(m_file);
-        std::vector<Line> lines = ParseLines(read.contents);
-        for (const RegistryValue& value : values)
-            SetValue(lines, std::string(path), value);
-
-        std::string contents;
-        for (const Line& line : lines)
-            contents += line.text + '\n';
-        if (ReplaceTrustedFile(m_file, read, contents))
+        if (ReplaceTrustedFile(m_file, read, WithValues(read.contents, path, values)))
             return;
     }
     throw Exception(m_file.string() + " kept changing while it was written");
 }
 
-FileLock Registry::Lock() const
+FileLock Registry::Lock(const std::function<void(const std::string&)>& onWait) const
 {
-    return LockBeside(m_file);
+    return LockBeside(m_file, onWait);
 }
 
 } // namespace Veltrane::Predel

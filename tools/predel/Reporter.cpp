@@ -2,7 +2,9 @@
 
 #include <ctime>
 #include <iomanip>
+#include <new>
 #include <sstream>
+#include <utility>
 
 namespace Veltrane::Predel
 {
@@ -58,9 +60,19 @@ bool Reporter::ConfirmRemoval(const std::string& prompt, bool installedIsNewer, 
     return false;
 }
 
+void Reporter::RefuseRecords(std::string reason)
+{
+    m_recordRefusal = std::move(reason);
+}
+
 void Reporter::PutErrorInRegistry(const std::string& text, ErrorCode code)
 {
     WriteLine("PutErrorInRegistry()...");
+    if (!m_recordRefusal.empty())
+    {
+        WriteLine("The error could not be recorded: " + m_recordRefusal);
+        return;
+    }
     const std::vector<RegistryValue> record = {
         {"ErrorCode", std::to_string(static_cast<int>(code))},
         {"Cause", text},
@@ -74,6 +86,10 @@ void Reporter::PutErrorInRegistry(const std::string& text, ErrorCode code)
     catch (const Exception& exception)
     {
         WriteLine(std::string("The error could not be recorded: ") + exception.what());
+    }
+    catch (const std::bad_alloc&)
+    {
+        WriteLine("The error could not be recorded: not enough memory");
     }
 }
 

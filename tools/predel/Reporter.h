@@ -27,6 +27,10 @@ public:
     /// Records the code with its message, in a silent run or not.
     void ReportErrorCode(ErrorCode code);
 
+    /// Writes no record from now on, since the file is not to be written without the lock; a record that is due is
+    /// told as not written, for that reason.
+    void RefuseRecords(std::string reason);
+
     /// Asks the user. A silent run agrees, except that without force it refuses a newer version and records the code.
     bool ConfirmRemoval(const std::string& prompt, bool installedIsNewer, ErrorCode code);
 
@@ -38,6 +42,7 @@ private:
     const Registry& m_registry;
     IMessageBoxes& m_boxes;
     std::ostream& m_output;
+    std::string m_recordRefusal; ///< Empty while records may be written.
 };
 
 } // namespace Veltrane::Predel

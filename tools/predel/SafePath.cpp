@@ -219,4 +219,14 @@ std::optional<SafeLocation> FindSafely(const std::filesystem::path& path, Missin
     return Walk(path, missing, last).Run();
 }
 
+void RequirePrivateFolder(const SafeLocation& location, const std::string& shownPath)
+{
+    struct stat status = {};
+    if (fstat(location.folder.Get(), &status) != 0)
+        throw Exception("Unable to find " + shownPath + ": " + ErrorText(errno));
+    if (status.st_mode & (S_IWGRP | S_IWOTH))
+        throw Exception(shownPath + " cannot be trusted: others can write the folder " +
+                        (location.folderPath.empty() ? "/" : location.folderPath) + "!");
+}
+
 } // namespace Veltrane::Predel

@@ -62,4 +62,9 @@ enum class LastLink
 std::optional<SafeLocation> FindSafely(const std::filesystem::path& path, MissingFolders missing,
                                        LastLink last = LastLink::Follow);
 
+/// Throws an Exception that names the path unless no one but its owner can write the folder that holds its last name.
+/// The sticky bit that makes a folder on the way safe is not enough here: it keeps others from renaming what is
+/// there, but not from taking a name that is free, or that a file is renamed away from.
+void RequirePrivateFolder(const SafeLocation& location, const std::string& shownPath);
+
 } // namespace Veltrane::Predel

@@ -24,21 +24,13 @@ void OnStopRequest(int signal)
         kill(uninstaller, signal);
 }
 
-sigset_t StopSignals()
-{
-    sigset_t signals;
-    sigemptyset(&signals);
-    for (const int signal : kStopSignals)
-        sigaddset(&signals, signal);
-    return signals;
-}
-
 } // namespace
 
 void GuardRunAgainstSignals()
 {
     for (const int signal : kIgnoredSignals)
         std::signal(signal, SIG_IGN);
+    std::signal(SIGCHLD, SIG_DFL);
 
     // Without SA_RESTART, so that waiting for the lock or for an uninstaller hears of the request.
     struct sigaction action = {};
@@ -55,21 +47,14 @@ void ThrowIfStopRequested(const std::string& nextStep)
                         nextStep);
 }
 
-sigset_t GuardedSignals()
+SignalsHeld::SignalsHeld()
 {
-    sigset_t signals = StopSignals();
-    for (const int signal : kIgnoredSignals)
-        sigaddset(&signals, signal);
-    return signals;
-}
-
-StopRequestsHeld::StopRequestsHeld()
-{
-    const sigset_t signals = StopSignals();
+    sigset_t signals;
+    sigfillset(&signals);
     sigprocmask(SIG_BLOCK, &signals, &m_before);
 }
 
-StopRequestsHeld::~StopRequestsHeld()
+SignalsHeld::~SignalsHeld()
 {
     sigprocmask(SIG_SETMASK, &m_before, nullptr);
 }

@@ -25,6 +25,7 @@ constexpr std::string_view kLockSuffix = ".lock";
 /// Marks this program's temporaries beside the file, so that a later run knows those that a cut one left.
 constexpr std::string_view kTemporaryMark = ".predel-";
 constexpr int kTemporaryNameTries = 100;
+constexpr int kWalksOverLinks = 10;
 
 std::string ErrorText(int error)
 {
@@ -56,7 +57,8 @@ bool SameTime(const struct timespec& left, const struct timespec& right)
     return left.tv_sec == right.tv_sec && left.tv_nsec == right.tv_nsec;
 }
 
-/// Whether the name still stands for the file that was read, unchanged.
+/// Whether the name still stands for the file that was read, unchanged. Whatever else it stands for now, a link among
+/// them, is read again, and judged then.
 bool IsAsRead(const SafeLocation& location, const FileSnapshot& read)
 {
     struct stat status = {};
@@ -66,10 +68,14 @@ bool IsAsRead(const SafeLocation& location, const FileSnapshot& read)
             throw Failure("find", location.Path(), errno);
         return !read.exists;
     }
-    if (!IsTrustedFile(status))
-        throw UntrustedFile(location.Path());
     return read.exists && status.st_dev == read.device && status.st_ino == read.inode && status.st_size == read.size &&
            SameTime(status.st_mtim, read.modified) && SameTime(status.st_ctim, read.changed);
+}
+
+Exception TooLarge(const std::string& path)
+{
+    return Exception(path + " holds more than " + std::to_string(kLargestTrustedFile >> 20) +
+                     " MiB, which no products file needs: it is not read!");
 }
 
 bool WriteAll(int file, std::string_view bytes)
@@ -143,31 +149,46 @@ void RemoveStaleTemporaries(const SafeLocation& location)
 FileSnapshot ReadTrustedFile(const std::filesystem::path& path)
 {
     FileSnapshot snapshot;
-    const std::optional<SafeLocation> location = FindSafely(path, MissingFolders::Refuse);
-    if (!location)
-        return snapshot;
+    Descriptor file;
+    // A name that became a link since the walk is walked again, and the link judged.
+    for (int walk = 0; walk < kWalksOverLinks && !file.IsOpen(); ++walk)
+    {
+        const std::optional<SafeLocation> location = FindSafely(path, MissingFolders::Refuse);
+        if (!location)
+            return snapshot;
+        RequirePrivateFolder(*location, path.string());
 
-    // What is checked is the open file, so it cannot be swapped afterwards. O_NONBLOCK keeps a pipe from hanging us.
-    const Descriptor file(
-        openat(location->folder.Get(), location->name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-    if (!file.IsOpen() && errno == ENOENT)
-        return snapshot;
+        // What is checked is the open file, so it cannot be swapped afterwards. O_NONBLOCK keeps a pipe from hanging
+        // us.
+        file = Descriptor(
+            openat(location->folder.Get(), location->name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+        if (!file.IsOpen() && errno == ENOENT)
+            return snapshot;
+        if (!file.IsOpen() && errno != ELOOP)
+            break;
+    }
 
     struct stat status = {};
     if (!file.IsOpen() || fstat(file.Get(), &status) != 0)
         throw Failure("read", path.string(), errno);
     if (!IsTrustedFile(status))
         throw UntrustedFile(path.string());
+    if (status.st_size > kLargestTrustedFile)
+        throw TooLarge(path.string());
     Snap(snapshot, status);
 
-    std::array<char, BUFSIZ> buffer;
+    // One allocation of the size that it has, and no more than the bound if it grows meanwhile.
+    snapshot.contents.reserve(size_t(status.st_size));
+    std::array<char, 65536> buffer;
     while (const ssize_t count = read(file.Get(), buffer.data(), buffer.size()))
     {
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
             throw Failure("read", path.string(), errno);
-        snapshot.contents.append(buffer.data(), count);
+        if (off_t(snapshot.contents.size() + size_t(count)) > kLargestTrustedFile)
+            throw TooLarge(path.string());
+        snapshot.contents.append(buffer.data(), size_t(count));
     }
     return snapshot;
 }
@@ -177,12 +198,15 @@ bool ReplaceTrustedFile(const std::filesystem::path& path, const FileSnapshot& r
     const std::optional<SafeLocation> location = FindSafely(path, MissingFolders::Create);
     if (!location)
         throw Failure("write", path.string(), ENOTDIR);
-    if (!IsAsRead(*location, read))
-        return false;
+    // Where others may write the folder, they can put a file of theirs at the name between the last look and the
+    // rename, and the rename would replace it.
+    RequirePrivateFolder(*location, path.string());
+    if (off_t(contents.size()) > kLargestTrustedFile)
+        throw TooLarge(path.string());
 
     struct stat status = {};
     const bool exists = fstatat(location->folder.Get(), location->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
-    const mode_t mode = exists ? status.st_mode & ACCESSPERMS : kNewFileMode;
+    const mode_t mode = exists && S_ISREG(status.st_mode) ? status.st_mode & ACCESSPERMS : kNewFileMode;
 
     auto [file, temporary] = CreateTemporary(*location);
     const int folder = location->folder.Get();
@@ -195,8 +219,19 @@ bool ReplaceTrustedFile(const std::filesystem::path& path, const FileSnapshot& r
     if (fchmod(file.Get(), mode) != 0 || fsync(file.Get()) != 0)
         throw fail("finish", errno);
 
-    // Another writer that takes no lock may have come in meanwhile: its work is not to be lost.
-    if (!IsAsRead(*location, read))
+    // A writer that takes no lock may have come in since the file was read: its work is not to be lost, so the file is
+    // read again and the values set anew. This is the last look before the rename.
+    bool asRead = false;
+    try
+    {
+        asRead = IsAsRead(*location, read);
+    }
+    catch (const Exception&)
+    {
+        unlinkat(folder, temporary.c_str(), 0);
+        throw;
+    }
+    if (!asRead)
     {
         unlinkat(folder, temporary.c_str(), 0);
         return false;
@@ -207,47 +242,74 @@ bool ReplaceTrustedFile(const std::filesystem::path& path, const FileSnapshot& r
     return true;
 }
 
-FileLock LockBeside(const std::filesystem::path& path)
+FileLock LockBeside(const std::filesystem::path& path, const std::function<void(const std::string&)>& onWait)
 {
-    std::optional<SafeLocation> location;
-    try
-    {
-        location = FindSafely(path, MissingFolders::Refuse);
-    }
-    catch (const Exception&)
-    {
-        return {}; // The file itself will be refused.
-    }
+    const std::optional<SafeLocation> location = FindSafely(path, MissingFolders::Create);
     if (!location)
-        return {};
+        throw Failure("lock", path.string(), ENOTDIR);
+    RequirePrivateFolder(*location, path.string());
 
     const std::string name = location->name + std::string(kLockSuffix);
-    constexpr int kFlags = O_NOFOLLOW | O_CLOEXEC;
+    const std::string shown = location->folderPath + "/" + name;
+    // O_NONBLOCK: a pipe at the name is refused below, not waited for.
+    constexpr int kFlags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     Descriptor lock(openat(location->folder.Get(), name.c_str(), O_RDWR | O_CREAT | kFlags, kPrivateMode));
-    if (!lock.IsOpen())
-        lock = Descriptor(openat(location->folder.Get(), name.c_str(), O_RDONLY | kFlags));
-    if (!lock.IsOpen())
-        return {};
-
-    while (flock(lock.Get(), LOCK_EX) != 0)
+    // One that may only be read, or lies on a read-only file system, locks as well.
+    if (const int refusal = errno; !lock.IsOpen() && (refusal == EACCES || refusal == EROFS))
     {
-        if (errno != EINTR)
-            return {};
-        ThrowIfStopRequested("another run let go of " + location->Path());
+        lock = Descriptor(openat(location->folder.Get(), name.c_str(), O_RDONLY | kFlags));
+        if (!lock.IsOpen() && errno == ENOENT)
+            errno = refusal; // It could not be made.
+    }
+    if (!lock.IsOpen() && errno == ELOOP)
+        throw Exception(shown + " cannot be trusted: it is a symbolic link!");
+    if (!lock.IsOpen())
+        throw Failure("lock", shown, errno);
+
+    // Whoever else may open the lock may hold it, and keep every run waiting.
+    struct stat status = {};
+    if (fstat(lock.Get(), &status) != 0)
+        throw Failure("lock", shown, errno);
+    if (!S_ISREG(status.st_mode) || !IsTrustedOwner(status) || (status.st_mode & (S_IRWXG | S_IRWXO)))
+        throw Exception(shown + " cannot be trusted: it must be a file of root or the current user that no one else "
+                                "can open (mode 0600)!");
+
+    if (flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
+    {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            throw Failure("lock", shown, errno);
+        onWait("Waiting for another run that holds " + shown + "...");
+        while (flock(lock.Get(), LOCK_EX) != 0)
+        {
+            if (errno != EINTR)
+                throw Failure("lock", shown, errno);
+            ThrowIfStopRequested("another run let go of " + shown);
+        }
     }
     RemoveStaleTemporaries(*location);
     return FileLock(std::move(lock));
 }
 
-void CheckTrustedProgram(const std::string& program)
+Descriptor OpenTrustedProgram(const std::string& program, int& error)
 {
     const std::optional<SafeLocation> location = FindSafely(program, MissingFolders::Refuse);
+    if (!location)
+    {
+        error = ENOENT;
+        return Descriptor();
+    }
+    // O_PATH opens nothing on the way, as a device or a pipe would be opened, and needs no right to read.
+    Descriptor file(openat(location->folder.Get(), location->name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat status = {};
-    if (!location || fstatat(location->folder.Get(), location->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return;
+    if (!file.IsOpen() || fstat(file.Get(), &status) != 0)
+    {
+        error = errno;
+        return Descriptor();
+    }
     if (!IsTrustedFile(status))
         throw Exception(program +
                         " cannot be trusted: it must be a file that only root or the current user can write!");
+    return file;
 }
 
 void CheckTrustedFolders(const std::filesystem::path& path)
@@ -255,17 +317,23 @@ void CheckTrustedFolders(const std::filesystem::path& path)
     FindSafely(path, MissingFolders::Refuse, LastLink::Keep);
 }
 
-bool RemoveTrustedFile(const std::filesystem::path& path)
+void RemoveTrustedFile(const std::filesystem::path& path)
 {
-    try
+    const std::optional<SafeLocation> location = FindSafely(path, MissingFolders::Refuse, LastLink::Keep);
+    if (!location)
+        return;
+    struct stat status = {};
+    if (fstatat(location->folder.Get(), location->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
     {
-        const std::optional<SafeLocation> location = FindSafely(path, MissingFolders::Refuse, LastLink::Keep);
-        return location && unlinkat(location->folder.Get(), location->name.c_str(), 0) == 0;
+        if (errno == ENOENT)
+            return;
+        throw Failure("delete", path.string(), errno);
     }
-    catch (const Exception&)
-    {
-        return false;
-    }
+    // Another user's file at the name came after ours was gone; in a sticky folder it cannot have replaced ours.
+    if (!IsTrustedOwner(status))
+        return;
+    if (unlinkat(location->folder.Get(), location->name.c_str(), 0) != 0 && errno != ENOENT)
+        throw Failure("delete", path.string(), errno);
 }
 
 } // namespace Veltrane::Predel

@@ -1,3 +1,4 @@
+#include "core/engine/Sanitizers.h"
 #include "ocr/internal/CharacterBoxes.h"
 #include "ocr/internal/Sampling.h"
 #include "support/Images.h"
@@ -148,7 +149,10 @@ TEST(OCRBoxes, RepastingUnitesInTheOrderOfTheRuleAndInTimeThatGrowsWithTheSpecks
     const auto start = std::chrono::steady_clock::now();
     const std::vector<Box> united = Repaste(specks, 4, {0, 48, 0, 72});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 10.0);
+    // Well under a second in release; a sanitizer's checks make it ten times slower, and a pairwise union takes
+    // minutes either way.
+    const double mostSeconds = kAddressSanitizer || kThreadSanitizer ? 60.0 : 10.0;
+    EXPECT_LT(seconds, mostSeconds);
     for (const Box& box : united)
         ASSERT_TRUE(box.Width() <= 48 && box.Height() <= 72);
     EXPECT_LT(united.size(), specks.size() / 100);

@@ -14,6 +14,7 @@ threshold_source=(141 214) threshold_same_as_source=(36 417) threshold_execute=(
 blobs_source=(91 257) blobs_encode=(230 479) blobs_results=(324 479)
 declarations_pane=(1200 230) operations_pane=(1200 480)
 
+readme=$(realpath "$(dirname "$0")/../../../README.md")
 folder=$(mktemp -d) screen=$PWD/first-steps-failure.png
 studio=
 trap '[[ -z $studio ]] || kill "$studio" 2>/dev/null; rm -rf "$folder"' EXIT
@@ -161,15 +162,19 @@ studio=
 warnings=$(grep -v '^$' studio.log || true)
 [[ -z $warnings ]] || fail "The studio printed warnings on the way: $warnings"
 
-# The program: the declarations at file scope, the operations in main, a failure ends it, and it prints the count.
+# The program as the README's last step makes it: the declarations at file scope, the include that it names below
+# them, the operations in main (a failure ends it) and the README's line that prints the count.
+include=$(grep -o '`#include <iostream>`' "$readme" | tr -d '`') || fail "The README names no include for its last line."
+count=$(grep -o '`std::cout << codedImage1ObjectSelection[^`]*`' "$readme" | tr -d '`') ||
+    fail "The README gives no line that prints the count."
 {
     cat declarations.txt
+    echo "$include"
     echo
-    echo '#include <iostream>'
     echo 'int main()'
     echo '{'
     sed 's|// Insert exception handling code here|throw;|' operations.txt
-    echo '    std::cout << codedImage1ObjectSelection.GetElementCount() << " objects\n";'
+    echo "    $count"
     echo '}'
 } >main.cpp
 cat >CMakeLists.txt <<'LISTS'
@@ -184,4 +189,4 @@ cmake -S . -B program -G Ninja -DCMAKE_PREFIX_PATH="$folder/prefix" "$@" >/dev/n
 cmake --build program >/dev/null || fail "The copied script did not build: $(cat main.cpp)"
 printed=$(program/first_steps) || fail "The copied script failed: $(cat main.cpp)"
 echo "The studio showed $shown objects; the copied script printed: $printed"
-[[ $printed == "$shown objects" ]]
+[[ $printed == "$shown" ]]

@@ -1,126 +1,14 @@
-#include "predel/CleanUp.h"
-#include "support/TemporaryFolder.h"
-
-#include <gmock/gmock.h>
-
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
+#include "Machine.h"
 
 namespace Veltrane::Predel
 {
 namespace
 {
 
-namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
-using Testing::ReadFile;
-using Testing::WriteFile;
-
-const std::string kLibraries32 = "Veltrane/Ambrix 1.2/Libraries";
-const std::string kLibraries64 = "Veltrane/Ambrix 1.2/Libraries64";
-const std::string kTools = "Veltrane/Ambrix 1.2/Development Tools";
-const std::string kEvaluation = "Veltrane/Ambrix Dava 1.2";
-const std::string kAnnouncement = "Removing installations of Ambrix having the same X.Y version...\n";
-const std::string kFailure = "The currently installed version could not be removed!\n\nDetails:\n";
-
-struct FakeMessageBoxes : IMessageBoxes
-{
-    void ShowError(const std::string& caption, const std::string& text) override
-    {
-        errors.push_back(caption + "|" + text);
-    }
-
-    bool Ask(const std::string& caption, const std::string& question) override
-    {
-        questions.push_back(caption + "|" + question);
-        return answer;
-    }
-
-    bool answer = false;
-    std::vector<std::string> errors, questions;
-};
-
-/// A products file and installations whose uninstallers are shell scripts.
-class Machine
-{
-public:
-    void Register(const std::string& text) const
-    {
-        WriteFile(products, (fs::exists(products) ? ReadFile(products) : "") + text);
-        fs::permissions(products, fs::perms(0644));
-    }
-
-    /// Installs into a folder of that name an uninstaller that logs the name and then runs the script.
-    void Install(const std::string& key, const std::string& version, const std::string& name,
-                 const std::string& script = "", const std::string& options = "/S") const
-    {
-        fs::create_directory(folder.File(name));
-        WriteFile(Uninstaller(name),
-                  "#!/bin/sh\nprintf %s '" + name + "' >>'" + folder.File("log") + "'\n" + script + "\n");
-        fs::permissions(Uninstaller(name), fs::perms::owner_all);
-        Register("[" + key + "]\nInstalledVersion=" + version + "\nUninstallCommandLine=\"" + Uninstaller(name) +
-                 "\" " + options + "\nInstallDir=" + folder.File(name) + "\nUninstallerFilename=uninstall\n");
-    }
-
-    int Run(std::vector<const char*> arguments)
-    {
-        arguments.insert(arguments.begin(), "Predel");
-        std::ostringstream stream;
-        const ExitCode code = RunCleanUp(int(arguments.size()), arguments.data(), Registry(products), boxes, stream);
-        output = stream.str();
-        return int(code);
-    }
-
-    int RunSilently() { return Run({"Ambrix", "1.2.2", "/lib", "/s"}); }
-
-    /// Runs the built program in the machine's folder, without a display. The shell runs what comes before and after.
-    int RunProgram(const std::string& arguments, const std::string& before = "",
-                   const std::string& after = " >out 2>err")
-    {
-        const std::string command =
-            "cd '" + folder.Path().string() + "' && " + before + ProgramCommand(arguments) + after;
-        const int status = std::system(command.c_str());
-        output = fs::exists(folder.File("out")) ? ReadFile(folder.File("out")) : "";
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::string ProgramCommand(const std::string& arguments) const
-    {
-        return "env -u DISPLAY -u WAYLAND_DISPLAY GDK_BACKEND=x11 VELTRANE_PRODUCTS_FILE='" + products +
-               "' '" PREDEL_PROGRAM "' " + arguments;
-    }
-
-    std::string Uninstaller(const std::string& name) const { return folder.File(name + "/uninstall"); }
-
-    /// The names of the uninstallers that ran, in their order.
-    std::string Ran() const { return fs::exists(folder.File("log")) ? ReadFile(folder.File("log")) : ""; }
-
-    /// Those of the one-letter names whose uninstaller is still there.
-    std::string Kept(std::string names) const
-    {
-        std::erase_if(names, [&](char name) { return !fs::exists(Uninstaller({name})); });
-        return names;
-    }
-
-    std::string Recorded(const std::string& name) const
-    {
-        const auto key = Registry(products).OpenKey("Veltrane/Common/LastInstallError");
-        return key ? ReadRegistryString(*key, name).value_or("no value") : "no record";
-    }
-
-    Testing::TemporaryFolder folder;
-    std::string products = folder.File("products.ini");
-    FakeMessageBoxes boxes;
-    std::string output;
-};
 
 TEST(Program, RemovesAllComponentsInOrderWithoutADisplay)
 {
@@ -188,10 +76,13 @@ TEST(Program, RecordsTooFewArgumentsInANewFile)
 
 TEST(CommandLine, RefusesAnUnknownKindOrFlag)
 {
-    for (const auto& [kind, flag] : {std::pair{"/LIB", "/s"}, {"/lib", "/x"}, {"/lib", "/force"}})
+    const std::vector<const char*> cases[] = {{"/LIB", "/s"}, {"/lib", "/x"}, {"/lib", "/force"}};
+    for (const std::vector<const char*>& flags : cases)
     {
         Machine machine;
-        EXPECT_EQ(machine.Run({"Ambrix", "1.2.2", kind, flag}), -1) << kind << flag;
+        std::vector<const char*> arguments = {"Ambrix", "1.2.2"};
+        arguments.insert(arguments.end(), flags.begin(), flags.end());
+        EXPECT_EQ(machine.Run(arguments), -1) << flags.back();
         EXPECT_EQ(machine.Recorded("ErrorCode"), "3");
         EXPECT_EQ(machine.Recorded("Source"), "Ambrix 1.2.2");
     }
@@ -237,6 +128,8 @@ TEST(Versions, AreComparedAsNumbers)
         {"", "1.2.2", "7"},
         {"1.2.beta", "1.2.1", "7"},
         {"1.2", "1.2.x", "7"},
+        {"1.2.1", "", "7"},
+        {"1.2.1", "x.2", "7"},
         {"1.2.1.beta", "1.2.2", "no record"},
     };
     for (const auto& test : cases)
@@ -257,12 +150,13 @@ TEST(Versions, ANewerOneIsRemovedSilentlyOnlyByForce)
     Machine machine;
     machine.Install(kLibraries64, "1.2.10", "b");
 
-    EXPECT_EQ(machine.Run({"Ambrix", "1.2.9", "/lib", "/s", "extra", "/force"}), 1);
+    // A fifth argument other than "/force" is no force, even one that looks like it.
+    EXPECT_EQ(machine.Run({"Ambrix", "1.2.9", "/lib", "/s", "/Force"}), 1);
     EXPECT_EQ(machine.output, kAnnouncement + "Found version: 1.2.10\nPutErrorInRegistry()...\nRemoval canceled.\n");
     EXPECT_EQ(machine.Recorded("Cause"),
               "A newer version is already installed. Use the force flag to update it anyway.");
 
-    EXPECT_EQ(machine.Run({"Ambrix", "1.2.9", "/lib", "/s", "/force"}), 0);
+    EXPECT_EQ(machine.Run({"Ambrix", "1.2.9", "/lib", "/s", "/force", "extra"}), 0);
     EXPECT_EQ(machine.Ran(), "b");
     EXPECT_THAT(machine.boxes.questions, IsEmpty());
 }
@@ -312,10 +206,10 @@ TEST(Uninstallers, TheirCodesDecideWhatFollows)
         int result;
         std::string ran, kept, printedFirst;
     } cases[] = {
-        {"exit 3", "exit 0", 3, "ab", "", "3"},      {"exit 2", "exit 2", 0, "ab", "", "2"},
-        {"exit 3", "exit 1", 1, "ab", "b", "3"},     {"exit 4", "exit 0", 4, "a", "b", "4"},
-        {"exit 1", "exit 0", 1, "a", "ab", "1"},     {"exit 5", "exit 0", -1, "a", "ab", "-1"},
-        {"exit 255", "exit 0", -1, "a", "ab", "-1"}, {"kill -KILL $$", "exit 0", -1, "a", "ab", "-1"},
+        {"exit 3", "exit 0", 3, "ab", "", "3"},       {"exit 2", "exit 2", 0, "ab", "", "2"},
+        {"exit 3", "exit 1", 1, "ab", "b", "3"},      {"exit 4", "exit 0", 4, "a", "b", "4"},
+        {"exit 1", "exit 0", 1, "a", "ab", "1"},      {"exit 5", "exit 0", -1, "a", "ab", "255"},
+        {"exit 255", "exit 0", -1, "a", "ab", "255"}, {"kill -KILL $$", "exit 0", -1, "a", "ab", "255"},
     };
     for (const auto& test : cases)
     {
@@ -410,6 +304,11 @@ TEST(ProductsFile, IsReadWhateverTheCaseSpacingAndLineEnds)
     machine.Register("\xEF\xBB\xBF[veltrane/AMBRIX 1.2/libraries]\r\n  installedVERSION = 1.2.7 \r\n");
     machine.RunSilently();
     EXPECT_THAT(machine.output, HasSubstr("Found version: 1.2.7\n"));
+
+    // The record of the newer version is written in the file's own line ends.
+    const std::string after = ReadFile(machine.products);
+    EXPECT_THAT(after, HasSubstr("\r\n[Veltrane/Common/LastInstallError]\r\nErrorCode=4\r\n"));
+    EXPECT_EQ(std::ranges::count(after, '\n'), std::ranges::count(after, '\r'));
 }
 
 TEST(ProductsFile, ARecordReplacesTheLastAndTouchesNothingElse)
@@ -433,17 +332,6 @@ TEST(ProductsFile, OneThatCannotBeWrittenDoesNotChangeTheOutcome)
     Machine machine;
     machine.products = "/dev/null/products.ini";
     EXPECT_EQ(machine.Run({}), -1);
-}
-
-/// Someone else on the machine, for the cases that only root can set up.
-uid_t Stranger()
-{
-    return geteuid() + 1;
-}
-
-bool GiveAway(const std::string& path)
-{
-    return geteuid() == 0 && lchown(path.c_str(), Stranger(), Stranger()) == 0;
 }
 
 TEST(Uninstallers, OneThatOthersCouldChangeIsNotRun)
@@ -652,7 +540,7 @@ TEST(Program, PassesAStopOnToItsUninstallerAndEndsWithIt)
     EXPECT_FALSE(uninstallerLeft);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 255);
-    EXPECT_THAT(ReadFile(machine.folder.File("out")), HasSubstr("/a\nUninstaller exit code = -1\n"));
+    EXPECT_THAT(ReadFile(machine.folder.File("out")), HasSubstr("/a\nUninstaller exit code = 255\n"));
     EXPECT_EQ(machine.Ran(), "a");
     EXPECT_EQ(machine.Kept("ab"), "ab");
 }
