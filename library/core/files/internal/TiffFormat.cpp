@@ -278,8 +278,10 @@ struct TiffLayout
     {
         if (planes == PLANARCONFIG_SEPARATE && (tiled || compression == COMPRESSION_JPEG))
             return true;
-        if (compression == COMPRESSION_OJPEG || (compression == COMPRESSION_JPEG && !(tiled && Grey())))
+        if (compression == COMPRESSION_OJPEG)
             return false;
+        if (photometric == PHOTOMETRIC_YCBCR)
+            return compression == COMPRESSION_JPEG && samples == 3 && bits == 8 && !Separate();
         if (LogLuminance() || Floating() || SignedWideRgb() || WideGrey())
             return true;
         if (!((format == SAMPLEFORMAT_UINT && bits <= 16) || (format == SAMPLEFORMAT_INT && bits == 8)))
@@ -291,9 +293,16 @@ struct TiffLayout
         return photometric == PHOTOMETRIC_RGB && (samples == 3 || samples == 4);
     }
 
-    /// What libtiff gives once it is told to turn logarithmic luminance into bytes: grey, or RGB.
+    /// What libtiff gives once it is told to turn logarithmic luminance into bytes, grey or RGB, and JPEG's YCbCr into
+    /// RGB, as the JPEG decoder does.
     void TakeLuminanceAsBytes(TIFF* tiff)
     {
+        if (photometric == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG)
+        {
+            TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+            photometric = PHOTOMETRIC_RGB;
+            return;
+        }
         if (!LogLuminance())
             return;
         TIFFSetField(tiff, TIFFTAG_SGILOGDATAFMT, SGILOGDATAFMT_8BIT);

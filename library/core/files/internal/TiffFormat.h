@@ -22,9 +22,10 @@ using TiffReadingPtr = std::unique_ptr<TiffReading, TiffReadingEnd>;
 
 /// Throws as every format's check does for a TIFF file. Returns the file, open, where libtiff reads it here: grey,
 /// palettes and RGB of integer samples of up to 16 bits, in strips or tiles, in one plane or in planes of their own,
-/// with any compression that libtiff decodes but JPEG in strips of one plane; 32-bit grey; signed bytes and signed
-/// 16-bit RGB; floating grey and RGB; and LogL and LogLuv. Null where the decoder behind the loader reads it: CMYK,
-/// YCbCr and the other kinds of colour, and JPEG in strips. The file reads through `file`, which outlives it.
+/// with any compression that libtiff decodes, JPEG's YCbCr among them; 32-bit grey; signed bytes and signed 16-bit
+/// RGB; floating grey and RGB; and LogL and LogLuv. Null where the decoder behind the loader reads it: CMYK, YCbCr of
+/// other compressions, the other kinds of colour, and old-style JPEG. The file reads through `file`, which outlives
+/// it.
 TiffReadingPtr CheckTiff(ByteSource& file, int wantedBits);
 
 /// The picture of such a TIFF, decoded a strip or a tile at a time straight into an image of the pixel type wanted, or
