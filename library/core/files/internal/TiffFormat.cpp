@@ -325,21 +325,15 @@ bool IsFaxCoding(uint16_t compression)
 class TiffReading
 {
 public:
-    TiffReading(ByteSource& file, int wantedBits) : m_client{file}, m_tiff(OpenTiff(m_client)), m_wantedBits(wantedBits)
-    {
-    }
+    explicit TiffReading(ByteSource& file) : m_client{file}, m_tiff(OpenTiff(m_client)) {}
     TiffReading(const TiffReading&) = delete;
     TiffReading& operator=(const TiffReading&) = delete;
 
     TIFF* Get() const { return m_tiff.get(); }
 
-    /// The bits per pixel of the image that the file is loaded into, or 0 where it is not known.
-    int WantedBits() const { return m_wantedBits; }
-
 private:
     TiffClient m_client;
     TiffHandle m_tiff;
-    int m_wantedBits;
 };
 
 void TiffReadingEnd::operator()(TiffReading* tiff) const
@@ -349,7 +343,7 @@ void TiffReadingEnd::operator()(TiffReading* tiff) const
 
 TiffReadingPtr CheckTiff(ByteSource& file, int wantedBits)
 {
-    TiffReadingPtr tiff(new TiffReading(file, wantedBits));
+    TiffReadingPtr tiff(new TiffReading(file));
     TIFF* const t = tiff->Get();
 
     uint32_t width = 0, height = 0;
@@ -391,7 +385,7 @@ TiffReadingPtr CheckTiff(ByteSource& file, int wantedBits)
         std::find(extra, extra + extraCount, EXTRASAMPLE_ASSOCALPHA) != extra + extraCount)
         throw EException(EError_UnknownFileFormat, "A JPEG-compressed TIFF file with associated alpha cannot be read "
                                                    "- Store the alpha unassociated, or use another compression");
-    // Samples of 2 bits are read here into bytes.
+    // The picture as a bitmap of its samples would hold it, those of 2 bits as bytes.
     const int bitmapBits = samples == 1 && bitsPerSample < 8 && bitsPerSample != 2
                                ? bitsPerSample
                                : (bitsPerSample + 7) / 8 * 8 * std::min<int>(samples, 4);
