@@ -115,8 +115,8 @@ void MakeAncillaryPng()
     WriteSeed("image_file", "png-ancillary", bytes.insert(kAfterHeader, chunks));
 }
 
-/// TIFFs of layouts that libtiff reads for the loader, floating and 32-bit ones among them, of JBIG, and of codecs
-/// whose bytes may stand for any number of samples, written by libtiff.
+/// TIFFs of layouts that libtiff reads for the loader, floating and 32-bit ones among them, of JBIG, of JPEG's YCbCr,
+/// and of codecs whose bytes may stand for any number of samples, written by libtiff.
 void MakeTiffLayouts()
 {
     struct Layout
@@ -135,6 +135,7 @@ void MakeTiffLayouts()
         {"tiff-zstd", 8, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_ZSTD, 0},
         {"tiff-lzma", 8, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_LZMA, 0},
         {"tiff-tiled-jpeg", 8, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_JPEG, 16},
+        {"tiff-jpeg-ycbcr", 8, 3, PHOTOMETRIC_YCBCR, PLANARCONFIG_CONTIG, COMPRESSION_JPEG, 0},
         {"tiff-double-grey", 64, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_ADOBE_DEFLATE, 0,
          SAMPLEFORMAT_IEEEFP},
         {"tiff-float-rgb-tiled-planes", 32, 3, PHOTOMETRIC_RGB, PLANARCONFIG_SEPARATE, COMPRESSION_NONE, 16,
@@ -155,6 +156,8 @@ void MakeTiffLayouts()
         TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, layout.planes);
         TIFFSetField(tiff, TIFFTAG_COMPRESSION, layout.compression);
         TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, layout.format);
+        if (layout.photometric == PHOTOMETRIC_YCBCR)
+            TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB); // written from RGB, as JPEG converts it
         const uint32_t partSide = layout.tileSide ? layout.tileSide : kSide;
         if (layout.tileSide)
         {
