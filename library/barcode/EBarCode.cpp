@@ -110,6 +110,7 @@ void EBarCode::SetRectangle(const ERectangle& rectangle)
 
 void EBarCode::Draw(EDrawAdapter* adapter, EDrawingMode mode, bool daughters)
 {
+    CheckRange(mode, EDrawingMode_Nominal, EDrawingMode_FilteredPoints, EError_Parameter2OutOfRange);
     if (mode != EDrawingMode_Actual || IsMeasured())
         ERectangleShape::Draw(adapter, EDrawingMode_Nominal, daughters);
 }

@@ -1,6 +1,7 @@
 #include "blob/EImageEncoder.h"
 
 #include "blob/internal/ContinuousModeState.h"
+#include "blob/internal/OutOfMemory.h"
 #include "core/engine/Checks.h"
 
 namespace Veltrane::Ambrix
@@ -55,6 +56,11 @@ void EImageEncoder::EncodeMasked(const EBaseROI& source, const EROIBW8& mask, EC
 
 void EImageEncoder::EncodeSource(const EBaseROI& source, const EROIBW8* mask, ECodedImage2& codedImage)
 {
+    TellingMemoryOut([&] { EncodeSourceAside(source, mask, codedImage); });
+}
+
+void EImageEncoder::EncodeSourceAside(const EBaseROI& source, const EROIBW8* mask, ECodedImage2& codedImage)
+{
     Segmenters::EImageSegmenter& segmenter = GetCurrentSegmenter();
     segmenter.CheckLayerIndices();
     const int originX = source.GetTotalOrgX(), originY = source.GetTotalOrgY();
@@ -100,7 +106,8 @@ void EImageEncoder::SetContinuousModeEnabled(bool enabled)
     if (!enabled)
         return;
     GetCurrentSegmenter(); // Throws if there is none.
-    m_continuousMode = std::make_unique<ContinuousModeState>(m_continuousModeMaxHeight);
+    m_continuousMode =
+        TellingMemoryOut([this] { return std::make_unique<ContinuousModeState>(m_continuousModeMaxHeight); });
 }
 
 void EImageEncoder::SetContinuousModeMaxHeight(uint32_t rows)
@@ -112,9 +119,11 @@ void EImageEncoder::SetContinuousModeMaxHeight(uint32_t rows)
 void EImageEncoder::FlushContinuousMode(ECodedImage2& codedImage)
 {
     Check(GetContinuousModeEnabled(), EError_NotInContinuousMode);
-    ECodedImage2 result = BeginEncoding(m_continuousMode->GetWidth(), 0, false);
-    EndEncoding(result);
-    codedImage = std::move(result);
+    TellingMemoryOut([&] {
+        ECodedImage2 result = BeginEncoding(m_continuousMode->GetWidth(), 0, false);
+        EndEncoding(result);
+        codedImage = std::move(result);
+    });
 }
 
 } // namespace Veltrane::Ambrix

@@ -99,6 +99,7 @@ public:
 
 private:
     void EncodeSource(const EBaseROI& source, const EROIBW8* mask, ECodedImage2& codedImage);
+    void EncodeSourceAside(const EBaseROI& source, const EROIBW8* mask, ECodedImage2& codedImage);
 
     /// New layers, with the runs that are held back and room for so many rows below them.
     ECodedImage2 BeginEncoding(int width, int height, bool continuous);

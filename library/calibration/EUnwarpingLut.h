@@ -31,6 +31,9 @@ private:
     void Fill(const EWorld& world, const EBaseROI* source, bool interpolate);
     void Apply(const EBaseROI* source, EBaseROI* destination, bool interpolate) const;
 
+    /// Throws, naming what differs, unless the entries were made for such a source.
+    void CheckLayout(const Layout& source) const;
+
     EImageSubPixel64 m_entries;
     Layout m_layout;
     DestroyNotifier m_destroyNotifier;

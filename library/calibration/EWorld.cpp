@@ -5,6 +5,8 @@
 #include "core/engine/Checks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace Veltrane::Ambrix
 {
@@ -15,6 +17,25 @@ constexpr float kUprightSquareRatio = -1;
 constexpr int kVersionWithRatioInFrame = 1;
 constexpr int kFirstVersionWithBilinearTerms = 3;
 
+void CheckFinite(float value, EError error)
+{
+    Check(std::isfinite(value), error);
+}
+
+/// A scale, a resolution or a size: a model of 0 pixels per unit, or of a negative number, maps nothing.
+void CheckPositive(float value, EError error)
+{
+    Check(value > 0 && std::isfinite(value), error);
+}
+
+/// Names the field of a record that holds a value that no model can have.
+void CheckStored(bool condition, const char* field)
+{
+    if (!condition)
+        throw EException(EError_BadFileFormat,
+                         std::string("The world's ") + field + " in the file has no meaning - Check file source");
+}
+
 } // namespace
 
 std::unique_ptr<EPoint> EWorld::Clone() const
@@ -24,6 +45,8 @@ std::unique_ptr<EPoint> EWorld::Clone() const
 
 void EWorld::SetSensorSize(int width, int height)
 {
+    Check(width > 0, EError_Parameter1OutOfRange);
+    Check(height > 0, EError_Parameter2OutOfRange);
     m_sensorWidth = width;
     m_sensorHeight = height;
     m_opticalCenter = EPoint(static_cast<float>(width) - 1, static_cast<float>(height) - 1) / 2;
@@ -42,36 +65,53 @@ float EWorld::GetFieldHeight() const
 
 void EWorld::SetFieldSize(float width, float height)
 {
-    SetResolution(static_cast<float>(m_sensorWidth) / width,
-                  height != 0 ? static_cast<float>(m_sensorHeight) / height : 0);
+    CheckPositive(width, EError_Parameter1OutOfRange);
+    CheckFinite(height, EError_Parameter2OutOfRange);
+    // A width or a height so small that the resolution is beyond a float is refused as the size it comes from.
+    const float x = static_cast<float>(m_sensorWidth) / width;
+    const float y = height != 0 ? static_cast<float>(m_sensorHeight) / height : 0;
+    CheckPositive(x, EError_Parameter1OutOfRange);
+    CheckFinite(y, EError_Parameter2OutOfRange);
+    Check(y == 0 || (std::isfinite(y / x) && y / x != 0), EError_Parameter2OutOfRange);
+    SetResolution(x, y);
 }
 
 void EWorld::SetResolution(float x, float y)
 {
+    CheckPositive(x, EError_Parameter1OutOfRange);
+    CheckFinite(y, EError_Parameter2OutOfRange);
+    const float ratio = y != 0 ? y / x : kUprightSquareRatio;
+    Check(std::isfinite(ratio) && ratio != 0, EError_Parameter2OutOfRange);
     SetScale(x);
-    SetRatio(y != 0 ? y / x : kUprightSquareRatio);
+    SetRatio(ratio);
 }
 
 void EWorld::SetScale(float scale)
 {
+    CheckPositive(scale, EError_Parameter1OutOfRange);
     EFrame::SetScale(scale);
     Arm();
 }
 
 void EWorld::SetCenter(const EPoint& center)
 {
+    CheckFinite(center.X, EError_Parameter1OutOfRange);
+    CheckFinite(center.Y, EError_Parameter2OutOfRange);
     EFrame::SetCenter(center);
     Arm();
 }
 
 void EWorld::SetAngle(float angle)
 {
+    CheckFinite(angle, EError_Parameter1OutOfRange);
     EFrame::SetAngle(angle);
     SwitchMode(ECalibrationMode_Skewed, angle != 0);
 }
 
 void EWorld::SetRatio(float ratio)
 {
+    // A ratio of 0 flattens the world onto a line; its sign alone says which way Y runs.
+    Check(std::isfinite(ratio) && ratio != 0, EError_Parameter1OutOfRange);
     m_ratio = ratio;
     SwitchMode(ECalibrationMode_Anisotropic, std::abs(ratio) != 1);
     SwitchMode(ECalibrationMode_Inverse, ratio >= 0);
@@ -89,6 +129,9 @@ float EWorld::GetTiltYAngle() const
 
 void EWorld::SetPerspective(float tiltX, float tiltY, float strength)
 {
+    CheckFinite(tiltX, EError_Parameter1OutOfRange);
+    CheckFinite(tiltY, EError_Parameter2OutOfRange);
+    CheckFinite(strength, EError_Parameter3OutOfRange);
     m_tiltX = Zarn::ToRadians(tiltX);
     m_tiltY = Zarn::ToRadians(tiltY);
     m_perspectiveStrength = strength;
@@ -97,6 +140,8 @@ void EWorld::SetPerspective(float tiltX, float tiltY, float strength)
 
 void EWorld::SetDistortion(float strength, float secondStrength)
 {
+    CheckFinite(strength, EError_Parameter1OutOfRange);
+    CheckFinite(secondStrength, EError_Parameter2OutOfRange);
     m_distortionStrength = strength;
     m_secondDistortionStrength = secondStrength;
     SwitchMode(ECalibrationMode_Radial, strength != 0 || secondStrength != 0);
@@ -145,6 +190,30 @@ void EWorld::Serialize(ESerializer& serializer, int version)
     if (HasMode(ECalibrationMode_Quadratic) ||
         (HasMode(ECalibrationMode_Bilinear) && recordVersion >= kFirstVersionWithBilinearTerms))
         SerializeCoefficients(serializer);
+    if (serializer.IsReading())
+        CheckModel();
+}
+
+void EWorld::CheckModel()
+{
+    const auto finite = [](std::initializer_list<float> values) {
+        return std::ranges::all_of(values, [](float value) { return std::isfinite(value); });
+    };
+    CheckStored(GetScale() > 0 && std::isfinite(GetScale()), "scale");
+    CheckStored(std::isfinite(m_ratio) && m_ratio != 0, "ratio");
+    CheckStored(finite({X, Y}), "centre");
+    CheckStored(finite({GetAngle()}), "angle");
+    CheckStored(finite({m_tiltX, m_tiltY, m_perspectiveStrength}), "perspective");
+    CheckStored(finite({m_distortionStrength}), "distortion");
+    CheckStored(m_sensorWidth > 0 && m_sensorHeight > 0, "sensor size");
+    CheckStored(finite({m_opticalCenter.X, m_opticalCenter.Y}), "optical centre");
+    for (const Terms* terms : {&m_forward, &m_inverse})
+    {
+        const Polynomial &x = terms->x, &y = terms->y;
+        CheckStored(finite({x.linearX, x.linearY, x.constant, x.xx, x.xy, x.yy, y.linearX, y.linearY, y.constant, y.xx,
+                            y.xy, y.yy}),
+                    "polynomial coefficient");
+    }
 }
 
 void EWorld::SerializeCoefficients(ESerializer& serializer)

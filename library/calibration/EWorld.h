@@ -46,35 +46,43 @@ public:
     int GetSensorHeight() const { return m_sensorHeight; }
     EPoint GetOpticalCenter() const { return m_opticalCenter; }
 
-    /// Also puts the optical centre in the middle of the sensor.
+    /// Also puts the optical centre in the middle of the sensor. A size below 1 throws the out-of-range error of its
+    /// parameter.
     void SetSensorSize(int width, int height);
 
     /// The field of view, in world units.
     float GetFieldWidth() const;
     float GetFieldHeight() const;
 
-    /// Sets the scale and the ratio. A height of 0 gives square pixels with world Y up.
+    /// Sets the scale and the ratio. A height of 0 gives square pixels with world Y up, and a negative one a ratio
+    /// below 0. A width that is not positive and finite, or a height that is not finite, throws the out-of-range error
+    /// of its parameter, as does one that gives a resolution beyond a float.
     void SetFieldSize(float width, float height = 0);
 
     /// In pixels per world unit.
     float GetResolutionX() const { return GetScale(); }
     float GetResolutionY() const { return GetScale() * std::abs(m_ratio); }
 
-    /// Sets the scale and the ratio. A Y resolution of 0 gives square pixels with world Y up.
+    /// Sets the scale and the ratio. A Y resolution of 0 gives square pixels with world Y up, and a negative one a
+    /// ratio below 0. It throws as SetFieldSize does.
     void SetResolution(float x, float y = 0);
 
     /// The scale is the X resolution, in pixels per world unit; the centre is the sensor position of the world origin.
+    /// A scale that is not positive and finite, or a coordinate of the centre that is not finite, throws the
+    /// out-of-range error of its parameter.
     void SetScale(float scale);
     void SetCenter(const EPoint& center) override;
     /// @}
 
     /// @name Parameters whose setters also switch the modes that use them on or off
+    /// A value that is not finite throws the out-of-range error of its parameter, and changes nothing.
     /// @{
 
     /// Switches Skewed.
     void SetAngle(float angle);
 
-    /// The Y scale over the X scale: negative when world Y runs up the image. Switches Anisotropic and Inverse.
+    /// The Y scale over the X scale: negative when world Y runs up the image. Switches Anisotropic and Inverse. A ratio
+    /// of 0 throws EError_Parameter1OutOfRange.
     float GetRatio() const { return m_ratio; }
     void SetRatio(float ratio);
 
@@ -106,7 +114,8 @@ public:
     const ELandmark& GetLandmark(int index) const { return m_landmarks.At(index); }
     ELandmark& GetLandmark(int index) { return m_landmarks.At(index); }
 
-    /// A sensor point, in pixels, and the world point it shows, in world units.
+    /// A sensor point, in pixels, and the world point it shows, in world units. A point with a coordinate that is not
+    /// finite throws the out-of-range error of its parameter.
     void AddLandmark(const EPoint& sensorPoint, const EPoint& worldPoint);
 
     /// It takes no part in a calibration until IndexDotGrid has given it a world point.
@@ -147,7 +156,8 @@ public:
     /// @}
 
     /// @name Calibration from a grid of dots
-    /// The pitches are the distances between the columns and between the rows, in world units.
+    /// The pitches are the distances between the columns and between the rows, in world units. One that is not positive
+    /// and finite throws the out-of-range error of its parameter before anything changes.
     /// @{
 
     /// Replaces the landmarks by the dots of the ROI, in its own coordinates, indexes them from the central one with
@@ -158,7 +168,8 @@ public:
     /// Walks the grid that the landmarks form, links those that it reaches and gives them world points; the others
     /// lose theirs. The start, which lies at the origin, is for ELandmark::kNone the one nearest to the centroid. With
     /// the flip, world Y runs up the image. Returns the number reached. Throws EError_BadLandmarkLayout if the
-    /// landmarks lie on one line, or EError_Parameter3OutOfRange.
+    /// landmarks lie on one line, or the out-of-range error of a pitch, of the start or of an origin that is not
+    /// finite.
     int IndexDotGrid(float pitchX, float pitchY, int start = ELandmark::kNone, const EPoint& origin = {},
                      bool flip = true);
 
@@ -190,8 +201,10 @@ public:
     void SetupUnwarp(EUnwarpingLut* table, const EROIBW8* source, bool interpolate = true) const;
     void SetupUnwarp(EUnwarpingLut* table, const EROIC24* source, bool interpolate = true) const;
 
-    /// The same pixels as without a table, but faster. Gives the destination the size of the source. Throws
-    /// EError_ImageSizeMismatch if the table was set up for another kind of source or the other interpolation.
+    /// The same pixels as without a table, but faster. Gives the destination the size of the source. Throws, with a
+    /// message that names the difference, EError_ImageSizeMismatch for a table never set up or set up for a source of
+    /// another size or row pitch, EError_WrongPixelType for one of another pixel type and EError_Parameter4OutOfRange
+    /// for the other interpolation.
     void Unwarp(const EUnwarpingLut* table, const EROIBW8* source, EROIBW8* destination, bool interpolate = true) const;
     void Unwarp(const EUnwarpingLut* table, const EROIC24* source, EROIC24* destination, bool interpolate = true) const;
     /// @}
@@ -213,7 +226,8 @@ public:
     bool IsMirrored() const;
     /// @}
 
-    /// The record holds the model, and no landmarks.
+    /// The record holds the model, and no landmarks. Reading throws EError_BadFileFormat, with a message that names the
+    /// field, for a model that the setters would refuse.
     void Serialize(ESerializer& serializer, int version = kModelVersion) override;
 
 private:
@@ -308,6 +322,9 @@ private:
     EPoint Undistort(const EPoint& sensor) const;
 
     void SerializeCoefficients(ESerializer& serializer);
+
+    /// Throws EError_BadFileFormat for a value that was read and has no meaning.
+    void CheckModel();
 
     void CalibrateWithBestModel(bool includeQuadratic);
     Residuals MeasureResiduals() const;

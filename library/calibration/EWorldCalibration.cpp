@@ -8,6 +8,7 @@
 #include "core/engine/Checks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace Veltrane::Ambrix
@@ -28,15 +29,25 @@ std::vector<int> ListCandidateModes(bool includeQuadratic)
     return candidates;
 }
 
+/// A pitch is a distance between dots; the flip says which way world Y runs.
+void CheckPitches(float pitchX, float pitchY, EError errorX, EError errorY)
+{
+    Check(pitchX > 0 && std::isfinite(pitchX), errorX);
+    Check(pitchY > 0 && std::isfinite(pitchY), errorY);
+}
+
 } // namespace
 
 void EWorld::AddLandmark(const EPoint& sensorPoint, const EPoint& worldPoint)
 {
+    Check(sensorPoint.IsFinite(), EError_Parameter1OutOfRange);
+    Check(worldPoint.IsFinite(), EError_Parameter2OutOfRange);
     m_landmarks.AddElement({sensorPoint, worldPoint, true});
 }
 
 void EWorld::AddDotLandmark(const EPoint& sensorPoint)
 {
+    Check(sensorPoint.IsFinite(), EError_Parameter1OutOfRange);
     m_landmarks.AddElement({sensorPoint, sensorPoint, false});
 }
 
@@ -163,6 +174,7 @@ void EWorld::ComputeResidualStatistics()
 
 int EWorld::AutoCalibrateDotGrid(const EROIBW8* image, float pitchX, float pitchY, bool includeQuadratic)
 {
+    CheckPitches(pitchX, pitchY, EError_Parameter2OutOfRange, EError_Parameter3OutOfRange);
     const std::vector<EPoint> dots = DetectDots(image);
     EmptyLandmarks();
     for (const EPoint& dot : dots)
@@ -173,7 +185,9 @@ int EWorld::AutoCalibrateDotGrid(const EROIBW8* image, float pitchX, float pitch
 
 int EWorld::IndexDotGrid(float pitchX, float pitchY, int start, const EPoint& origin, bool flip)
 {
+    CheckPitches(pitchX, pitchY, EError_Parameter1OutOfRange, EError_Parameter2OutOfRange);
     CheckRange(start, ELandmark::kNone, GetNumLandmarks() - 1, EError_Parameter3OutOfRange);
+    Check(origin.IsFinite(), EError_Parameter4OutOfRange);
     const NeighbourTable neighbours = BuildNeighbourTable(m_landmarks);
     if (start == ELandmark::kNone)
         start = FindNearestLandmark(m_landmarks, ComputeLandmarkCentroid());

@@ -6,6 +6,8 @@
 #include "core/engine/Checks.h"
 #include "core/engine/FilterTarget.h"
 
+#include <string>
+
 namespace Veltrane::Ambrix
 {
 namespace
@@ -92,11 +94,31 @@ void EUnwarpingLut::Fill(const EWorld& world, const EBaseROI* source, bool inter
     m_layout = {pixels.pitch, pixels.bitsPerPixel, interpolate};
 }
 
+void EUnwarpingLut::CheckLayout(const Layout& source) const
+{
+    const auto refuse = [](EError error, const std::string& message) { throw EException(error, message); };
+    const auto pixels = [](int bits) { return bits == 24 ? std::string("colour") : std::to_string(bits) + "-bit"; };
+    if (m_layout.bitsPerPixel == 0)
+        refuse(EError_ImageSizeMismatch, "The unwarping table was never set up - Call EWorld::SetupUnwarp");
+    if (source.bitsPerPixel != m_layout.bitsPerPixel)
+        refuse(EError_WrongPixelType, "The unwarping table was set up for " + pixels(m_layout.bitsPerPixel) +
+                                          " images, not " + pixels(source.bitsPerPixel) +
+                                          " ones - Call EWorld::SetupUnwarp with a source of this type");
+    if (source.interpolates != m_layout.interpolates)
+        refuse(EError_Parameter4OutOfRange, std::string("The unwarping table was set up ") +
+                                                (m_layout.interpolates ? "with" : "without") +
+                                                " interpolation - Unwarp as it was set up, or set it up again");
+    if (source.rowPitch != m_layout.rowPitch)
+        refuse(EError_ImageSizeMismatch,
+               "The unwarping table was set up for rows of " + std::to_string(m_layout.rowPitch) + " bytes, not " +
+                   std::to_string(source.rowPitch) + " - Call EWorld::SetupUnwarp with a source of this image");
+}
+
 void EUnwarpingLut::Apply(const EBaseROI* source, EBaseROI* destination, bool interpolate) const
 {
     const PixelView pixels = CheckedAttachedView(source);
+    CheckLayout({pixels.pitch, pixels.bitsPerPixel, interpolate});
     source->CheckSameSize(&m_entries);
-    Check(m_layout == Layout{pixels.pitch, pixels.bitsPerPixel, interpolate}, EError_ImageSizeMismatch);
 
     // Resizing the image that holds the source would wipe it.
     if (&CheckNotNull(destination) != source->GetTopParent())

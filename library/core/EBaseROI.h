@@ -74,8 +74,9 @@ public:
     const std::string& GetTitle() const { return m_title; }
     void SetTitle(std::string title) { m_title = std::move(title); }
 
-    /// Tells its listener when the image or ROI is destroyed.
-    DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
+    /// Tells its listeners when the image or ROI is destroyed. Listening changes no placement or pixel, so a holder of
+    /// a const image may listen too.
+    DestroyNotifier& GetDestroyNotifier() const { return m_destroyNotifier; }
     /// @}
 
     /// @name Placement, in pixels and relative to the parent
@@ -185,7 +186,8 @@ public:
     void SaveJpeg(const std::string& path, int quality = -1) const;
 
     /// The compression ratio runs from 1 to 512, and 0 and -1 mean 16. Any other throws EError_InvalidQuality; the
-    /// rest as Save.
+    /// rest as Save. A path ending in .j2k or .j2c, in any case, gets a bare code stream, as Save gives it; any other a
+    /// JP2 file.
     void SaveJpeg2K(const std::string& path, int ratio = -1) const;
 
     /// With this row alignment, the row length is stored in the file.
@@ -280,7 +282,7 @@ private:
     float m_grabX = 0;
     float m_grabY = 0;
 
-    DestroyNotifier m_destroyNotifier;
+    mutable DestroyNotifier m_destroyNotifier;
 };
 
 } // namespace Veltrane::Ambrix

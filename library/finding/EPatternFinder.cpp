@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Veltrane::Ambrix
 {
@@ -50,9 +51,35 @@ EPatternFinder::SpareLevels::~SpareLevels() = default;
 
 // Learning
 
+namespace
+{
+
+[[noreturn]] void RefuseMode(const char* what, int mode, const char* setter)
+{
+    throw EException(EError_ParametersOutOfRange,
+                     std::string("Unknown ") + what + " " + std::to_string(mode) + " - Use " + setter);
+}
+
+/// The setters store any mode and strength, as a model file does; learning and finding refuse those that name nothing.
+void CheckModes(const EPatternFinderSettings& settings)
+{
+    if (settings.reductionMode != ReductionMode_Auto && settings.reductionMode != ReductionMode_Manual)
+        RefuseMode("reduction mode", settings.reductionMode, "SetReductionMode");
+    if (settings.thinStructureMode < ThinStructureMode_Auto || settings.thinStructureMode > ThinStructureMode_Bright)
+        RefuseMode("thin-structure mode", settings.thinStructureMode, "SetThinStructureMode");
+    if (!std::isfinite(settings.reductionStrength))
+        throw EException(EError_ParametersOutOfRange,
+                         "The reduction strength is not a number - Use SetReductionStrength with 0 to 1");
+}
+
+} // namespace
+
 void EPatternFinder::Learn(const EROIBW8* pattern, const EROIBW8* dontCare)
 {
     CheckedView(pattern);
+    if (m_settings.patternType < PatternType_ConsistentEdges || m_settings.patternType > PatternType_ThinStructure)
+        RefuseMode("pattern type", m_settings.patternType, "SetPatternType");
+    CheckModes(m_settings);
     SetModel(nullptr);
     SetModel(LearnModel(*pattern, dontCare, m_settings, m_regionImage));
 }
@@ -177,6 +204,10 @@ void CheckSearchSettings(const EPatternFinderSettings& settings)
         refuse("The scale must be positive and its range finite - Check SetScaleBias and SetScaleTolerance");
     if (std::isnan(settings.minScore))
         refuse("The least score is not a number - Check SetMinScore");
+    const LocalSearchMode local = settings.localSearchMode;
+    if ((local < LocalSearchMode_Basic || local > LocalSearchMode_ExtendedMore) && local != LocalSearchMode_Custom)
+        RefuseMode("local search mode", local, "SetLocalSearchMode");
+    CheckModes(settings);
 }
 
 } // namespace

@@ -29,7 +29,8 @@ public:
     EShapeType GetType() const override { return EShapeType_PatternFinder; }
 
     /// @name Learning
-    /// The settings take effect at the next Learn.
+    /// The settings take effect at the next Learn. The setters of modes and of the strength store any number, and
+    /// Learn and Find throw EError_ParametersOutOfRange, naming the setting, for one that names nothing.
     /// @{
 
     /// Pixels are left out where the don't-care image is below 128; it has the size of the ROI or of its top image, and
@@ -111,8 +112,10 @@ public:
     /// model as it was. Throws EError_NoPatternLearnt, EError_NullPointer, EError_NoImageMemory,
     /// EError_RoiOutsideImage, EError_AllowancesNotSupported for contrasting regions with both tolerances,
     /// EError_ImageTooLarge for a find extension that no image can hold, EError_InternalError_91 for an unknown
-    /// contrast mode, EError_NotEnoughMemory for 2^30 poses or more, and EError_TooManyFindPoses for a scan of more
-    /// than kMaxScanWork (before it starts) or with more than kMaxScanCandidates candidates.
+    /// contrast mode, EError_ParametersOutOfRange for another mode or a reduction strength that names nothing, and
+    /// EError_TooManyFindPoses for 2^30 poses or more, a range of more steps than a float counts, a scan of more than
+    /// kMaxScanWork (before it starts) or one with more than kMaxScanCandidates candidates. An angle tolerance beyond a
+    /// half turn searches the same angles as a half turn.
     std::vector<EFoundPattern> Find(const EROIBW8* searchField);
 
     /// The middle and half the width of the range of angles, in the thread's angle unit. A value that is not finite

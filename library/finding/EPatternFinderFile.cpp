@@ -5,6 +5,7 @@
 #include "core/ESerializer.h"
 #include "core/engine/Checks.h"
 #include "core/engine/ImageRecords.h"
+#include "core/engine/RecordingReader.h"
 #include "finding/internal/FinderModel.h"
 
 #include <algorithm>
@@ -41,28 +42,6 @@ struct Record
     std::optional<EImageBW8> dontCare;
     EImageBW8 regionImage;
     EPoint pivotOffset;
-};
-
-/// Reads through another serializer, and keeps the bytes so that they can be read once more.
-class RecordingReader final : public ESerializer
-{
-public:
-    explicit RecordingReader(ESerializer& source) : m_source(source) {}
-
-    bool IsReading() const override { return true; }
-    bool IsWriting() const override { return false; }
-    uint64_t GetBytesLeft() const override { return m_source.GetBytesLeft(); }
-    const std::string& GetBytes() const { return m_bytes; }
-
-private:
-    void Transfer(void* bytes, size_t count) override
-    {
-        m_source.Serialize(bytes, count, "");
-        m_bytes.append(static_cast<const char*>(bytes), count);
-    }
-
-    ESerializer& m_source;
-    std::string m_bytes;
 };
 
 /// A field that is written for the sake of the format, and dropped when it is read.
@@ -279,7 +258,7 @@ void EPatternFinder::Read(ESerializer& reader, int version, bool daughters)
     SerializeRecord(reader, recordVersion, record);
     ModelPointer model = LearnAgain(record);
 
-    EMemorySerializer shapeBytes(shapeReader.GetBytes());
+    EMemorySerializer shapeBytes(shapeReader.TakeBytes());
     EPointShape::Serialize(shapeBytes, version, daughters);
     m_settings = record.settings;
     m_regionImage = std::move(record.regionImage);

@@ -4,6 +4,7 @@
 #include "gauging/internal/SampleMoments.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Veltrane::Ambrix
 {
@@ -23,6 +24,12 @@ ECircleGauge::ECircleGauge() : FittingGaugeOf(1, kMinNumFitSamples) {}
 std::unique_ptr<EShape> ECircleGauge::Duplicate() const
 {
     return std::make_unique<ECircleGauge>(*this);
+}
+
+void ECircleGauge::SetInnerFilteringThreshold(float threshold)
+{
+    Check(!std::isnan(threshold), EError_Parameter1OutOfRange);
+    m_innerFilteringThreshold = threshold;
 }
 
 void ECircleGauge::SetCircle(const ECircle& circle)

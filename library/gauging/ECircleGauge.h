@@ -24,9 +24,9 @@ public:
     void SetCircle(const ECircle& circle) override;
 
     /// Before the filtering passes, samples that lie farther than this inside the first fit are removed. FLT_MAX, the
-    /// default, switches it off.
+    /// default, switches it off. A NaN threshold throws EError_Parameter1OutOfRange.
     float GetInnerFilteringThreshold() const { return m_innerFilteringThreshold; }
-    void SetInnerFilteringThreshold(float threshold) { m_innerFilteringThreshold = threshold; }
+    void SetInnerFilteringThreshold(float threshold);
 
     int GetNumEdgeSamples(int) const override { return CountPositions(m_geometry.GetArcLength()); }
 

@@ -7,6 +7,8 @@
 #include "gauging/internal/GaugeRecord.h"
 #include "gauging/internal/SearchSegment.h"
 
+#include <cmath>
+
 namespace Veltrane::Ambrix
 {
 
@@ -28,7 +30,7 @@ void EPointGauge::SetCenterXY(float x, float y)
 
 void EPointGauge::SetTolerance(float tolerance)
 {
-    Check(tolerance >= 0, EError_Parameter1OutOfRange);
+    Check(tolerance >= 0 && std::isfinite(tolerance), EError_Parameter1OutOfRange);
     GetTransition().GetSegment().SetHalfLength(tolerance);
 }
 

@@ -173,7 +173,8 @@ void EWedgeGauge::SetActiveEdges(uint32_t mask)
 
 void EWedgeGauge::SetTolerances(float tolerance, float angle)
 {
-    Check(tolerance >= 0, EError_Parameter1OutOfRange);
+    Check(tolerance >= 0 && std::isfinite(tolerance), EError_Parameter1OutOfRange);
+    Check(std::isfinite(angle), EError_Parameter2OutOfRange);
 
     WedgeZone zone(*this);
     for (const Edge edge : kWedgeEdges)

@@ -8,6 +8,7 @@
 #include "shapes/internal/Layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Veltrane::Ambrix
 {
@@ -46,6 +47,13 @@ int FittingGauge::GetFirstSampleOf(int edge) const
     return number;
 }
 
+void FittingGauge::SetFilteringThreshold(float threshold)
+{
+    // NaN would remove no sample while meaning nothing; a negative threshold removes every one, as some callers want.
+    Check(!std::isnan(threshold), EError_Parameter1OutOfRange);
+    m_baseGauge.m_f32FilteringThreshold = threshold;
+}
+
 int FittingGauge::GetNumSamples() const
 {
     return GetFirstSampleOf(GetNumEdges());
@@ -81,7 +89,7 @@ void FittingGauge::Sample(const EShape& gauge, const EROIBW8* roi)
     m_baseGauge.m_Samples.Empty();
     m_peaks.Empty();
 
-    PodArray<DeviceSegment> ends;
+    PodArray<DeviceSegment>& ends = m_searchEnds;
     CheckWork(gauge, &ends);
     const int total = GetNumSamples();
     m_baseGauge.m_Samples.SetNumElements(total);
@@ -308,6 +316,9 @@ int FittingGauge::SerializeAround(ESerializer& serializer, int version, const st
     serializer.Serialize(m_baseGauge.m_f32FilteringThreshold, "baseGauge_.m_f32FilteringThreshold");
     serializer.Serialize(m_samplingStep, "m_f32SamplingStep");
     serializer.Serialize(m_baseGauge.m_un32NumFilteringPasses, "baseGauge_.m_un32NumFilteringPasses");
+    if (serializer.IsReading() && std::isnan(m_baseGauge.m_f32FilteringThreshold))
+        throw EException(EError_BadFileFormat,
+                         "The gauge's filtering threshold in the file is not a number - Check file source");
     return recordVersion;
 }
 

@@ -35,9 +35,10 @@ public:
     float GetSamplingStep() const { return m_samplingStep; }
     void SetSamplingStep(float step) { m_samplingStep = step; }
 
-    /// A pass removes the samples that lie farther from the fit than this many times the average distance.
+    /// A pass removes the samples that lie farther from the fit than this many times the average distance. A NaN
+    /// threshold throws EError_Parameter1OutOfRange; an infinite one removes none, and a negative one every sample.
     float GetFilteringThreshold() const { return m_baseGauge.m_f32FilteringThreshold; }
-    void SetFilteringThreshold(float threshold) { m_baseGauge.m_f32FilteringThreshold = threshold; }
+    void SetFilteringThreshold(float threshold);
 
     /// One setting under two names.
     uint32_t GetNumFilteringPasses() const { return m_baseGauge.m_un32NumFilteringPasses; }
@@ -198,6 +199,8 @@ private:
 
     float m_samplingStep = 5;
     SamplePeaks m_peaks;
+    /// Where each search of the last sampling ran, kept so that a gauge measured again allocates nothing.
+    PodArray<DeviceSegment> m_searchEnds;
 };
 
 } // namespace Veltrane::Ambrix

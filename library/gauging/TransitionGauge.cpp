@@ -2,6 +2,7 @@
 
 #include "core/engine/Checks.h"
 
+#include <cmath>
 #include <optional>
 
 namespace Veltrane::Ambrix
@@ -48,8 +49,10 @@ float TransitionGauge::GetTolerance() const
 
 void TransitionGauge::SetTolerances(float tolerance, float angle)
 {
-    // The half length of the search segment: a negative one would measure on the segment turned over.
-    Check(tolerance >= 0, EError_Parameter1OutOfRange);
+    // The half length of the search segment: a negative one would measure on the segment turned over, and one without
+    // an end nowhere.
+    Check(tolerance >= 0 && std::isfinite(tolerance), EError_Parameter1OutOfRange);
+    Check(std::isfinite(angle), EError_Parameter2OutOfRange);
     SetOnActiveEdges(*this, &ETransition::SetTolerances, tolerance, angle);
 }
 

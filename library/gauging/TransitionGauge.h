@@ -35,8 +35,8 @@ public:
     ETransition& GetTransition(int edge = 0) { return m_transitions.At(edge); }
     const ETransition& GetTransition(int edge = 0) const { return m_transitions.At(edge); }
 
-    /// How far the search reaches to either side, in the units of the gauge's mother. A negative or NaN tolerance
-    /// throws EError_Parameter1OutOfRange.
+    /// How far the search reaches to either side, in the units of the gauge's mother. A tolerance that is negative or
+    /// not finite throws EError_Parameter1OutOfRange, and an angle that is not finite EError_Parameter2OutOfRange.
     float GetTolerance() const;
     virtual void SetTolerance(float tolerance) { SetTolerances(tolerance, 0); }
 

@@ -263,6 +263,9 @@ void EMatcher::GetPixelDimensions(float& width, float& height) const
 
 void EMatcher::SetPixelDimensions(float width, float height)
 {
+    // A size of a pixel that is not positive would fold or flatten the drawn positions.
+    Check(width > 0 && std::isfinite(width), EError_Parameter1OutOfRange);
+    Check(height > 0 && std::isfinite(height), EError_Parameter2OutOfRange);
     m_settings.pixelWidth = width;
     m_settings.pixelHeight = height;
 }

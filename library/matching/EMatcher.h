@@ -156,7 +156,8 @@ public:
     /// The best comes first. Throws EError_Parameter1OutOfRange.
     EMatchPosition GetPosition(uint32_t index) const;
 
-    /// The width and height of a pixel, in any one unit; 1 and 1 by default. Only Draw heeds them.
+    /// The width and height of a pixel, in any one unit; 1 and 1 by default. Only Draw heeds them. One that is not
+    /// positive and finite throws the out-of-range error of its parameter.
     void GetPixelDimensions(float& width, float& height) const;
     void SetPixelDimensions(float width, float height);
 

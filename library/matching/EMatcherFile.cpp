@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace Veltrane::Ambrix
 {
@@ -166,12 +167,18 @@ void EMatcher::Save(const std::string& path) const
 }
 
 void EMatcher::SerializeFile(ESerializer* serializer)
+try
 {
     Check(serializer != nullptr, EError_ParametersOutOfRange);
     Serialize(*serializer, SerializeHeader(*serializer));
 }
+catch (const std::bad_alloc&)
+{
+    Throw(EError_NotEnoughMemory);
+}
 
 void EMatcher::Serialize(ESerializer& serializer, int version)
+try
 {
     if (serializer.IsWriting())
         return Write(serializer, version);
@@ -180,6 +187,10 @@ void EMatcher::Serialize(ESerializer& serializer, int version)
     loaded.SetMinScore(GetMinScore());
     loaded.Read(serializer, version);
     *this = std::move(loaded);
+}
+catch (const std::bad_alloc&)
+{
+    Throw(EError_NotEnoughMemory);
 }
 
 void EMatcher::Write(ESerializer& serializer, int version) const

@@ -12,14 +12,26 @@ EMatrixCodeReader::EMatrixCodeReader() : m_decoder(std::make_unique<ZarnMatrixCo
 
 EMatrixCodeReader::~EMatrixCodeReader() = default;
 
+namespace
+{
+
+/// A ROI that is attached to no image has no pixels to read, as every reader says.
+const EROIBW8& CheckedAttached(const EROIBW8* roi)
+{
+    Check(CheckNotNull(roi).GetTopParent() != nullptr, EError_NoImageAncestor);
+    return *roi;
+}
+
+} // namespace
+
 EMatrixCode EMatrixCodeReader::Read(const EROIBW8* roi)
 {
-    return m_decoder->ReadSymbol(CheckNotNull(roi), m_settings, m_searchParams, Purpose::Reading);
+    return m_decoder->ReadSymbol(CheckedAttached(roi), m_settings, m_searchParams, Purpose::Reading);
 }
 
 EMatrixCode EMatrixCodeReader::Learn(const EROIBW8* roi)
 {
-    EMatrixCode code = m_decoder->ReadSymbol(CheckNotNull(roi), m_settings, {}, Purpose::Learning);
+    EMatrixCode code = m_decoder->ReadSymbol(CheckedAttached(roi), m_settings, {}, Purpose::Learning);
 
     const auto learning = [this](LearnParam element, SearchParamList& list) -> SearchParamList& {
         if (m_learnMask[element])

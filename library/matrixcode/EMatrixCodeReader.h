@@ -25,8 +25,8 @@ public:
     /// @name Reading and learning
     /// A search that decodes nothing throws EError_CouldNotLocateMatrixCode, or EError_CouldNotDecodeSymbol or
     /// EError_UnknownSymbolSize if something looked like a symbol. The other errors are EError_TimeoutReached,
-    /// EError_NullPointer, EError_RoiOutsideImage, and EError_Parameter1OutOfRange for a ROI without image memory or a
-    /// preprocessing mode that does not exist.
+    /// EError_NullPointer, EError_NoImageAncestor for a ROI attached to no image, EError_RoiOutsideImage, and
+    /// EError_Parameter1OutOfRange for a ROI without image memory or a preprocessing mode that does not exist.
     /// @{
 
     /// Finds a symbol that the search parameters allow.

@@ -3,6 +3,8 @@
 #include "core/ESerializer.h"
 #include "core/engine/Checks.h"
 
+#include <new>
+
 namespace Veltrane::Ambrix
 {
 namespace
@@ -92,6 +94,7 @@ void CheckLoaded(const MatrixCodeSearchParams& params, const MatrixCodeSettings&
 } // namespace
 
 void EMatrixCodeReader::Serialize(ESerializer& serializer)
+try
 {
     LearnMask learnMask = m_learnMask;
     MatrixCodeSearchParams searchParams = m_searchParams;
@@ -109,6 +112,10 @@ void EMatrixCodeReader::Serialize(ESerializer& serializer)
     m_learnMask = learnMask;
     m_searchParams = std::move(searchParams);
     m_settings = settings;
+}
+catch (const std::bad_alloc&)
+{
+    Throw(EError_NotEnoughMemory);
 }
 
 void EMatrixCodeReader::Load(const std::string& path)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Veltrane::Ambrix
 {
@@ -346,6 +347,7 @@ void EOCR::LearnPattern(const EROIBW8* roi, int index, int code, uint32_t classe
         throw EException(EError_Parameter1OutOfRange,
                          "LearnPattern takes the ROI that BuildObjects and FindAllChars segmented");
     CheckRange(index, 0, GetNumChars() - 1, EError_Parameter2OutOfRange);
+    CheckCharacterCode(code);
     const Box& box = m_chars[size_t(index)].box;
     Check(box.Width() >= m_settings.patternWidth && box.Height() >= m_settings.patternHeight, EError_CharacterTooSmall);
 
@@ -376,7 +378,17 @@ int EOCR::GetPatternCode(int index) const
 
 void EOCR::SetPatternCode(int index, int code)
 {
-    CheckedPattern(index).code = code;
+    Pattern& pattern = CheckedPattern(index);
+    CheckCharacterCode(code);
+    pattern.code = code;
+}
+
+void EOCR::CheckCharacterCode(int code)
+{
+    // A reading is a string of bytes: 0 would end it in C, and a larger code has no byte.
+    if (code < kLowestCharacterCode || code > kHighestCharacterCode)
+        throw EException(EError_CharacterCodeOutOfRange,
+                         "The character code " + std::to_string(code) + " is no character - Use a code from 1 to 255");
 }
 
 uint32_t EOCR::GetPatternClass(int index) const

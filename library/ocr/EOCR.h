@@ -277,15 +277,20 @@ public:
 
     /// Adds a pattern of a found character. It is thresholded at the last level when `useLastLevel` is set and a
     /// segmentation was done, else at the level that the threshold gives now. Throws EError_Parameter1OutOfRange for a
-    /// ROI other than the one segmented, EError_Parameter2OutOfRange for an index out of range and
+    /// ROI other than the one segmented, EError_Parameter2OutOfRange for an index out of range,
+    /// EError_CharacterCodeOutOfRange for a code that is no character (see kLowestCharacterCode) and
     /// EError_CharacterTooSmall for a character narrower or lower than the pattern.
     void LearnPattern(const EROIBW8* roi, int index, int code, uint32_t classes, bool useLastLevel = true);
 
     /// The patterns of the font.
     int GetNumPatterns() const { return static_cast<int>(m_patterns.size()); }
 
+    /// The codes of characters: a reading gives one byte for each. Code 0 would end the text where C reads it.
+    static constexpr int kLowestCharacterCode = 1;
+    static constexpr int kHighestCharacterCode = 255;
+
     /// The character code and the class set of a pattern. These throw EError_ParametersOutOfRange for an index out of
-    /// range.
+    /// range, and SetPatternCode EError_CharacterCodeOutOfRange for a code that is no character.
     int GetPatternCode(int index) const;
     void SetPatternCode(int index, int code);
     uint32_t GetPatternClass(int index) const;
@@ -369,6 +374,8 @@ public:
 private:
     const FoundChar& CheckedChar(int index) const;
     Pattern& CheckedPattern(int index);
+    /// Throws EError_CharacterCodeOutOfRange, with a message, for a code that is no character.
+    static void CheckCharacterCode(int code);
     const Pattern& CheckedPattern(int index) const;
     std::string ReadChars(const EROIBW8* roi, int count, const std::vector<uint32_t>& classes);
 

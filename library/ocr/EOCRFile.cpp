@@ -3,6 +3,8 @@
 #include "core/ESerializer.h"
 #include "core/engine/Checks.h"
 
+#include <new>
+
 namespace Veltrane::Ambrix
 {
 namespace
@@ -77,6 +79,7 @@ void SerializePattern(ESerializer& serializer, EOCR::Pattern& pattern, size_t ce
     if (serializer.IsReading())
     {
         CheckStored(pattern.width >= 1 && pattern.height >= 1);
+        CheckStored(pattern.code >= EOCR::kLowestCharacterCode && pattern.code <= EOCR::kHighestCharacterCode);
         pattern.cells.resize(cellCount);
     }
     serializer.Serialize(pattern.cells.data(), cellCount, "m_pCells");
@@ -85,6 +88,7 @@ void SerializePattern(ESerializer& serializer, EOCR::Pattern& pattern, size_t ce
 } // namespace
 
 void EOCR::Serialize(ESerializer* serializer)
+try
 {
     ESerializer& file = CheckNotNull(serializer);
     SerializeObjectHeader(file, kFontHeader);
@@ -117,6 +121,10 @@ void EOCR::Serialize(ESerializer* serializer)
     m_chars.clear();
     m_segmented = false;
     m_lastLevel = settings.threshold;
+}
+catch (const std::bad_alloc&)
+{
+    Throw(EError_NotEnoughMemory);
 }
 
 void EOCR::Load(const std::string& path)

@@ -8,6 +8,7 @@
 #include "qrcode/internal/locator/BasicSymbolLocator.h"
 #include "qrcode/internal/locator/ImprovedSymbolLocator.h"
 
+#include <cmath>
 #include <string>
 
 namespace Veltrane::Ambrix
@@ -68,6 +69,10 @@ std::vector<EQRCode> EQRCodeReader::Read() const
 {
     Check(m_searchField && m_searchField->GetTopParent(), EError_NoImageAncestor);
     // The setters store any bounds; a range that holds no version would read nothing and call that success.
+    // The setter stores any threshold: a NaN would judge no module again, and mean nothing.
+    if (std::isnan(m_cellConfidenceThreshold))
+        throw EException(EError_ParametersOutOfRange,
+                         "The cell confidence threshold is not a number - Check SetCellConfidenceThreshold");
     if (m_minimumVersion > m_maximumVersion)
         throw EException(EError_ParametersOutOfRange, "The minimum version " + std::to_string(m_minimumVersion) +
                                                           " is above the maximum " + std::to_string(m_maximumVersion) +

@@ -39,7 +39,8 @@ public:
     void SetMinimumScore(float score);
 
     /// A module's confidence runs from 0, halfway between dark and light, to 1. Below this threshold the module is
-    /// judged again, by its neighbours. With the default of 0 none is.
+    /// judged again, by its neighbours. With the default of 0 none is. Any value is stored, and Read throws
+    /// EError_ParametersOutOfRange for a NaN.
     float GetCellConfidenceThreshold() const { return m_cellConfidenceThreshold; }
     void SetCellConfidenceThreshold(float threshold) { m_cellConfidenceThreshold = threshold; }
 

@@ -7,6 +7,7 @@
 #include "shapes/EWorldShape.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -283,15 +284,21 @@ void EShape::InvalidateTransforms()
     // A shape's transform is computed only after its mother's, so below a stale shape all are stale: the walk stops
     // there, and a chain whose shapes are measured one after another is walked once. A world shape's own transform is
     // never computed, so it tells nothing of those below it.
-    std::vector<EShape*> pending{this};
+    const auto isCurrent = [](const EShape* daughter) {
+        return daughter && (daughter->m_composite.IsTransformCurrent() || daughter->IsWorldShape());
+    };
+    m_composite.MarkTransformStale();
+    // A gauge measured again and again has no daughter, or none current: it allocates no list.
+    if (std::none_of(m_slots.begin(), m_slots.end(), isCurrent))
+        return;
+    std::vector<EShape*> pending;
+    std::copy_if(m_slots.begin(), m_slots.end(), std::back_inserter(pending), isCurrent);
     while (!pending.empty())
     {
         EShape* const shape = pending.back();
         pending.pop_back();
         shape->m_composite.MarkTransformStale();
-        for (EShape* daughter : shape->m_slots)
-            if (daughter && (daughter->m_composite.IsTransformCurrent() || daughter->IsWorldShape()))
-                pending.push_back(daughter);
+        std::copy_if(shape->m_slots.begin(), shape->m_slots.end(), std::back_inserter(pending), isCurrent);
     }
 }
 

@@ -242,7 +242,8 @@ public:
     /// @name Drawing
     /// @{
 
-    /// Draws with the current pen. Throws EError_NullPointer for a null adapter.
+    /// Draws with the current pen. Throws EError_NullPointer for a null adapter, and EError_Parameter2OutOfRange for a
+    /// mode that is no EDrawingMode.
     virtual void Draw(EDrawAdapter* adapter, EDrawingMode mode = EDrawingMode_Nominal, bool daughters = false);
 
     /// Draws each daughter, with its subtree if `daughters` is set.
@@ -310,12 +311,13 @@ public:
 
     /// The file's root must be of this class. Daughters that are read come after those that the shape has, and an
     /// empty stored name keeps the present one. A file that is refused leaves the shape as it was.
-    /// Throws what SerializeModelFile does, EError_CouldNotOpenFile and EError_FileErrorWhileReading.
+    /// Throws what SerializeModelFile does, EError_CouldNotOpenFile, EError_FileErrorWhileReading, and
+    /// EError_NotEnoughMemory where the file's records need more memory than there is.
     void Load(const std::string& path, bool daughters = true);
 
     /// Writes or reads a whole model file; a failure keeps what was read so far. Throws EError_BadFileFormat, the
     /// error that names an unexpected class, EError_UnsupportedModelFileVersion, EError_RootShapeTypeMismatch,
-    /// EError_UnknownDaughterShapeType, and what the records and the serializer throw.
+    /// EError_UnknownDaughterShapeType, EError_NotEnoughMemory, and what the records and the serializer throw.
     void SerializeModelFile(ESerializer& serializer, bool daughters = true);
 
     /// The first four bytes of the class's model files.

@@ -68,6 +68,7 @@ void DrawStraightArc(EDrawAdapter& adapter, const EShape& system, const ECircle&
 void EShape::Draw(EDrawAdapter* adapter, EDrawingMode mode, bool daughters)
 {
     CheckNotNull(adapter);
+    CheckRange(mode, EDrawingMode_Nominal, EDrawingMode_FilteredPoints, EError_Parameter2OutOfRange);
     UpdateTransform();
     if (IsVisible() && PassesWorldFilter())
         DrawShape(*adapter, mode);

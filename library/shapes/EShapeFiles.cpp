@@ -2,9 +2,11 @@
 
 #include "core/ESerializer.h"
 #include "core/engine/Checks.h"
+#include "core/engine/RecordingReader.h"
 #include "shapes/internal/ShapeRegistry.h"
 
 #include <algorithm>
+#include <new>
 
 namespace Veltrane::Ambrix
 {
@@ -104,28 +106,38 @@ void EShape::Save(const std::string& path, bool daughters)
 }
 
 void EShape::Load(const std::string& path, bool daughters)
+try
 {
-    // The file is read once: another program may replace it meanwhile, and the trial must see what the shape takes.
+    // The signature comes first, so that a file of another kind is refused before anything else is read. The file is
+    // read once, no further than the model goes: the trial keeps what it read, and the shape takes it from there, so
+    // that it sees what the trial saw even where another program writes the file meanwhile.
     const auto file = ESerializer::CreateFileReader(path);
-    std::string bytes(static_cast<size_t>(file->GetBytesLeft()), '\0');
-    file->Serialize(bytes.data(), bytes.size(), "model");
-    const auto read = [&](EShape& root) {
-        EMemorySerializer serializer(bytes);
-        root.SerializeModelFile(serializer, daughters);
-    };
+    std::unique_ptr<EShape> trial = MakeTrialShape();
+    if (trial->GetSignature() != GetSignature() || trial->GetType() != GetType())
+        return SerializeModelFile(*file, daughters);
 
-    const std::unique_ptr<EShape> trial = MakeTrialShape();
-    if (trial->GetSignature() == GetSignature() && trial->GetType() == GetType())
-        read(*trial);
-    read(*this);
+    RecordingReader recording(*file);
+    trial->SerializeModelFile(recording, daughters);
+    trial.reset();
+    EMemorySerializer model(recording.TakeBytes());
+    SerializeModelFile(model, daughters);
+}
+catch (const std::bad_alloc&)
+{
+    Throw(EError_NotEnoughMemory);
 }
 
 void EShape::SerializeModelFile(ESerializer& serializer, bool daughters)
+try
 {
     const int version = SerializeSignature(serializer, GetSignature());
     const uint32_t type = GetType();
     Check(SerializeType(serializer, version, type) == type, EError_RootShapeTypeMismatch);
     Serialize(serializer, version, daughters);
+}
+catch (const std::bad_alloc&)
+{
+    Throw(EError_NotEnoughMemory);
 }
 
 void EShape::Serialize(ESerializer& serializer, int version, bool daughters)

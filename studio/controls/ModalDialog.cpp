@@ -29,22 +29,10 @@ bool FocusFirstEdit(wxWindow& window)
     return false;
 }
 
-/// The window that a dialog without a parent belongs to: the one that the user acts in, else the main frame. A tool
-/// window floats above the main frame, and would hide a dialog of the main frame's, which takes every click meanwhile.
-wxWindow* DefaultParent()
-{
-    if (!IsStudioRunning())
-        return nullptr;
-    if (wxWindow* active = wxGetActiveWindow())
-        if (wxWindow* top = wxGetTopLevelParent(active); top && top->IsShown() && !top->IsBeingDeleted())
-            return top;
-    return &theApp().MainFrame().Window();
-}
-
 } // namespace
 
 ModalDialog::ModalDialog(const wxString& title, wxWindow* parent, long style)
-    : wxDialog(parent ? parent : DefaultParent(), wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent ? parent : DefaultDialogParent(), wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | style)
 {
     Bind(

@@ -218,6 +218,8 @@ void NumberField::DoSetToolTipText(const wxString& tip)
 
 std::optional<double> NumberField::TypedNumber() const
 {
+    if (m_format.wholeText)
+        return ParseWholeNumber(m_edit->GetValue());
     if (m_kind == Kind::Float)
         return ParseNumber(m_edit->GetValue());
     return ParseInteger(m_edit->GetValue());
@@ -264,7 +266,7 @@ void NumberField::ClampText()
 
 bool NumberField::Accepts(wxChar character) const
 {
-    if (character >= '0' && character <= '9')
+    if (m_format.wholeText || (character >= '0' && character <= '9'))
         return true;
     // What the text would hold on either side of the character, which replaces the selection.
     long from = 0, to = 0;

@@ -32,6 +32,9 @@ struct NumberFormat
     double tick = 0;       ///< The distance of the slider's tick marks, or 0 for none.
     bool readOnly = false; ///< The edit takes no typing; spin and slider still work.
     int columns = 7;       ///< The width of the edit, in digits.
+    /// The edit takes every key and reads its text only as a whole (ParseWholeNumber): "-1", "1e9" or "12x" stay as
+    /// typed, for the owner to refuse with its message, where dropped keys would leave another number, "1", "19", "12".
+    bool wholeText = false;
 };
 
 /// An edit for one number, alone or with a spin, a slider or both. The edit's text is the value: while it is no

@@ -1,9 +1,11 @@
 #include "controls/NumberText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <string>
 
 namespace Veltrane::TalvekStudio
 {
@@ -26,6 +28,36 @@ std::optional<double> ParseNumber(const wxString& text)
     double value = 0;
     const bool read = std::from_chars(digits.data(), digits.data() + digits.size(), value).ec == std::errc();
     return read && std::abs(value) <= std::numeric_limits<float>::max() ? std::optional(value) : std::nullopt;
+}
+
+std::optional<double> ParseWholeNumber(const wxString& text)
+{
+    std::string bytes = wxString(text).Trim(true).Trim(false).utf8_string();
+    if (bytes.starts_with('+') && !bytes.starts_with("+-"))
+        bytes.erase(0, 1);
+    // A digit or a point must lead, after the sign: from_chars would otherwise take "inf" and "nan".
+    const size_t first = bytes.starts_with('-') ? 1 : 0;
+    if (first >= bytes.size() || !(std::isdigit(static_cast<unsigned char>(bytes[first])) || bytes[first] == '.'))
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+    if (error != std::errc() || end != bytes.data() + bytes.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseWholeInteger(const wxString& text, int minimum, int maximum)
+{
+    const std::optional<double> value = ParseWholeNumber(text);
+    if (!value || *value != std::trunc(*value) || *value < minimum || *value > maximum)
+        return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+std::string WholeIntegerMessage(const std::string& name, int minimum, int maximum)
+{
+    return "The " + name + " must be a whole number from " + std::to_string(minimum) + " to " +
+           std::to_string(maximum) + ".";
 }
 
 std::optional<int> ParseInteger(const wxString& text)

@@ -48,7 +48,9 @@ EBaseROI* PkvImgDoc::AddRoi(EBaseROI& parent, int x, int y, int width, int heigh
     try
     {
         auto roi = grey ? std::unique_ptr<EBaseROI>(std::make_unique<EROIBW8>()) : std::make_unique<EROIC24>();
-        roi->Attach(&parent, x, y, width, height);
+        // A pixel wide and high at least: the half of a parent one pixel wide is that pixel, not a ROI of no width,
+        // which would hold its own children nowhere.
+        roi->Attach(&parent, x, y, std::max(width, 1), std::max(height, 1));
         roi->SetTitle(name);
         *slot = std::move(roi);
     }

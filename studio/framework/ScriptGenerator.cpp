@@ -95,8 +95,20 @@ void ScriptGenerator::CancelPostponed(const void* owner)
     std::erase_if(Instance().m_postponed, [owner](const PostponedStep& step) { return step.owner == owner; });
 }
 
+std::uint64_t ScriptGenerator::StepCount()
+{
+    return Instance().m_steps;
+}
+
+bool ScriptGenerator::IsPostponed(const void* owner)
+{
+    return std::ranges::any_of(Instance().m_postponed,
+                               [owner](const PostponedStep& step) { return step.owner == owner; });
+}
+
 void ScriptGenerator::Broadcast(const std::function<void(IScriptFormatter&)>& step)
 {
+    ++Instance().m_steps;
     if (!IsEnabled())
         return;
     RecordPostponed();
@@ -236,6 +248,19 @@ void ScriptGenerator::EmitMethodCallPerLanguage(const std::string& object, const
         if (const auto method = methods.find(formatter.GetLanguage()); method != methods.end())
             formatter.EmitMethodCall(object, method->second, ArgumentTexts(formatter, arguments), result, comment);
     });
+}
+
+bool LastStep::Repeats(const std::string& object, const std::string& step)
+{
+    ScriptGenerator::RecordPostponed();
+    return !m_step.empty() && step == m_step && ScriptGenerator::StepCount() == m_count &&
+           ScriptGenerator::IsDeclared(object);
+}
+
+void LastStep::Recorded(const std::string& step)
+{
+    m_step = step;
+    m_count = ScriptGenerator::StepCount();
 }
 
 } // namespace Veltrane::AbxVeraZizovi

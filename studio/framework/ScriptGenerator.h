@@ -3,6 +3,7 @@
 #include "framework/ScriptArgument.h"
 #include "framework/Text.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -46,6 +47,10 @@ public:
     /// Runs now what has been postponed, unless recording is off.
     static void RecordPostponed();
     static void CancelPostponed(const void* owner);
+    static bool IsPostponed(const void* owner);
+
+    /// How many steps have been taken for the script, recorded or not, since the studio started.
+    static std::uint64_t StepCount();
 
     /// \name Declarations. A script declares each name once.
     /// \{
@@ -96,8 +101,30 @@ private:
     static void Broadcast(const std::function<void(IScriptFormatter&)>& step);
 
     bool m_enabled = true;
+    std::uint64_t m_steps = 0;
     std::map<ScriptLanguage, IScriptFormatter*> m_formatters;
     std::vector<PostponedStep> m_postponed;
+};
+
+/// Tells a step that would only repeat the one that the script ends with: a read of the same image with the same
+/// settings, made again at once, shows the same, and the script needs it once.
+///
+///     if (!m_lastRead.Repeats(step))
+///     {
+///         ScriptGenerator::EmitMethodCall(name, "Read", ...);
+///         m_lastRead.Recorded(step);
+///     }
+class LastStep
+{
+public:
+    /// Whether `step` was recorded last, with no step taken since, recorded or not, and the script not cleared: the
+    /// object is still declared. What waits to be recorded is recorded first, since it comes before the step.
+    bool Repeats(const std::string& object, const std::string& step);
+    void Recorded(const std::string& step);
+
+private:
+    std::string m_step;
+    std::uint64_t m_count = 0;
 };
 
 /// Keeps the steps of its scope out of the script.

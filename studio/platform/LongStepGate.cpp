@@ -1,5 +1,6 @@
 #include "platform/LongStepGate.h"
 
+#include "platform/Prompts.h"
 #include "platform/StudioApp.h"
 #include "platform/Text.h"
 
@@ -43,6 +44,18 @@ void WhenNoStepRuns(std::function<void()> action, const std::string& note)
         return action();
     g_kept.push_back(std::move(action));
     ShowNote(note);
+}
+
+void WhenNoStepOrDialogRuns(std::function<void()> action, const std::string& note)
+{
+    WhenNoStepRuns(
+        [action = std::move(action)]() mutable {
+            if (!ModalDialogPelk::IsAnyOpen())
+                return action();
+            // A step may run again by the time the last dialog has ended.
+            ModalDialogPelk::WhenNoneOpen([action = std::move(action)] { WhenNoStepOrDialogRuns(action); });
+        },
+        note);
 }
 
 StepPelk::StepPelk(std::string doing) : m_outerDoing(std::exchange(g_doing, std::move(doing)))

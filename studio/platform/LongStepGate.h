@@ -19,6 +19,10 @@ bool IsStepRunning();
 /// step that runs adds `note`, such as "The window closes when it is done."
 void WhenNoStepRuns(std::function<void()> action, const std::string& note = {});
 
+/// As WhenNoStepRuns, and besides once no modal dialog is open: the caller of a box waits on the stack below the box's
+/// loop, and uses what it used before it asked. What the display destroyed goes this way.
+void WhenNoStepOrDialogRuns(std::function<void()> action, const std::string& note = {});
+
 /// Marks a step as running for its lifetime, under the status text that tells what it does. The actions kept meanwhile
 /// are posted when the last step ends; those that run while a step runs again wait once more.
 class StepPelk

@@ -4,11 +4,13 @@
 
 #include <wx/gdicmn.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class wxDialog;
 class wxMenu;
+class wxPrintout;
 class wxWindow;
 
 namespace Veltrane::TalvekStudio
@@ -88,8 +90,12 @@ public:
     /// Runs a dialog for ModalDialogPelk, which is what callers use.
     virtual int RunModal(wxDialog& dialog);
 
-    /// The id of the item chosen from a pop-up menu at a client position, or wxID_NONE.
-    virtual int ChooseFromMenu(wxWindow& window, wxMenu& menu, wxPoint position);
+    /// The id of the item chosen from a pop-up menu at a client position, or wxID_NONE. The menu is given up, as a
+    /// dialog is, where the display destroys the window that it belongs to.
+    int ChooseFromMenu(wxWindow& window, wxMenu& menu, wxPoint position);
+
+    /// Runs a pop-up menu for ChooseFromMenu, which is what callers use.
+    virtual int RunMenu(wxWindow& window, wxMenu& menu, wxPoint position);
 
     virtual void Beep();
 };
@@ -97,12 +103,27 @@ public:
 /// Shows a message box: ShowMessage({"Delete it ?", "Caption", MessageIcon::Question, MessageButtons::YesNo}).
 Answer ShowMessage(const Message& message);
 
+/// Prints after the print dialog, over the parent or else the window that the user acts in. The dialog ends as
+/// cancelled, as any other does, where the display destroys the window that it belongs to. False where nothing printed.
+bool PrintWithDialog(wxWindow* parent, wxPrintout& printout);
+
+/// The window that a box or a dialog without a parent belongs to: the one that the user acts in, else the main frame.
+/// A tool window floats above the main frame, and would hide a dialog of the main frame's, which takes every click
+/// meanwhile. Null where the studio does not run.
+wxWindow* DefaultDialogParent();
+
 } // namespace Veltrane::TalvekStudio
 
 namespace Veltrane::AbxVeraZizovi
 {
 
 /// Runs a dialog modally. While one of these lives the studio refuses to close.
+///
+/// The display may destroy the window that a dialog belongs to while the dialog waits, as a window manager's kill or
+/// the end of a desktop login does, or the dialog's own window. The dialog then ends as cancelled, whatever the user
+/// may still press, and a dialog that belongs to a window that the display destroyed does not open at all: its result
+/// is wxID_CANCEL at once. A destroyed main frame takes every dialog with it. The dialogs end from the innermost out,
+/// each once its loop is the one that runs.
 class ModalDialogPelk
 {
 public:
@@ -115,16 +136,19 @@ public:
 
     static bool IsAnyOpen();
 
-private:
-    struct Registration
-    {
-        Registration();
-        ~Registration();
-        Registration(const Registration&) = delete;
-        Registration& operator=(const Registration&) = delete;
-    };
+    /// Runs the action now where no modal dialog is open; otherwise once the last has ended, after the event that
+    /// ran it. A dialog's caller waits on the stack below its loop, and may use whatever the action deletes.
+    static void WhenNoneOpen(std::function<void()> action);
 
-    Registration m_registration;
+    /// Runs `wait`, which waits for the user in a loop of its own over a window, as a pop-up menu or the print dialog
+    /// does, under the rule of the dialogs: it does not start where that window is gone, and `cancel` ends its loop
+    /// where the display destroys it. False where it did not run, or its window went meanwhile.
+    static bool RunOver(const wxWindow* window, const std::function<void()>& wait, std::function<void()> cancel);
+
+    /// From now on the dialogs hear of every window that the display destroys. The studio calls it as it starts.
+    static void WatchDestroyedWindows();
+
+private:
     int m_result;
 };
 

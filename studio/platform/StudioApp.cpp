@@ -1,5 +1,6 @@
 #include "platform/StudioApp.h"
 
+#include "platform/Prompts.h"
 #include "platform/ScriptDocument.h"
 
 #include <wx/thread.h>
@@ -20,6 +21,7 @@ StudioApp::StudioApp()
     if (g_application)
         throw std::logic_error("The studio is already running");
     g_application = this;
+    ModalDialogPelk::WatchDestroyedWindows();
 }
 
 StudioApp::~StudioApp()

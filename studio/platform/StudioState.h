@@ -106,6 +106,7 @@ struct StudioState
     bool unsavedChanges = false;  ///< A document or a tool has changed since the start.
     bool closing = false;         ///< The studio is closing: nothing draws or refreshes.
     bool discardChanges = false;  ///< The user answered "No" to the exit question.
+    bool mainFrameGone = false;   ///< The display destroyed the main frame: no box or dialog opens any more.
     bool namingCancelled = false; ///< The latest creation command was given up.
 
     bool fullPathTitles = true;

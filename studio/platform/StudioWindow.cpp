@@ -80,7 +80,7 @@ void StudioWindow::ForgetDestroyedWindow()
 {
     m_destroyedFromOutside = true;
     const wxWeakRef<wxTopLevelWindow> window(&m_window);
-    LongStepGate::WhenNoStepRuns([this, window] {
+    LongStepGate::WhenNoStepOrDialogRuns([this, window] {
         if (window)
             m_site.registry.Destroy(*this);
     });

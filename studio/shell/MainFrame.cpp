@@ -70,11 +70,11 @@ namespace
 
 /// The window system destroyed the main window itself, as `xdotool windowclose` or the end of a desktop login does:
 /// no one is left to answer a question, and nothing of the frame may be touched again. The studio ends as its close
-/// would, once a running step is done.
+/// would, once a running step is done and the boxes and dialogs that were open have ended with it.
 gboolean OnMainFrameDestroyed(GtkWidget* widget, GdkEvent*, gpointer app)
 {
     gtk_widget_unrealize(widget); // its controls let go of the windows that are gone
-    LongStepGate::WhenNoStepRuns([app] { static_cast<CPictrelApp*>(app)->ExitWithoutMainFrame(); });
+    LongStepGate::WhenNoStepOrDialogRuns([app] { static_cast<CPictrelApp*>(app)->ExitWithoutMainFrame(); });
     return TRUE;
 }
 

@@ -159,6 +159,7 @@ void ECodedImage::SetContinuousMode(bool continuous)
 
 void ECodedImage::SetContinuousHeightLimit(int rows)
 {
+    Check(rows >= 0, EError_Parameter1OutOfRange);
     m_state->continuousHeightLimit = rows;
 }
 

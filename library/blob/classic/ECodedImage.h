@@ -64,7 +64,7 @@ public:
 
     /// In continuous mode each ROI is the next strip of one tall image. An object that touches the bottom of a strip
     /// stays open and unselected, and goes on into the next one, unless it reaches more rows above it than the limit:
-    /// 2048 by default.
+    /// 2048 by default. A negative limit throws EError_Parameter1OutOfRange.
     void SetContinuousMode(bool continuous);
     void SetContinuousHeightLimit(int rows);
 

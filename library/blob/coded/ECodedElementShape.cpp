@@ -2,6 +2,7 @@
 #include "blob/coded/ELayer.h"
 #include "blob/coded/internal/ConvexHull.h"
 #include "blob/coded/internal/LayerFeatureCache.h"
+#include "blob/internal/OutOfMemory.h"
 #include "core/Rounding.h"
 #include "core/Zarn.h"
 
@@ -141,7 +142,7 @@ FeatureBox ECodedElement::MinimumEnclosingRectangle() const
 
 std::vector<EPoint> ECodedElement::ConvexHull() const
 {
-    return ConvexHullOfRuns(Runs());
+    return TellingMemoryOut([this] { return ConvexHullOfRuns(Runs()); });
 }
 
 void ECodedElement::HullPath(EPathVector& path) const

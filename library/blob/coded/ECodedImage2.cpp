@@ -17,16 +17,36 @@ void ECodedImage2::SetSingleEncodedLayerIndex(uint32_t index)
 void ECodedImage2::ResetLayers(uint32_t count, int xOrigin, int yOrigin, int width, int height,
                                EEncodingConnexity connexity, bool continuous)
 {
+    RunTable::CheckRectangle(xOrigin, yOrigin, width, height, EError_Parameter2OutOfRange, EError_Parameter3OutOfRange,
+                             EError_Parameter4OutOfRange, EError_Parameter5OutOfRange);
+    // Each layer reserves an index of its rows, and all of them together take at most the 2 GB that the library allows
+    // for a block.
+    const uint64_t layerBytes = sizeof(ELayer) + uint64_t{sizeof(uint32_t)} * static_cast<uint32_t>(height);
+    Check(count <= kMostLayers && count <= INT32_MAX / layerBytes, EError_Parameter1OutOfRange);
+
     static std::atomic<uint64_t> encodingCount;
     const uint64_t encoding = ++encodingCount;
 
     DeleteLayers();
     SetOrigin(0, 0);
-    m_layers.Reserve(count);
-    const RunTable rows(xOrigin, yOrigin, width, height);
-    const ELayer::BorderMode border = continuous ? ELayer::BorderMode::LastRow : ELayer::BorderMode::None;
-    for (uint32_t index = 0; index < count; ++index)
-        m_layers.push_back(std::make_unique<ELayer>(ELayer::Identity{encoding, index}, rows, connexity, border));
+    try
+    {
+        m_layers.Reserve(count);
+        const RunTable rows(xOrigin, yOrigin, width, height);
+        const ELayer::BorderMode border = continuous ? ELayer::BorderMode::LastRow : ELayer::BorderMode::None;
+        for (uint32_t index = 0; index < count; ++index)
+            m_layers.push_back(std::make_unique<ELayer>(ELayer::Identity{encoding, index}, rows, connexity, border));
+    }
+    catch (const std::bad_alloc&)
+    {
+        DeleteLayers();
+        Throw(EError_NotEnoughMemory);
+    }
+    catch (...)
+    {
+        DeleteLayers();
+        throw;
+    }
 }
 
 void ECodedImage2::DeleteLayers()

@@ -14,6 +14,9 @@ class EObjectSelection;
 class ECodedImage2
 {
 public:
+    /// One for each label of a 16-bit image.
+    static constexpr uint32_t kMostLayers = 65536;
+
     /// @name Layers
     /// A layer index that is not below the count throws EError_Parameter1OutOfRange.
     /// @{
@@ -27,7 +30,9 @@ public:
     void SetSingleEncodedLayerIndex(uint32_t index);
 
     /// Starts again with empty layers and the origin (0, 0). In continuous ones, whatever touches the last row is no
-    /// object yet.
+    /// object yet. Refuses a rectangle as RunTable::InitLayerRows does, with the code of each number's place here, and
+    /// throws EError_Parameter1OutOfRange for more than kMostLayers, or more than 2 GB holds; then nothing changes.
+    /// Throws EError_NotEnoughMemory, and then leaves no layer.
     void ResetLayers(uint32_t count, int xOrigin, int yOrigin, int width, int height, EEncodingConnexity connexity,
                      bool continuous);
 

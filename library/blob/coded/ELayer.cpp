@@ -2,6 +2,7 @@
 
 #include "blob/coded/internal/LayerFeatureCache.h"
 #include "blob/coded/internal/RunUnionFind.h"
+#include "blob/internal/OutOfMemory.h"
 #include "core/engine/Checks.h"
 
 #include <algorithm>
@@ -28,23 +29,27 @@ void ELayer::Label()
 {
     Check(!m_components, EError_InvalidOperation);
 
-    RunUnionFind sets(*this);
-    sets.JoinRows(m_connexity == EEncodingConnexity_Eight);
-    if (m_borderMode == BorderMode::AllSides)
-        sets.JoinBorder();
-    else if (m_borderMode == BorderMode::LastRow)
-        sets.JoinLastRow();
+    TellingMemoryOut([this] {
+        RunUnionFind sets(*this);
+        sets.JoinRows(m_connexity == EEncodingConnexity_Eight);
+        if (m_borderMode == BorderMode::AllSides)
+            sets.JoinBorder();
+        else if (m_borderMode == BorderMode::LastRow)
+            sets.JoinLastRow();
 
-    m_components = sets.BuildComponentTable();
-    if (const std::optional<uint32_t> run = sets.GetFirstBorderRun())
-        m_borderComponent = m_components->runs[*run].component;
+        m_components = sets.BuildComponentTable();
+        if (const std::optional<uint32_t> run = sets.GetFirstBorderRun())
+            m_borderComponent = m_components->runs[*run].component;
+    });
 }
 
 void ELayer::BuildElements()
 {
     Label();
-    m_elements.Reserve(m_components->components.size());
-    ForEachInnerComponent([this](uint32_t component) { m_elements.emplace_back(*this, component); });
+    TellingMemoryOut([this] {
+        m_elements.Reserve(m_components->components.size());
+        ForEachInnerComponent([this](uint32_t component) { m_elements.emplace_back(*this, component); });
+    });
 }
 
 const EObject* ELayer::GetElement(uint32_t index) const
@@ -66,11 +71,13 @@ const EObject* ELayer::GetElementAtPosition(int column, int row) const
 
 std::vector<const EObject*> ELayer::GetElementsInRectangle(int x, int y, int width, int height) const
 {
-    std::vector<const EObject*> elements;
-    for (const uint32_t component : ComponentsInRectangle(x, y, width, height))
-        if (const EObject* element = ElementOf(component))
-            elements.push_back(element);
-    return elements;
+    return TellingMemoryOut([&] {
+        std::vector<const EObject*> elements;
+        for (const uint32_t component : ComponentsInRectangle(x, y, width, height))
+            if (const EObject* element = ElementOf(component))
+                elements.push_back(element);
+        return elements;
+    });
 }
 
 uint32_t ELayer::FirstRunReaching(int column, int row) const
@@ -105,15 +112,17 @@ std::vector<uint32_t> ELayer::RunsInRectangle(int x, int y, int width, int heigh
     if (width <= 0 || runs.empty())
         return {};
 
-    std::vector<uint32_t> found;
-    const int64_t columnEnd = int64_t{x} + width;
-    for (int row = std::max(y, runs.front().row); row < int64_t{y} + height && row <= runs.back().row; ++row)
-    {
-        const uint32_t rowEnd = GetFirstRunNumber(row + 1);
-        for (uint32_t run = FirstRunReaching(x, row); run < rowEnd && runs[run].start < columnEnd; ++run)
-            found.push_back(run);
-    }
-    return found;
+    return TellingMemoryOut([&] {
+        std::vector<uint32_t> found;
+        const int64_t columnEnd = int64_t{x} + width;
+        for (int row = std::max(y, runs.front().row); row < int64_t{y} + height && row <= runs.back().row; ++row)
+        {
+            const uint32_t rowEnd = GetFirstRunNumber(row + 1);
+            for (uint32_t run = FirstRunReaching(x, row); run < rowEnd && runs[run].start < columnEnd; ++run)
+                found.push_back(run);
+        }
+        return found;
+    });
 }
 
 std::vector<uint32_t> ELayer::ComponentsInRectangle(int x, int y, int width, int height) const
@@ -130,7 +139,7 @@ std::vector<ERun> ELayer::GetBorderRuns() const
 {
     if (m_borderComponent == kNoBorder)
         return {};
-    return RunChain(*this, *m_components, m_borderComponent).InRasterOrder();
+    return TellingMemoryOut([this] { return RunChain(*this, *m_components, m_borderComponent).InRasterOrder(); });
 }
 
 LayerFeatureCache& ELayer::Features() const

@@ -55,8 +55,9 @@ public:
     uint32_t GetLayerIndex() const { return m_identity.layerIndex; }
     uint32_t GetOwnerObjectNumber() const { return m_identity.ownerObjectNumber; }
 
-    /// Tells its listener when the layer is destroyed.
-    DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
+    /// Tells its listeners when the layer is destroyed, and with it its objects and their holes: at the next encoding
+    /// of its coded image, or when that is destroyed.
+    DestroyNotifier& GetDestroyNotifier() const { return m_destroyNotifier; }
 
     /// @name Objects
     /// There are none before BuildElements.
@@ -132,7 +133,7 @@ private:
     uint32_t m_borderComponent = kNoBorder;
     mutable std::unique_ptr<LayerFeatureCache> m_features;
     PodArray<EObject> m_elements;
-    DestroyNotifier m_destroyNotifier;
+    mutable DestroyNotifier m_destroyNotifier; // last, so that it is heard while the objects are still whole
 };
 
 } // namespace Veltrane::Ambrix

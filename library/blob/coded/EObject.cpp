@@ -1,6 +1,7 @@
 #include "blob/coded/EObject.h"
 
 #include "blob/coded/ELayer.h"
+#include "blob/internal/OutOfMemory.h"
 #include "core/engine/Checks.h"
 
 namespace Veltrane::Ambrix
@@ -53,7 +54,7 @@ EObject::~EObject() = default;
 std::span<const EHole> EObject::Holes() const
 {
     if (!m_holeLayer)
-        m_holeLayer = std::make_unique<HoleLayer>(*this);
+        m_holeLayer = TellingMemoryOut([this] { return std::make_unique<HoleLayer>(*this); });
     return m_holeLayer->holes;
 }
 

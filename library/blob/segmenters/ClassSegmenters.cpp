@@ -19,7 +19,11 @@ void ClassSegmenter::CheckLayerIndices() const
 {
     std::set<uint32_t> taken;
     for (const ClassLayer& layer : EncodedLayers())
+    {
+        // The setters take any index; the coded image holds only so many layers, the last of which is this one.
+        Check(layer.index < ECodedImage2::kMostLayers, EError_ParametersOutOfRange);
         Check(taken.insert(layer.index).second, EError_DuplicateLayerIndex);
+    }
 }
 
 uint32_t ClassSegmenter::GetLayerCount() const

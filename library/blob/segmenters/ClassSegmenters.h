@@ -26,7 +26,8 @@ struct ClassLayer
 class ClassSegmenter : public EImageSegmenter
 {
 public:
-    /// Throws EError_DuplicateLayerIndex if two encoded layers share an index.
+    /// Throws EError_ParametersOutOfRange for an encoded layer whose index no coded image holds, and
+    /// EError_DuplicateLayerIndex if two encoded layers share an index.
     void CheckLayerIndices() const override;
     uint32_t GetLayerCount() const final;
 

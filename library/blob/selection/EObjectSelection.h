@@ -6,21 +6,29 @@
 
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Veltrane::Ambrix
 {
 
 class FeatureTest;
 
-/// A set of objects and holes, to be measured, filtered, sorted and drawn. It only points to them: once their coded
-/// image has been encoded again, the selection must be cleared before any other use. Even reading is for one thread at
-/// a time.
+/// A set of objects and holes, to be measured, filtered, sorted and drawn. It points to them, and hears when they go:
+/// the elements of a coded image that is encoded again or destroyed leave the selection, and an attached image that is
+/// destroyed is detached. Even reading is for one thread at a time.
 ///
 /// The elements come in order of their encodings and layers; within a layer the objects come first, then the holes of
 /// each. A sorted order lasts until an element is really added, or until any removal or addition by feature is tried.
 class EObjectSelection
 {
 public:
+    EObjectSelection() = default;
+
+    /// A copy selects the same elements and listens for them itself.
+    EObjectSelection(const EObjectSelection& other);
+    EObjectSelection& operator=(const EObjectSelection& other);
+    ~EObjectSelection();
+
     /// @name Elements
     /// @{
     /// The number of selected objects and holes.
@@ -32,13 +40,13 @@ public:
     /// Throws EError_ElementNotInSelection.
     uint32_t GetElementIndex(const ECodedElement* element) const;
 
-    /// False for null.
+    /// False for null, and for an element that has gone.
     bool Contains(const ECodedElement* element) const;
 
     /// Adds an object or a hole once; a selected one stays where it is. Throws EError_NullPointer.
     void AddElement(const ECodedElement* element);
 
-    /// Returns 1 if it was selected, else 0.
+    /// Returns 1 if it was selected, else 0, also for an element that has gone.
     uint32_t RemoveElement(const ECodedElement* element);
 
     /// Keeps the Feret angle and the attached image, but none of the values read with them.
@@ -67,7 +75,8 @@ public:
     /// @}
 
     /// @name Selecting by position, in the coordinates of the encoded ROI
-    /// A number that names no rectangle mode throws EError_Parameter7OutOfRange.
+    /// A number that names no rectangle mode throws EError_Parameter7OutOfRange, and a negative width or height
+    /// EError_ParametersOutOfRange.
     /// @{
     /// The object that covers a pixel, in the first layer that has one. A pixel that none covers changes nothing.
     void AddObjectUsingPosition(const ECodedImage2& codedImage, int x, int y);
@@ -135,7 +144,8 @@ public:
     void SetFeretAngle(float angle);
     float GetFeretAngle() const { return m_feretAngle; }
 
-    /// The image is not owned. Without one, whatever needs it throws EError_NoImageAttachedToSelection.
+    /// The image is not owned; once it is destroyed, the selection has none. Without one, whatever needs it throws
+    /// EError_NoImageAttachedToSelection.
     void SetAttachedImage(const EROIBW8* image);
     const EROIBW8* GetAttachedImage() const { return m_attachedImage; }
     /// @}
@@ -150,7 +160,8 @@ public:
     /// @}
 
     /// @name Features of any element, selected or not
-    /// A feature of another kind throws EError_UnknownFeature.
+    /// A feature of another kind throws EError_UnknownFeature. An element that is not selected is read as it is, so it
+    /// must not have gone.
     /// @{
     /// Throws EError_NullPointer for a null element.
     uint32_t UnsignedIntegerFeatureValue(const ECodedElement* element, EFeature feature) const;
@@ -198,6 +209,7 @@ private:
         size_t Size() const { return m_tree.size() + m_tail.size(); }
         bool Empty() const { return Size() == 0; }
         bool Contains(const ElementKey& key) const;
+        bool HoldsAddress(const ECodedElement* element) const { return m_addresses.contains(element); }
 
         /// False if the key is there already.
         bool Insert(const ElementKey& key, const ECodedElement* element);
@@ -205,6 +217,9 @@ private:
         /// The number of elements erased, 0 or 1.
         size_t Erase(const ElementKey& key);
         void Clear();
+
+        /// Those of one layer, and of the holes of its objects.
+        void EraseLayer(const ELayer::Identity& layer) noexcept;
 
         template <class Visit>
         void ForEach(Visit visit) const
@@ -221,13 +236,34 @@ private:
         /// True if the key is not below the first of the array.
         bool InTail(const ElementKey& key) const { return !m_tail.empty() && !(key < m_tail.front().first); }
         std::vector<Entry>::const_iterator FindInTail(const ElementKey& key) const;
+        bool InsertKey(const ElementKey& key, const ECodedElement* element);
 
         /// Moves the array into the tree: each element at most once for each time that it was appended.
         void Spill();
 
         std::map<ElementKey, const ECodedElement*> m_tree;
         std::vector<Entry> m_tail;
+        std::unordered_set<const ECodedElement*> m_addresses; ///< Of the same elements.
     };
+
+    /// What the selection listens to: the layer of each element, whose end is that of the element, and the attached
+    /// image.
+    struct LayerWatch
+    {
+        EObjectSelection* selection;
+        const ELayer* layer;
+        ELayer::Identity identity;
+    };
+    void Watch(const ELayer& layer);
+    void WatchAll();
+    void UnwatchAll() noexcept;
+    void ListenToImage(const EROIBW8* image);
+    void StopListeningToImage() noexcept;
+    static void LayerDestroyed(void* watch) noexcept;
+    static void AttachedImageDestroyed(void* selection) noexcept;
+
+    /// Forgets the elements of a layer and what was read of them.
+    void DropLayer(const ELayer::Identity& layer) noexcept;
 
     const std::vector<const ECodedElement*>& BuildElementArray() const;
     void InvalidateElementArray();
@@ -257,6 +293,8 @@ private:
     mutable std::vector<const ECodedElement*> m_elementArray;
     mutable std::optional<std::unordered_map<const ECodedElement*, uint32_t>> m_elementIndices;
     mutable std::map<EFeature, std::map<ElementKey, float>> m_featureCache;
+
+    std::unordered_map<const ELayer*, std::unique_ptr<LayerWatch>> m_watchedLayers;
 
     DestroyNotifier m_destroyNotifier;
 };

@@ -1,3 +1,4 @@
+#include "blob/internal/OutOfMemory.h"
 #include "blob/selection/EObjectSelection.h"
 #include "blob/selection/internal/FeatureTest.h"
 
@@ -23,9 +24,11 @@ void EObjectSelection::RemovePassing(const FeatureTest& test)
 {
     const EFeature feature = test.CheckedFeature();
     std::vector<ElementKey> passed;
-    m_elements.ForEach([&](const ElementKey& key, const ECodedElement* element) {
-        if (test.Passes(FeatureValue(*element, feature)))
-            passed.push_back(key);
+    TellingMemoryOut([&] {
+        m_elements.ForEach([&](const ElementKey& key, const ECodedElement* element) {
+            if (test.Passes(FeatureValue(*element, feature)))
+                passed.push_back(key);
+        });
     });
 
     InvalidateElementArray();

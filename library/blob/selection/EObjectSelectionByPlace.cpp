@@ -1,3 +1,4 @@
+#include "blob/internal/OutOfMemory.h"
 #include "blob/selection/EObjectSelection.h"
 #include "core/engine/Checks.h"
 
@@ -27,7 +28,14 @@ Verdicts VerdictsOf(ERectangleMode mode)
     Throw(EError_Parameter7OutOfRange);
 }
 
-std::vector<const EObject*> ObjectsTaken(const ELayer& layer, int x, int y, int width, int height, ERectangleMode mode)
+/// A rectangle of no pixels is one of width or height 0; a negative one is refused.
+void CheckRectangleSize(int width, int height)
+{
+    Check(width >= 0 && height >= 0, EError_ParametersOutOfRange);
+}
+
+std::vector<const EObject*> ObjectsTakenIn(const ELayer& layer, int x, int y, int width, int height,
+                                           ERectangleMode mode)
 {
     const Verdicts takes = VerdictsOf(mode);
     std::vector<const EObject*> taken;
@@ -46,6 +54,11 @@ std::vector<const EObject*> ObjectsTaken(const ELayer& layer, int x, int y, int 
             if (!meets[object.GetElementIndex()])
                 taken.push_back(&object);
     return taken;
+}
+
+std::vector<const EObject*> ObjectsTaken(const ELayer& layer, int x, int y, int width, int height, ERectangleMode mode)
+{
+    return TellingMemoryOut([&] { return ObjectsTakenIn(layer, x, y, width, height, mode); });
 }
 
 } // namespace
@@ -143,6 +156,7 @@ void EObjectSelection::RemoveObjectUsingPosition(const ECodedImage2& codedImage,
 void EObjectSelection::AddObjectsUsingRectangle(const ECodedImage2& codedImage, int x, int y, int width, int height,
                                                 ERectangleMode mode)
 {
+    CheckRectangleSize(width, height);
     for (uint32_t layerIndex = 0; layerIndex < codedImage.GetLayerCount(); ++layerIndex)
         AddObjectsUsingRectangle(codedImage, layerIndex, x, y, width, height, mode);
 }
@@ -150,6 +164,7 @@ void EObjectSelection::AddObjectsUsingRectangle(const ECodedImage2& codedImage, 
 void EObjectSelection::RemoveObjectsUsingRectangle(const ECodedImage2& codedImage, int x, int y, int width, int height,
                                                    ERectangleMode mode)
 {
+    CheckRectangleSize(width, height);
     for (uint32_t layerIndex = 0; layerIndex < codedImage.GetLayerCount(); ++layerIndex)
         RemoveObjectsUsingRectangle(codedImage, layerIndex, x, y, width, height, mode);
 }
@@ -157,6 +172,7 @@ void EObjectSelection::RemoveObjectsUsingRectangle(const ECodedImage2& codedImag
 void EObjectSelection::AddObjectsUsingRectangle(const ECodedImage2& codedImage, uint32_t layerIndex, int x, int y,
                                                 int width, int height, ERectangleMode mode)
 {
+    CheckRectangleSize(width, height);
     for (const EObject* object : ObjectsTaken(*codedImage.GetLayer(layerIndex), x, y, width, height, mode))
         AddElement(object);
 }
@@ -164,6 +180,7 @@ void EObjectSelection::AddObjectsUsingRectangle(const ECodedImage2& codedImage, 
 void EObjectSelection::RemoveObjectsUsingRectangle(const ECodedImage2& codedImage, uint32_t layerIndex, int x, int y,
                                                    int width, int height, ERectangleMode mode)
 {
+    CheckRectangleSize(width, height);
     for (const EObject* object : ObjectsTaken(*codedImage.GetLayer(layerIndex), x, y, width, height, mode))
         RemoveElement(object);
 }

@@ -1,3 +1,4 @@
+#include "blob/internal/OutOfMemory.h"
 #include "blob/selection/EObjectSelection.h"
 #include "blob/selection/internal/ElementFeatures.h"
 #include "core/engine/Checks.h"
@@ -17,7 +18,12 @@ void EObjectSelection::SetFeretAngle(float angle)
 
 void EObjectSelection::SetAttachedImage(const EROIBW8* image)
 {
-    m_attachedImage = image;
+    if (image != m_attachedImage)
+    {
+        ListenToImage(image);
+        StopListeningToImage();
+        m_attachedImage = image;
+    }
     ForgetFeatures(EFeature_PixelMin, EFeature_PixelGrayDeviation);
 }
 
@@ -75,12 +81,14 @@ double EObjectSelection::FeatureValue(const ECodedElement& element, EFeature fea
     if (feature < EFeature_FeretBoxCenterX)
         return ElementFeature(element, feature);
 
-    const std::map<ElementKey, float>& values = m_featureCache[feature];
-    const ElementKey key = KeyOf(&element);
-    if (const auto found = values.find(key); found != values.end())
-        return found->second;
-    CacheFeature(element, feature);
-    return values.at(key);
+    return TellingMemoryOut([&] {
+        const std::map<ElementKey, float>& values = m_featureCache[feature];
+        const ElementKey key = KeyOf(&element);
+        if (const auto found = values.find(key); found != values.end())
+            return found->second;
+        CacheFeature(element, feature);
+        return values.at(key);
+    });
 }
 
 double EObjectSelection::CheckedValue(uint32_t index, EFeature feature, EFeatureKind kind) const
@@ -204,15 +212,17 @@ void EObjectSelection::Sort(EFeature feature, ESortDirection direction)
         return;
 
     const double sign = direction == ESortDirection_Ascending ? 1 : -1;
-    std::vector<std::pair<double, const ECodedElement*>> ranked;
-    ranked.reserve(m_elements.Size());
-    for (const ECodedElement* element : BuildElementArray())
-        ranked.emplace_back(sign * FeatureValue(*element, feature), element);
+    TellingMemoryOut([&] {
+        std::vector<std::pair<double, const ECodedElement*>> ranked;
+        ranked.reserve(m_elements.Size());
+        for (const ECodedElement* element : BuildElementArray())
+            ranked.emplace_back(sign * FeatureValue(*element, feature), element);
 
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::transform(ranked.begin(), ranked.end(), m_elementArray.begin(),
-                   [](const auto& entry) { return entry.second; });
-    m_elementIndices.reset();
+        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::transform(ranked.begin(), ranked.end(), m_elementArray.begin(),
+                       [](const auto& entry) { return entry.second; });
+        m_elementIndices.reset();
+    });
 }
 
 } // namespace Veltrane::Ambrix

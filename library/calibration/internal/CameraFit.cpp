@@ -214,7 +214,9 @@ CameraFit FitCamera(std::span<const ELandmark> landmarks, const EPoint& opticalC
     if (isPolynomial)
         fit.inverse = FitMap(landmarks, &ELandmark::SensorPoint, &ELandmark::WorldPoint, form);
 
-    Check(std::isnormal(fit.scale) && std::isnormal(fit.ratio) && fit.center.IsFinite(), EError_BadLandmarkLayout);
+    // A model of no positive scale could be neither set nor read back.
+    Check(std::isnormal(fit.scale) && fit.scale > 0 && std::isnormal(fit.ratio) && fit.center.IsFinite(),
+          EError_BadLandmarkLayout);
     return fit;
 }
 

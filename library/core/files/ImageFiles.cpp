@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <string>
 
 namespace Veltrane::Ambrix
@@ -48,10 +49,15 @@ std::pair<std::unique_ptr<EFileSerializer>, bool> OpenImageFile(const std::strin
 /// The picture in a file, in the pixel type wanted where the decoder can give it at no cost; else in the one that
 /// loses nothing of it.
 std::unique_ptr<EBaseROI> ReadImage(const std::string& path, EImageType wanted)
+try
 {
     const std::lock_guard lock(GetImageFileCriticalSection());
     const auto [file, serialized] = OpenImageFile(path);
     return serialized ? ReadSerializedImage(*file) : CommonFormats::Decode(*file, wanted);
+}
+catch (const std::bad_alloc&)
+{
+    Throw(EError_NotEnoughMemory);
 }
 
 std::unique_ptr<EBaseROI> ConvertedCopy(const EBaseROI& source, EImageType type)
@@ -85,20 +91,29 @@ void WriteImage(const EBaseROI& roi, const std::string& path, EImageFileType for
     });
 }
 
+/// Writes zeros, or reads what stands there, a block at a time: a row may claim far more filler than its pixels.
+void SerializeFiller(ESerializer& serializer, uint64_t bytes)
+{
+    constexpr uint64_t kBlockBytes = 1 << 16;
+    std::string block(std::min(bytes, kBlockBytes), '\0');
+    for (uint64_t left = bytes; left > 0;)
+    {
+        const uint64_t count = std::min<uint64_t>(left, block.size());
+        serializer.Serialize(block.data(), count, "filler");
+        left -= count;
+    }
+}
+
 void SerializeRows(ESerializer& serializer, const EBaseROI& image, int64_t rowLength)
 {
     const PixelView rows(image);
     if (rows.IsEmpty())
-    {
-        std::string filler(serializer.IsReading() ? rowLength * rows.height : 0, '\0');
-        return serializer.Serialize(filler.data(), filler.size(), "filler");
-    }
+        return SerializeFiller(serializer, serializer.IsReading() ? uint64_t(rowLength) * rows.height : 0);
 
-    std::string filler(rowLength - rows.RowBytes(), '\0');
     for (int y = 0; y < rows.height; ++y)
     {
         serializer.Serialize(rows.Row(y), rows.RowBytes(), "imageBuffer");
-        serializer.Serialize(filler.data(), filler.size(), "filler");
+        SerializeFiller(serializer, rowLength - rows.RowBytes());
     }
 }
 
@@ -208,6 +223,10 @@ EImageType Zarn::GetFilePixelType(const std::string& path)
         if (failure.GetError() == EError_FileErrorWhileReading || failure.GetError() == EError_UnknownFileFormat)
             throw;
         throw EException(EError_UnknownFileFormat);
+    }
+    catch (const std::bad_alloc&)
+    {
+        Throw(EError_NotEnoughMemory);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/engine/Checks.h"
 
 #include <cmath>
+#include <string>
 
 namespace Veltrane::Ambrix::ZarnFind_Internals
 {
@@ -12,7 +13,11 @@ PoseSteps PoseSteps::Covering(float bias, float tolerance, float stepUnit, int l
 {
     constexpr float kMaxSteps = 1 << 24;
     const float finestSteps = 2 * std::abs(tolerance) / stepUnit, reduction = static_cast<float>(1 << level);
-    Check(finestSteps < kMaxSteps, EError_NotEnoughMemory);
+    // A range is a setting, whatever memory is left: one that no float can count in steps is too wide to search.
+    if (!(finestSteps < kMaxSteps))
+        throw EException(EError_TooManyFindPoses, "A range of " + std::to_string(2 * std::abs(tolerance)) +
+                                                      " is too wide to search in steps of " + std::to_string(stepUnit) +
+                                                      " - Narrow the angle or scale tolerance");
 
     const int count = 2 * Math::CeilToInt((1 + finestSteps / reduction) / 2) - 1;
     const float step = stepUnit * reduction;

@@ -72,7 +72,7 @@ struct PoseSteps
     float start = 0;
     float step = 0;
 
-    /// Throws EError_NotEnoughMemory for more steps than a float can number.
+    /// Throws EError_TooManyFindPoses for more steps than a float can number.
     static PoseSteps Covering(float bias, float tolerance, float stepUnit, int level);
 
     float At(float index) const { return start + index * step; }

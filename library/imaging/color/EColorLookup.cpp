@@ -84,6 +84,13 @@ void EColorLookup::ConvertToRgb(EColorSystem system)
 void EColorLookup::AdjustGainOffset(EColorSystem system, float gain0, float offset0, float gain1, float offset1,
                                     float gain2, float offset2)
 {
+    // A gain or an offset that is not finite would turn every colour into NaN, which quantizes to black.
+    constexpr EError kErrors[] = {EError_Parameter2OutOfRange, EError_Parameter3OutOfRange,
+                                  EError_Parameter4OutOfRange, EError_Parameter5OutOfRange,
+                                  EError_Parameter6OutOfRange, EError_Parameter7OutOfRange};
+    const float values[] = {gain0, offset0, gain1, offset1, gain2, offset2};
+    for (size_t i = 0; i < std::size(values); ++i)
+        Check(std::isfinite(values[i]), kErrors[i]);
     const auto adjustColor = [=](EColorValue color) {
         const EColorValue adjusted{color.C0 * gain0 + offset0, color.C1 * gain1 + offset1, color.C2 * gain2 + offset2};
         return ZarnColor::QuantizeRgb(ZarnColor::ToRgb(system, adjusted));
@@ -115,11 +122,12 @@ const PodArray<EColorValue>& EColorLookup::NodeColorsIn(EColorSystem system)
 
 void EColorLookup::WhiteBalance(float gain, float gamma, float red, float green, float blue)
 {
-    Check(gain > 0, EError_Parameter1OutOfRange);
-    Check(gamma > 0, EError_Parameter2OutOfRange);
-    Check(red > 0, EError_Parameter3OutOfRange);
-    Check(green > 0, EError_Parameter4OutOfRange);
-    Check(blue > 0, EError_Parameter5OutOfRange);
+    const auto isPositive = [](float value) { return value > 0 && std::isfinite(value); };
+    Check(isPositive(gain), EError_Parameter1OutOfRange);
+    Check(isPositive(gamma), EError_Parameter2OutOfRange);
+    Check(isPositive(red), EError_Parameter3OutOfRange);
+    Check(isPositive(green), EError_Parameter4OutOfRange);
+    Check(isPositive(blue), EError_Parameter5OutOfRange);
 
     const double mean = (double{red} + green + blue) / 3;
     const auto balance = [=](uint8_t level, float reference) {

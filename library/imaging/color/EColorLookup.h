@@ -30,13 +30,14 @@ public:
     void ConvertFromRgb(EColorSystem system);
     void ConvertToRgb(EColorSystem system);
 
-    /// From Rgb to Rgb by way of a system in which each component c becomes c gain + offset.
+    /// From Rgb to Rgb by way of a system in which each component c becomes c gain + offset. A gain or an offset that
+    /// is not finite throws the out-of-range error of its parameter, from 2 to 7.
     void AdjustGainOffset(EColorSystem system, float gain0, float offset0, float gain1, float offset1, float gain2,
                           float offset2);
 
     /// From Rgb to Rgb, so that the reference colour becomes neutral: a component v becomes
     /// 255 (gain (mean / reference) (v / 255))^gamma, with the mean of the three reference levels.
-    /// A parameter that is not positive throws its out-of-range error.
+    /// A parameter that is not positive and finite throws its out-of-range error.
     void WhiteBalance(float gain = 1, float gamma = 1, float red = 255, float green = 255, float blue = 255);
 
     /// False before the first set-up, and after the index bits have changed.

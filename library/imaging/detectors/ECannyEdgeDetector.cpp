@@ -4,6 +4,9 @@
 #include "imaging/detectors/engine/EdgeStage.h"
 #include "imaging/detectors/engine/Gradients.h"
 
+#include <cmath>
+#include <string>
+
 namespace Veltrane::Ambrix
 {
 
@@ -39,18 +42,23 @@ void ECannyEdgeDetector::SetSmoothingScale(float scale)
 
 void ECannyEdgeDetector::SetLowThreshold(float threshold)
 {
-    Check(threshold >= 0, EError_Parameter1OutOfRange);
+    Check(threshold >= 0 && std::isfinite(threshold), EError_Parameter1OutOfRange);
     m_lowThreshold = threshold;
 }
 
 void ECannyEdgeDetector::SetHighThreshold(float threshold)
 {
-    Check(threshold >= 0, EError_Parameter1OutOfRange);
+    Check(threshold >= 0 && std::isfinite(threshold), EError_Parameter1OutOfRange);
     m_highThreshold = threshold;
 }
 
 void ECannyEdgeDetector::Apply(const EROIBW8& source, EROIBW8& destination)
 {
+    // The setter stores any mode; one that names none would be taken as absolute.
+    if (m_thresholdingMode != ECannyThresholdingMode_Relative && m_thresholdingMode != ECannyThresholdingMode_Absolute)
+        throw EException(EError_ParametersOutOfRange, "Unknown thresholding mode " +
+                                                          std::to_string(m_thresholdingMode) +
+                                                          " - Use SetThresholdingMode with an ECannyThresholdingMode");
     const bool isRelative = m_thresholdingMode == ECannyThresholdingMode_Relative;
     Check(m_lowThreshold <= m_highThreshold && (!isRelative || m_highThreshold <= 1), EError_ParametersOutOfRange);
     source.CheckSameSize(&destination);

@@ -30,21 +30,22 @@ public:
     float GetLowThreshold() const { return m_lowThreshold; }
     float GetHighThreshold() const { return m_highThreshold; }
 
-    /// @name A negative value throws EError_Parameter1OutOfRange
+    /// @name A negative value, or one that is not finite, throws EError_Parameter1OutOfRange
     /// @{
     void SetSmoothingScale(float scale);
     void SetLowThreshold(float threshold);
     void SetHighThreshold(float threshold);
     /// @}
 
-    /// Relative by default. The thresholds keep their values.
+    /// Relative by default. The thresholds keep their values. Any number is stored; Apply refuses one that names no
+    /// mode.
     void SetThresholdingMode(ECannyThresholdingMode mode) { m_thresholdingMode = mode; }
 
     /// Edge pixels become 255 and all others 0. Around a ROI the real pixels of its image are read. The destination
     /// may share pixels with the source.
     ///
-    /// Throws EError_ParametersOutOfRange if the thresholds are crossed or a relative one is above 1, then
-    /// EError_ImageSizeMismatch, EError_NoImageMemory or EError_RoiOutsideImage.
+    /// Throws EError_ParametersOutOfRange for an unknown thresholding mode, thresholds that are crossed or a relative
+    /// one above 1, then EError_ImageSizeMismatch, EError_NoImageMemory or EError_RoiOutsideImage.
     void Apply(const EROIBW8& source, EROIBW8& destination);
 
     /// Tells its listener when the detector is destroyed.

@@ -6,6 +6,9 @@
 #include "imaging/detectors/engine/Gradients.h"
 #include "imaging/detectors/engine/LocalMaximumFinder.h"
 
+#include <cmath>
+#include <string>
+
 namespace Veltrane::Ambrix
 {
 namespace
@@ -101,12 +104,18 @@ void EHarrisCornerDetector::SetDerivationScale(float scale)
 
 void EHarrisCornerDetector::SetThreshold(float threshold)
 {
-    Check(threshold > 0, EError_Parameter1OutOfRange);
+    Check(threshold > 0 && std::isfinite(threshold), EError_Parameter1OutOfRange);
     m_threshold = threshold;
 }
 
 void EHarrisCornerDetector::Apply(const EROIBW8& source, EHarrisInterestPoints& points)
 {
+    // The setter stores any mode; one that names none would be taken as absolute.
+    if (m_thresholdingMode != EHarrisThresholdingMode_Relative &&
+        m_thresholdingMode != EHarrisThresholdingMode_Absolute)
+        throw EException(EError_ParametersOutOfRange, "Unknown thresholding mode " +
+                                                          std::to_string(m_thresholdingMode) +
+                                                          " - Use SetThresholdingMode with an EHarrisThresholdingMode");
     const bool isRelative = m_thresholdingMode == EHarrisThresholdingMode_Relative;
     Check(!isRelative || m_threshold <= 1, EError_ParametersOutOfRange);
     points.m_points.clear();

@@ -32,7 +32,7 @@ public:
     /// In the unit of the mode; 0.01 of the greatest by default.
     float GetThreshold() const { return m_threshold; }
 
-    /// @name A value that is not above 0 throws EError_Parameter1OutOfRange
+    /// @name A value that is not above 0, or not finite, throws EError_Parameter1OutOfRange
     /// @{
 
     /// Also sets the derivation scale, to 0.7 times as much.
@@ -41,7 +41,7 @@ public:
     void SetThreshold(float threshold);
     /// @}
 
-    /// Relative by default. The threshold keeps its value.
+    /// Relative by default. The threshold keeps its value. Any number is stored; Apply refuses one that names no mode.
     EHarrisThresholdingMode GetThresholdingMode() const { return m_thresholdingMode; }
     void SetThresholdingMode(EHarrisThresholdingMode mode) { m_thresholdingMode = mode; }
 
@@ -55,7 +55,8 @@ public:
 
     /// Replaces the points. Only the source's own pixels are read; one smaller than 3 x 3 has no corners.
     ///
-    /// Throws EError_ParametersOutOfRange for a relative threshold above 1, EError_NoImageAncestor,
+    /// Throws EError_ParametersOutOfRange for an unknown thresholding mode or a relative threshold above 1,
+    /// EError_NoImageAncestor,
     /// EError_NoImageMemory or EError_RoiOutsideImage.
     void Apply(const EROIBW8& source, EHarrisInterestPoints& points);
 

@@ -8,15 +8,35 @@
 namespace Veltrane::Ambrix
 {
 
+void RunTable::CheckRectangle(int xOrigin, int yOrigin, int width, int height, EError xError, EError yError,
+                              EError widthError, EError heightError)
+{
+    Check(width >= 0, widthError);
+    Check(height >= 0, heightError);
+    // Every column and row, and the one after the last, is an int.
+    Check(int64_t{xOrigin} + width <= INT32_MAX, xError);
+    Check(int64_t{yOrigin} + height <= INT32_MAX, yError);
+    Check(int64_t{width} * height <= INT32_MAX && height <= kMostRows, EError_ImageTooLarge);
+}
+
 void RunTable::InitLayerRows(int xOrigin, int yOrigin, int width, int height)
 {
+    CheckRectangle(xOrigin, yOrigin, width, height, EError_Parameter1OutOfRange, EError_Parameter2OutOfRange,
+                   EError_Parameter3OutOfRange, EError_Parameter4OutOfRange);
+    try
+    {
+        m_firstRuns.reserve(static_cast<size_t>(height));
+    }
+    catch (const std::bad_alloc&)
+    {
+        Throw(EError_NotEnoughMemory);
+    }
     m_xOrigin = xOrigin;
     m_yOrigin = yOrigin;
     m_width = width;
     m_height = height;
     m_runs.clear();
     m_firstRuns.clear();
-    m_firstRuns.reserve(static_cast<size_t>(std::max(height, 0)));
 }
 
 void RunTable::ReserveFor(int row, size_t runCount)
@@ -35,6 +55,16 @@ void RunTable::ReserveFor(int row, size_t runCount)
 void RunTable::SetRowRuns(int row, std::span<const RunSpan> spans)
 {
     Check(HasRows(row), EError_ImageProcessingFailed);
+    // Runs outside the columns, reversed or out of order would lead every later reader of pixels astray. In order, only
+    // the last can pass the right side; the test has no branch, so that it costs little beside the copy.
+    int64_t nextStart = m_xOrigin;
+    bool ordered = true;
+    for (const RunSpan span : spans)
+    {
+        ordered &= (span.start >= nextStart) & (span.start <= span.end);
+        nextStart = int64_t{span.end} + 1;
+    }
+    Check(ordered && nextStart <= int64_t{m_xOrigin} + m_width, EError_Parameter2OutOfRange);
     if (m_firstRuns.empty())
         m_topSetRow = row;
     const auto index = static_cast<size_t>(std::max(row - m_topSetRow, 0));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EError.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -34,11 +36,23 @@ class RunTable
 public:
     RunTable() = default;
 
-    /// A rectangle of empty rows.
+    /// A rectangle of empty rows. Throws as InitLayerRows does.
     RunTable(int xOrigin, int yOrigin, int width, int height) { InitLayerRows(xOrigin, yOrigin, width, height); }
 
-    /// Takes a new rectangle, whose rows are all empty. The memory is kept.
+    /// Takes a new rectangle, whose rows are all empty. The memory is kept. A rectangle that passes the last column or
+    /// row that an int holds throws EError_Parameter1OutOfRange or EError_Parameter2OutOfRange, a negative width or
+    /// height EError_Parameter3OutOfRange or EError_Parameter4OutOfRange, and one that no image could have
+    /// EError_ImageTooLarge (see CheckRectangle); then nothing changes. Throws EError_NotEnoughMemory too.
     void InitLayerRows(int xOrigin, int yOrigin, int width, int height);
+
+    /// The check of InitLayerRows, with the codes for each of the four numbers. A table holds the runs of an image, so
+    /// it covers less than the 2 GiB pixels of the largest; and its index of the rows, which the constructor reserves,
+    /// takes at most the 2 GB that the library allows for any one block.
+    static void CheckRectangle(int xOrigin, int yOrigin, int width, int height, EError xError, EError yError,
+                               EError widthError, EError heightError);
+
+    /// The most rows that a table has.
+    static constexpr int kMostRows = static_cast<int>(INT32_MAX / sizeof(uint32_t));
 
     /// The rectangle: its first column and row, and its size in pixels.
     int GetXOrigin() const { return m_xOrigin; }
@@ -53,7 +67,8 @@ public:
     }
 
     /// Replaces the runs of a row by spans that are in order and do not overlap. The runs below are moved, so a table
-    /// is best filled from the top. Throws EError_ImageProcessingFailed for a row outside it, or
+    /// is best filled from the top. Throws EError_ImageProcessingFailed for a row outside it,
+    /// EError_Parameter2OutOfRange for spans that are reversed, out of order, overlap or pass its columns, or
     /// EError_NotEnoughMemory, and then changes nothing.
     void SetRowRuns(int row, std::span<const RunSpan> spans);
 

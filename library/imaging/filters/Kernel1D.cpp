@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <utility>
 
 namespace Veltrane::Ambrix::Math
@@ -22,10 +23,23 @@ float LargerSignedSum(const Kernel1D& kernel)
 }
 
 /// Returns the scale: the largest that keeps the signed sums within the limit.
+/// A coefficient that is not finite has no integer, and would make every sum of the filter NaN.
+void CheckFinite(const Kernel1D& kernel)
+{
+    const std::span<const float> coefficients = kernel.GetCoefficients();
+    const auto found = std::ranges::find_if(coefficients, [](float c) { return !std::isfinite(c); });
+    if (found != coefficients.end())
+        throw EException(EError_ParametersOutOfRange,
+                         "The kernel coefficient at offset " +
+                             std::to_string(found - coefficients.begin() - kernel.GetCenter()) +
+                             " is not finite - Give every coefficient a number");
+}
+
 template <class Integer>
 int ToIntegers(const Kernel1D& kernel, float sumLimit, std::vector<Integer>& integers)
 {
     constexpr float kLargestExponent = 14;
+    CheckFinite(kernel);
     const float sum = LargerSignedSum(kernel);
     const float exponent = sum > 0 ? std::floor(std::log(sumLimit / sum) / std::log(2.0f)) : 0;
     const int scale = 1 << static_cast<int>(std::clamp(exponent, 0.0f, kLargestExponent));
@@ -51,7 +65,13 @@ std::vector<float> SampleGaussian(float sigma, int reach)
     return samples;
 }
 
-/// By Hermite's recurrence, each derivative follows from the two before it.
+/// By Hermite's recurrence, each derivative follows from the two before it. Throws EError_Parameter2OutOfRange for an
+/// order whose samples leave the range of a float.
+///
+/// The work does not grow with the order: a sample's derivatives shrink by about sqrt(n) / sigma at each step, and then
+/// grow by as much once n passes sigma². Within the sigmas that a kernel takes they reach 0 or overflow in at most a
+/// few thousand steps; from two zeros on every later derivative is 0, and from a sample that is not finite every later
+/// one is infinite or NaN.
 void Differentiate(std::vector<float>& samples, float sigma, unsigned order)
 {
     const auto reach = static_cast<int>(samples.size() / 2);
@@ -59,8 +79,14 @@ void Differentiate(std::vector<float>& samples, float sigma, unsigned order)
     {
         const auto x = static_cast<float>(i - reach);
         float older = 0;
-        for (unsigned n = 0; n < order; ++n)
+        for (unsigned n = 0; n < order && (older != 0 || samples[i] != 0); ++n)
+        {
             older = std::exchange(samples[i], -(static_cast<float>(n) * older + x * samples[i]) / (sigma * sigma));
+            if (!std::isfinite(samples[i]))
+                throw EException(EError_Parameter2OutOfRange,
+                                 "A Gaussian derivative of order " + std::to_string(order) +
+                                     " has coefficients beyond the range of a float - Use a lower order");
+        }
     }
 }
 
@@ -117,6 +143,7 @@ GaussianKernel::GaussianKernel(float sigma, unsigned order, float tolerance)
     constexpr float kSigmasSampled = 7;
     constexpr float kSmallestSigma = 0.01f; // Here already the centre is the only sample that is not 0.
     Check(sigma > 0 && sigma <= kLargestSigma, EError_Parameter1OutOfRange);
+    Check(!std::isnan(tolerance), EError_Parameter3OutOfRange);
     sigma = std::max(sigma, kSmallestSigma);
 
     const auto reach = static_cast<int>(std::ceil(kSigmasSampled * sigma));

@@ -34,6 +34,7 @@ public:
     void Normalize();
 
     /// @name The coefficients times a scale, rounded upward. The scale is a power of two up to 16384.
+    /// A coefficient that is not finite throws EError_ParametersOutOfRange, with a message that gives its offset.
     /// @{
     void GetIntegerCoefficients16(std::vector<int16_t>& coefficients, int& scale) const;
     void GetIntegerCoefficients32(std::vector<int32_t>& coefficients, int& scale) const;
@@ -60,7 +61,9 @@ public:
     static constexpr float kLargestSigma = 100000;
 
     /// Sigma is in pixels. The tails are cut where they stay below the tolerance times the peak.
-    /// Throws EError_Parameter1OutOfRange unless sigma is above 0 and at most kLargestSigma.
+    /// Throws EError_Parameter1OutOfRange unless sigma is above 0 and at most kLargestSigma,
+    /// EError_Parameter2OutOfRange for an order whose coefficients are not finite, in a time that does not grow with
+    /// the order, and EError_Parameter3OutOfRange for a NaN tolerance.
     GaussianKernel(float sigma, unsigned order, float tolerance);
 };
 

@@ -4,6 +4,8 @@
 #include "imaging/morphology/internal/MorphologyBorder.h"
 #include "imaging/point/Arithmetic.h"
 
+#include <string>
+
 namespace Veltrane::Ambrix
 {
 
@@ -35,8 +37,17 @@ void ZarnImage::HitAndMiss(const EROIBW8* source, EROIBW8* destination, const EH
     if (!destination)
         destination = const_cast<EROIBW8*>(source);
     CheckNotNull(source).CheckSameSize(destination);
-    const MorphologyBorder hit(MorphologyOperation::Erosion, kernel.ForegroundElement());
-    const MorphologyBorder miss(MorphologyOperation::Dilation, kernel.BackgroundElement());
+    const Math::MorphologyKernel foreground = kernel.ForegroundElement(), background = kernel.BackgroundElement();
+    // The kernel may well have elements, of one kind: say which kind it lacks.
+    if (foreground.IsEmpty() || background.IsEmpty())
+        throw EException(EError_EmptyMorphologicalKernel,
+                         std::string("The hit-and-miss kernel has no ") +
+                             (foreground.IsEmpty() ? "foreground" : "background") + " cell" +
+                             (foreground.IsEmpty() && background.IsEmpty() ? " and no background cell" : "") +
+                             " - Set at least one cell to EHitAndMissValue_Foreground and one to "
+                             "EHitAndMissValue_Background");
+    const MorphologyBorder hit(MorphologyOperation::Erosion, foreground);
+    const MorphologyBorder miss(MorphologyOperation::Dilation, background);
     if (source->IsEmpty())
         return;
 

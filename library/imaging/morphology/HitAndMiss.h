@@ -57,7 +57,7 @@ namespace ZarnImage
 /// levels under its background cells. On a two-level image that is 255 where it fits and 0 elsewhere.
 ///
 /// Borders and destination are as in Morphology.h. Throws EError_ImageSizeMismatch, or EError_EmptyMorphologicalKernel
-/// unless the kernel has both kinds of cell.
+/// with a message that names the kind of cell that the kernel lacks.
 void HitAndMiss(const EROIBW8* source, EROIBW8* destination, const EHitAndMissKernel& kernel);
 
 } // namespace ZarnImage

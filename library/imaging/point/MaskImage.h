@@ -16,8 +16,8 @@ public:
         WhereZero = 1
     };
 
-    /// The grey level to paint.
-    MaskImage(EBW8 value, Mode mode) : m_value(value), m_mode(mode) {}
+    /// The grey level to paint. A mode that names none throws EError_Parameter2OutOfRange.
+    MaskImage(EBW8 value, Mode mode);
 
     /// An empty target is left alone. Throws EError_NullPointer, EError_ImageProcessingFailed for a mask of another
     /// size, EError_NoImageMemory or EError_RoiOutsideImage.

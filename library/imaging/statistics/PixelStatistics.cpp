@@ -227,6 +227,8 @@ void PixelCount(const EROIBW8* source, int lowLevel, int highLevel, int& below, 
 void PixelCount(const EROIBW8* source, const EROIBW8* mask, int lowLevel, int highLevel, int& below, int& between,
                 int& above)
 {
+    // Reversed, the levels would count the pixels between them both below and above.
+    Check(lowLevel <= highLevel, EError_ParametersOutOfRange);
     EBWHistogramVector histogram;
     Histogram(source, mask, &histogram);
     const int low = std::clamp(lowLevel, 0, kGreyLevels), high = std::clamp(highLevel, -1, kGreyLevels - 1);

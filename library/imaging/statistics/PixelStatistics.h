@@ -35,7 +35,8 @@ void PixelVariance(const EROIBW8* source, const EROIBW8* mask, float& variance, 
 void PixelStdDev(const EROIBW8* source, float& deviation, float& average);
 void PixelStdDev(const EROIBW8* source, const EROIBW8* mask, float& deviation, float& average);
 
-/// Counts the pixels below the low level, from the low to the high level, and above the high level.
+/// Counts the pixels below the low level, from the low to the high level, and above the high level, each pixel once.
+/// A low level above the high one throws EError_ParametersOutOfRange.
 void PixelCount(const EROIBW8* source, int lowLevel, int highLevel, int& below, int& between, int& above);
 void PixelCount(const EROIBW8* source, const EROIBW8* mask, int lowLevel, int highLevel, int& below, int& between,
                 int& above);

@@ -52,8 +52,15 @@ void WarpPixels(const EBaseROI* source, const EBaseROI* destination, const EBase
 void ZarnImage::SetCircleWarp(float centerX, float centerY, int height, float lastRowRadius, float firstRowRadius,
                               int width, float startAngle, float endAngle, EImageBW16* tableX, EImageBW16* tableY)
 {
+    // A coordinate that is not finite would fill the tables with the lowest position, which no image has.
+    Check(std::isfinite(centerX), EError_Parameter1OutOfRange);
+    Check(std::isfinite(centerY), EError_Parameter2OutOfRange);
     Check(height >= 0, EError_Parameter3OutOfRange);
+    Check(std::isfinite(lastRowRadius), EError_Parameter4OutOfRange);
+    Check(std::isfinite(firstRowRadius), EError_Parameter5OutOfRange);
     Check(width >= 0, EError_Parameter6OutOfRange);
+    Check(std::isfinite(startAngle), EError_Parameter7OutOfRange);
+    Check(std::isfinite(endAngle), EError_Parameter8OutOfRange);
     Check(tableX && tableY, EError_NullPointer);
     tableX->SetSize(width, height);
     tableY->SetSize(width, height);

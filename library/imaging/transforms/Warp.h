@@ -10,7 +10,8 @@ namespace Veltrane::Ambrix::ZarnImage
 
 /// Sizes the tables to width x height and fills them so that they unroll a sector of a ring: the columns run from the
 /// start angle to the end angle (in the current unit, clockwise as displayed, 0 to the right), the rows from one radius
-/// to the other. Throws EError_NullPointer, or the out-of-range error of a negative size.
+/// to the other. Throws the out-of-range error of a negative size or of a centre, radius or angle that is not finite,
+/// then EError_NullPointer.
 void SetCircleWarp(float centerX, float centerY, int height, float lastRowRadius, float firstRowRadius, int width,
                    float startAngle, float endAngle, EImageBW16* tableX, EImageBW16* tableY);
 

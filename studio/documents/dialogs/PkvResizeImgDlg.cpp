@@ -23,10 +23,17 @@ int ToSide(double length)
     return static_cast<int>(std::clamp<double>(length + kHair, 1, kMaxSide));
 }
 
-/// The number typed, which may lie beyond what an int holds; 0 where it is none.
-double TypedSide(const CNumberEdit& side)
+/// The side typed, when it is a whole number of pixels that an image can have.
+std::optional<int> SideOf(const CNumberEdit& side)
 {
-    return ParseNumber(side.Edit()->GetValue()).value_or(0);
+    return ParseWholeInteger(side.Edit()->GetValue(), 1, kMaxSide);
+}
+
+/// The ratio typed, when it is a number above 0 that no side passes.
+std::optional<double> RatioOf(const CFloatEdit& ratio)
+{
+    const std::optional<double> typed = ParseWholeNumber(ratio.Edit()->GetValue());
+    return typed && *typed > 0 && *typed <= kMaxSide ? typed : std::nullopt;
 }
 
 template <class Control>
@@ -39,7 +46,8 @@ Control* Named(Control* control, const wxString& tip)
 /// A side is not clamped as it is typed: a size that the user did not type would be resampled without a word.
 CNumberEdit* SideEdit(wxWindow* parent, int side, const wxString& tip)
 {
-    const NumberFormat format{.minimum = 1, .maximum = kMaxSide, .value = static_cast<double>(side), .spin = true};
+    const NumberFormat format{
+        .minimum = 1, .maximum = kMaxSide, .value = static_cast<double>(side), .spin = true, .wholeText = true};
     return Named(new CNumberEdit(parent, format), tip);
 }
 
@@ -58,15 +66,28 @@ bool CheckEntered(CNumberEdit& side, const char* message)
     return false;
 }
 
-/// A side that no image can have gets a message that names the sides that it can, and keeps what was typed.
+/// A side that no image can have, or a text that is no whole number, gets a message that names the sides that it can,
+/// and keeps what was typed.
 bool CheckSide(const CNumberEdit& side, const char* name)
 {
-    if (const double typed = TypedSide(side); typed >= 1 && typed <= kMaxSide)
+    if (SideOf(side))
         return true;
-    ShowMessage({"The image " + std::string(name) + " must be from 1 to " + std::to_string(kMaxSide) + " pixels.",
-                 "Error", MessageIcon::Warning});
+    ShowMessage({WholeIntegerMessage("image " + std::string(name), 1, kMaxSide), "Error", MessageIcon::Warning});
     side.Edit()->SetFocus();
     side.Edit()->SelectAll();
+    return false;
+}
+
+/// An empty ratio is taken as 1; one typed that is no positive number is refused. The image's own, shown with two
+/// decimals, may read "0.00" for a narrow image, and stands.
+bool CheckRatio(const CFloatEdit& ratio)
+{
+    if (!ratio.Edit()->IsModified() || ratio.Edit()->IsEmpty() || RatioOf(ratio))
+        return true;
+    ShowMessage({"The aspect ratio must be a number above 0, up to " + std::to_string(kMaxSide) + ".", "Error",
+                 MessageIcon::Warning});
+    ratio.Edit()->SetFocus();
+    ratio.Edit()->SelectAll();
     return false;
 }
 
@@ -84,7 +105,8 @@ PkvResizeImgDlg::PkvResizeImgDlg(int width, int height)
     m_keepRatio =
         CheckBox(this, "Maintain Aspect Ratio", theApp().State().keepAspectRatio, [this] { OnKeepRatioToggled(); });
     m_keepRatio->SetToolTip("Maintain Aspect Ratio");
-    m_ratioEdit = Named(new CFloatEdit(this, {.value = m_ratio, .decimals = 2, .columns = 5}), "Aspect Ratio");
+    m_ratioEdit =
+        Named(new CFloatEdit(this, {.value = m_ratio, .decimals = 2, .columns = 5, .wholeText = true}), "Aspect Ratio");
     m_ratioEdit->OnChange([this] { OnRatioEdited(); });
 
     SetContents(Column({Group("Current Size", {Row({Grow(SideDisplay(this, width, "Current Image Width")), "/",
@@ -96,12 +118,12 @@ PkvResizeImgDlg::PkvResizeImgDlg(int width, int height)
 
 int PkvResizeImgDlg::GetImageWidth() const
 {
-    return ToSide(TypedSide(*m_width));
+    return SideOf(*m_width).value_or(1);
 }
 
 int PkvResizeImgDlg::GetImageHeight() const
 {
-    return ToSide(TypedSide(*m_height));
+    return SideOf(*m_height).value_or(1);
 }
 
 void PkvResizeImgDlg::OnWidthEdited()
@@ -112,14 +134,14 @@ void PkvResizeImgDlg::OnWidthEdited()
 
 void PkvResizeImgDlg::OnHeightEdited()
 {
-    if (m_keepRatio->IsChecked())
-        m_width->SetValue(ToSide(TypedSide(*m_height) * m_ratio));
+    if (const std::optional<int> height = SideOf(*m_height); height && m_keepRatio->IsChecked())
+        m_width->SetValue(ToSide(*height * m_ratio));
 }
 
 void PkvResizeImgDlg::OnRatioEdited()
 {
-    const std::optional<double> typed = ParseNumber(m_ratioEdit->Edit()->GetValue());
-    if (!typed || *typed <= 0)
+    const std::optional<double> typed = RatioOf(*m_ratioEdit);
+    if (!typed)
         return;
     m_ratio = *typed;
     DeriveHeight();
@@ -133,16 +155,18 @@ void PkvResizeImgDlg::OnKeepRatioToggled()
     DeriveHeight();
 }
 
+/// From a width that is one: a text that is none derives nothing.
 void PkvResizeImgDlg::DeriveHeight()
 {
-    m_height->SetValue(ToSide(TypedSide(*m_width) / m_ratio));
+    if (const std::optional<int> width = SideOf(*m_width))
+        m_height->SetValue(ToSide(*width / m_ratio));
 }
 
 bool PkvResizeImgDlg::OnOK()
 {
     return CheckEntered(*m_width, "You must enter an image width before closing !") &&
            CheckEntered(*m_height, "You must enter an image height before closing !") && CheckSide(*m_width, "width") &&
-           CheckSide(*m_height, "height");
+           CheckSide(*m_height, "height") && CheckRatio(*m_ratioEdit);
 }
 
 } // namespace Veltrane::TalvekStudio

@@ -24,6 +24,15 @@ namespace
 
 constexpr int kMinOrigin = -32768;
 constexpr int kMaxValue = 32767;
+constexpr size_t kWidthField = 2;
+
+/// A ROI is a pixel wide and high at least: one of no size would hold its children nowhere.
+constexpr int Minimum(size_t field)
+{
+    return field < kWidthField ? kMinOrigin : 1;
+}
+
+constexpr const char* kFieldNames[] = {"ROI's OrgX", "ROI's OrgY", "ROI's width", "ROI's height"};
 
 constexpr int kTreeIndent = 50;
 constexpr int kMinTreeWidth = 500;
@@ -83,9 +92,11 @@ void PkvRoiManageDlg::CreateControls()
     m_tree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) { OnSelectionChanged(); });
     for (size_t field = 0; field < m_fields.size(); ++field)
     {
-        const double minimum = field < 2 ? kMinOrigin : 0;
-        m_fields[field] = new CNumberEdit(this, {.minimum = minimum, .maximum = kMaxValue, .spin = true, .columns = 6});
+        m_fields[field] = new CNumberEdit(
+            this,
+            {.minimum = double(Minimum(field)), .maximum = kMaxValue, .spin = true, .columns = 6, .wholeText = true});
         m_fields[field]->OnChange([this, field] { OnPlacementEdited(field); });
+        m_fields[field]->OnCommit([this, field] { OnPlacementCommitted(field); });
     }
     m_remove = Button(this, "Remove", [this] { OnRemove(); });
     m_drawRois = CheckBox(this, "Draw Rois", true, [this] { m_document.SetShowRois(DrawsRois()); });
@@ -141,10 +152,12 @@ void PkvRoiManageDlg::ShowPlacements()
         m_tree->SetItemText(item, Label(roi.IsAnImage() ? m_document.GetTitle() : roi.GetTitle(), roi));
     }
 
-    // A field that is right already keeps its text and its caret: the user may be typing in it.
+    // A field that is right already keeps its text and its caret. So does the one that the user is typing in, until
+    // the edit ends: a number written back at a keystroke, as where the parent cuts a size short, would have the next
+    // keys make another number than the one typed ("-9" shown as "0", then "-99" as "09").
     const Placement placement = PlacementOf(*m_current);
     for (size_t field = 0; field < m_fields.size(); ++field)
-        if (ParseInteger(m_fields[field]->Edit()->GetValue()) != placement[field])
+        if (!m_fields[field]->IsTyping() && FieldValue(field) != placement[field])
             m_fields[field]->SetValue(placement[field]);
 }
 
@@ -176,19 +189,58 @@ void PkvRoiManageDlg::OnSelectionChanged()
     m_document.RecordPlacements();
     m_current = RoiOf(m_tree->GetSelection());
     m_ownPlacements.clear();
+    m_beforeEdit = {};
     FollowCurrent();
     RelabelTree(false);
 }
 
+std::optional<int> PkvRoiManageDlg::FieldValue(size_t field) const
+{
+    return ParseWholeInteger(m_fields[field]->Edit()->GetValue(), Minimum(field), kMaxValue);
+}
+
 void PkvRoiManageDlg::OnPlacementEdited(size_t field)
 {
+    // A text that is no placement waits for the end of the edit, where it is refused: "-" may yet become "-5".
+    const std::optional<int> typed = FieldValue(field);
+    if (!typed)
+        return;
     Placement placement = PlacementOf(*m_current);
-    placement[field] = m_fields[field]->GetValue();
+    if (!m_beforeEdit[field])
+        m_beforeEdit[field] = {placement, AbxVeraZizovi::ScriptGenerator::IsPostponed(m_current)};
+    placement[field] = *typed;
     // An ROI stays inside its parent: a new origin moves it no further than the edge, a new size ends there.
-    // A size below a pixel is the library's to refuse.
-    constexpr size_t kWidthField = 2;
-    if (const EBaseROI* parent = m_current->GetParent(); parent && (field < kWidthField || placement[field] > 0))
+    if (const EBaseROI* parent = m_current->GetParent())
         placement = KeepInside(placement, parent->GetWidth(), parent->GetHeight(), /*move=*/field < kWidthField);
+    Place(placement);
+}
+
+void PkvRoiManageDlg::OnPlacementCommitted(size_t field)
+{
+    // A field loses the focus also as the dialog goes with its document, whose ROIs may be gone already.
+    if (m_filling || !IsShown())
+        return;
+    const std::optional<BeforeEdit> before = std::exchange(m_beforeEdit[field], std::nullopt);
+    if (FieldValue(field))
+        return ShowPlacements(); // the value that the ROI took
+    if (!m_fields[field]->Edit()->IsEmpty())
+        ShowMessage(
+            {WholeIntegerMessage(kFieldNames[field], Minimum(field), kMaxValue), "Error", MessageIcon::Warning});
+    // What the keys of the refused edit placed is undone: the ROI and those below it lie where they lay before it.
+    Placement placement = PlacementOf(*m_current);
+    if (!before || before->placement[field] == placement[field])
+        return ShowPlacements();
+    placement[field] = before->placement[field];
+    if (const EBaseROI* parent = m_current->GetParent())
+        placement = KeepInside(placement, parent->GetWidth(), parent->GetHeight(), /*move=*/field < kWidthField);
+    Place(placement);
+    // Back where the script has it already: the refused edit leaves no line.
+    if (!before->recordPending && PlacementOf(*m_current) == before->placement)
+        AbxVeraZizovi::ScriptGenerator::CancelPostponed(m_current);
+}
+
+void PkvRoiManageDlg::Place(const Placement& placement)
+{
     for (const EBaseROI* roi : m_current->GetChildren(true))
         m_ownPlacements.try_emplace(roi, PlacementOf(*roi));
     try
@@ -280,6 +332,7 @@ void PkvRoiManageDlg::OnActivate(wxActivateEvent& event)
 
 void PkvRoiManageDlg::OnOK()
 {
+    CommitNumberFields(*this); // a number being typed is placed, or refused, first
     m_document.RecordPlacements();
     m_document.SetShowRois(DrawsRois());
     m_document.SetRoiEditMode(false);

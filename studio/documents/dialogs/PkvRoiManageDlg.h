@@ -59,7 +59,12 @@ private:
     std::optional<std::string> AskName();
 
     void OnSelectionChanged();
+    /// The number in a field, when it is one that the field takes.
+    std::optional<int> FieldValue(size_t field) const;
     void OnPlacementEdited(size_t field);
+    /// Refuses, with a message, a text that is no number that the field takes, and puts back what it replaced.
+    void OnPlacementCommitted(size_t field);
+    void Place(const Placement& placement);
     /// Each ROI below the current one takes the placement that it had before the current one was edited, as far as
     /// it fits inside its parent now: a keystroke that narrows the parent for a moment does not crush it for good.
     void FitDescendantsFromTheirOwn();
@@ -74,6 +79,13 @@ private:
     bool m_filling = false;
     /// The placements of the ROIs below the current one before its edits began.
     std::map<const Ambrix::EBaseROI*, Placement> m_ownPlacements;
+    /// Of each field that is being typed, the current ROI before the edit began.
+    struct BeforeEdit
+    {
+        Placement placement;
+        bool recordPending; ///< Its placement was waiting to be recorded already.
+    };
+    std::array<std::optional<BeforeEdit>, 4> m_beforeEdit;
 
     wxTreeCtrl* m_tree = nullptr;
     std::array<CNumberEdit*, 4> m_fields{};

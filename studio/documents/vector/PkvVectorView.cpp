@@ -5,6 +5,7 @@
 #include "documents/vector/CVectorGridList.h"
 #include "platform/ChildFrame.h"
 #include "platform/Menus.h"
+#include "platform/Prompts.h"
 #include "platform/Text.h"
 
 #include <wx/dcclient.h>
@@ -172,7 +173,7 @@ void PkvVectorView::OnPaint()
 void PkvVectorView::OnPrint()
 {
     GraphPrintout printout(m_document, {GraphWidth(), GetClientSize().y});
-    wxPrinter().Print(wxGetTopLevelParent(this), &printout);
+    PrintWithDialog(wxGetTopLevelParent(this), printout);
 }
 
 void PkvVectorView::OnViewGraph()

@@ -40,7 +40,7 @@ bool ImagePrintout::OnPrintPage(int)
 void PrintImage(const PkvImgDoc& document)
 {
     ImagePrintout printout(document);
-    wxPrinter().Print(&theApp().MainFrame().Window(), &printout);
+    PrintWithDialog(&theApp().MainFrame().Window(), printout);
 }
 
 } // namespace Veltrane::TalvekStudio

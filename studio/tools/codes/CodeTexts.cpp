@@ -6,6 +6,11 @@
 namespace Veltrane::TalvekStudio
 {
 
+std::string ReadStep(const void* field, const std::string& title)
+{
+    return "Read " + title + " at " + std::to_string(reinterpret_cast<std::uintptr_t>(field));
+}
+
 std::string DefaultFloatText(float value)
 {
     std::ostringstream text;

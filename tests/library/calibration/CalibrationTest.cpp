@@ -186,7 +186,11 @@ TEST(Calibration, ARefusalChangesNothing)
         world.EmptyLandmarks();
         world.AddDotLandmark({1, 2});
         for (const auto& [sensor, point] : landmarks)
-            world.AddLandmark(sensor, point);
+        {
+            // A NaN is refused as it is added; one written into a landmark in place is refused by the calibration.
+            world.AddLandmark(sensor.IsFinite() ? sensor : EPoint(), point);
+            world.GetLandmark(world.GetNumLandmarks() - 1).SensorPoint = sensor;
+        }
         EXPECT_ERROR(world.Calibrate(kTilted), error);
         EXPECT_ERROR(world.Calibrate(ECalibrationMode_Quadratic), error);
     };

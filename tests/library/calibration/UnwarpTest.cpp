@@ -133,8 +133,8 @@ TEST(Unwarp, RefusesWhatTheTableWasNotMadeFor)
     world.SetupUnwarp(&table, &part);
     EXPECT_ERROR(world.Unwarp(&table, &wide, &result), EError_ImageSizeMismatch);
     EXPECT_ERROR(world.Unwarp(&table, &source, &result), EError_ImageSizeMismatch);
-    EXPECT_ERROR(world.Unwarp(&table, &color, &color), EError_ImageSizeMismatch);
-    EXPECT_ERROR(world.Unwarp(&table, &part, &result, false), EError_ImageSizeMismatch);
+    EXPECT_ERROR(world.Unwarp(&table, &color, &color), EError_WrongPixelType);
+    EXPECT_ERROR(world.Unwarp(&table, &part, &result, false), EError_Parameter4OutOfRange);
     EXPECT_ERROR(world.Unwarp(&table, &part, &wide), EError_ImageSizeMismatch);
     EXPECT_ERROR(world.Unwarp(&source, &result), EError_ImageSizeMismatch);
     EXPECT_ERROR(world.Unwarp(&empty, &result), EError_NoImageMemory);

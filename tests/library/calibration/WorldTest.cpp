@@ -94,7 +94,9 @@ TEST(World, TheModesDecideWhichParametersCount)
 
     EXPECT_ERROR(world.SetCalibrationModes(0), EError_IncompatibleCalibrationModes);
     EXPECT_ERROR(world.SetCalibrationModes(0x104), EError_IncompatibleCalibrationModes);
-    world.SetScale(0);
+    // A scale of 0 is refused; one so small that its square is 0 in a float leaves nothing to invert.
+    EXPECT_ERROR(world.SetScale(0), EError_Parameter1OutOfRange);
+    world.SetScale(1e-30f);
     EXPECT_ERROR(world.WorldToSensor({}), EError_DivisionByZero);
     EXPECT_ERROR(world.WorldToSensor({}), EError_DivisionByZero);
 

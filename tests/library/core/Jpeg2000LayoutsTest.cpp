@@ -1,15 +1,22 @@
 #include "core/Core.h"
 #include "core/engine/PixelConversion.h"
+#include "support/FileBytes.h"
 #include "support/Images.h"
 #include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <openjpeg.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <sched.h>
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Testing;
@@ -85,6 +92,31 @@ int Scaled(int64_t value, uint32_t precision, int64_t most)
 {
     const int64_t largest = (int64_t{1} << precision) - 1;
     return static_cast<int>(std::llround(static_cast<double>(value) * static_cast<double>(most) / largest));
+}
+
+/// The first component of a file as OpenJPEG decodes it, read as a bare code stream or as a JP2 file; empty where
+/// OpenJPEG cannot read it so.
+std::vector<int> DecodedByOpenJpeg(const std::string& path, bool boxed)
+{
+    using Codec = std::unique_ptr<opj_codec_t, decltype([](opj_codec_t* codec) { opj_destroy_codec(codec); })>;
+    using Stream = std::unique_ptr<opj_stream_t, decltype([](opj_stream_t* stream) { opj_stream_destroy(stream); })>;
+    using Image = std::unique_ptr<opj_image_t, decltype([](opj_image_t* image) { opj_image_destroy(image); })>;
+    const Codec codec(opj_create_decompress(boxed ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
+    opj_set_error_handler(
+        codec.get(), [](const char*, void*) {}, nullptr);
+    opj_set_warning_handler(
+        codec.get(), [](const char*, void*) {}, nullptr);
+    opj_dparameters_t parameters;
+    opj_set_default_decoder_parameters(&parameters);
+    const Stream stream(opj_stream_create_default_file_stream(path.c_str(), OPJ_TRUE));
+    opj_image_t* read = nullptr;
+    if (!stream || !opj_setup_decoder(codec.get(), &parameters) || !opj_read_header(stream.get(), codec.get(), &read))
+        return {};
+    const Image image(read);
+    if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
+        return {};
+    const opj_image_comp_t& first = image->comps[0];
+    return std::vector<int>(first.data, first.data + size_t{first.w} * first.h);
 }
 
 class Jpeg2000Layouts : public testing::Test
@@ -301,6 +333,104 @@ TEST_F(Jpeg2000Layouts, AFileOfTheLibrarysOwnLoadsBackIntoEveryPixelTypeAsAConve
             loaded->Load(path);
             EXPECT_TRUE(SamePixels(*loaded, *expected));
         }
+    }
+}
+
+TEST_F(Jpeg2000Layouts, ACodeStreamIsWrittenForJ2kAndJ2cAndAJp2FileForJp2InAnyCase)
+{
+    constexpr std::string_view kCodeStreamStart = "\xff\x4f\xff\x51", kJp2Start = "\0\0\0\x0cjP  ";
+    const auto original = MakeImage(40, 32, [](int x, int y) { return Pattern(0, x, y); });
+    std::vector<int> levels;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 40; ++x)
+            levels.push_back(Pattern(0, x, y));
+    const std::pair<std::function<void(const std::string&)>, const char*> saves[] = {
+        {[&](const std::string& path) { original.Save(path); }, "Save"},
+        {[&](const std::string& path) { original.Save(path, EImageFileType_Jpeg2000); }, "Save as JPEG 2000"},
+        {[&](const std::string& path) { original.SaveJpeg2K(path, 1); }, "SaveJpeg2K"}};
+    for (const char* suffix : {".j2k", ".J2K", ".j2c", ".J2c", ".jp2", ".JP2", ".Jp2"})
+        for (const auto& [save, name] : saves)
+        {
+            SCOPED_TRACE(testing::Message() << name << " of " << suffix);
+            const std::string path = m_folder.File(std::string("picture") + suffix);
+            save(path);
+            const bool boxed = std::string_view(suffix).ends_with('2');
+            const std::string_view start = boxed ? kJp2Start : kCodeStreamStart;
+            EXPECT_EQ(ReadFile(path).substr(0, start.size()), start);
+            // OpenJPEG reads what the name says and nothing else, and the library reads it back.
+            const std::vector<int> decoded = DecodedByOpenJpeg(path, boxed);
+            EXPECT_TRUE(DecodedByOpenJpeg(path, !boxed).empty());
+            EImageBW8 loaded;
+            loaded.Load(path);
+            ASSERT_EQ(decoded.size(), levels.size());
+            ASSERT_EQ(loaded.GetWidth(), 40);
+            ASSERT_EQ(loaded.GetHeight(), 32);
+            if (std::string_view(name) != "SaveJpeg2K")
+                continue; // the default ratio loses levels
+            EXPECT_EQ(decoded, levels);
+            EXPECT_TRUE(SamePixels(loaded, original));
+        }
+}
+
+/// The threads of the process, as the kernel counts them.
+int ThreadsOfProcess()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("Threads:"))
+            return std::stoi(line.substr(8));
+    return 0;
+}
+
+TEST_F(Jpeg2000Layouts, ALargeCodeStreamIsDecodedOnTheThreadsThatTheProcessMayUse)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2 ||
+        std::getenv("OPJ_NUM_THREADS"))
+        GTEST_SKIP() << "the process may run on one CPU only, or OPJ_NUM_THREADS chooses the decoder's threads";
+    // Noise, losslessly: a megabyte in one tile of 256 code blocks, which OpenJPEG shares out only if it is given its
+    // threads before it reads the header.
+    const std::string path = m_folder.File("noise.j2k");
+    const auto original = RandomImage<EBW8>(1024, 1024, 3);
+    original.SaveJpeg2K(path, 1);
+    const int before = ThreadsOfProcess();
+    std::atomic<bool> done = false;
+    EImageBW8 loaded;
+    std::thread loader([&] {
+        loaded.Load(path);
+        done = true;
+    });
+    int most = 0;
+    while (!done)
+        most = std::max(most, ThreadsOfProcess());
+    loader.join();
+    EXPECT_TRUE(SamePixels(loaded, original));
+    EXPECT_GT(most, before + 1) << "the loading thread alone decoded the picture";
+}
+
+TEST_F(Jpeg2000Layouts, ATilePartWhoseDataWouldStartPastItsEndLeavesTheTileLackingItsPackets)
+{
+    using namespace std::string_literals;
+    // 64 x 64 grey in one tile of six resolutions and one layer: six packets, a byte each at the least. The tile comes
+    // in two tile-parts: the first holds no data, and its length ends it after its start of data or where that marker
+    // starts, which OpenJPEG takes alike; the second holds a single byte. OpenJPEG makes up the five packets missing.
+    std::string stream = "\xff\x4f\xff\x51"s + Big(41, 2) + Big(0, 2) + Big(64, 4) + Big(64, 4) + Big(0, 8) +
+                         Big(64, 4) + Big(64, 4) + Big(0, 8) + Big(1, 2) + "\x07\x01\x01"s;
+    stream += "\xff\x52"s + Big(12, 2) + "\0\0"s + Big(1, 2) + "\0\x05\x04\x04\0\0"s;
+    stream += "\xff\x5c"s + Big(19, 2) + '\x40' + std::string(16, '\x48');
+    const std::string comment = "\xff\x64"s + Big(4, 2) + "xx";
+    const auto tilePart = [](int part, const std::string& segments, uint32_t length, const std::string& data) {
+        return "\xff\x90"s + Big(10, 2) + Big(0, 2) + Big(length, 4) + char(part) + '\x02' + segments + "\xff\x93"s +
+               data;
+    };
+    const std::string path = m_folder.File("parts.j2k");
+    for (const uint32_t firstLength : {14u + 6u, 12u + 6u})
+    {
+        SCOPED_TRACE(testing::Message() << "the first tile-part of " << firstLength << " bytes");
+        WriteFile(path, stream + tilePart(0, comment, firstLength, "") + tilePart(1, "", 15, "\0"s) + "\xff\xd9"s);
+        EImageBW8 image;
+        EXPECT_ERROR(image.Load(path), EError_FileErrorWhileReading);
     }
 }
 

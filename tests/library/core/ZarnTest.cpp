@@ -5,6 +5,11 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <numbers>
@@ -86,6 +91,89 @@ TEST(Vectors, RefuseACountBeyondTwoGigabytesAndKeepTheirElements)
     for (int element = 0; element < 100; ++element)
         peaks.AddElement(EPeak{});
     EXPECT_EQ(peaks.GetNumElements(), 100);
+}
+
+// The sanitizers reserve far more address space than a limit on it would leave.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define AMBRIX_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define AMBRIX_SANITIZED 1
+#endif
+#endif
+
+// A vector that holds as much as 2 GB allows refuses one more element, where it would have moved its elements into a
+// larger block. Elements of 2 GiB are refused from the first, whose copy is never read: the element lies in pages of
+// zeros that only the address space holds. In a plain build the process may then take little more, so that growing
+// past the bound would fail at once instead of taking gigabytes.
+TEST(Vectors, NeverGrowPastTwoGigabytes)
+{
+    struct Huge
+    {
+        std::array<uint8_t, size_t{1} << 31> bytes;
+    };
+    void* const zeros = mmap(nullptr, sizeof(Huge), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(zeros, MAP_FAILED);
+    VectorTemplate<Huge> huge;
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+#ifndef AMBRIX_SANITIZED
+    size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit tight = saved;
+    tight.rlim_cur = std::min<rlim_t>(pages * sysconf(_SC_PAGESIZE) + (64 << 20), saved.rlim_cur);
+    setrlimit(RLIMIT_AS, &tight);
+#endif
+    EError error = EError_Ok;
+    bool leaked = false;
+    try
+    {
+        error = ErrorOf([&] { huge.AddElement(*static_cast<const Huge*>(zeros)); });
+    }
+    catch (const std::bad_alloc&)
+    {
+        leaked = true;
+    }
+    setrlimit(RLIMIT_AS, &saved);
+    munmap(zeros, sizeof(Huge));
+    EXPECT_FALSE(leaked);
+    EXPECT_EQ(error, EError_NotEnoughMemory);
+    EXPECT_EQ(huge.GetNumElements(), 0);
+}
+
+// The owner's own listener comes first, then each further one once, in order; one that is forgotten, also by another
+// as they are told, hears nothing, and a copy tells nobody.
+TEST(DestroyNotifier, TellsEachListenerOnceInOrder)
+{
+    struct Heard
+    {
+        std::vector<int>* log;
+        int name;
+        DestroyNotifier* forgetIn = nullptr;
+        Heard* forget = nullptr;
+    };
+    static constexpr DestroyNotifier::Callback tell = [](void* listener) {
+        auto& heard = *static_cast<Heard*>(listener);
+        heard.log->push_back(heard.name);
+        if (heard.forgetIn)
+            heard.forgetIn->RemoveListener(tell, heard.forget);
+    };
+    std::vector<int> log;
+    Heard own{&log, 0}, first{&log, 1}, second{&log, 2}, third{&log, 3}, fourth{&log, 4}, fifth{&log, 5};
+    auto notifier = std::make_unique<DestroyNotifier>();
+    second.forgetIn = notifier.get();
+    second.forget = &fourth;
+    notifier->AddListener(tell, &first);
+    notifier->SetCallback(tell, &own);
+    for (Heard* heard : {&second, &third, &fourth, &fifth})
+        notifier->AddListener(tell, heard);
+    notifier->RemoveListener(tell, &third);
+    {
+        const DestroyNotifier copy = *notifier;
+    }
+    EXPECT_TRUE(log.empty());
+    notifier.reset();
+    EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 5}));
 }
 
 TEST(Rounding, IsDefinedForEveryValue)

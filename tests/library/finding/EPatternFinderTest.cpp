@@ -238,7 +238,7 @@ TEST_F(Finder, KeepsItsModelThroughBadSettings)
     for (const float tolerance : {1e6f, 1e30f})
     {
         finder.SetScaleTolerance(tolerance);
-        EXPECT_ERROR(finder.Find(&scene), EError_NotEnoughMemory);
+        EXPECT_ERROR(finder.Find(&scene), EError_TooManyFindPoses);
     }
     finder.SetScaleTolerance(0);
     finder.SetScaleBias(1e30f);

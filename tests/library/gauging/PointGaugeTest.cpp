@@ -1,4 +1,5 @@
 #include "Scenes.h"
+#include "support/SmallStack.h"
 
 #include <chrono>
 
@@ -57,7 +58,8 @@ TEST(PointGauge, AChainDeeperThanTheCallStackIsProcessedMotherFirst)
     }
     chain.front()->SetCenterXY(104, 50);
     const auto start = std::chrono::steady_clock::now();
-    chain.front()->Process(&image);
+    // A recursion of a frame or two for each level would take megabytes: the main thread's stack may hold them all.
+    RunOnSmallStack(512 << 10, [&] { chain.front()->Process(&image); });
     ASSERT_TRUE(chain.back()->IsMeasured());
     EXPECT_THAT(chain.back()->LocalToSensor(chain.back()->GetMeasuredPoint(0)), IsAt(99.5, 50));
     // Mothers first: each leaves its daughters to the world, which walked all below them each time.

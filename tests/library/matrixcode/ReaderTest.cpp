@@ -309,7 +309,7 @@ TEST(MatrixCodeReader, SaysWhyItReadNothingAndRestoresTheAngleUnit)
         EXPECT_ERROR(reader.Read(&empty), EError_CouldNotLocateMatrixCode);
     const EROIBW8 unattached, outside(&good, 50, 50, 500, 500);
     EXPECT_ERROR(reader.Read(nullptr), EError_NullPointer);
-    EXPECT_ERROR(reader.Read(&unattached), EError_Parameter1OutOfRange);
+    EXPECT_ERROR(reader.Read(&unattached), EError_NoImageAncestor);
     EXPECT_ERROR(reader.Read(&outside), EError_RoiOutsideImage);
 
     reader.SetTimeOut(0);

@@ -299,8 +299,9 @@ TEST(EOCR, RefusesWhatItCannotDo)
     EXPECT_ERROR(ocr.LearnPattern(&half, 0, 'A', EOCRClass_UpperCase), EError_Parameter1OutOfRange);
     EXPECT_ERROR(ocr.LearnPattern(&other, 0, 'A', EOCRClass_UpperCase), EError_Parameter1OutOfRange);
     EXPECT_EQ(ocr.GetNumPatterns(), 0);
-    ocr.LearnPattern(&image, 0, 300, EOCRClass_UpperCase);
-    EXPECT_ERROR(ocr.Recognize(&image, 256), EError_CharacterCodeOutOfRange);
+    EXPECT_ERROR(ocr.LearnPattern(&image, 0, 300, EOCRClass_UpperCase), EError_CharacterCodeOutOfRange);
+    EXPECT_EQ(ocr.GetNumPatterns(), 0);
+    ocr.LearnPattern(&image, 0, 'B', EOCRClass_UpperCase);
     EXPECT_ERROR(ocr.SetPatternCode(1, 'A'), EError_ParametersOutOfRange);
     ocr.SetPatternCode(0, 'A');
     EXPECT_EQ(ocr.Recognize(&image, 256), "AA");

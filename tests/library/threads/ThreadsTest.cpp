@@ -325,4 +325,31 @@ TEST(Threads, EightThreadsGiveWhatOneThreadGives)
         EXPECT_EQ(together[i], alone[i % 2]) << "thread " << i;
 }
 
+// An image that several threads read may be attached to a selection of each: each selection listens to the image, so
+// that it hears when the image goes, and they come and go at once.
+TEST(Threads, SelectionsOfSeveralThreadsAttachOneImage)
+{
+    const EImageBW8 scene = Workpiece(1);
+    std::vector<float> averages(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            EImageEncoder encoder;
+            ECodedImage2 coded;
+            encoder.Encode(scene, coded);
+            for (int round = 0; round < 50; ++round)
+            {
+                EObjectSelection selection;
+                selection.AddObjects(coded);
+                selection.SetAttachedImage(&scene);
+                EObjectSelection copy = selection;
+                averages[i] = copy.GetFeatureAverage(EFeature_PixelGrayAverage);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int i = 1; i < kThreads; ++i)
+        EXPECT_EQ(averages[i], averages[0]) << "thread " << i;
+}
+
 } // namespace

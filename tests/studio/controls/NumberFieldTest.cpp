@@ -187,4 +187,40 @@ TEST(NumberText, RoundsToOneTwoOrFiveTimesAPowerOfTen)
         EXPECT_FLOAT_EQ(RoundToNiceValue(value), nice) << value;
 }
 
+// The rule of the fields that take a size or a place in pixels: a text is taken whole, or not at all.
+TEST(NumberText, AWholeNumberIsTakenOnlyWhenTheWholeTextWritesOneWithinTheLimits)
+{
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"12", 12},    {" 12", 12},
+        {"12 ", 12},   {"+3", 3},
+        {"12.0", 12},  {"1e2", 100},
+        {"-0", {}},    {"32767", 32767},
+        {"1", 1},      {"-1", std::nullopt},
+        {"0", {}},     {"1e9", {}},
+        {"32768", {}}, {"99999999999", {}},
+        {"12x", {}},   {"12.5", {}},
+        {"1e", {}},    {"", {}},
+        {" ", {}},     {"-", {}},
+        {"+", {}},     {"+-3", {}},
+        {"- 3", {}},   {"1,5", {}},
+        {"0x10", {}},  {"inf", {}},
+        {"nan", {}},   {"1 2", {}},
+        {".", {}},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(ParseWholeInteger(text, 1, 32767), value) << '"' << text << '"';
+    EXPECT_EQ(ParseWholeInteger("-32768", -32768, 32767), -32768);
+    EXPECT_EQ(ParseWholeInteger("-32769", -32768, 32767), std::nullopt);
+    EXPECT_EQ(WholeIntegerMessage("image width", 1, 32767), "The image width must be a whole number from 1 to 32767.");
+}
+
+// A field that takes its text whole keeps every key: "-1" stays "-1" for its owner to refuse, not "1".
+TEST_F(NumberFieldTest, AFieldThatTakesItsTextWholeDropsNoKey)
+{
+    Form<CNumberEdit> form({.minimum = 1, .maximum = 32767, .value = 5, .wholeText = true});
+    TypeThroughDisplay(form, "ctrl+a BackSpace minus 1 e 9 x");
+    EXPECT_TRUE(WaitUntil([&] { return form.Text() == "-1e9x"; }, 5000)) << form.Text();
+    EXPECT_EQ(form.TakeLog(), "change change "); // for -1 and -1e9, numbers though not within the limits
+}
+
 } // namespace

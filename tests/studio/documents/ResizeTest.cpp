@@ -59,14 +59,21 @@ TEST_F(Resize, KeepsTheRatioAndRefusesAMissingOrEmptySize)
         EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre("You must enter an image height before closing !"));
         EXPECT_EQ(TextOf(dialog, "New Image Height"), "100");
 
-        // Sizes that no image can have are said so, not resampled to another that the user did not type.
-        for (const char* width : {"0", "99999999999"})
+        // Sizes that no image can have, and texts that are no size, are said so, not resampled to another size that
+        // the user did not type.
+        for (const char* width : {"0", "99999999999", "-1", "1e9", "12x", "12.5", "1e", " 1 2"})
         {
             Type(dialog, "New Image Width", width);
             Click(dialog, "OK");
-            EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre("The image width must be from 1 to 32767 pixels."));
+            EXPECT_THAT(studio.TakeMessageTexts(),
+                        ElementsAre("The image width must be a whole number from 1 to 32767."))
+                << width;
             EXPECT_EQ(TextOf(dialog, "New Image Width"), width);
         }
+        Type(dialog, "New Image Width", "300");
+        Type(dialog, "Aspect Ratio", "-2");
+        Click(dialog, "OK");
+        EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre("The aspect ratio must be a number above 0, up to 32767."));
         Click(dialog, "Cancel");
     });
     studio.Run(Command::ResizeImage);
@@ -76,6 +83,47 @@ TEST_F(Resize, KeepsTheRatioAndRefusesAMissingOrEmptySize)
     EXPECT_TRUE(SamePixels(*document.GetImage(), Ramp(800, 600)));
     EXPECT_FALSE(document.IsModified());
     EXPECT_THAT(TakeSteps(), IsEmpty());
+
+    // The ratio of an image 500 times higher than wide reads "0.00", which is no ratio, but the user did not type it.
+    PkvImgDoc& narrow = Open(Ramp(2, 1000), "Narrow");
+    studio.WillRunDialog([](wxDialog& dialog) {
+        EXPECT_EQ(TextOf(dialog, "Aspect Ratio"), "0.00");
+        Type(dialog, "New Image Height", "500");
+        Click(dialog, "OK");
+    });
+    studio.Run(Command::ResizeImage);
+    EXPECT_EQ(narrow.GetImage()->GetHeight(), 500);
+}
+
+// Keys typed through the display, as a user types them: none is dropped, so that no other size is taken for the text.
+TEST_F(Resize, TypedTextThatIsNoSizeIsRefusedAndChangesNothing)
+{
+    PkvImgDoc& document = Open(Ramp(800, 600));
+    TakeSteps();
+    const std::pair<const char*, const char*> refused[] = {
+        {"minus 1", "-1"}, {"1 e 9", "1e9"}, {"1 2 x", "12x"}, {"0", "0"}, {"1 2 period 5", "12.5"}};
+    studio.WillRunDialog([&](wxDialog& dialog) {
+        const auto typed = [&](const std::string& keys, const std::string& text) {
+            TypeThroughDisplay(dialog, "ctrl+a BackSpace " + keys);
+            return WaitUntil([&] { return TextOf(dialog, "New Image Width") == text; }, 5000);
+        };
+        for (const auto& [keys, text] : refused)
+        {
+            ASSERT_TRUE(typed(keys, text)) << text << " shows as " << TextOf(dialog, "New Image Width");
+            Click(dialog, "OK");
+            ASSERT_TRUE(dialog.IsShown()) << text;
+            EXPECT_THAT(studio.TakeMessageTexts(),
+                        ElementsAre("The image width must be a whole number from 1 to 32767."))
+                << text;
+        }
+        ASSERT_TRUE(typed("plus 4 0 0", "+400"));
+        EXPECT_EQ(TextOf(dialog, "New Image Height"), "300");
+        Click(dialog, "OK");
+    });
+    studio.Run(Command::ResizeImage);
+    EXPECT_THAT(studio.TakeMessages(), IsEmpty());
+    EXPECT_EQ(document.GetImage()->GetWidth(), 400);
+    EXPECT_EQ(document.GetImage()->GetHeight(), 300);
 }
 
 using RecordedScript = DocumentTest;

@@ -1,5 +1,6 @@
 #include "DocumentFixture.h"
 
+#include "controls/NumberField.h"
 #include "documents/dialogs/PkvRoiManageDlg.h"
 #include "documents/lists/ImageListManager.h"
 
@@ -55,7 +56,8 @@ TEST_F(Rois, APlacementIsRecordedOnceBeforeTheNextStepOrOnLeaving)
 
     Type(dialog, "OrgY", "17");
     Type(dialog, "Width", "-3");
-    EXPECT_EQ(studio.TakeMessages().size(), 1u);
+    CommitNumberFields(dialog); // as leaving the fields does
+    EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre("The ROI's width must be a whole number from 1 to 32767."));
     EXPECT_EQ(TextOf(dialog, "Width"), "160");
     Click(dialog, "Close");
     EXPECT_THAT(TakeSteps(), ElementsAre("ImageRoi1.SetPlacement(20, 17, 160, 120);"));
@@ -75,11 +77,12 @@ TEST_F(Rois, StayInsideTheirParentWhenTypedBeyondItOrWhenTheImageShrinks)
     PkvRoiManageDlg& dialog = NewRoi();
     const auto typed = [&](const std::string& field, const std::string& text) {
         Type(dialog, field, text);
+        CommitNumberFields(dialog);
         return TextOf(dialog, "OrgX") + " " + TextOf(dialog, "OrgY") + " " + TextOf(dialog, "Width") + " " +
                TextOf(dialog, "Height");
     };
-    EXPECT_EQ(typed("OrgX", "-500"), "0 180 160 120");   // a move stops at the edge
-    EXPECT_EQ(typed("Width", "99999"), "0 180 640 120"); // a size ends there
+    EXPECT_EQ(typed("OrgX", "-500"), "0 180 160 120");  // a move stops at the edge
+    EXPECT_EQ(typed("Width", "5000"), "0 180 640 120"); // a size ends there
     EXPECT_EQ(typed("Width", "100"), "0 180 100 120");
     EXPECT_EQ(typed("OrgX", "600"), "540 180 100 120");
     EXPECT_EQ(typed("OrgY", "1000"), "540 360 100 120");
@@ -135,15 +138,118 @@ TEST_F(Rois, AParentTypedKeyByKeyLeavesAChildThatFitsItsFinalPlacementAsItWas)
     EXPECT_THAT(TakeSteps(),
                 ElementsAre("ImageRoi1.SetPlacement(240, 180, 90, 120);", "ImageRoi2.SetPlacement(40, 30, 50, 60);"));
 
-    // A size clamped to what is left leaves the caret after its last digit, where the next keystroke goes.
+    // A size cut short by the parent is shown once the edit ends: while it is typed, the next key goes after the keys
+    // typed, not after the number that the parent left.
     document.ShowRoiDialog();
     wxTreeItemIdValue cookie;
     tree.SelectItem(tree.GetFirstChild(tree.GetRootItem(), cookie));
     Pump();
-    Type(dialog, "Height", "5000");
-    auto& height = Find<wxTextCtrl>(dialog, "Height");
-    EXPECT_EQ(FromWx(height.GetValue()), "300");
-    EXPECT_EQ(height.GetInsertionPoint(), height.GetLastPosition());
+    for (const char* height : {"5", "50", "500", "5000"})
+        Type(dialog, "Height", height);
+    EXPECT_EQ(TextOf(dialog, "Height"), "5000");
+    EXPECT_EQ(document.GetImage()->GetFirstChild()->GetHeight(), 300);
+    CommitNumberFields(dialog);
+    EXPECT_EQ(TextOf(dialog, "Height"), "300");
+    EXPECT_THAT(studio.TakeMessages(), IsEmpty());
+}
+
+// Whatever is typed into a field, the ROI takes a number within the field's limits, or nothing: a text that is none,
+// or a ROI of no size, is refused when the field is left, and what its keys placed is undone.
+TEST_F(Rois, ATextThatIsNoPlacementIsRefusedAndLeavesTheRoiAndItsChildrenAsTheyWere)
+{
+    PkvRoiManageDlg& dialog = NewRoi(); // ImageRoi1: 240, 180, 160, 120
+    studio.WillName();
+    Click(dialog, "New"); // ImageRoi2 inside it: 40, 30, 80, 60
+    auto& tree = Find<wxTreeCtrl>(dialog);
+    tree.SelectItem(tree.GetItemParent(tree.GetSelection()));
+    Pump();
+    TakeSteps();
+    const EBaseROI& parent = *document.GetImage()->GetFirstChild();
+    const EBaseROI& child = *parent.GetFirstChild();
+    const auto placements = [&] {
+        std::vector<int> values;
+        for (const EBaseROI* roi : {&parent, &child})
+            values.insert(values.end(), {roi->GetOrgX(), roi->GetOrgY(), roi->GetWidth(), roi->GetHeight()});
+        return values;
+    };
+    const std::vector<int> before = placements();
+
+    struct Case
+    {
+        const char* field;
+        std::vector<const char*> keys; ///< the texts that the field holds key after key
+        const char* message;
+    };
+    const char* const widthMessage = "The ROI's width must be a whole number from 1 to 32767.";
+    const Case cases[] = {
+        {"Width", {"0"}, widthMessage},
+        {"Width", {"-", "-1"}, widthMessage},
+        {"Width", {"1", "1e", "1e9"}, widthMessage},
+        {"Width", {"1", "12", "12x"}, widthMessage},
+        {"Width", {"1", "12", "12.", "12.5"}, widthMessage},
+        {"Height", {"0"}, "The ROI's height must be a whole number from 1 to 32767."},
+        {"Height", {"4", "40", "40000"}, "The ROI's height must be a whole number from 1 to 32767."},
+        {"OrgX",
+         {"-", "-9", "-99", "-999", "-9999", "-99999"}, // placed at the edge key by key, then refused
+         "The ROI's OrgX must be a whole number from -32768 to 32767."},
+        {"OrgY", {"1", "1O"}, "The ROI's OrgY must be a whole number from -32768 to 32767."},
+    };
+    for (const Case& c : cases)
+    {
+        for (const char* text : c.keys)
+            Type(dialog, c.field, text);
+        EXPECT_EQ(TextOf(dialog, c.field), c.keys.back()) << "the text stays as typed until the field is left";
+        CommitNumberFields(dialog);
+        EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre(c.message)) << c.keys.back();
+        EXPECT_EQ(placements(), before) << c.field << " " << c.keys.back();
+        EXPECT_EQ(TextOf(dialog, "OrgX") + " " + TextOf(dialog, "OrgY") + " " + TextOf(dialog, "Width") + " " +
+                      TextOf(dialog, "Height"),
+                  "240 180 160 120")
+            << c.keys.back();
+        document.RecordPlacements();
+        EXPECT_THAT(TakeSteps(), IsEmpty()) << "the script has the placement already";
+    }
+
+    // A whole number within the limits is taken, blanks and a sign around it aside.
+    Type(dialog, "Width", " +90");
+    CommitNumberFields(dialog);
+    EXPECT_THAT(studio.TakeMessages(), IsEmpty());
+    EXPECT_EQ(parent.GetWidth(), 90);
+    EXPECT_EQ(child.GetWidth(), 50);
+    Click(dialog, "Close");
+    EXPECT_THAT(TakeSteps(),
+                ElementsAre("ImageRoi1.SetPlacement(240, 180, 90, 120);", "ImageRoi2.SetPlacement(40, 30, 50, 60);"));
+}
+
+// Keys typed through the display, as a user types them, each taken as it comes.
+TEST_F(Rois, KeysTypedIntoAFieldMakeTheNumberTypedAndNoOther)
+{
+    PkvRoiManageDlg& dialog = NewRoi(); // 240, 180, 160, 120
+    TakeSteps();
+    const EBaseROI& roi = *document.GetImage()->GetFirstChild();
+    Find<wxTextCtrl>(dialog, "OrgX").SetFocus();
+    // "-9" places the ROI at the edge for a moment; "-99999" is no origin, and leaving the field says so.
+    TypeThroughDisplay(dialog, "ctrl+a BackSpace minus 9 9 9 9 9");
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(dialog, "OrgX") == "-99999"; }, 5000)) << TextOf(dialog, "OrgX");
+    EXPECT_EQ(roi.GetOrgX(), 0);
+    TypeThroughDisplay(dialog, "Tab");
+    ASSERT_TRUE(WaitUntil([&] { return !studio.TakeMessageTexts().empty(); }, 5000));
+    EXPECT_EQ(roi.GetOrgX(), 240);
+    EXPECT_EQ(TextOf(dialog, "OrgX"), "240");
+    document.RecordPlacements();
+    EXPECT_THAT(TakeSteps(), IsEmpty());
+}
+
+TEST_F(Rois, OneMadeBelowARoiOfOnePixelIsThatPixelNotARoiOfNoSize)
+{
+    PkvRoiManageDlg& dialog = NewRoi();
+    for (const char* field : {"Width", "Height"})
+        Type(dialog, field, "1");
+    studio.WillName();
+    Click(dialog, "New");
+    const EBaseROI& child = *document.GetImage()->GetFirstChild()->GetFirstChild();
+    EXPECT_EQ(std::vector({child.GetOrgX(), child.GetOrgY(), child.GetWidth(), child.GetHeight()}),
+              std::vector({0, 0, 1, 1}));
 }
 
 TEST_F(Rois, RemovingOneFreesTheSlotsAndNamesOfAllBelowIt)

@@ -270,6 +270,41 @@ TEST(Script, APostponedStepPrecedesTheNextOneThatIsRecorded)
     EXPECT_THAT(script.GetText(Operations), HasSubstr("{\n    roi.Move(2);\n    First();\n    Second();\n}"));
 }
 
+// A read made again at once shows what the script has: it is written once, unless a step came between, recorded or
+// not, a step waits to be recorded before it, or the script was cleared.
+TEST(Script, AStepIsARepeatOnlyWhileTheScriptEndsWithIt)
+{
+    Script script;
+    LastStep last;
+    ScriptGenerator::DeclareInstance("EQRCodeReader", "qr");
+    const auto read = [&](const char* field) {
+        if (last.Repeats("qr", field))
+            return false;
+        ScriptGenerator::EmitMethodCall("qr", "Read", {});
+        last.Recorded(field);
+        return true;
+    };
+    EXPECT_TRUE(read("image"));
+    EXPECT_FALSE(read("image"));
+    EXPECT_TRUE(read("roi")); // another field
+
+    ScriptGenerator::EmitMethodCall("", "ZarnImage::Oper", {});
+    EXPECT_TRUE(read("roi"));
+    {
+        const NoRecordingPelk silence; // the image may change while nothing is recorded
+        ScriptGenerator::EmitMethodCall("", "ZarnImage::Oper", {});
+    }
+    EXPECT_TRUE(read("roi"));
+
+    int roi = 0;
+    ScriptGenerator::Postpone(&roi, [] { ScriptGenerator::EmitMethodCall("roi", "SetPlacement", {1}); });
+    EXPECT_TRUE(read("roi"));
+    EXPECT_THAT(script.GetText(Operations), HasSubstr("roi.SetPlacement(1);\n    qr.Read();\n"));
+
+    script.Clear();
+    EXPECT_TRUE(read("roi"));
+}
+
 TEST(Script, StylesQuotesAndCommentsWithoutChangingTheText)
 {
     using enum ScriptStyle;

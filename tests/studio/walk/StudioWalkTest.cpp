@@ -102,7 +102,7 @@ private:
     Answer Ask(const Message& message) override;
     FileChoice ChooseFiles(const FileRequest& request) override;
     int RunModal(wxDialog& dialog) override;
-    int ChooseFromMenu(wxWindow& window, wxMenu& menu, wxPoint position) override;
+    int RunMenu(wxWindow& window, wxMenu& menu, wxPoint position) override;
     void Beep() override {}
 
     Walk& m_walk;
@@ -473,7 +473,7 @@ int RandomUser::RunModal(wxDialog& dialog)
     return dialog.ShowModal();
 }
 
-int RandomUser::ChooseFromMenu(wxWindow&, wxMenu& menu, wxPoint)
+int RandomUser::RunMenu(wxWindow&, wxMenu& menu, wxPoint)
 {
     std::vector<std::string> entries = DescribeMenu(menu);
     std::erase_if(entries, [](const std::string& entry) { return entry.starts_with("(") || IsOutOfReach(entry); });

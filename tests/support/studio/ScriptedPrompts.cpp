@@ -3,6 +3,7 @@
 #include "support/studio/Windows.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
 
@@ -68,7 +69,7 @@ ScriptedPrompts::~ScriptedPrompts()
         ADD_FAILURE() << "Unexpected message: " << message.text;
     if (!testing::Test::HasFailure())
     {
-        EXPECT_EQ(m_answers.size() + m_files.size() + m_dialogs.size() + m_picks.size(), 0u)
+        EXPECT_EQ(m_answers.size() + m_files.size() + m_dialogs.size() + m_real.size() + m_picks.size(), 0u)
             << "A prompt that the test expected never came";
     }
 }
@@ -107,6 +108,11 @@ std::vector<std::string> ScriptedPrompts::TakeMessageTexts()
 
 Answer ScriptedPrompts::Ask(const Message& message)
 {
+    if (!m_real.empty())
+    {
+        (message.buttons == MessageButtons::Ok ? m_messages : m_questions).push_back(message);
+        return Prompts::Ask(message);
+    }
     if (message.buttons == MessageButtons::Ok)
     {
         m_messages.push_back(message);
@@ -122,6 +128,8 @@ Answer ScriptedPrompts::Ask(const Message& message)
 FileChoice ScriptedPrompts::ChooseFiles(const FileRequest& request)
 {
     m_fileRequests.push_back(request);
+    if (!m_real.empty())
+        return Prompts::ChooseFiles(request);
     if (m_files.empty())
     {
         ADD_FAILURE() << "Unexpected file dialog: " << request.filter;
@@ -135,6 +143,21 @@ FileChoice ScriptedPrompts::ChooseFiles(const FileRequest& request)
 
 int ScriptedPrompts::RunModal(wxDialog& dialog)
 {
+    if (!m_real.empty())
+    {
+        wxTheApp->CallAfter([&dialog, work = TakeFirst(m_real)] {
+            try
+            {
+                Pump();
+                work(dialog);
+            }
+            catch (const std::exception& exception)
+            {
+                ADD_FAILURE() << exception.what();
+            }
+        });
+        return Prompts::RunModal(dialog);
+    }
     if (m_dialogs.empty())
     {
         ADD_FAILURE() << "Unexpected dialog: " << dialog.GetTitle();
@@ -144,7 +167,7 @@ int ScriptedPrompts::RunModal(wxDialog& dialog)
     return dialog.ShowModal();
 }
 
-int ScriptedPrompts::ChooseFromMenu(wxWindow&, wxMenu& menu, wxPoint)
+int ScriptedPrompts::RunMenu(wxWindow&, wxMenu& menu, wxPoint)
 {
     m_lastMenu = DescribeMenu(menu);
     if (m_picks.empty())

@@ -26,6 +26,9 @@ public:
     /// Works the next modal dialog, which really shows. One that the function leaves open fails the test.
     void WillRunDialog(std::function<void(wxDialog&)> work) { m_dialogs.push_back(std::move(work)); }
 
+    /// Shows the next box, question, file dialog or dialog as the studio itself does, and works it once it shows.
+    void WillShowReally(std::function<void(wxDialog&)> work) { m_real.push_back(std::move(work)); }
+
     /// Clicks OK in the next naming dialog, after typing a name unless it is empty.
     void WillName(const std::string& name = {});
     void WillCancelDialog();
@@ -49,12 +52,13 @@ private:
     TalvekStudio::Answer Ask(const TalvekStudio::Message& message) override;
     TalvekStudio::FileChoice ChooseFiles(const TalvekStudio::FileRequest& request) override;
     int RunModal(wxDialog& dialog) override;
-    int ChooseFromMenu(wxWindow& window, wxMenu& menu, wxPoint position) override;
+    int RunMenu(wxWindow& window, wxMenu& menu, wxPoint position) override;
     void Beep() override { ++m_beeps; }
 
     std::deque<TalvekStudio::Answer> m_answers;
     std::deque<TalvekStudio::FileChoice> m_files;
     std::deque<std::function<void(wxDialog&)>> m_dialogs;
+    std::deque<std::function<void(wxDialog&)>> m_real;
     std::deque<std::string> m_picks;
     std::vector<TalvekStudio::Message> m_messages;
     std::vector<TalvekStudio::Message> m_questions;

@@ -511,6 +511,124 @@ void DestroyAsTheWindowSystemMay(wxTopLevelWindow& window)
         throw std::runtime_error("The window could not be destroyed: " + FromWx(window.GetLabel()));
 }
 
+namespace
+{
+
+/// Whether the loop of a shown dialog was told to end: wxWidgets' own, or GTK's for a message box.
+class EndWatch
+{
+public:
+    explicit EndWatch(wxDialog& dialog) : m_dialog(dialog), m_wxLoop(dialog.IsModal())
+    {
+        if (!m_wxLoop && GTK_IS_DIALOG(dialog.GetHandle()))
+            g_signal_connect(dialog.GetHandle(), "response",
+                             G_CALLBACK(+[](GtkDialog*, gint, gpointer ended) { *static_cast<bool*>(ended) = true; }),
+                             &m_responded);
+    }
+
+    bool Ended() const { return m_wxLoop ? !m_dialog.IsModal() : m_responded; }
+
+    /// Ends a dialog that the studio left open, so that the test can go on and fail.
+    void End()
+    {
+        if (m_wxLoop)
+            m_dialog.EndModal(wxID_CANCEL);
+        else
+            gtk_dialog_response(GTK_DIALOG(m_dialog.GetHandle()), GTK_RESPONSE_CANCEL);
+    }
+
+private:
+    wxDialog& m_dialog;
+    bool m_wxLoop;
+    bool m_responded = false;
+};
+
+} // namespace
+
+void DestroyUnderDialog(wxDialog& dialog, wxTopLevelWindow& owner, const std::string& keys)
+{
+    EndWatch watch(dialog);
+    GtkWidget* ownerWidget = owner.GetHandle();
+    DestroyAsTheWindowSystemMay(owner);
+    EXPECT_TRUE(WaitUntil([&] { return !gtk_widget_get_realized(ownerWidget); }));
+    if (!keys.empty() && !watch.Ended())
+    {
+        // The keys go to the dialog, where a user would press them.
+        const auto id = std::to_string(GDK_WINDOW_XID(gtk_widget_get_window(dialog.GetHandle())));
+        EXPECT_EQ(
+            std::system(
+                ("xdotool windowactivate --sync " + id + " >/dev/null 2>&1; xdotool key --delay 0 " + keys).c_str()),
+            0);
+    }
+    if (!WaitUntil([&] { return watch.Ended(); }, 10000))
+    {
+        ADD_FAILURE() << "The dialog stayed open over a window that is gone";
+        watch.End();
+    }
+}
+
+ForeignWait PopUpMenuWait(wxMenu& menu)
+{
+    return {[&menu] { return menu.m_menu && gtk_widget_get_mapped(menu.m_menu); },
+            [&menu] { gtk_menu_popdown(GTK_MENU(menu.m_menu)); }};
+}
+
+namespace
+{
+
+GtkWidget* ShownPrintDialog()
+{
+    GtkWidget* shown = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* node = windows; node; node = node->next)
+        if (g_str_equal(G_OBJECT_TYPE_NAME(node->data), "GtkPrintUnixDialog") &&
+            gtk_widget_get_mapped(GTK_WIDGET(node->data)))
+            shown = GTK_WIDGET(node->data);
+    g_list_free(windows);
+    return shown;
+}
+
+} // namespace
+
+ForeignWait PrintDialogWait()
+{
+    // GTK takes the dialog down only once its loop has returned, after the test's own step: its answer is the end.
+    struct Watch
+    {
+        GtkWidget* dialog = nullptr;
+        bool answered = false;
+    };
+    auto watch = std::make_shared<Watch>();
+    return {[watch] {
+                if (!watch->dialog && (watch->dialog = ShownPrintDialog()))
+                    g_signal_connect(watch->dialog, "response", G_CALLBACK(+[](GtkDialog*, gint, gpointer answered) {
+                                         *static_cast<bool*>(answered) = true;
+                                     }),
+                                     &watch->answered);
+                return watch->dialog && !watch->answered;
+            },
+            [watch] { gtk_dialog_response(GTK_DIALOG(watch->dialog), GTK_RESPONSE_CANCEL); }};
+}
+
+bool DestroyUnderWait(const ForeignWait& wait, wxTopLevelWindow& owner, const std::string& keys)
+{
+    if (!WaitUntil(wait.shown))
+    {
+        ADD_FAILURE() << "The wait never showed";
+        return false;
+    }
+    GtkWidget* ownerWidget = owner.GetHandle();
+    DestroyAsTheWindowSystemMay(owner);
+    EXPECT_TRUE(WaitUntil([&] { return !gtk_widget_get_realized(ownerWidget); }));
+    if (!keys.empty() && wait.shown())
+        EXPECT_EQ(std::system(("xdotool key --delay 0 " + keys).c_str()), 0);
+    if (WaitUntil([&] { return !wait.shown(); }, 10000))
+        return true;
+    ADD_FAILURE() << "The wait stayed open over a window that is gone";
+    wait.end();
+    return false;
+}
+
 bool IsHandlingKey()
 {
     GdkEvent* event = gtk_get_current_event();

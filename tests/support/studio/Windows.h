@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -109,6 +110,24 @@ void CloseAsTheWindowManagerDoes(wxTopLevelWindow& window);
 
 /// Destroys a window's window on the display, as `xdotool windowclose` does, without asking the program.
 void DestroyAsTheWindowSystemMay(wxTopLevelWindow& window);
+
+/// Destroys a window on the display under a modal dialog that shows over it, presses the keys in the dialog once the
+/// program has heard of it, and waits for the dialog to end. A dialog that stays open fails the test, and is ended.
+void DestroyUnderDialog(wxDialog& dialog, wxTopLevelWindow& window, const std::string& keys);
+
+/// A wait for the user in a loop of its own, outside wxWidgets' dialogs: a pop-up menu, or the print dialog.
+struct ForeignWait
+{
+    std::function<bool()> shown;
+    std::function<void()> end; ///< As the user's cancel.
+};
+
+ForeignWait PopUpMenuWait(wxMenu& menu);
+ForeignWait PrintDialogWait();
+
+/// As DestroyUnderDialog, once the wait shows, with the keys pressed where the keyboard is. Returns whether the wait
+/// ended by itself; one that stayed is ended, and fails the test.
+bool DestroyUnderWait(const ForeignWait& wait, wxTopLevelWindow& window, const std::string& keys);
 
 /// What GDK and GTK print, once and at once, of a window that the display destroyed and of its frame clock, which went
 /// with it: the program cannot keep them from being printed.

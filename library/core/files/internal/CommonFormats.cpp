@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -106,14 +107,6 @@ public:
     {
         for (const std::string& report : reports)
             Report(FIF_UNKNOWN, report.c_str());
-    }
-
-    /// Whether the decoder reports that it could not allocate its bitmap, which it tells only so.
-    bool ToldOfNoMemory() const
-    {
-        return std::any_of(Reports().begin(), Reports().end(), [](const std::string& report) {
-            return report.find("allocation failed") != std::string::npos;
-        });
     }
 
     /// Whether a report says that the picture's data ended before the picture did: the codecs fill in the rest.
@@ -667,6 +660,25 @@ const Format& FindFormat(Predicate matches)
     return *format;
 }
 
+/// Whether a file name ends in one of a format's extensions, in any case.
+bool HasExtensionOf(const Format& format, const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension();
+    for (char& letter : extension)
+        letter = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+    return std::count(format.extensions.begin(), format.extensions.end(), extension) != 0;
+}
+
+/// The format that a save of a type writes: of the codecs that write the type, the one that the name's extension
+/// stands for (a JPEG 2000 code stream for .j2k and .j2c, its JP2 boxes for .jp2), else the first.
+const Format& FormatToSave(EImageFileType type, const std::string& path)
+{
+    const auto named = std::find_if(Formats().begin(), Formats().end(), [&](const Format& format) {
+        return format.type == type && HasExtensionOf(format, path);
+    });
+    return named != Formats().end() ? *named : FindFormat([&](const Format& format) { return format.type == type; });
+}
+
 /// A file whose format is known, and in which the damage that the codecs would hide has been looked for.
 class CheckedFile
 {
@@ -716,9 +728,14 @@ public:
         std::vector<std::string> ownReports;
         Decoding decoding{m_stream, m_format->codec, flags, m_mends, ownReports};
         FIBITMAP* decoded = nullptr;
+        bool outOfMemory = false;
         try
         {
+            // The C codecs give up where an allocation fails and say so only in words of their own, but the C
+            // library's allocator tells it in errno.
+            errno = 0;
             decoded = m_format->decode(decoding);
+            outOfMemory = errno == ENOMEM;
         }
         catch (...)
         {
@@ -726,7 +743,7 @@ public:
             throw;
         }
         m_reports.Add(ownReports);
-        Check(decoded || !m_reports.ToldOfNoMemory(), EError_NotEnoughMemory);
+        Check(decoded || !outOfMemory, EError_NotEnoughMemory);
         Bitmap bitmap = Checked(decoded, EError_FileErrorWhileReading);
         Check(!m_reports.ToldOfMissingData(), EError_FileErrorWhileReading);
         return bitmap;
@@ -776,13 +793,7 @@ std::optional<bool> IsGreyHeader(FIBITMAP* header)
 
 EImageFileType FormatOfExtension(const std::string& path)
 {
-    std::string extension = std::filesystem::path(path).extension();
-    for (char& letter : extension)
-        letter = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
-    return FindFormat([&](const Format& format) {
-               return std::count(format.extensions.begin(), format.extensions.end(), extension) != 0;
-           })
-        .type;
+    return FindFormat([&](const Format& format) { return HasExtensionOf(format, path); }).type;
 }
 
 std::unique_ptr<EBaseROI> Decode(EFileSerializer& file, EImageType wanted)
@@ -807,7 +818,7 @@ bool IsGrey(EFileSerializer& file)
 
 void Encode(const EBaseROI& image, EImageFileType type, int quality, const std::string& path)
 {
-    const Format& format = FindFormat([&](const Format& each) { return each.type == type; });
+    const Format& format = FormatToSave(type, path);
     Check(std::count(format.pixelTypes.begin(), format.pixelTypes.end(), image.GetType()) != 0,
           EError_InvalidImageType);
     if (format.checkSave)

@@ -24,7 +24,8 @@ std::unique_ptr<EBaseROI> Decode(EFileSerializer& file, EImageType wanted);
 /// are then not read, nor checked. Throws as Decode does.
 bool IsGrey(EFileSerializer& file);
 
-/// Replaces the file at a path. The quality is that of JPEG or the ratio of JPEG 2000.
+/// Replaces the file at a path. The quality is that of JPEG or the ratio of JPEG 2000. JPEG 2000 is written as a bare
+/// code stream where the path ends in .j2k or .j2c, in any case, and in the boxes of a JP2 file otherwise.
 /// Throws EError_InvalidImageType if the format cannot hold the pixel type, before any file is touched.
 void Encode(const EBaseROI& image, EImageFileType format, int quality, const std::string& path);
 

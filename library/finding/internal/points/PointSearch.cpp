@@ -7,6 +7,8 @@
 #include "finding/internal/points/GradientScores.h"
 #include "finding/internal/points/ScoreGrid4D.h"
 
+#include <algorithm>
+#include <numbers>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -88,7 +90,10 @@ LevelSearch::LevelSearch(const FinderModel& model, Pyramid& pyramid, int level, 
     : m_model(model.LevelModels[level]), m_mode(settings.contrastMode), m_margin(SearchMargin(level))
 {
     const float unit = ComputeStepUnit(model.LearntRoi.width, model.LearntRoi.height);
-    m_angles = PoseSteps::Covering(settings.angleBias, settings.angleTolerance, unit, level);
+    // A half turn to either side already covers every angle: a wider range would try the same ones again.
+    constexpr float kHalfTurn = std::numbers::pi_v<float>;
+    m_angles = PoseSteps::Covering(settings.angleBias, std::clamp(settings.angleTolerance, -kHalfTurn, kHalfTurn), unit,
+                                   level);
     m_scales = PoseSteps::Covering(settings.scaleBias, settings.scaleTolerance, unit, level);
 
     // Below the top, the two largest levels are read in too few places to be worth a gradient image, and so is any
@@ -168,10 +173,11 @@ std::span<const float> LevelSearch::Score(const PosedModel& posed, Interval colu
 
 ScannedCandidates LevelSearch::ScanPoses(size_t wanted)
 {
-    // The cells of a score grid of every pose, with a border of one cell.
+    // The cells of a score grid of every pose, with a border of one cell. The ranges and the field ask for them: it is
+    // the settings that are too wide, whatever memory is left.
     constexpr double kMostPoses = 1 << 30;
     Check((m_image.width + 2.0) * (m_image.height + 2.0) * (m_angles.count + 2.0) * (m_scales.count + 2.0) < kMostPoses,
-          EError_NotEnoughMemory);
+          EError_TooManyFindPoses);
 
     // The time goes into comparing each model point at each position of each pose. A pattern whose poses one step
     // off still score well accepts nearly every pose, and then sorting and refining the candidates takes it instead.

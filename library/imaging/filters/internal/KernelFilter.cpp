@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <string>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "imaging/filters/internal/KernelFilter.cpp"
@@ -94,7 +95,10 @@ KernelFilterParameters::KernelFilterParameters(const EKernel& kernel)
 {
     const int sizeX = kernel.GetSizeX(), sizeY = kernel.GetSizeY();
     Check(sizeX > 0 && sizeY > 0, EError_InvalidKernelSize);
-    CheckRange(rectifier, EKernelRectifier_DoNotRectify, EKernelRectifier_Absolute, EError_ImageProcessingFailed);
+    // The kernel stores any rectifier; one that names none gives no pixel.
+    if (rectifier < EKernelRectifier_DoNotRectify || rectifier > EKernelRectifier_Absolute)
+        throw EException(EError_ParametersOutOfRange, "Unknown kernel rectifier " + std::to_string(rectifier) +
+                                                          " - Use EKernel::SetRectifier with an EKernelRectifier");
     bounds = {sizeX / 2, sizeY / 2, (sizeX - 1) / 2, (sizeY - 1) / 2};
 
     Check(std::isfinite(kernel.GetGain()), EError_Parameter3OutOfRange);

@@ -7,6 +7,7 @@
 #include "platform/StudioApp.h"
 #include "shell/LongStep.h"
 #include "shell/kit/OperationSteps.h"
+#include "tools/codes/CodeTexts.h"
 
 #include <memory>
 
@@ -150,8 +151,15 @@ void MatrixCodeReaderHandler::Run(Operation operation, const char* name, const E
     if (!recordScript)
         return;
     EmitChangedProperties();
+    // A read that the script ends with already, as when Read is pressed after the image was picked, is not written
+    // twice. A learn changes the reader, and counts each time.
+    const std::string read = ReadStep(roi, roi ? roi->GetTitle() : std::string());
+    if (!learns && m_lastRead.Repeats(GetName(), read))
+        return;
     ScriptGenerator::EmitMethodCall(GetName(), name, {Arg::Address(roi ? roi->GetTitle() : std::string())},
                                     m_resultName);
+    if (!learns)
+        m_lastRead.Recorded(read);
 }
 
 void MatrixCodeReaderHandler::Reset(bool recordScript)

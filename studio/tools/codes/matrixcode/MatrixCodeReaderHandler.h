@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/ScriptGenerator.h"
 #include "framework/properties/ObjectHandlerBase.h"
 #include "matrixcode/EMatrixCodeReader.h"
 
@@ -81,6 +82,7 @@ private:
     Ambrix::EMatrixCodeReader m_reader;
     Ambrix::EMatrixCode m_result;
     bool m_resultGraded = false;
+    AbxVeraZizovi::LastStep m_lastRead;
 };
 
 } // namespace Veltrane::TalvekStudio

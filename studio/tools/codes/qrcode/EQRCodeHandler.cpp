@@ -6,6 +6,7 @@
 #include "platform/StudioApp.h"
 #include "shell/LongStep.h"
 #include "shell/kit/OperationSteps.h"
+#include "tools/codes/CodeTexts.h"
 
 #include <algorithm>
 
@@ -220,8 +221,12 @@ void EQRCodeHandler::Read(const EROIBW8& searchField, bool recordScript)
     if (!recordScript)
         return;
     EmitChangedProperties();
+    const std::string read = ReadStep(&searchField, searchField.GetTitle());
+    if (m_lastRead.Repeats(GetName(), read))
+        return;
     ScriptGenerator::EmitSetProperty(GetName(), "SearchField", Arg::Reference(searchField.GetTitle()));
     ScriptGenerator::EmitMethodCall(GetName(), "Read", {}, m_resultName);
+    m_lastRead.Recorded(read);
 }
 
 } // namespace Veltrane::TalvekStudio

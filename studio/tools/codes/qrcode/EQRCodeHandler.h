@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/ScriptGenerator.h"
 #include "framework/properties/ObjectHandlerBase.h"
 #include "qrcode/EQRCodeReader.h"
 
@@ -37,7 +38,8 @@ public:
     /// Marks the property also when the text names no value, which then leaves the reader as it was.
     void SetEnumPropertyByText(const std::string& name, const std::string& displayName);
 
-    /// Reads the codes in the field, and on request records the changed settings, the field and the read. The results
+    /// Reads the codes in the field, and on request records the changed settings, the field and the read, unless the
+    /// script ends with this very read: picking the image reads it, and Read pressed then reads the same. The results
     /// of the last read go when this one starts, and stay empty when the library throws; the EException goes on to the
     /// caller.
     void Read(const Ambrix::EROIBW8& searchField, bool recordScript);
@@ -49,6 +51,7 @@ private:
     Ambrix::EQRCodeReader m_reader;
     std::vector<Ambrix::EQRCode> m_results;
     std::string m_resultName;
+    AbxVeraZizovi::LastStep m_lastRead;
 };
 
 } // namespace Veltrane::TalvekStudio

@@ -179,6 +179,69 @@ bool PkvEInspectPixelSizePage::RefusesZero() const
     return zero;
 }
 
+void PkvEInspectPixelSizePage::ApplyChanges(EWorld& target, int modes, const std::string& modesText, bool recording)
+{
+    const std::string& name = m_frame.VariableName();
+    const auto record = [&](auto emit) {
+        if (recording)
+            emit();
+    };
+    if (m_changed[SensorSize])
+    {
+        const int width = IntegerOf(SensorWidth), height = IntegerOf(SensorHeight);
+        target.SetSensorSize(width, height);
+        record([&] { ScriptGenerator::EmitMethodCall(name, "SetSensorSize", {width, height}); });
+    }
+    if (m_changed[FieldOfView])
+    {
+        target.SetFieldSize(ValueOf(FieldWidth), ValueOf(FieldHeight));
+        record([&] {
+            ScriptGenerator::EmitMethodCall(name, "SetFieldSize", {ValueOf(FieldWidth), ValueOf(FieldHeight)});
+        });
+    }
+    if (m_changed[Resolution])
+    {
+        target.SetResolution(ValueOf(ResolutionX), ValueOf(ResolutionY));
+        record([&] {
+            ScriptGenerator::EmitMethodCall(name, "SetResolution", {ValueOf(ResolutionX), ValueOf(ResolutionY)});
+        });
+    }
+    if (m_changed[Center])
+    {
+        target.SetCenter(EPoint(ValueOf(CenterX), ValueOf(CenterY)));
+        record([&] { ScriptGenerator::EmitMethodCall(name, "SetCenterXY", {ValueOf(CenterX), ValueOf(CenterY)}); });
+    }
+    if (m_changed[Skew])
+    {
+        target.SetAngle(ValueOf(SkewAngle));
+        record([&] { ScriptGenerator::EmitSetProperty(name, "Angle", ValueOf(SkewAngle)); });
+    }
+    if (m_changed[Ratio])
+    {
+        target.SetRatio(ValueOf(RatioValue));
+        record([&] { ScriptGenerator::EmitSetProperty(name, "Ratio", ValueOf(RatioValue)); });
+    }
+    if (m_changed[Perspective])
+    {
+        target.SetPerspective(ValueOf(TiltX), ValueOf(TiltY), ValueOf(PerspectiveStrength));
+        record([&] {
+            ScriptGenerator::EmitMethodCall(name, "SetPerspective",
+                                            {ValueOf(TiltX), ValueOf(TiltY), ValueOf(PerspectiveStrength)});
+        });
+    }
+    if (m_changed[Distortion])
+    {
+        target.SetDistortion(ValueOf(DistortionStrength), 0);
+        record([&] { ScriptGenerator::EmitSetProperty(name, "Distortion", ValueOf(DistortionStrength)); });
+    }
+    if (modes != target.GetCalibrationModes())
+    {
+        target.SetCalibrationModes(modes);
+        record(
+            [&] { ScriptGenerator::EmitSetProperty(name, "CalibrationModes", AbxVeraZizovi::Arg::Enum(modesText)); });
+    }
+}
+
 void PkvEInspectPixelSizePage::Apply()
 {
     if (RefusesZero())
@@ -190,56 +253,20 @@ void PkvEInspectPixelSizePage::Apply()
             modesText += (modesText.empty() ? "" : " | ") + std::string(entry.enumerator);
     const int modes = dialog.CheckedModes();
 
+    // The world refuses a number without a meaning before it changes: try them all on a copy, so that a refusal
+    // leaves the world and the script as they were.
     EWorldShape& world = m_sheet.GetWorldShape();
-    EWorld& calibration = world.GetWorld();
-    const std::string& name = m_frame.VariableName();
-    if (m_changed[SensorSize])
+    try
     {
-        const int width = IntegerOf(SensorWidth), height = IntegerOf(SensorHeight);
-        world.SetSensorSize(width, height);
-        ScriptGenerator::EmitMethodCall(name, "SetSensorSize", {width, height});
+        EWorld trial = world.GetWorld();
+        ApplyChanges(trial, modes, modesText, false);
     }
-    if (m_changed[FieldOfView])
+    catch (const EException& exception)
     {
-        world.SetFieldSize(ValueOf(FieldWidth), ValueOf(FieldHeight));
-        ScriptGenerator::EmitMethodCall(name, "SetFieldSize", {ValueOf(FieldWidth), ValueOf(FieldHeight)});
+        ShowWarningMessage(&m_frame, exception.What());
+        return;
     }
-    if (m_changed[Resolution])
-    {
-        world.SetResolution(ValueOf(ResolutionX), ValueOf(ResolutionY));
-        ScriptGenerator::EmitMethodCall(name, "SetResolution", {ValueOf(ResolutionX), ValueOf(ResolutionY)});
-    }
-    if (m_changed[Center])
-    {
-        calibration.SetCenter(EPoint(ValueOf(CenterX), ValueOf(CenterY)));
-        ScriptGenerator::EmitMethodCall(name, "SetCenterXY", {ValueOf(CenterX), ValueOf(CenterY)});
-    }
-    if (m_changed[Skew])
-    {
-        calibration.SetAngle(ValueOf(SkewAngle));
-        ScriptGenerator::EmitSetProperty(name, "Angle", ValueOf(SkewAngle));
-    }
-    if (m_changed[Ratio])
-    {
-        world.SetRatio(ValueOf(RatioValue));
-        ScriptGenerator::EmitSetProperty(name, "Ratio", ValueOf(RatioValue));
-    }
-    if (m_changed[Perspective])
-    {
-        world.SetPerspective(ValueOf(TiltX), ValueOf(TiltY), ValueOf(PerspectiveStrength));
-        ScriptGenerator::EmitMethodCall(name, "SetPerspective",
-                                        {ValueOf(TiltX), ValueOf(TiltY), ValueOf(PerspectiveStrength)});
-    }
-    if (m_changed[Distortion])
-    {
-        world.SetDistortion(ValueOf(DistortionStrength), 0);
-        ScriptGenerator::EmitSetProperty(name, "Distortion", ValueOf(DistortionStrength));
-    }
-    if (modes != world.GetCalibrationModes())
-    {
-        world.SetCalibrationModes(modes);
-        ScriptGenerator::EmitSetProperty(name, "CalibrationModes", AbxVeraZizovi::Arg::Enum(modesText));
-    }
+    ApplyChanges(world.GetWorld(), modes, modesText, true);
 
     if (EROIBW8* image = m_sheet.GetGrayImage())
     {

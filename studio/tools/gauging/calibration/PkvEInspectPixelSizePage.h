@@ -3,7 +3,13 @@
 #include "shell/ToolFrame.h"
 
 #include <functional>
+#include <string>
 #include <vector>
+
+namespace Veltrane::Ambrix
+{
+class EWorld;
+}
 
 namespace Veltrane::TalvekStudio
 {
@@ -86,6 +92,8 @@ private:
     float ValueOf(FieldIndex index) const { return m_fields[index].Value(); }
     int IntegerOf(FieldIndex index) const;
     bool RefusesZero() const;
+    /// Sets what was changed on the world, and records it when asked. Throws as the world's setters do.
+    void ApplyChanges(Veltrane::Ambrix::EWorld& target, int modes, const std::string& modesText, bool recording);
 
     PkvEInspectFrame& m_frame;
     PkvEInspectSheet& m_sheet;

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
+
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Testing;
 
@@ -83,4 +85,12 @@ TEST(ObjectScan, RefusesAThresholdImageOfAnotherSize)
 {
     const EImageBW8 image(8, 8), small(8, 7);
     EXPECT_ERROR(ClassicBlob::ObjectScan(image, small, {}), EError_ImageSizeMismatch);
+}
+
+TEST(ECodedImage, RefusesANegativeContinuousHeightLimit)
+{
+    ECodedImage coded;
+    EXPECT_ERROR(coded.SetContinuousHeightLimit(-1), EError_Parameter1OutOfRange);
+    EXPECT_ERROR(coded.SetContinuousHeightLimit(INT_MIN), EError_Parameter1OutOfRange);
+    coded.SetContinuousHeightLimit(0);
 }

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <random>
 
 namespace Veltrane::Testing
@@ -32,6 +33,50 @@ TEST(RunTable, KeepsRasterOrderWhenRowsAreSetInAnyOrder)
     for (const int row : {-3, -1, 0, 3, 4})
         EXPECT_TRUE(table.GetRowRuns(row).empty()) << row;
     EXPECT_ERROR(table.SetRowRuns(4, {}), EError_ImageProcessingFailed);
+}
+
+// A rectangle that no image could have, or a negative size, is refused at once: (0, 0, 10, INT_MAX) reserved 8 GiB.
+TEST(RunTable, RefusesARectangleThatNoImageCouldHave)
+{
+    const std::vector<std::tuple<int, int, int, int, EError>> cases = {
+        {0, 0, -5, -5, EError_Parameter3OutOfRange},
+        {0, 0, 5, -1, EError_Parameter4OutOfRange},
+        {0, 0, 10, INT_MAX, EError_ImageTooLarge},
+        {0, 0, INT_MAX, 10, EError_ImageTooLarge},
+        {0, 0, 1, RunTable::kMostRows + 1, EError_ImageTooLarge},
+        {INT_MAX - 9, 0, 10, 1, EError_Parameter1OutOfRange},
+        {0, INT_MAX, 1, 1, EError_Parameter2OutOfRange},
+    };
+    RunTable table(0, 0, 20, 2);
+    table.SetRowRuns(1, std::vector<RunSpan>{{3, 4}});
+    for (const auto& sizes : cases)
+    {
+        const int x = std::get<0>(sizes), y = std::get<1>(sizes), width = std::get<2>(sizes),
+                  height = std::get<3>(sizes);
+        const EError error = std::get<4>(sizes);
+        EXPECT_ERROR(RunTable(x, y, width, height), error) << x << ", " << y << " of " << width << " x " << height;
+        EXPECT_ERROR(table.InitLayerRows(x, y, width, height), error);
+        EXPECT_EQ(std::tuple(table.GetWidth(), table.GetHeight(), table.GetRunCount()), std::tuple(20, 2, 1u));
+    }
+    EXPECT_EQ(RunTable(INT_MIN, INT_MIN, INT_MAX, 1).GetWidth(), INT_MAX);
+}
+
+// Runs that are reversed, out of order, overlap or pass the columns are refused, and the row keeps its runs: a run
+// from column -100 would have led the readers of grey levels 100 bytes before the row.
+TEST(RunTable, RefusesRunsThatLeaveTheirColumnsOrOrder)
+{
+    const std::vector<std::vector<RunSpan>> cases = {
+        {{5, 3}}, {{0, 2}, {2, 4}}, {{3, 4}, {0, 1}}, {{-1, 0}}, {{18, 20}}, {{INT_MIN, INT_MAX}}, {{0, 0}, {0, 0}},
+    };
+    RunTable table(0, 0, 20, 2);
+    table.SetRowRuns(1, std::vector<RunSpan>{{3, 4}});
+    for (const std::vector<RunSpan>& spans : cases)
+    {
+        EXPECT_ERROR(table.SetRowRuns(1, spans), EError_Parameter2OutOfRange) << spans.front().start;
+        EXPECT_EQ(Listed(table.GetRuns()), (std::vector<ERun>{{3, 4, 1}}));
+    }
+    table.SetRowRuns(1, std::vector<RunSpan>{{0, 0}, {2, 19}});
+    EXPECT_EQ(table.GetRunCount(), 2u);
 }
 
 TEST(RunEncoder, FindsTheMaximalRunsOfItsLevel)

@@ -343,7 +343,7 @@ TEST(Convolution, RefusesBadArgumentsBeforeWriting)
     EXPECT_ERROR(ConvolKernel(&image, nullptr, &kernel), EError_InvalidKernelSize);
     kernel.SetSize(3, 3);
     kernel.SetRectifier(static_cast<EKernelRectifier>(4));
-    EXPECT_ERROR(ConvolKernel(&image, nullptr, &kernel), EError_ImageProcessingFailed);
+    EXPECT_ERROR(ConvolKernel(&image, nullptr, &kernel), EError_ParametersOutOfRange);
     EXPECT_TRUE(SamePixels(image, before));
 }
 

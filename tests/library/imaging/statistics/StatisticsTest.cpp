@@ -146,6 +146,38 @@ TEST(PixelStatistics, UnderAMaskAreThoseOfThePixelsCopiedOut)
     EXPECT_ERROR(StatisticsOf(color, &small), EError_ImageSizeMismatch);
 }
 
+// Each pixel falls in one of the three counts, wherever the levels lie; levels that are reversed, which would count
+// the pixels between them twice, are refused.
+TEST(PixelCount, CountsEachPixelOnceOrRefusesReversedLevels)
+{
+    const EImageBW8 source = MakeImage(4, 1, [](int x, int) { return std::array{10, 100, 150, 200}[x]; });
+    const EImageBW8 mask = MakeImage(4, 1, [](int x, int) { return x == 2 ? 0 : 255; });
+    for (const EROIBW8* selection : {static_cast<const EROIBW8*>(nullptr), static_cast<const EROIBW8*>(&mask)})
+        for (int low = -2; low <= 258; low += 4)
+            for (int high = -3; high <= 258; high += 5)
+            {
+                int below = -1, between = -1, above = -1;
+                const EError error = ErrorOf([&] { PixelCount(&source, selection, low, high, below, between, above); });
+                if (low > high)
+                {
+                    ASSERT_EQ(error, EError_ParametersOutOfRange) << low << " " << high;
+                    ASSERT_EQ(selection ? EError_ParametersOutOfRange
+                                        : ErrorOf([&] { PixelCount(&source, low, high, below, between, above); }),
+                              EError_ParametersOutOfRange);
+                    continue;
+                }
+                std::array<int, 3> expected = {};
+                for (int x = 0; x < 4; ++x)
+                    if (!selection || mask.GetPixel(x, 0).Value != 0)
+                    {
+                        const int level = source.GetPixel(x, 0).Value;
+                        ++expected[level < low ? 0 : level <= high ? 1 : 2];
+                    }
+                ASSERT_EQ(error, EError_Ok);
+                ASSERT_EQ((std::array{below, between, above}), expected) << low << " " << high;
+            }
+}
+
 TEST(GravityCenter, GivesEverySelectedPixelTheSameWeight)
 {
     EImageBW8 image(20, 20), mask(10, 10);

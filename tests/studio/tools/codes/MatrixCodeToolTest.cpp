@@ -89,9 +89,8 @@ TEST_F(MatrixCodeToolTest, ReadsTheSymbolAndTheScriptReadsTheSame)
     EXPECT_EQ(TextOf(tool, "Contrast"), "BlackOnWhite");
     EXPECT_EQ(TextOf(tool, "Errors Corrected"), "0");
     EXPECT_TRUE(document.GetMatrixCodeMode());
-    Click(tool, "Read");
-    EXPECT_THAT(NewStatements(), ElementsAre("mx.SetTimeOut(5000000);", "mxResult = mx.Read(&Sixteen);",
-                                             "mxResult = mx.Read(&Sixteen);"));
+    Click(tool, "Read"); // the read that picking the image made, and the script holds already
+    EXPECT_THAT(NewStatements(), ElementsAre("mx.SetTimeOut(5000000);", "mxResult = mx.Read(&Sixteen);"));
     SaveScreenshot("matrix-code-tool");
 
     const Replay replay(studio.Script(), "Print(mxResult.GetDecodedString());");
@@ -112,6 +111,9 @@ TEST_F(MatrixCodeToolTest, ReadsTheSymbolAndTheScriptReadsTheSame)
     Click(tool, "ECC200");
     SelectPage(tool, "Read");
     EXPECT_EQ(TextOf(tool, "Code"), "Ambrix 16");
+    // A step taken since the last recorded read has the read recorded again, after it.
+    EXPECT_THAT(NewStatements(),
+                ElementsAre("mx.GetSearchParams().AddFamily(EFamily_ECC200);", "mxResult = mx.Read(&Sixteen);"));
     EXPECT_EQ(TextOf(tool, "Message"), "");
     EXPECT_EQ(MessageColour(tool), Find<CColorEdit>(tool, "Message").GetDefaultAttributes().colFg);
 }

@@ -99,6 +99,7 @@ TEST_F(QRCodeToolTest, ShowsWhatTheCodeSaysAndTheScriptReadsTheSame)
     Choose(tool, "Display As", "Byte");
     EXPECT_THAT(TextOf(tool, "Data"), testing::StartsWith("72,69,76,76,79,32"));
 
+    Click(tool, "Read"); // as the picking did: the script reads it once
     Choose(tool, "Scan Precision", "Fine");
     Type(tool, "Minimum Score", "0.5");
     Click(tool, "Read");

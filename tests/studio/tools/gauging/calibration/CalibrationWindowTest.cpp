@@ -309,17 +309,21 @@ TEST_F(CalibrationWindowTest, TypingMovesTheSliderAndTheSliderMovesTheWorld)
     EXPECT_THAT(studio.Script(), Not(HasSubstr("SetScale")));
 }
 
-TEST_F(CalibrationWindowTest, AZeroFieldWidthIsRefused)
+TEST_F(CalibrationWindowTest, AZeroOrNegativeFieldWidthIsRefused)
 {
     PickSource("Image1");
     SelectPage(frame, "Calibration Coefficients");
-    Click(frame, "Scaled");
     const float scale = World().GetWorld().GetScale();
-    Type(frame, "Field of view (mm) > Width", "0");
-    Click(frame, "Apply");
-    EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre(HasSubstr("Parameter 1 out of range")));
-    EXPECT_EQ(World().GetWorld().GetScale(), scale);
-    EXPECT_THAT(studio.Script(), Not(HasSubstr("SetFieldSize")));
+    for (const char* width : {"0", "-5"})
+    {
+        if (!IsEnabled(frame, "Field of view (mm) > Width"))
+            Click(frame, "Scaled");
+        Type(frame, "Field of view (mm) > Width", width);
+        Click(frame, "Apply");
+        EXPECT_THAT(studio.TakeMessageTexts(), ElementsAre(HasSubstr("Parameter 1 out of range"))) << width;
+        EXPECT_EQ(World().GetWorld().GetScale(), scale) << width;
+        EXPECT_THAT(studio.Script(), Not(HasSubstr("SetFieldSize"))) << width;
+    }
 }
 
 TEST_F(CalibrationWindowTest, DroppingAGaugeOnAFrameShapeAttachesItOnce)
