@@ -29,6 +29,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <tuple>
+#include <vector>
 
 using namespace Veltrane::Ambrix;
 using namespace Veltrane::Fuzzing;
@@ -113,8 +115,8 @@ void MakeAncillaryPng()
     WriteSeed("image_file", "png-ancillary", bytes.insert(kAfterHeader, chunks));
 }
 
-/// TIFFs of layouts that libtiff reads for the loader, floating and 32-bit ones among them, of JBIG, and of codecs
-/// whose bytes may stand for any number of samples, written by libtiff.
+/// TIFFs of layouts that libtiff reads for the loader, floating and 32-bit ones among them, of JBIG, of JPEG's YCbCr,
+/// and of codecs whose bytes may stand for any number of samples, written by libtiff.
 void MakeTiffLayouts()
 {
     struct Layout
@@ -133,6 +135,7 @@ void MakeTiffLayouts()
         {"tiff-zstd", 8, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_ZSTD, 0},
         {"tiff-lzma", 8, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_LZMA, 0},
         {"tiff-tiled-jpeg", 8, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_JPEG, 16},
+        {"tiff-jpeg-ycbcr", 8, 3, PHOTOMETRIC_YCBCR, PLANARCONFIG_CONTIG, COMPRESSION_JPEG, 0},
         {"tiff-double-grey", 64, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_ADOBE_DEFLATE, 0,
          SAMPLEFORMAT_IEEEFP},
         {"tiff-float-rgb-tiled-planes", 32, 3, PHOTOMETRIC_RGB, PLANARCONFIG_SEPARATE, COMPRESSION_NONE, 16,
@@ -153,6 +156,8 @@ void MakeTiffLayouts()
         TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, layout.planes);
         TIFFSetField(tiff, TIFFTAG_COMPRESSION, layout.compression);
         TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, layout.format);
+        if (layout.photometric == PHOTOMETRIC_YCBCR)
+            TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB); // written from RGB, as JPEG converts it
         const uint32_t partSide = layout.tileSide ? layout.tileSide : kSide;
         if (layout.tileSide)
         {
@@ -178,6 +183,83 @@ void MakeTiffLayouts()
                                               static_cast<tmsize_t>(part.size()));
         TIFFClose(tiff);
     }
+}
+
+/// A little-endian TIFF of 8-bit grey or 32-bit floating grey, whose strips or tiles all share one stream of bytes.
+std::string SharingTiff(uint32_t width, uint32_t height, uint16_t compression, uint16_t bits, uint32_t parts,
+                        uint32_t tileSide, const std::string& stream)
+{
+    std::vector<std::tuple<uint16_t, uint16_t, uint32_t, uint32_t>> entries = {
+        {256, 4, 1, width}, {257, 4, 1, height}, {258, 3, 1, bits}, {259, 3, 1, compression}, {262, 3, 1, 1}};
+    if (bits == 32)
+        entries.push_back({339, 3, 1, SAMPLEFORMAT_IEEEFP});
+    const uint32_t directorySize = 2 + 12 * (static_cast<uint32_t>(entries.size()) + (tileSide ? 4 : 3)) + 4;
+    const uint32_t offsets = 8 + directorySize, counts = offsets + 4 * parts, data = counts + 4 * parts;
+    if (tileSide)
+        entries.insert(entries.end(), {{322, 4, 1, tileSide},
+                                       {323, 4, 1, tileSide},
+                                       {324, 4, parts, parts == 1 ? data : offsets},
+                                       {325, 4, parts, parts == 1 ? static_cast<uint32_t>(stream.size()) : counts}});
+    else
+        entries.insert(entries.end(), {{273, 4, parts, parts == 1 ? data : offsets},
+                                       {278, 4, 1, (height + parts - 1) / parts},
+                                       {279, 4, parts, parts == 1 ? static_cast<uint32_t>(stream.size()) : counts}});
+    std::string bytes = "II*\0"s + Little(8, 4) + Little(entries.size(), 2);
+    for (const auto& [tag, type, number, value] : entries)
+        bytes += Little(tag, 2) + Little(type, 2) + Little(number, 4) + Little(value, 4);
+    bytes += Little(0, 4);
+    for (uint32_t part = 0; part < parts; ++part)
+        bytes += Little(data, 4);
+    for (uint32_t part = 0; part < parts; ++part)
+        bytes += Little(stream.size(), 4);
+    return bytes + stream;
+}
+
+/// The bytes of one strip of levels as libtiff's encoder writes them.
+std::string EncodedStrip(uint16_t compression, uint32_t width, uint32_t rows, uint16_t bits)
+{
+    const std::string path = Seed("image_file", "strip.tif");
+    if (TIFF* tiff = TIFFOpen(path.c_str(), "w"))
+    {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, rows);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, bits);
+        TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, bits == 32 ? SAMPLEFORMAT_IEEEFP : SAMPLEFORMAT_UINT);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rows);
+        std::vector<uint8_t> levels(size_t{width} * bits / 8 * rows);
+        for (size_t i = 0; i < levels.size(); ++i)
+            levels[i] = static_cast<uint8_t>(i / 64 % 7);
+        TIFFWriteEncodedStrip(tiff, 0, levels.data(), static_cast<tmsize_t>(levels.size()));
+        TIFFClose(tiff);
+    }
+    std::string strip;
+    if (TIFF* tiff = TIFFOpen(path.c_str(), "r"))
+    {
+        strip.resize(static_cast<size_t>(TIFFRawStripSize(tiff, 0)));
+        TIFFReadRawStrip(tiff, 0, strip.data(), static_cast<tmsize_t>(strip.size()));
+        TIFFClose(tiff);
+    }
+    std::remove(path.c_str());
+    return strip;
+}
+
+/// TIFFs whose strips or tiles share their bytes, each small: deflated and zstd grey, floats, uncompressed rows, and a
+/// tile far beyond its picture.
+void MakeSharedTiffStrips()
+{
+    WriteSeed("image_file", "tiff-shared-deflate",
+              SharingTiff(256, 64 * 8, COMPRESSION_ADOBE_DEFLATE, 8, 64, 0,
+                          EncodedStrip(COMPRESSION_ADOBE_DEFLATE, 256, 8, 8)));
+    WriteSeed("image_file", "tiff-shared-zstd",
+              SharingTiff(256, 64 * 8, COMPRESSION_ZSTD, 8, 64, 0, EncodedStrip(COMPRESSION_ZSTD, 256, 8, 8)));
+    WriteSeed("image_file", "tiff-shared-floats",
+              SharingTiff(128, 32 * 4, COMPRESSION_ZSTD, 32, 32, 0, EncodedStrip(COMPRESSION_ZSTD, 128, 4, 32)));
+    WriteSeed("image_file", "tiff-shared-rows",
+              SharingTiff(512, 256, COMPRESSION_NONE, 8, 256, 0, EncodedStrip(COMPRESSION_NONE, 512, 1, 8)));
+    WriteSeed("image_file", "tiff-tile-beyond-picture",
+              SharingTiff(16, 16, COMPRESSION_ZSTD, 8, 1, 256, EncodedStrip(COMPRESSION_ZSTD, 256, 256, 8)));
 }
 
 /// JPEG 2000 code streams of 12-bit grey and of chroma at half resolution, written by OpenJPEG.
@@ -405,6 +487,7 @@ int main(int argumentCount, char** arguments)
     MakeImageFiles();
     MakeAncillaryPng();
     MakeTiffLayouts();
+    MakeSharedTiffStrips();
     MakeJpeg2000Layouts();
     MakeShapeModel();
     MakeMatcher();

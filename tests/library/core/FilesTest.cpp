@@ -129,6 +129,46 @@ std::string StoredZeros(uint16_t count)
            Big(adler, 4);
 }
 
+/// A zstd frame of zeros in blocks of one byte repeated, 128 kB each: zstd at its most compact.
+std::string ZstdZeros(uint32_t blocks)
+{
+    std::string frame = "\x28\xb5\x2f\xfd\x00\x38"s; // no content size, a window of 128 kB
+    for (uint32_t block = 0; block < blocks; ++block)
+        frame += Little((128u << 10) << 3 | 1u << 1 | (block + 1 == blocks ? 1u : 0u), 3) + '\0';
+    return frame;
+}
+
+/// The bytes of a strip of zeros as libtiff's encoder writes it: a width of samples of some bits, and rows.
+std::string TiffStripOfZeros(const std::string& path, uint16_t compression, uint32_t width, uint32_t rows,
+                             uint16_t bits = 8, uint16_t format = SAMPLEFORMAT_UINT)
+{
+    using File = std::unique_ptr<TIFF, decltype([](TIFF* tiff) { TIFFClose(tiff); })>;
+    {
+        const File file(TIFFOpen(path.c_str(), "w"));
+        TIFFSetField(file.get(), TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(file.get(), TIFFTAG_IMAGELENGTH, rows);
+        TIFFSetField(file.get(), TIFFTAG_BITSPERSAMPLE, bits);
+        TIFFSetField(file.get(), TIFFTAG_SAMPLEFORMAT, format);
+        TIFFSetField(file.get(), TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(file.get(), TIFFTAG_COMPRESSION, compression);
+        TIFFSetField(file.get(), TIFFTAG_ROWSPERSTRIP, rows);
+        std::vector<uint8_t> zeros(size_t{width} * bits / 8 * rows);
+        TIFFWriteEncodedStrip(file.get(), 0, zeros.data(), static_cast<tmsize_t>(zeros.size()));
+    }
+    const File file(TIFFOpen(path.c_str(), "r"));
+    std::string strip(static_cast<size_t>(TIFFRawStripSize(file.get(), 0)), '\0');
+    TIFFReadRawStrip(file.get(), 0, strip.data(), static_cast<tmsize_t>(strip.size()));
+    return strip;
+}
+
+/// A part's bytes, then as many parts again that share them.
+std::vector<std::string> Shared(const std::string& part, size_t sharing)
+{
+    std::vector<std::string> parts(sharing + 1);
+    parts[0] = part;
+    return parts;
+}
+
 /// A BMP of indices into a grey palette, by default from black to white: a compression of 0 (none), 1 (RLE8) or 2
 /// (RLE4), and its pixel data.
 std::string Bmp(int32_t width, int32_t height, int bits, uint32_t compression, const std::string& pixels,
@@ -162,7 +202,8 @@ struct TiffLayout
 };
 
 /// A little-endian TIFF of strips, or of tiles of a side, each holding the bytes given, all with one compression (1
-/// none, 5 LZW, 8 deflate, 32773 PackBits); grey of 8 bits unless a layout is given.
+/// none, 5 LZW, 8 deflate, 32773 PackBits); grey of 8 bits unless a layout is given. A part given empty shares the
+/// bytes of the one before it.
 std::string Tiff(uint32_t width, uint32_t height, uint16_t compression, const std::vector<std::string>& parts,
                  uint32_t tileSide = 0, const TiffLayout& layout = {})
 {
@@ -178,14 +219,21 @@ std::string Tiff(uint32_t width, uint32_t height, uint16_t compression, const st
         entries.push_back({339, 3, 1, layout.format});
     if (layout.extraSample != 0)
         entries.push_back({338, 3, 1, layout.extraSample});
-    const uint32_t directorySize = 2 + 12 * (static_cast<uint32_t>(entries.size()) + 3) + 4;
+    const uint32_t directorySize = 2 + 12 * (static_cast<uint32_t>(entries.size()) + (tileSide == 0 ? 3 : 4)) + 4;
     const uint32_t offsets = 8 + directorySize, counts = offsets + 4 * count, data = counts + 4 * count;
     const auto place = [&](uint32_t array, uint32_t single) { return count == 1 ? single : array; };
-    std::string arrays, blobs;
-    for (uint32_t i = 0, at = data; i < count; at += static_cast<uint32_t>(parts[i].size()), ++i)
-        arrays += Little(at, 4);
-    for (const std::string& part : parts)
-        arrays += Little(static_cast<uint32_t>(part.size()), 4), blobs += part;
+    std::string arrays, blobs, byteCounts;
+    for (uint32_t i = 0, at = data, last = data; i < count; at += static_cast<uint32_t>(parts[i].size()), ++i)
+    {
+        last = parts[i].empty() && i > 0 ? last : at;
+        arrays += Little(last, 4);
+    }
+    for (uint32_t i = 0, last = 0; i < count; ++i)
+    {
+        last = parts[i].empty() && i > 0 ? last : static_cast<uint32_t>(parts[i].size());
+        byteCounts += Little(last, 4), blobs += parts[i];
+    }
+    arrays += byteCounts;
     const uint32_t firstCount = static_cast<uint32_t>(parts[0].size());
     if (tileSide == 0)
         entries.insert(entries.end(), {{273, 4, count, place(offsets, data)},
@@ -665,7 +713,7 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
          EError_ImageTooLarge},
         {"LZW TIFF strip", Tiff(kHuge, kHuge, 5, {"\x80\x00\x20\x20"s}), EError_FileErrorWhileReading,
          EError_ImageTooLarge},
-        {"TIFF tiles", Tiff(kHuge, kHuge, 8, {zeros}, 256), EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        {"TIFF tiles", Tiff(kHuge, kHuge, 8, {zeros}, 256), EError_FileErrorWhileReading, EError_ImageTooLarge},
         // A codec that libtiff lacks is named, and one whose bytes may stand for any number of samples is decoded
         // before the picture is made: each cost gigabytes before it was refused.
         {"TIFF in JPEG 2000, which libtiff lacks", Tiff(kHuge, kHuge, 34712, {zeros}), EError_UnknownFileFormat,
@@ -678,6 +726,24 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
          EError_ImageTooLarge},
         {"TIFF tile far larger than its picture", Tiff(16, 16, 1, {std::string(256, '\0')}, 32768),
          EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        {"deflate TIFF tile far larger than its picture, too short for its rows", Tiff(16, 16, 8, {zeros}, 32768),
+         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        // Strips that share their bytes hold no more than those bytes: each strip alone could be decoded from them.
+        {"deflate TIFF strips sharing one stream",
+         Tiff(kHuge, 496 * 50, 8, Shared(TiffStripOfZeros(m_folder.File("strip.tif"), 8, kHuge, 50), 495)),
+         EError_FileErrorWhileReading, EError_ImageTooLarge},
+        {"zstd TIFF strips sharing one stream", Tiff(kHuge, kHuge, 50000, Shared(ZstdZeros(1000), 12)),
+         EError_FileErrorWhileReading, EError_ImageTooLarge},
+        {"deflate TIFF tiles sharing one stream",
+         Tiff(kHuge, kHuge, 8, Shared(TiffStripOfZeros(m_folder.File("tile.tif"), 8, 256, 256), 157 * 157 - 1), 256),
+         EError_FileErrorWhileReading, EError_ImageTooLarge},
+        {"zstd TIFF strips of floats sharing one stream",
+         Tiff(22000, 22000, 50000, Shared(ZstdZeros(1000), 87), 0, {.bitsPerSample = 32, .format = 3}),
+         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        {"TIFF rows sharing one row", Tiff(56568, 7071, 1, Shared(std::string(56568, '\0'), 7070)),
+         EError_FileErrorWhileReading, EError_FileErrorWhileReading},
+        {"zstd TIFF strip of zeros beyond what its blocks hold", Tiff(kHuge, kHuge, 50000, {ZstdZeros(4)}),
+         EError_FileErrorWhileReading, EError_ImageTooLarge},
         {"fax TIFF strip cut short", WithTiffEntry(Group4Tiff(), 279, 20), EError_FileErrorWhileReading,
          EError_FileErrorWhileReading},
         {"fax TIFF strip cut short of its last rows", WithTiffEntry(Group4Tiff(), 279, 60),
@@ -719,7 +785,8 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
         {"JPEG 2000 of one-pixel precincts at 2000 x 2000",
          WithCodingStyle(Jpeg2000(2000, 2000, {0}, "\x80\x40"s), 0, 0, 0x00), EError_FileErrorWhileReading,
          EError_FileErrorWhileReading},
-        // Found by fuzzing: precincts of 2 x 2 below the full resolution, whole ones at it; 3.8 GB before.
+        // Found by fuzzing: precincts of 2 x 2 below the full resolution, whole ones at it, which cost gigabytes of
+        // precincts unless they are weighed.
         {"JPEG 2000 of 2 x 2 precincts below two resolutions of whole ones",
          FromHex("ff4fff510029000000001f4000001f40000000000000000000001f4000001f4000000000000000000001070101ff52001201"
                  "00000100050000000111111111ff7fff5c00134040404040404040404040404040404040ff90000a0000000000160001ff93"
@@ -760,6 +827,41 @@ TEST_F(ImageFiles, AFileThatLacksItsDataOrClaimsMoreThanAnImageHoldsIsRefusedBef
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+// A strip shared by others, as a writer stores one blank strip for the blank bands of a picture, is read for each; and
+// a zstd tile far larger than its picture is decoded only as far as the picture's rows, 16 of 16,384.
+TEST_F(ImageFiles, StripsThatShareTheirBytesAndTilesBeyondThePictureLoad)
+{
+    constexpr uint32_t kSide = 64, kRows = 8;
+    std::vector<std::string> strips;
+    for (uint32_t strip = 0; strip < kSide / kRows; ++strip)
+        strips.push_back(strip < 4    ? std::string(kSide * kRows, static_cast<char>(strip * 20 + 10))
+                         : strip == 4 ? std::string(kSide * kRows, '\0')
+                                      : "");
+    EXPECT_TRUE(SamePixels(LoadBytes<EImageBW8>(Tiff(kSide, kSide, 1, strips)), MakeImage(kSide, kSide, [](int, int y) {
+                               const int strip = y / static_cast<int>(kRows);
+                               return strip < 4 ? strip * 20 + 10 : 0;
+                           })));
+
+    for (const uint32_t tileSide : {2048u, 16384u})
+    {
+        const std::string tile = ZstdZeros(static_cast<uint32_t>(uint64_t{tileSide} * tileSide >> 17));
+        WriteFile(m_path, Tiff(16, 16, 50000, {tile}, tileSide));
+        const auto start = std::chrono::steady_clock::now();
+        const int64_t peak = InChild([&] {
+            const PeakMemory memory;
+            EImageBW8 grey;
+            const EError error = ErrorOf([&] { grey.Load(m_path); });
+            return error == EError_Ok && SamePixels(grey, MakeImage(16, 16, [](int, int) { return 0; }))
+                       ? memory.Above()
+                       : -int64_t{error} - 1;
+        });
+        EXPECT_GE(peak, 0) << tileSide;
+        if (!kUnderSanitizer)
+            EXPECT_LT(peak, 100 << 20) << tileSide;
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5) << tileSide;
+    }
+}
+
 // A valid picture that the process has no room for is refused as such, not as a damaged file: the decoder's bitmap of
 // 4 bytes a pixel, 400 MB, under a limit of 256 MB.
 TEST_F(ImageFiles, APictureThatMemoryCannotHoldIsRefusedForIt)
@@ -790,28 +892,28 @@ TEST_F(ImageFiles, APictureThatMemoryCannotHoldIsRefusedForIt)
     EXPECT_EQ(error, EError_NotEnoughMemory);
 }
 
-TEST_F(ImageFiles, TiffLayoutsThatTheDecoderWouldWriteBeyondItsBitmapAreRefused)
+TEST_F(ImageFiles, TiffLayoutsThatTheDecoderWouldWriteBeyondItsBitmapAreReadOrRefusedByName)
 {
-    // Each file holds every byte that its layout needs. Loaded in a child process: the decoder stopped the process on
-    // each of these before they were refused.
-    const std::pair<const char*, TiffLayout> cases[] = {
-        {"bilevel pixels in a plane of their own", {.bitsPerSample = 1, .planes = 2}},
-        {"bilevel pixels of eight samples", {.bitsPerSample = 1, .samples = 8}},
-        {"floating CMYK", {.bitsPerSample = 32, .samples = 4, .photometric = 5, .format = 3}},
+    // Each file holds every byte that its layout needs. Loaded in a child process, since the decoder stops the process
+    // on each of these. Bilevel pixels in a plane of their own are one plane, which loads.
+    const std::tuple<const char*, TiffLayout, EError> cases[] = {
+        {"bilevel pixels in a plane of their own", {.bitsPerSample = 1, .planes = 2}, EError_Ok},
+        {"bilevel pixels of eight samples", {.bitsPerSample = 1, .samples = 8}, EError_UnknownFileFormat},
+        {"floating CMYK", {.bitsPerSample = 32, .samples = 4, .photometric = 5, .format = 3}, EError_UnknownFileFormat},
     };
     constexpr uint32_t kWidth = 16, kHeight = 8;
-    for (const auto& [name, layout] : cases)
+    for (const auto& [name, layout, error] : cases)
     {
         const uint32_t samplesInStrip = layout.planes == 2 ? 1 : layout.samples;
         const std::string strip((kWidth * samplesInStrip * layout.bitsPerSample + 7) / 8 * kHeight, '\x5a');
         WriteFile(m_path, Tiff(kWidth, kHeight, 1, {strip}, 0, layout));
-        EXPECT_EQ(InChild([&] { return int64_t{ErrorOf([&] { EImageBW8().Load(m_path); })}; }),
-                  EError_FileErrorWhileReading)
-            << name;
-        EXPECT_EQ(InChild([&] { return int64_t{ErrorOf([&] { EImageC24().Load(m_path); })}; }),
-                  EError_FileErrorWhileReading)
-            << name;
+        EXPECT_EQ(InChild([&] { return int64_t{ErrorOf([&] { EImageBW8().Load(m_path); })}; }), error) << name;
+        EXPECT_EQ(InChild([&] { return int64_t{ErrorOf([&] { EImageC24().Load(m_path); })}; }), error) << name;
     }
+    const auto bilevel = LoadBytes<EImageBW8>(
+        Tiff(kWidth, kHeight, 1, {std::string(2 * kHeight, '\x5a')}, 0, {.bitsPerSample = 1, .planes = 2}));
+    EXPECT_TRUE(
+        SamePixels(bilevel, MakeImage(kWidth, kHeight, [](int x, int) { return 0x5a << x % 8 & 0x80 ? 255 : 0; })));
     // The layouts that it reads stay: bilevel, RGB, CMYK, floating grey.
     for (const TiffLayout& layout :
          {TiffLayout{.bitsPerSample = 1}, TiffLayout{.samples = 3, .photometric = 2},
@@ -993,8 +1095,9 @@ void WriteRowsTiff(const std::string& path, int width, int height, uint16_t bits
     }
 }
 
-// Samples wider than the levels that they load as are turned into those levels a row at a time: doubles took ten times
-// the bytes of their grey levels, RGB singles six times their colours, 32-bit grey five times its 8-bit levels.
+// Samples wider than the levels that they load as are turned into those levels a row at a time: held whole, doubles
+// would take ten times the bytes of their grey levels, RGB singles six times their colours, 32-bit grey five times its
+// 8-bit levels.
 TEST_F(ImageFiles, WideSamplesAreNotHeldWholeBesideTheLevelsThatTheyLoadAs)
 {
     if (kUnderSanitizer)
@@ -1091,7 +1194,7 @@ TEST_F(ImageFiles, PixelTypeOfAFileIsToldFromItsHeaderYetACutFileIsRefused)
     constexpr int64_t kSlack = 4 << 20;
     const auto grey = RandomImage<EBW8>(kWidth, kHeight);
     const auto colour = RandomImage<EC24>(kWidth, kHeight);
-    for (const char* extension : {".bmp", ".jpg", ".png"})
+    for (const char* extension : {".bmp", ".jpg", ".png", ".tif"})
     {
         const std::string path = m_folder.File("large"s + extension);
         for (const auto& [image, type] :

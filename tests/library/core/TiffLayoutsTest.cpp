@@ -167,6 +167,52 @@ TEST_F(TiffLayouts, TwoBitGreyAndPaletteLoadTheirLevels)
     }
 }
 
+TEST_F(TiffLayouts, ColoursOfFewBitsAndPalettesOfSixteenBitIndicesLoadTheirLevels)
+{
+    // Each sample a value of its bits, loaded as that value's share of 255; an alpha beside grey goes.
+    const auto value = [](int bits) {
+        return [bits](int x, int y, int s) { return static_cast<uint64_t>((x * 5 + y * 3 + s * 7) % (1 << bits)); };
+    };
+    for (const uint16_t bits : {uint16_t{2}, uint16_t{4}})
+    {
+        const auto level = [&](int x, int y, int s) {
+            return static_cast<int>(value(bits)(x, y, s) * 255 / ((1 << bits) - 1));
+        };
+        const EImageC24 colours = MakeImage<EC24>(
+            kWidth, kHeight, [&](int x, int y) { return EC24(level(x, y, 0), level(x, y, 1), level(x, y, 2)); });
+        for (const Layout& layout :
+             {Layout{.bits = bits, .samples = 3, .photometric = PHOTOMETRIC_RGB},
+              Layout{.bits = bits, .samples = 3, .photometric = PHOTOMETRIC_RGB, .planes = PLANARCONFIG_SEPARATE},
+              Layout{.bits = bits, .samples = 4, .photometric = PHOTOMETRIC_RGB, .compression = COMPRESSION_LZW},
+              Layout{.bits = bits, .samples = 3, .photometric = PHOTOMETRIC_RGB, .tileSide = 16}})
+        {
+            WriteTiff(m_path, layout, value(bits));
+            EImageC24 colour;
+            ASSERT_EQ(ErrorOf([&] { colour.Load(m_path); }), EError_Ok) << bits << " bits, " << layout.samples;
+            EXPECT_TRUE(SamePixels(colour, colours)) << bits << " bits, " << layout.samples << ", " << layout.planes;
+        }
+        WriteTiff(m_path, {.bits = bits, .samples = 2}, value(bits));
+        EImageBW8 grey;
+        ASSERT_EQ(ErrorOf([&] { grey.Load(m_path); }), EError_Ok) << bits << " bits of grey with alpha";
+        EXPECT_TRUE(SamePixels(grey, MakeImage(kWidth, kHeight, [&](int x, int y) { return level(x, y, 0); })));
+    }
+
+    // 65,536 colours, each index's own, taken to the nearest 8-bit levels.
+    std::vector<uint16_t> map(3 * 65536);
+    for (size_t index = 0; index < 65536; ++index)
+        map[index] = static_cast<uint16_t>(index), map[65536 + index] = static_cast<uint16_t>(65535 - index),
+        map[2 * 65536 + index] = static_cast<uint16_t>(index * 7);
+    const auto index = [](int x, int y, int) { return static_cast<uint64_t>((x * 1777 + y * 3001) % 65536); };
+    WriteTiff(m_path, {.bits = 16, .photometric = PHOTOMETRIC_PALETTE, .colourMap = map}, index);
+    EImageC24 colour;
+    ASSERT_EQ(ErrorOf([&] { colour.Load(m_path); }), EError_Ok);
+    EXPECT_TRUE(SamePixels(colour, MakeImage<EC24>(kWidth, kHeight, [&](int x, int y) {
+                               const auto i = static_cast<size_t>(index(x, y, 0));
+                               return EC24((map[i] + 128) / 257, (map[65536 + i] + 128) / 257,
+                                           (map[2 * 65536 + i] + 128) / 257);
+                           })));
+}
+
 TEST_F(TiffLayouts, PlanesOfTheirOwnLoadInTilesAndWithJpeg)
 {
     struct Case
@@ -323,7 +369,7 @@ TEST_F(TiffLayouts, SamplesOfEveryKindLoadTheirLevels)
     EXPECT_NEAR(ramp.GetPixel(kWidth / 2, 3).Value, 128, 1);
     EXPECT_EQ(ramp.GetPixel(kWidth - 1, 3).Value, 255);
 
-    // Tiled JPEG grey, which the decoder called damaged.
+    // Tiled JPEG grey.
     WriteTiff(m_path, {.compression = COMPRESSION_JPEG, .tileSide = 16}, Level);
     EImageBW8 tiled;
     ASSERT_EQ(ErrorOf([&] { tiled.Load(m_path); }), EError_Ok);
@@ -367,8 +413,8 @@ TEST_F(TiffLayouts, LogarithmicLuminanceLoadsAsTheSquareRootOfItsLuminance)
     }
 }
 
-// Floating grey is stretched over its finite values, read twice rather than held whole: an infinity made every pixel
-// black before.
+// Floating grey is stretched over its finite values, read twice rather than held whole: an infinity would make every
+// pixel black.
 TEST_F(TiffLayouts, FloatingGreyIsStretchedOverItsFiniteValues)
 {
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -424,8 +470,8 @@ TEST_F(TiffLayouts, SignedSixteenBitRgbIsStretchedFromItsLeastToItsGreatestValue
 
 TEST_F(TiffLayouts, FloatingRgbIsStretchedFromItsLeastToItsGreatestValue)
 {
-    // Levels of 0 to 255 as a cast of 8-bit levels gives them, and the same halved, in singles and in doubles (which
-    // were refused as damaged): each loads as the levels.
+    // Levels of 0 to 255 as a cast of 8-bit levels gives them, and the same halved, in singles and in doubles: each
+    // loads as the levels.
     for (const auto& kind : {std::pair{32, 1.0}, {32, 0.5}, {64, 0.5}})
     {
         const int bits = kind.first;

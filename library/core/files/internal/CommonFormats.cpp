@@ -1,7 +1,7 @@
 #include "core/files/internal/CommonFormats.h"
 
 #include "core/files/internal/BmpFormat.h"
-#include "core/files/internal/FileClaims.h"
+#include "core/files/internal/ByteSource.h"
 #include "core/files/internal/Jpeg2000Format.h"
 #include "core/files/internal/JpegFormat.h"
 #include "core/files/internal/PngFormat.h"
@@ -63,8 +63,8 @@ struct Format
     FIBITMAP* (*decode)(Decoding& decoding);
 
     /// Whether a file that its header describes can be told from one that the decoder would refuse without decoding
-    /// it, so that the header alone may tell what the file holds: damage within TIFF strips and JPEG 2000 code blocks
-    /// is only known by decoding them.
+    /// it, so that the header alone may tell what the file holds: damage within JPEG 2000 code blocks is only known by
+    /// decoding them.
     bool (*isWholeWithoutDecoding)(FileStream& file);
 
     /// The decoder's flags: a measurement needs the stored levels, not those that a display would show.
@@ -524,7 +524,7 @@ FIBITMAP* DecodeByFreeImage(Decoding& decoding)
     return FreeImage_LoadFromHandle(decoding.codec, decoding.file.IO(), decoding.file.Handle(), decoding.flags);
 }
 
-bool NeedsDecoding(FileStream&)
+bool IsWholeOnlyOnceDecoded(FileStream&)
 {
     return false;
 }
@@ -562,14 +562,6 @@ FIBITMAP* DecodeBmp(Decoding& decoding)
 void CheckTiffFile(FileStream& file, int wantedBits, Mends& mends)
 {
     mends.tiff = CheckTiff(file, wantedBits);
-}
-
-/// libtiff reads here the layouts that the decoder lacks, from the file that the check opened.
-FIBITMAP* DecodeTiff(Decoding& decoding)
-{
-    if (decoding.mends.tiff)
-        return ReadTiffHere(*decoding.mends.tiff, !(decoding.flags & FIF_LOAD_NOPIXELS));
-    return DecodeByFreeImage(decoding);
 }
 
 template <bool kBoxed>
@@ -629,7 +621,7 @@ const std::vector<Format>& Formats()
          .pixelTypes = {bw8, bw16, c24, c24a, c48},
          .check = CheckJpeg2000File<true>,
          .decode = DecodeJpeg2000<true>,
-         .isWholeWithoutDecoding = NeedsDecoding,
+         .isWholeWithoutDecoding = IsWholeOnlyOnceDecoded,
          .checkSave = CheckJpeg2000Save,
          .saveFlags = [](int quality) { return quality; }},
         {.type = EImageFileType_Jpeg2000,
@@ -638,7 +630,7 @@ const std::vector<Format>& Formats()
          .pixelTypes = {bw8, bw16, c24, c24a, c48},
          .check = CheckJpeg2000File<false>,
          .decode = DecodeJpeg2000<false>,
-         .isWholeWithoutDecoding = NeedsDecoding,
+         .isWholeWithoutDecoding = IsWholeOnlyOnceDecoded,
          .checkSave = CheckJpeg2000Save,
          .saveFlags = [](int quality) { return quality; }},
         {.type = EImageFileType_Png,
@@ -654,8 +646,8 @@ const std::vector<Format>& Formats()
          .extensions = {".tif", ".tiff"},
          .pixelTypes = {bw1, bw8, bw16, bw32, c24, c24a, c48},
          .check = CheckTiffFile,
-         .decode = DecodeTiff,
-         .isWholeWithoutDecoding = NeedsDecoding},
+         .decode = DecodeByFreeImage,                      // for the layouts that libtiff does not read here
+         .isWholeWithoutDecoding = IsWholeBeforeDecoding}, // the check finds the strips and tiles cut short
     };
     return formats;
 }
@@ -705,6 +697,27 @@ public:
     bool IsWholeWithoutDecoding() { return m_format->isWholeWithoutDecoding(m_stream); }
 
     int DecodeFlags() const { return m_format->decodeFlags; }
+
+    /// A TIFF that libtiff reads here, open since its check, or null.
+    TiffReading* TiffHere() const { return m_mends.tiff.get(); }
+
+    /// The picture of a TIFF that libtiff reads here, straight into the image, refused as the decoder's would be.
+    std::unique_ptr<EBaseROI> ReadTiff(Wanted wanted)
+    {
+        m_stream.Rewind();
+        m_reports.Clear();
+        std::unique_ptr<EBaseROI> image;
+        try
+        {
+            image = ReadTiffImage(*m_mends.tiff, wanted);
+        }
+        catch (const std::bad_alloc&)
+        {
+            Throw(EError_NotEnoughMemory);
+        }
+        Check(!m_reports.ToldOfMissingData(), EError_FileErrorWhileReading);
+        return image;
+    }
 
     /// The decoded bitmap, or only its header. A picture whose data the codec found to end early is refused, since
     /// the codec has made up the rest.
@@ -786,12 +799,16 @@ EImageFileType FormatOfExtension(const std::string& path)
 std::unique_ptr<EBaseROI> Decode(EFileSerializer& file, EImageType wanted)
 {
     CheckedFile checked(file, BitsPerPixel(wanted));
+    if (checked.TiffHere())
+        return checked.ReadTiff(wanted);
     return ToImage(checked.Load(checked.DecodeFlags()), wanted);
 }
 
 bool IsGrey(EFileSerializer& file)
 {
     CheckedFile checked(file, 0);
+    if (TiffReading* const tiff = checked.TiffHere())
+        return IsGreyTiff(*tiff);
     if (FreeImage_FIFSupportsNoPixels(checked.Codec()) && checked.IsWholeWithoutDecoding())
         if (const std::optional<bool> grey =
                 IsGreyHeader(checked.Load(checked.DecodeFlags() | FIF_LOAD_NOPIXELS).get()))

@@ -2,7 +2,7 @@
 
 #include "core/EException.h"
 #include "core/engine/Checks.h"
-#include "core/files/internal/FileClaims.h"
+#include "core/files/internal/ByteSource.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,13 @@
 #include <string>
 #include <vector>
 
-// How the formats read a file's fields, and what their checks weigh its claims by.
+// How the formats read a file's fields, and what their checks weigh its claims by. A file from outside may claim a
+// picture of gigabytes in a few hundred bytes, and the codecs would allocate it, then make up the pixels that the file
+// lacks. So every format's check throws EError_ImageTooLarge for a picture that the library cannot hold, as the
+// decoder's bitmap or as an image of the bits per pixel wanted (0 for none), and EError_FileErrorWhileReading for a
+// header that cannot be read or data that cannot hold what the header claims: rows, strips, tiles, scans, chunks or
+// code blocks missing, or fewer bytes than the most that the format's compression could expand to the picture. A check
+// reads the header and the lengths of the parts, and BMP run lengths, never the pixels themselves.
 
 namespace Veltrane::Ambrix::CommonFormats
 {
