@@ -2,6 +2,8 @@
 
 #include "platform/StudioApp.h"
 
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -10,6 +12,8 @@
 #include <wx/print.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
+
+#include <memory>
 
 namespace Veltrane::TalvekStudio
 {
@@ -235,6 +239,55 @@ gboolean NoteDestroyedByDisplay(GSignalInvocationHint*, guint, const GValue* val
     return TRUE; // stays for the next
 }
 
+/// The news of a top-level window's destruction, which its widget hears once it has let go of the window.
+struct DestructionNews
+{
+    GtkWidget* widget;
+    GdkEvent* event;
+};
+
+/// Tells the widget as GTK would have: GTK destroys a widget that no handler kept.
+gboolean TellOfDestruction(gpointer data)
+{
+    std::unique_ptr<DestructionNews> news(static_cast<DestructionNews*>(data));
+    gboolean kept = FALSE;
+    if (!gtk_widget_in_destruction(news->widget))
+        g_signal_emit_by_name(news->widget, "destroy-event", news->event, &kept);
+    if (!kept && !gtk_widget_in_destruction(news->widget))
+        gtk_widget_destroy(news->widget);
+    gdk_event_free(news->event);
+    g_object_unref(news->widget);
+    return G_SOURCE_REMOVE;
+}
+
+/// GDK drops the frame clock of the main frame's window once the display destroyed it, and with it the handlers that
+/// the widget still keeps on it: a resize or a style change to come, as a menu open on its menu bar leaves them. The
+/// widget would then fail to take them back when it lets go of its window. It lets go now, while the clock is there,
+/// and hears of the destruction right after, as it would have.
+GdkFilterReturn LetGoOfFrameClockOfDestroyedWindow(GdkXEvent* native, GdkEvent*, gpointer)
+{
+    const auto* event = static_cast<const XEvent*>(native);
+    if (event->type != DestroyNotify || event->xdestroywindow.event != event->xdestroywindow.window)
+        return GDK_FILTER_CONTINUE;
+    GdkDisplay* display = gdk_x11_lookup_xdisplay(event->xdestroywindow.display);
+    GdkWindow* window = display ? gdk_x11_window_lookup_for_display(display, event->xdestroywindow.window) : nullptr;
+    if (!window || gdk_window_is_destroyed(window) || gdk_window_get_window_type(window) != GDK_WINDOW_TOPLEVEL ||
+        !gdk_window_get_frame_clock(window))
+        return GDK_FILTER_CONTINUE;
+    gpointer owner = nullptr;
+    gdk_window_get_user_data(window, &owner);
+    // The main frame alone, where no dialog is open over it: a dialog's own loop ends through the news, in its order.
+    if (!IsStudioRunning() || !g_openDialogs.empty() || owner != theApp().MainFrame().Window().GetHandle() ||
+        gtk_widget_get_window(GTK_WIDGET(owner)) != window)
+        return GDK_FILTER_CONTINUE;
+    auto* widget = GTK_WIDGET(g_object_ref(owner));
+    GdkEvent* destroyed = gdk_event_new(GDK_DESTROY);
+    destroyed->any.window = GDK_WINDOW(g_object_ref(window));
+    gtk_widget_unrealize(widget);
+    g_idle_add_full(G_PRIORITY_HIGH, TellOfDestruction, new DestructionNews{widget, destroyed}, nullptr);
+    return GDK_FILTER_REMOVE;
+}
+
 /// Keeps GTK from destroying a dialog's widget, which wxWidgets still owns, when the display destroyed its window.
 gboolean KeepWidgetOfDestroyedDialog(GtkWidget* widget, GdkEvent*, gpointer)
 {
@@ -317,6 +370,13 @@ void ModalDialogPelk::WatchDestroyedWindows()
     static const gulong hook = g_signal_add_emission_hook(g_signal_lookup("destroy-event", GTK_TYPE_WIDGET), 0,
                                                           NoteDestroyedByDisplay, nullptr, nullptr);
     (void)hook;
+    // After the filter that lets pass the errors of the windows that the display destroyed, which ours then makes.
+    static const bool filtered = [] {
+        if (GDK_IS_X11_DISPLAY(gdk_display_get_default()))
+            gdk_window_add_filter(nullptr, LetGoOfFrameClockOfDestroyedWindow, nullptr);
+        return true;
+    }();
+    (void)filtered;
 }
 
 void ModalDialogPelk::WhenNoneOpen(std::function<void()> action)

@@ -11,6 +11,9 @@
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/print.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
 
 namespace Veltrane::TalvekStudio
 {
@@ -133,6 +136,30 @@ TEST(PromptOverDestroyedWindow, SaveQuestionOfAClosingImageSavesNothing)
     EXPECT_TRUE(WaitUntil([&] { return studio.HasClosed(); }));
     EXPECT_THAT(studio.FileRequests(), IsEmpty());
     EXPECT_THAT(studio.Questions(), ElementsAre(Field(&Message::text, StartsWith("Save file "))));
+}
+
+// A menu of the main frame's menu bar, dropped down by its key, leaves a resize and a style change to come on the
+// frame; the display destroys the frame under it. The studio ends as it does without one, and without a toolkit
+// warning beyond the display's news.
+TEST(PromptOverDestroyedWindow, MenuOfTheMenuBarEndsWithTheMainFrame)
+{
+    const ToleratedToolkitMessagesPelk gone({"unexpectedly destroyed"});
+    Studio studio;
+    studio.NewImage("unsaved", 64, 48).SetModified();
+    wxFrame& frame = studio.Frame();
+    bool dropped = false;
+    frame.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        dropped = true;
+        event.Skip();
+    });
+    const std::string frameWindow = "timeout 20 xdotool search --sync --limit 1 --onlyvisible --pid " +
+                                    std::to_string(wxGetProcessId()) + " --name '^Ambrix Dava'";
+    ASSERT_EQ(std::system((frameWindow + " windowactivate --sync key alt+g").c_str()), 0);
+    ASSERT_TRUE(WaitUntil([&] { return dropped; })) << "The menu did not drop down";
+    DestroyAsTheWindowSystemMay(frame);
+    EXPECT_TRUE(WaitUntil([&] { return studio.HasClosed(); })) << "The studio runs on without a window";
+    EXPECT_THAT(studio.FileRequests(), IsEmpty()) << "Nothing is saved";
+    EXPECT_THAT(studio.Questions(), IsEmpty()) << "No question is asked";
 }
 
 // A pop-up menu and the print dialog wait for the user in loops of their own, outside wxWidgets' dialogs: they end as
