@@ -9,7 +9,6 @@
 #include "qrcode/internal/locator/ImprovedSymbolLocator.h"
 
 #include <cmath>
-#include <new>
 #include <string>
 
 namespace Veltrane::Ambrix
@@ -64,36 +63,6 @@ void EQRCodeReader::SetScanPrecision(EQRCodeScanPrecision precision)
 {
     const bool isExplicit = precision == EQRCodeScanPrecision_Fine || precision == EQRCodeScanPrecision_Coarse;
     m_scanPrecision = isExplicit ? precision : EQRCodeScanPrecision_Automatic;
-}
-
-EQRCodeReader::WatchedField& EQRCodeReader::WatchedField::operator=(const WatchedField& other)
-{
-    Set(other.m_field);
-    return *this;
-}
-
-void EQRCodeReader::WatchedField::Set(const EROIBW8* field)
-{
-    if (field == m_field)
-        return;
-    try
-    {
-        if (field)
-            field->GetDestroyNotifier().AddListener(&Destroyed, this);
-    }
-    catch (const std::bad_alloc&)
-    {
-        Throw(EError_NotEnoughMemory);
-    }
-    if (m_field)
-        m_field->GetDestroyNotifier().RemoveListener(&Destroyed, this);
-    m_field = field;
-}
-
-void EQRCodeReader::WatchedField::Destroyed(void* watch) noexcept
-{
-    // The field's notifier forgets this listener itself once it has told it.
-    static_cast<WatchedField*>(watch)->m_field = nullptr;
 }
 
 std::vector<EQRCode> EQRCodeReader::Read() const

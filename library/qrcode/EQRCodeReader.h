@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EImage.h"
+#include "core/WatchedRoi.h"
 #include "qrcode/EQRCode.h"
 
 namespace Veltrane::Ambrix
@@ -73,25 +74,7 @@ public:
     DestroyNotifier& GetDestroyNotifier() { return m_destroyNotifier; }
 
 private:
-    /// A ROI that is forgotten when it is destroyed.
-    class WatchedField
-    {
-    public:
-        WatchedField() = default;
-        WatchedField(const WatchedField& other) { Set(other.m_field); }
-        WatchedField& operator=(const WatchedField& other);
-        ~WatchedField() { Set(nullptr); }
-
-        void Set(const EROIBW8* field);
-        const EROIBW8* Get() const { return m_field; }
-
-    private:
-        static void Destroyed(void* watch) noexcept;
-
-        const EROIBW8* m_field = nullptr;
-    };
-
-    WatchedField m_searchField;
+    WatchedRoi<EROIBW8> m_searchField;
     int m_minimumVersion = 1;
     int m_maximumVersion = 40;
     float m_minimumIsotropy = 0.8f;

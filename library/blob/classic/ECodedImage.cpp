@@ -2,8 +2,8 @@
 
 #include "blob/classic/internal/ObjectBuilder.h"
 #include "blob/classic/internal/ObjectFeatures.h"
-#include "blob/classic/internal/RoiWatch.h"
 #include "core/Rounding.h"
+#include "core/WatchedRoi.h"
 #include "core/Zarn.h"
 #include "core/drawing/EDrawAdapter.h"
 #include "core/engine/Checks.h"
@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace Veltrane::Ambrix
 {
@@ -30,48 +29,19 @@ constexpr int kHighestClass = 3;
 struct ThresholdSetting
 {
     uint32_t level = 0;
-    const EROIBW8* image = nullptr;
-    bool imageDestroyed = false;
+    WatchedRoi<EROIBW8> image;
 
     ThresholdSetting() = default;
     explicit ThresholdSetting(uint32_t level) : level(level) {}
-    ThresholdSetting(const ThresholdSetting&) = delete;
-    ThresholdSetting& operator=(const ThresholdSetting&) = delete;
-    ~ThresholdSetting() { SetImage(nullptr); }
 
     /// Throws EError_NotEnoughMemory, and then changes nothing.
-    void SetImage(const EROIBW8* thresholds)
-    {
-        if (thresholds && thresholds != image)
-        {
-            try
-            {
-                thresholds->GetDestroyNotifier().AddListener(&ImageDestroyed, this);
-            }
-            catch (const std::bad_alloc&)
-            {
-                Throw(EError_NotEnoughMemory);
-            }
-        }
-        if (image && thresholds != image)
-            image->GetDestroyNotifier().RemoveListener(&ImageDestroyed, this);
-        image = thresholds;
-        imageDestroyed = false;
-    }
-
-    static void ImageDestroyed(void* setting) noexcept
-    {
-        // The image's notifier forgets this listener itself once it has told it.
-        auto& lost = *static_cast<ThresholdSetting*>(setting);
-        lost.image = nullptr;
-        lost.imageDestroyed = true;
-    }
+    void SetImage(const EROIBW8* thresholds) { image.Set(thresholds); }
 
     Threshold Checked(const EROIBW8& roi) const
     {
-        if (imageDestroyed)
+        if (image.WasDestroyed())
             throw EException(EError_NoImageMemory, "The threshold image was destroyed - Set it again, or set a level");
-        return {level, image ? CheckedView(roi.CheckSameSize(image)) : PixelView()};
+        return {level, image.Get() ? CheckedView(roi.CheckSameSize(image.Get())) : PixelView()};
     }
 };
 
@@ -116,7 +86,7 @@ struct ECodedImage::State
     int continuousHeightLimit = 2048;
     FeretDirection feretDirection;
 
-    RoiWatch coded;
+    WatchedRoi<EROIBW8> coded;
     DeviceRect roiInImage;
     RunList runs;
     ObjectList objects;
@@ -209,7 +179,7 @@ void ECodedImage::SetContinuousHeightLimit(int rows)
 void ECodedImage::BuildObjects(const EROIBW8* roi)
 {
     State& state = *m_state;
-    const bool constantLevels = !state.high.image && !(state.hasTwoThresholds && state.low.image);
+    const bool constantLevels = !state.high.image.Get() && !(state.hasTwoThresholds && state.low.image.Get());
     const Threshold low = state.hasTwoThresholds ? state.low.Checked(CheckNotNull(roi)) : Threshold();
     Threshold high = state.high.Checked(CheckNotNull(roi));
     Check(!constantLevels || low.level <= high.level, EError_LowThresholdAboveHigh);
@@ -236,7 +206,7 @@ void ECodedImage::BuildObjects(const EROIBW8* roi)
 
 const EROIBW8* ECodedImage::CodedRoi() const
 {
-    return m_state->coded.roi;
+    return m_state->coded.Get();
 }
 
 void ECodedImage::RemoveAllObjects()
@@ -330,7 +300,7 @@ void ECodedImage::Analyse(std::initializer_list<EObjectFeature> features)
     Check(SelectedObjectCount() > 0, EError_NoObjectSelected);
     for (const EObjectFeature feature : features)
         if (feature != Feature_None)
-            ComputeFeature(feature, m_state->objects, m_state->coded.roi, m_state->feretDirection, m_state->features);
+            ComputeFeature(feature, m_state->objects, m_state->coded.Get(), m_state->feretDirection, m_state->features);
 }
 
 bool ECodedImage::TryGetIntFeature(EObjectFeature feature, int objectNumber, int* value) const

@@ -2,8 +2,8 @@
 
 #include "blob/classic/internal/FeatureStore.h"
 #include "blob/classic/internal/ObjectFeatures.h"
-#include "blob/classic/internal/RoiWatch.h"
 #include "blob/classic/internal/RowShades.h"
+#include "core/WatchedRoi.h"
 #include "core/engine/Checks.h"
 
 #include <tuple>
@@ -244,7 +244,7 @@ struct ObjectScan::State
     RunList runs;
     ObjectList objects;
     FeatureStore features;
-    RoiWatch roi;
+    WatchedRoi<EROIBW8> roi;
 };
 
 ObjectScan::ObjectScan(const EROIBW8& roi, const EROIBW8& thresholds, const Settings& settings)
@@ -308,7 +308,7 @@ void ObjectScan::Analyse(std::initializer_list<EObjectFeature> features)
 {
     Check(Count() > 0, EError_NoObjectSelected);
     for (const EObjectFeature feature : features)
-        ComputeFeature(feature, m_state->objects, m_state->roi.roi, FeretDirection(), m_state->features);
+        ComputeFeature(feature, m_state->objects, m_state->roi.Get(), FeretDirection(), m_state->features);
 }
 
 int ObjectScan::IntFeature(EObjectFeature feature, int index) const

@@ -3,8 +3,6 @@
 #include "blob/segmenters/internal/ClassRows.h"
 #include "imaging/point/engine/BoundedRows.h"
 
-#include <new>
-
 namespace Veltrane::Ambrix::Segmenters
 {
 namespace
@@ -42,9 +40,7 @@ BoundaryImages& BoundaryImages::operator=(const BoundaryImages& other)
     Set(nullptr);
     try
     {
-        for (const Watch& slot : other.m_slots)
-            if (slot.image)
-                Set(slot.image);
+        m_slots = other.m_slots;
     }
     catch (...)
     {
@@ -52,11 +48,6 @@ BoundaryImages& BoundaryImages::operator=(const BoundaryImages& other)
         throw;
     }
     return *this;
-}
-
-BoundaryImages::~BoundaryImages()
-{
-    Set(nullptr);
 }
 
 bool BoundaryImages::Takes(EImageType type)
@@ -80,42 +71,18 @@ void BoundaryImages::Set(const EBaseROI* image)
     if (!image)
     {
         for (Watch& slot : m_slots)
-            Forget(slot);
+            slot.Set(nullptr);
         return;
     }
     Watch* const slot = SlotOf(m_slots, image->GetType());
     Check(slot != nullptr, EError_InvalidImageType);
-    if (slot->image == image)
-        return;
-    try
-    {
-        image->GetDestroyNotifier().AddListener(&ImageDestroyed, slot);
-    }
-    catch (const std::bad_alloc&)
-    {
-        Throw(EError_NotEnoughMemory);
-    }
-    Forget(*slot);
-    slot->image = image;
+    slot->Set(image);
 }
 
 const EBaseROI* BoundaryImages::Get(EImageType type) const
 {
     const Watch* const slot = SlotOf(const_cast<std::array<Watch, 3>&>(m_slots), type);
-    return slot ? slot->image : nullptr;
-}
-
-void BoundaryImages::Forget(Watch& slot) noexcept
-{
-    if (slot.image)
-        slot.image->GetDestroyNotifier().RemoveListener(&ImageDestroyed, &slot);
-    slot.image = nullptr;
-}
-
-void BoundaryImages::ImageDestroyed(void* watch) noexcept
-{
-    // The image is being destroyed: its notifier tells this once and forgets the listener itself.
-    static_cast<Watch*>(watch)->image = nullptr;
+    return slot ? slot->Get() : nullptr;
 }
 
 std::unique_ptr<EImageSegmenter> EImageRangeSegmenter::Clone() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "blob/segmenters/ClassSegmenters.h"
+#include "core/WatchedRoi.h"
 
 #include <array>
 
@@ -16,7 +17,6 @@ public:
     /// The copy has the same images, and hears of their end too.
     BoundaryImages(const BoundaryImages& other);
     BoundaryImages& operator=(const BoundaryImages& other);
-    ~BoundaryImages();
 
     /// Whether an image of that pixel type can be set: BW8, BW16 or C24.
     static bool Takes(EImageType type);
@@ -29,15 +29,9 @@ public:
     const EBaseROI* Get(EImageType type) const;
 
 private:
-    /// What the destroy notifier of an image tells: the slot, whose address stays with this object.
-    struct Watch
-    {
-        const EBaseROI* image = nullptr;
-    };
+    using Watch = WatchedRoi<EBaseROI>;
 
-    static void ImageDestroyed(void* watch) noexcept;
     static Watch* SlotOf(std::array<Watch, 3>& slots, EImageType type);
-    void Forget(Watch& slot) noexcept;
 
     std::array<Watch, 3> m_slots;
 };
